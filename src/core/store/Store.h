@@ -1,0 +1,118 @@
+#pragma once
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/store/Action.h"
+#include "core/store/Middleware.h"
+#include "core/store/Reducer.h"
+#include "core/store/StoreDiagnostics.h"
+#include "platform/dispatch/Runtime.h"
+#include "platform/foundation/Describe.h"
+#include "platform/foundation/Uuid.h"
+#include "platform/publisher/Published.h"
+
+namespace halvoran {
+
+// The one holder of a state value. Actions are queued on the store's serial queue; there each runs
+// through the middleware (any may drop it), then through the reducer chain; the store stamps a new
+// `stateHash` and publishes the new state to every subscriber, on that queue.
+//
+// `state()` is readable from any thread and always whole: the state is an immutable snapshot that
+// is swapped under a short lock.
+template <class S>
+class Store : public std::enable_shared_from_this<Store<S>> {
+ public:
+  using State = S;
+  using StatePtr = std::shared_ptr<const S>;
+
+  Store(std::shared_ptr<const CombinedReducer<S>> reducers, S initialState, std::string queueName,
+        std::vector<MiddlewarePtr> middleware, bool isLogging,
+        const std::shared_ptr<platform::Runtime>& runtime = platform::Runtime::shared())
+      : published_(std::make_shared<const S>(std::move(initialState))),
+        isLogging_(isLogging),
+        stateHash_(platform::Uuid::random()),
+        reducers_(std::move(reducers)),
+        stateQueue_(runtime->makeSerialQueue(std::move(queueName))),
+        middleware_(std::move(middleware)) {}
+
+  // Returns at once; the action is processed later on the store's queue, in dispatch order.
+  void dispatch(Action action) {
+    stateQueue_->async([self = this->shared_from_this(), action = std::move(action)] {
+      self->process(action);
+    });
+  }
+
+  StatePtr state() const { return published_.value(); }
+
+  platform::Uuid stateHash() const {
+    const std::lock_guard lock(hashMutex_);
+    return stateHash_;
+  }
+
+  // The published state: the current one at once, then every new one, on the store's queue.
+  platform::AnyPublisher<StatePtr> publisher() const { return published_.publisher(); }
+
+  // Fires (with a running count) before each new state is stored.
+  platform::AnyPublisher<std::uint64_t> objectWillChange() const {
+    return willChange_.publisher().dropFirst();
+  }
+
+  bool isLogging() const noexcept { return isLogging_; }
+  const platform::QueuePtr& stateQueue() const noexcept { return stateQueue_; }
+
+ private:
+  void process(const Action& action);
+  void logReduction(const Action& action, const S& oldState, const S& newState,
+                    std::chrono::steady_clock::time_point start) const;
+
+  platform::Published<StatePtr> published_;
+  platform::Published<std::uint64_t> willChange_{0};
+  const bool isLogging_;
+  mutable std::mutex hashMutex_;
+  platform::Uuid stateHash_;
+  const std::shared_ptr<const CombinedReducer<S>> reducers_;
+  const platform::QueuePtr stateQueue_;
+  const std::vector<MiddlewarePtr> middleware_;
+  std::uint64_t changes_ = 0;
+};
+
+template <class S>
+void Store<S>::process(const Action& action) {
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& m : middleware_) {
+    if (!m->shouldContinueStateUpdate(action)) return;
+  }
+  const StatePtr oldState = published_.value();
+  auto newState = std::make_shared<const S>(reducers_->handle(action, *oldState));
+  if (isLogging_) logReduction(action, *oldState, *newState, start);
+  {
+    const std::lock_guard lock(hashMutex_);
+    stateHash_ = platform::Uuid::random();
+  }
+  willChange_.send(++changes_);
+  published_.send(std::move(newState));
+}
+
+template <class S>
+void Store<S>::logReduction(const Action& action, const S& oldState, const S& newState,
+                            std::chrono::steady_clock::time_point start) const {
+  const auto log = storeLog();
+  log->write("Store.h", "stateDiffLogger(oldState:newState:)", 73, [&] {
+    return "[VXL: STATE DIFF]: " + stateDifferenceText(platform::describeValue(oldState),
+                                                       platform::describeValue(newState));
+  });
+  log->write("Store.h", "debugLogger(oldState:newState:thisAction:startTime:)", 65,
+             [&] { return action.description(); });
+  log->write("Store.h", "debugLogger(oldState:newState:thisAction:startTime:)", 69, [&] {
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    return "Time to reduce state: " + reduceTimeText(std::abs(elapsed.count())) + " ms";
+  });
+}
+
+}  // namespace halvoran

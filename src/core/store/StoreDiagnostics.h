@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace halvoran {
+
+// The line-by-line difference of two debug texts: each, with a final line break added, is split at
+// line breaks, and the two are walked in
+// step for as many pieces as the shorter has; equal pieces appear once, changed ones as
+// "- old" / "+ new". Pieces beyond the shorter text are left out.
+std::string stateDifferenceText(std::string_view oldText, std::string_view newText);
+
+// Milliseconds with exactly three fraction digits and "," grouping ("1,234.500"), or "unknown"
+// when the value cannot be rendered.
+std::string reduceTimeText(double milliseconds);
+
+// Where a store's own diagnostic lines go. The message is built only when the line is written.
+class StoreLog {
+ public:
+  virtual ~StoreLog() = default;
+  virtual void write(std::string_view file, std::string_view function, int line,
+                     const std::function<std::string()>& message) = 0;
+};
+
+std::shared_ptr<StoreLog> storeLog();
+void setStoreLog(std::shared_ptr<StoreLog> log);
+
+}  // namespace halvoran

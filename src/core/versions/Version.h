@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Describe.h"
+#include "platform/foundation/Uuid.h"
+
+namespace halvoran {
+
+// A field value together with an identity that is new every time the field is written. Copies
+// share the payload and keep the identity; equality and hashing look at the identity only.
+template <class T>
+class Version {
+ public:
+  using Identity = platform::Uuid;
+
+  explicit Version(T value)
+      : box_(std::make_shared<const Box>(Box{std::move(value), platform::Uuid::random()})) {}
+
+  const T& value() const noexcept { return box_->value; }
+  const T* operator->() const noexcept { return &box_->value; }
+  Identity identity() const noexcept { return box_->identity; }
+  // The identity's text: upper-case, hyphenated, 36 characters.
+  std::string uuid() const { return box_->identity.text(); }
+
+  friend bool operator==(const Version& a, const Version& b) noexcept {
+    return a.box_ == b.box_ || a.box_->identity == b.box_->identity;
+  }
+
+  // "Version of <payload>. UUID: <uuid>"
+  std::string debugDescription() const;
+
+ private:
+  struct Box {
+    T value;
+    Identity identity;
+  };
+  std::shared_ptr<const Box> box_;
+};
+
+template <class T>
+std::string Version<T>::debugDescription() const {
+  return "Version of " + platform::describeValue(value()) + ". UUID: " + uuid();
+}
+
+}  // namespace halvoran
+
+template <class T>
+struct std::hash<halvoran::Version<T>> {
+  std::size_t operator()(const halvoran::Version<T>& v) const noexcept {
+    return std::hash<halvoran::platform::Uuid>{}(v.identity());
+  }
+};

@@ -1,0 +1,51 @@
+#include "core/versions/VersionRegistry.h"
+
+#include <algorithm>
+
+namespace halvoran {
+namespace {
+
+bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+VersionRegistry& VersionRegistry::shared() {
+  static VersionRegistry registry;
+  return registry;
+}
+
+bool VersionRegistry::checkAndRecord(const std::weak_ptr<const void>& observer,
+                                     const platform::Uuid& identity) {
+  const auto strong = observer.lock();
+  if (!strong) return false;
+  const std::lock_guard lock(mutex_);
+  auto& entry = entries_[strong.get()];
+  // A different (or released) owner at this address is a different observer.
+  if (entry.observer.expired() || !sameOwner(entry.observer, observer)) {
+    entry.observer = observer;
+    entry.met.clear();
+  }
+  const bool isNew = entry.met.insert(identity).second;
+  // Amortised pruning: one pass per as many calls as there are observers (at least 64).
+  if (++callsSincePrune_ >= std::max<std::size_t>(64, entries_.size())) pruneLocked();
+  return isNew;
+}
+
+void VersionRegistry::prune() {
+  const std::lock_guard lock(mutex_);
+  pruneLocked();
+}
+
+void VersionRegistry::pruneLocked() {
+  callsSincePrune_ = 0;
+  std::erase_if(entries_, [](const auto& item) { return item.second.observer.expired(); });
+}
+
+std::size_t VersionRegistry::observerCount() const {
+  const std::lock_guard lock(mutex_);
+  return entries_.size();
+}
+
+}  // namespace halvoran

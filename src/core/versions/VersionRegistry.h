@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/foundation/Uuid.h"
+
+namespace halvoran {
+
+// Remembers, per observer, which versions it has met. Observers are held weakly; an observer that
+// is gone equals no observer, so one made later at the same address starts with an empty set.
+// Entries of released observers are pruned in batches, so a call never pays for a scan of all
+// observers.
+class VersionRegistry {
+ public:
+  static VersionRegistry& shared();
+
+  // Records `identity` for `observer`; true when the observer had not met it before.
+  // False (recording nothing) when the observer no longer exists.
+  bool checkAndRecord(const std::weak_ptr<const void>& observer, const platform::Uuid& identity);
+
+  // Drops the entries of observers that no longer exist.
+  void prune();
+  std::size_t observerCount() const;
+
+ private:
+  struct Entry {
+    std::weak_ptr<const void> observer;
+    std::unordered_set<platform::Uuid> met;
+  };
+
+  void pruneLocked();
+
+  mutable std::mutex mutex_;
+  std::unordered_map<const void*, Entry> entries_;
+  std::size_t callsSincePrune_ = 0;
+};
+
+}  // namespace halvoran

@@ -1,0 +1,222 @@
+#include "platform/dispatch/Runtime.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace halvoran::platform {
+namespace asio = boost::asio;
+
+namespace {
+
+template <class Executor>
+class ExecutorQueue final : public Queue {
+ public:
+  ExecutorQueue(Executor executor, std::string label)
+      : executor_(std::move(executor)), label_(std::move(label)) {}
+  void async(Task task) override { asio::post(executor_, std::move(task)); }
+  bool isCurrent() const override { return executor_.running_in_this_thread(); }
+  const std::string& label() const override { return label_; }
+
+ private:
+  Executor executor_;
+  const std::string label_;
+};
+
+template <class Executor>
+QueuePtr makeQueue(Executor executor, std::string label) {
+  return std::make_shared<ExecutorQueue<Executor>>(std::move(executor), std::move(label));
+}
+
+// Real timers. Each timer lives on a strand of the pool, so cancelling from any thread is safe.
+class AsioScheduler final : public Scheduler {
+ public:
+  explicit AsioScheduler(asio::thread_pool& pool) : pool_(pool) {}
+
+  Cancellable after(Duration delay, QueuePtr queue, Task task) override {
+    return start(delay, Duration{0}, std::move(queue), std::move(task));
+  }
+  Cancellable every(Duration first, Duration interval, QueuePtr queue, Task task) override {
+    return start(first, std::max(interval, Duration{1}), std::move(queue), std::move(task));
+  }
+  Duration uptime() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
+
+ private:
+  struct Timer {
+    explicit Timer(asio::thread_pool& pool) : strand(pool.get_executor()), timer(strand) {}
+    asio::strand<asio::thread_pool::executor_type> strand;
+    asio::steady_timer timer;
+    Duration interval{0};
+    QueuePtr queue;
+    Task task;
+    std::atomic<bool> cancelled{false};
+  };
+
+  static void arm(const std::shared_ptr<Timer>& t) {
+    t->timer.async_wait([t](const boost::system::error_code& ec) {
+      if (ec || t->cancelled.load()) return;
+      t->queue->async([t] {
+        if (!t->cancelled.load()) t->task();
+      });
+      if (t->interval > Duration{0}) {
+        t->timer.expires_at(t->timer.expiry() + t->interval);
+        arm(t);
+      }
+    });
+  }
+
+  Cancellable start(Duration first, Duration interval, QueuePtr queue, Task task) {
+    auto t = std::make_shared<Timer>(pool_);
+    t->interval = interval;
+    t->queue = std::move(queue);
+    t->task = std::move(task);
+    asio::post(t->strand, [t, first] {
+      t->timer.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(first));
+      arm(t);
+    });
+    return Cancellable([weak = std::weak_ptr<Timer>(t)] {
+      if (auto timer = weak.lock()) {
+        timer->cancelled.store(true);
+        asio::post(timer->strand, [timer] { timer->timer.cancel(); });
+      }
+    });
+  }
+
+  asio::thread_pool& pool_;
+};
+
+}  // namespace
+
+struct Runtime::Impl {
+  virtual ~Impl() = default;
+  QueuePtr main;
+  QueuePtr global;
+  SchedulerPtr scheduler;
+  std::shared_ptr<DateProvider> dates;
+  std::shared_ptr<ManualScheduler> manual;
+  virtual QueuePtr serial(std::string label) = 0;
+  virtual bool onMainThread() const = 0;
+  virtual std::size_t pump() = 0;
+  virtual void ownMainThread() {}
+};
+
+namespace {
+
+struct ThreadedImpl final : Runtime::Impl {
+  explicit ThreadedImpl(std::size_t workers) : pool(workers), guard(mainContext.get_executor()) {
+    main = makeQueue(mainContext.get_executor(), "main");
+    global = makeQueue(pool.get_executor(), "global");
+    scheduler = std::make_shared<AsioScheduler>(pool);
+    dates = std::make_shared<SystemDateProvider>();
+  }
+  ~ThreadedImpl() override {
+    guard.reset();
+    mainContext.stop();
+    if (mainThread.joinable()) mainThread.join();
+    pool.stop();
+    pool.join();
+  }
+  QueuePtr serial(std::string label) override {
+    return makeQueue(asio::make_strand(pool.get_executor()), std::move(label));
+  }
+  bool onMainThread() const override { return mainContext.get_executor().running_in_this_thread(); }
+  std::size_t pump() override { return mainContext.poll(); }
+  void ownMainThread() override {
+    if (!mainThread.joinable()) mainThread = std::thread([this] { mainContext.run(); });
+  }
+
+  mutable asio::io_context mainContext;
+  asio::thread_pool pool;
+  asio::executor_work_guard<asio::io_context::executor_type> guard;
+  std::thread mainThread;
+};
+
+struct ManualImpl final : Runtime::Impl {
+  ManualImpl() {
+    main = makeQueue(context.get_executor(), "main");
+    global = makeQueue(asio::make_strand(context.get_executor()), "global");
+    manual = std::make_shared<ManualScheduler>();
+    scheduler = manual;
+    dates = manual;
+    manual->setSettle([this] { pump(); });
+  }
+  ~ManualImpl() override { manual->setSettle(nullptr); }
+  QueuePtr serial(std::string label) override {
+    return makeQueue(asio::make_strand(context.get_executor()), std::move(label));
+  }
+  bool onMainThread() const override { return context.get_executor().running_in_this_thread(); }
+  std::size_t pump() override {
+    std::size_t total = 0;
+    for (;;) {
+      context.restart();
+      const auto ran = context.poll();
+      if (ran == 0) return total;
+      total += ran;
+    }
+  }
+
+  mutable asio::io_context context;
+};
+
+std::mutex& sharedMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::shared_ptr<Runtime>& sharedSlot() {
+  static std::shared_ptr<Runtime> runtime;
+  return runtime;
+}
+
+}  // namespace
+
+Runtime::Runtime(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Runtime::~Runtime() = default;
+
+std::shared_ptr<Runtime> Runtime::makeThreaded(std::size_t workerThreads) {
+  if (workerThreads == 0) workerThreads = std::max(2U, std::thread::hardware_concurrency());
+  return std::shared_ptr<Runtime>(new Runtime(std::make_unique<ThreadedImpl>(workerThreads)));
+}
+
+std::shared_ptr<Runtime> Runtime::makeManual() {
+  return std::shared_ptr<Runtime>(new Runtime(std::make_unique<ManualImpl>()));
+}
+
+std::shared_ptr<Runtime> Runtime::shared() {
+  const std::lock_guard lock(sharedMutex());
+  auto& slot = sharedSlot();
+  if (!slot) slot = makeThreaded();
+  return slot;
+}
+
+std::shared_ptr<Runtime> Runtime::install(std::shared_ptr<Runtime> runtime) {
+  const std::lock_guard lock(sharedMutex());
+  std::swap(sharedSlot(), runtime);
+  return runtime;
+}
+
+QueuePtr Runtime::mainQueue() const { return impl_->main; }
+QueuePtr Runtime::globalQueue() const { return impl_->global; }
+QueuePtr Runtime::makeSerialQueue(std::string label) const { return impl_->serial(std::move(label)); }
+SchedulerPtr Runtime::scheduler() const { return impl_->scheduler; }
+std::shared_ptr<DateProvider> Runtime::dateProvider() const { return impl_->dates; }
+std::shared_ptr<ManualScheduler> Runtime::manualScheduler() const { return impl_->manual; }
+bool Runtime::isMainThread() const { return impl_->onMainThread(); }
+std::size_t Runtime::pumpMain() { return impl_->pump(); }
+void Runtime::runMainOnOwnThread() { impl_->ownMainThread(); }
+std::size_t Runtime::runUntilIdle() { return impl_->pump(); }
+
+void Runtime::advance(Duration by) {
+  if (impl_->manual) impl_->manual->advance(by);
+  impl_->pump();
+}
+
+bool isMainThread() { return Runtime::shared()->isMainThread(); }
+
+}  // namespace halvoran::platform
