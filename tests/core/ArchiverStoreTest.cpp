@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/LibraryDirectory.h"
 #include "support/core/CapturedLog.h"
+#include "support/core/ScopedEnvironment.h"
 #include "support/core/TemporaryDirectory.h"
 
 namespace halvoran {
@@ -15,6 +15,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing::CapturedLog;
+using testing::ScopedEnvironment;
 using testing::TemporaryDirectory;
 
 constexpr auto kUnarchiveFailure = "\U0001F539Failed to unarchive data with error: ";
@@ -137,22 +138,6 @@ TEST_F(ArchiverStoreTest, ValuesLargerThanTheLimitAreNotWritten) {
   store.setData(Bytes(ArchiverStore::kMaxValueSize, 1), "kAPNKey");
   EXPECT_EQ(store.data("kAPNKey")->size(), ArchiverStore::kMaxValueSize);
 }
-
-// Sets an environment variable for the life of the object and puts the old value back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnvironment() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(LibraryDirectory, HostChoiceThenDataHomeThenHome) {
   const ScopedEnvironment home("HOME", "/home/pat");

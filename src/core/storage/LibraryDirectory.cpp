@@ -54,6 +54,12 @@ std::filesystem::path libraryDirectory() {
   return {};
 }
 
+std::filesystem::path cachesDirectory() {
+  if (auto cache = absoluteFromEnvironment("XDG_CACHE_HOME")) return *cache / "halvoran";
+  if (auto home = homeDirectory()) return *home / ".cache" / "halvoran";
+  return {};
+}
+
 void setLibraryDirectory(std::optional<std::filesystem::path> directory) {
   auto& choice = hostChoice();
   const std::lock_guard lock(choice.mutex);

@@ -10,6 +10,10 @@ namespace halvoran {
 // none can be found; the stores then fail their operations.
 std::filesystem::path libraryDirectory();
 
+// The per-user cache directory of the library ($XDG_CACHE_HOME/halvoran, else ~/.cache/halvoran),
+// or empty when none can be found.
+std::filesystem::path cachesDirectory();
+
 // The host's choice of Library directory; std::nullopt restores the default.
 void setLibraryDirectory(std::optional<std::filesystem::path> directory);
 
