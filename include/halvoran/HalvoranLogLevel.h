@@ -15,7 +15,9 @@ enum class HalvoranLogLevel : int {
   verbose = 5,
 };
 
-constexpr int rawValue(HalvoranLogLevel level) noexcept { return static_cast<int>(level); }
+constexpr int rawValue(HalvoranLogLevel level) noexcept {
+  return static_cast<int>(level);
+}
 
 // The level with this raw value, or nothing for any integer outside 0...5.
 constexpr std::optional<HalvoranLogLevel> makeHalvoranLogLevel(int raw) noexcept {

@@ -16,8 +16,9 @@ std::string json(const SegmentPayload& payload) {
 }
 
 TEST(SegmentPayload, EncodesKeysInTheServiceOrderLeavingOutAbsentFields) {
-  SegmentPayload::Metadata everything{"page", "click", "patient", 12, "activity", "activation", 34,
-                                      "s-1",  "e-1",   "button",  "detail"};
+  SegmentPayload::Metadata everything{"page",     "click",      "patient", 12,
+                                      "activity", "activation", 34,        "s-1",
+                                      "e-1",      "button",     "detail"};
   SegmentPayload::Metadata clickOnly;
   clickOnly.clickType = "settings_change_pronouns";
   const struct {
@@ -39,11 +40,28 @@ TEST(SegmentPayload, EncodesKeysInTheServiceOrderLeavingOutAbsentFields) {
 }
 
 TEST(AnalyticsClickType, TextsInOrder) {
-  const std::vector<std::string_view> expected = {
-      "start", "next", "previous", "search", "close", "view", "revise", "no", "yes",
-      "add_pharmacy", "pharmacy_click", "goals_card", "labs_card", "notification_center",
-      "view_patient_labs_ordered", "view_patient_lab_results", "care_guidance", "start_chat",
-      "care_guidance_card", "needs_review", "opt_out", "next"};
+  const std::vector<std::string_view> expected = {"start",
+                                                  "next",
+                                                  "previous",
+                                                  "search",
+                                                  "close",
+                                                  "view",
+                                                  "revise",
+                                                  "no",
+                                                  "yes",
+                                                  "add_pharmacy",
+                                                  "pharmacy_click",
+                                                  "goals_card",
+                                                  "labs_card",
+                                                  "notification_center",
+                                                  "view_patient_labs_ordered",
+                                                  "view_patient_lab_results",
+                                                  "care_guidance",
+                                                  "start_chat",
+                                                  "care_guidance_card",
+                                                  "needs_review",
+                                                  "opt_out",
+                                                  "next"};
   std::vector<std::string_view> texts;
   for (int i = 0; i <= static_cast<int>(AnalyticsClickType::proceed); ++i) {
     texts.push_back(analyticsClickText(static_cast<AnalyticsClickType>(i)));
@@ -76,14 +94,18 @@ TEST(AnalyticsEvents, InStreamClickDescribesTheOpenConversation) {
     InStreamClickContext context;
     std::string metadata;
   } cases[] = {
-      {"phq9", {7, std::nullopt},
+      {"phq9",
+       {7, std::nullopt},
        R"({"click_type":"phq9","patient_type":"dependent","stream_id":"","button_type":"start"})"},
-      {"phq9", {7, Stream{"s-7", 7, "enc-1"}},
+      {"phq9",
+       {7, Stream{"s-7", 7, "enc-1"}},
        R"({"click_type":"phq9","patient_type":"patient","stream_id":"s-7",)"
        R"("encounter_id":"enc-1","button_type":"start"})"},
-      {std::nullopt, {7, Stream{"s-9", 9, std::nullopt}},
+      {std::nullopt,
+       {7, Stream{"s-9", 9, std::nullopt}},
        R"({"patient_type":"dependent","stream_id":"s-9","button_type":"start"})"},
-      {"gad7", {std::nullopt, Stream{"s-9", 9, std::nullopt}},
+      {"gad7",
+       {std::nullopt, Stream{"s-9", 9, std::nullopt}},
        R"({"click_type":"gad7","patient_type":"patient","stream_id":"s-9","button_type":"start"})"},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -60,8 +59,8 @@ TEST_F(ArchiverStoreTest, EmptyValueRoundTrips) {
 
 TEST_F(ArchiverStoreTest, FilesAndTheirDirectoryAreOwnerOnly) {
   store.setData(Bytes{7}, "kAPNKey");
-  struct stat file{};
-  struct stat folder{};
+  struct stat file {};
+  struct stat folder {};
   ASSERT_EQ(::stat((library / "kAPNKey").c_str(), &file), 0);
   ASSERT_EQ(::stat(library.c_str(), &folder), 0);
   EXPECT_EQ(file.st_mode & 0777, 0600U);

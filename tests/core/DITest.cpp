@@ -32,9 +32,10 @@ TEST(DI, BuildsServicesOnceInListOrderAndHandsOutTheSameInstances) {
       return std::make_shared<FakeService>(FakeService{id});
     });
   };
-  const DI container({fake(Name::sessionGateway, 1), fake(Name::mainStore, 2),
-                      fake(Name::apiService, 3), fake(Name::mainStore, 4)},
-                     DI::Context{platform::Runtime::makeManual(), std::make_shared<ArchiverStore>()});
+  const DI container(
+      {fake(Name::sessionGateway, 1), fake(Name::mainStore, 2), fake(Name::apiService, 3),
+       fake(Name::mainStore, 4)},
+      DI::Context{platform::Runtime::makeManual(), std::make_shared<ArchiverStore>()});
   EXPECT_EQ(built, (std::vector<Name>{Name::sessionGateway, Name::mainStore, Name::apiService}))
       << "a second registration under a taken name is not built";
   const auto& store = container.resolve<FakeService>(Name::mainStore);

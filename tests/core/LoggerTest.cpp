@@ -35,8 +35,12 @@ TEST(Logger, LevelTableDecidesWhichTypesAreWrittenAndWhenMessagesAreBuilt) {
     const CapturedLog log(c.level);
     std::set<LogType> built;
     for (const auto type : kAllTypes) {
-      Logger::log([&built, type] { built.insert(type); return std::string("m"); }, type,
-                  LogCategory::none, "f");
+      Logger::log(
+          [&built, type] {
+            built.insert(type);
+            return std::string("m");
+          },
+          type, LogCategory::none, "f");
     }
     std::set<LogType> written;
     for (const auto& record : log.records()) {
@@ -174,8 +178,10 @@ TEST(LogText, ValuesAndMetadataTexts) {
   EXPECT_EQ(logText(std::optional<bool>{}), "nil");
   EXPECT_EQ(logText(std::optional<bool>{true}), "Optional(true)");
   EXPECT_EQ(logText(std::optional<std::string>{"wss://h/v1"}), "Optional(wss://h/v1)");
-  const auto metadata =
-      LogMetadata().add("event", "message:added").add("message_id", "42").addLength("data", "secret");
+  const auto metadata = LogMetadata()
+                            .add("event", "message:added")
+                            .add("message_id", "42")
+                            .addLength("data", "secret");
   EXPECT_EQ(metadata.text(), "event: message:added, message_id: 42, data: 6 bytes");
 }
 

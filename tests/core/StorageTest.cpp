@@ -13,7 +13,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(HexTokenString, GroupsOfEightLowerCaseDigitsInBrackets) {
   Bytes thirtyTwo(32);
-  for (std::size_t i = 0; i < thirtyTwo.size(); ++i) thirtyTwo[i] = static_cast<std::uint8_t>(i * 8 + 0xA);
+  for (std::size_t i = 0; i < thirtyTwo.size(); ++i)
+    thirtyTwo[i] = static_cast<std::uint8_t>(i * 8 + 0xA);
   const struct {
     Bytes token;
     std::string text;
@@ -22,8 +23,7 @@ TEST(HexTokenString, GroupsOfEightLowerCaseDigitsInBrackets) {
       {{0x0F}, "<0f>"},
       {{0xDE, 0xAD, 0xBE, 0xEF}, "<deadbeef>"},
       {{0x01, 0xAB, 0xCD, 0xEF, 0x02}, "<01abcdef 02>"},
-      {thirtyTwo,
-       "<0a121a22 2a323a42 4a525a62 6a727a82 8a929aa2 aab2bac2 cad2dae2 eaf2fa02>"},
+      {thirtyTwo, "<0a121a22 2a323a42 4a525a62 6a727a82 8a929aa2 aab2bac2 cad2dae2 eaf2fa02>"},
   };
   for (const auto& c : cases) EXPECT_EQ(hexTokenString(c.token), c.text);
   EXPECT_EQ(hexTokenString(thirtyTwo).size(), 73U);

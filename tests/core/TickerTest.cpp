@@ -56,7 +56,8 @@ TEST_F(TickerTest, StoppingEndsTheTicks) {
 TEST(TestSuiteFlag, DelayedMainQueueWorkRunsAtOnceWhileSet) {
   const auto runtime = platform::Runtime::makeManual();
   std::vector<std::string> ran;
-  const auto later = afterOnMain(*runtime, std::chrono::seconds(1), [&] { ran.push_back("later"); });
+  const auto later =
+      afterOnMain(*runtime, std::chrono::seconds(1), [&] { ran.push_back("later"); });
   runtime->runUntilIdle();
   EXPECT_TRUE(ran.empty());
   runtime->advance(std::chrono::seconds(1));

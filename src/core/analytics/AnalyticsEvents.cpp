@@ -29,9 +29,9 @@ SegmentPayload inStreamClickPayload(std::optional<std::string> clickType,
   const auto& stream = context.activeStream;
   SegmentPayload::Metadata metadata;
   metadata.clickType = std::move(clickType);
-  metadata.patientType = std::string(analyticsPatientType(
-      context.signedInPatientId,
-      stream ? std::optional<std::int64_t>(stream->patientId) : std::nullopt));
+  metadata.patientType = std::string(
+      analyticsPatientType(context.signedInPatientId,
+                           stream ? std::optional<std::int64_t>(stream->patientId) : std::nullopt));
   metadata.streamId = stream ? stream->id : std::string();
   if (stream) metadata.encounterId = stream->activeEncounterUuid;
   metadata.buttonType = "start";

@@ -14,7 +14,8 @@ const DI& DI::shared() {
   static const DI container = [] {
     // The store's own diagnostic lines go through the logger from the start.
     Logger::installStoreLog();
-    return DI(registrations(), Context{platform::Runtime::shared(), std::make_shared<ArchiverStore>()});
+    return DI(registrations(),
+              Context{platform::Runtime::shared(), std::make_shared<ArchiverStore>()});
   }();
   return container;
 }
@@ -29,8 +30,10 @@ std::vector<DI::Registration> DI::registrations() {
                                       [](const Context& c) { return c.runtime->dateProvider(); }),
       service<HalvoranImageCache>(Name::imageCache,
                                   [](const Context&) { return HalvoranImageCache::makeDefault(); }),
-      service<DataCache>(Name::pdfCache, [](const Context&) { return std::make_shared<DataCache>(); }),
-      service<SecStore>(Name::secStore, [](const Context&) { return std::make_shared<SecStore>(); }),
+      service<DataCache>(Name::pdfCache,
+                         [](const Context&) { return std::make_shared<DataCache>(); }),
+      service<SecStore>(Name::secStore,
+                        [](const Context&) { return std::make_shared<SecStore>(); }),
   };
 }
 

@@ -14,7 +14,9 @@ std::atomic<bool>& flag() {
 
 }  // namespace
 
-bool isRunningTestSuite() noexcept { return flag().load(std::memory_order_relaxed); }
+bool isRunningTestSuite() noexcept {
+  return flag().load(std::memory_order_relaxed);
+}
 
 void setRunningTestSuite(bool running) noexcept {
   flag().store(running, std::memory_order_relaxed);

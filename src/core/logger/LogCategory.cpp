@@ -4,16 +4,26 @@ namespace halvoran {
 
 std::string_view logCategoryText(LogCategory category) noexcept {
   switch (category) {
-    case LogCategory::authentication: return "authentication";
-    case LogCategory::certPinning: return "certPinning";
-    case LogCategory::here: return "here";
-    case LogCategory::networking: return "networking";
-    case LogCategory::pushNotification: return "pushNotification";
-    case LogCategory::webSocket: return "webSocket";
-    case LogCategory::storeDiff: return "VXLdiff";
-    case LogCategory::storeAction: return "VXLaction";
-    case LogCategory::storeTime: return "VXLtime";
-    case LogCategory::none: return "none";
+    case LogCategory::authentication:
+      return "authentication";
+    case LogCategory::certPinning:
+      return "certPinning";
+    case LogCategory::here:
+      return "here";
+    case LogCategory::networking:
+      return "networking";
+    case LogCategory::pushNotification:
+      return "pushNotification";
+    case LogCategory::webSocket:
+      return "webSocket";
+    case LogCategory::storeDiff:
+      return "VXLdiff";
+    case LogCategory::storeAction:
+      return "VXLaction";
+    case LogCategory::storeTime:
+      return "VXLtime";
+    case LogCategory::none:
+      return "none";
   }
   return "none";
 }

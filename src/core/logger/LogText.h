@@ -10,7 +10,9 @@ namespace halvoran {
 
 // Text forms that log messages use for values: flags as "true"/"false", optionals as
 // "Optional(value)" or "nil".
-inline std::string logText(bool value) { return value ? "true" : "false"; }
+inline std::string logText(bool value) {
+  return value ? "true" : "false";
+}
 
 template <class T>
 std::string logText(const std::optional<T>& value) {

@@ -67,11 +67,13 @@ void Logger::logErrorText(std::string_view errorText, std::optional<std::string_
 void Logger::writeLog(const MessageProducer& message, LogType type, LogCategory category,
                       LogPosition position, bool withLocation) {
   if (level() == HalvoranLogLevel::none) return;
-  platform::logSink()->write(platform::LogRecord{
-      "Halvoran", logCategoryLabel(type, category), logTypeSeverity(type),
-      formatLine(message(), position, withLocation)});
+  platform::logSink()->write(platform::LogRecord{"Halvoran", logCategoryLabel(type, category),
+                                                 logTypeSeverity(type),
+                                                 formatLine(message(), position, withLocation)});
 }
 
-void Logger::installStoreLog() { setStoreLog(std::make_shared<LoggerStoreLog>()); }
+void Logger::installStoreLog() {
+  setStoreLog(std::make_shared<LoggerStoreLog>());
+}
 
 }  // namespace halvoran

@@ -24,7 +24,8 @@ bool isPlainFileName(std::string_view key) {
 std::vector<std::uint8_t> encode(std::span<const std::uint8_t> value) {
   std::vector<std::uint8_t> bytes(kMagic.begin(), kMagic.end());
   const auto size = static_cast<std::uint32_t>(value.size());
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(size >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(size >> shift));
   bytes.insert(bytes.end(), value.begin(), value.end());
   return bytes;
 }
@@ -62,7 +63,8 @@ std::optional<std::vector<std::uint8_t>> ArchiverStore::data(std::string_view ke
   std::optional<std::vector<std::uint8_t>> value;
   if (file) {
     error.clear();
-    if (auto bytes = readFileBounded(*file, kHeaderSize + kMaxValueSize, error)) value = decode(*bytes, error);
+    if (auto bytes = readFileBounded(*file, kHeaderSize + kMaxValueSize, error))
+      value = decode(*bytes, error);
   }
   if (!value) {
     Logger::logErrorText(error, "Failed to unarchive data with error:", LogCategory::none,

@@ -22,7 +22,9 @@ struct FileDescriptor {
   int fd;
 };
 
-std::string errnoText() { return std::generic_category().message(errno); }
+std::string errnoText() {
+  return std::generic_category().message(errno);
+}
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
