@@ -5,7 +5,6 @@
 #include <concepts>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,15 +15,26 @@
 
 namespace halvoran {
 
+// The file and line of a call, taken where the call is written when used as a default argument.
+// (Built on the compiler's own builtins, which every supported compiler offers.)
+struct SourceLine {
+  const char* file = "";
+  unsigned line = 0;
+
+  static constexpr SourceLine current(const char* file = __builtin_FILE(),
+                                      unsigned line = __builtin_LINE()) noexcept {
+    return SourceLine{file, line};
+  }
+};
+
 // Where a line comes from: the source file path, the function text and the line number.
 struct LogPosition {
   std::string_view file;
   std::string_view function;
   unsigned line = 0;
 
-  static LogPosition here(std::string_view function,
-                          std::source_location where = std::source_location::current()) {
-    return LogPosition{where.file_name(), function, where.line()};
+  static LogPosition here(std::string_view function, SourceLine where = SourceLine::current()) {
+    return LogPosition{where.file, function, where.line};
   }
 };
 
@@ -43,7 +53,7 @@ class Logger {
   // The general entry: `message` runs only when a line of `type` is written at the current level.
   template <std::invocable Producer>
   static void log(Producer&& message, LogType type, LogCategory category, std::string_view function,
-                  std::source_location where = std::source_location::current()) {
+                  SourceLine where = SourceLine::current()) {
     log(std::forward<Producer>(message), type, category, LogPosition::here(function, where));
   }
 
@@ -59,8 +69,7 @@ class Logger {
   // and the error's text form.
   template <class E>
   static void logError(const E& error, std::optional<std::string_view> prefix, LogCategory category,
-                       std::string_view function,
-                       std::source_location where = std::source_location::current()) {
+                       std::string_view function, SourceLine where = SourceLine::current()) {
     logErrorText(errorText(error), prefix, category, LogPosition::here(function, where));
   }
 
