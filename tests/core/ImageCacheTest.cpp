@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "core/images/HalvoranImageCache.h"
+#include "core/storage/LibraryDirectory.h"
+#include "support/core/ScopedEnvironment.h"
+#include "support/core/TemporaryDirectory.h"
+
+namespace halvoran {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(ImageCache, MemoryThenDiskAndClearingEach) {
+  const testing::TemporaryDirectory directory;
+  const auto folder = directory.path() / "images";
+  ImageCache cache("default", folder);
+  EXPECT_EQ(cache.image("https://h/a.png"), nullptr);
+  cache.store(Bytes{1, 2, 3}, "https://h/a.png");
+  cache.store(Bytes{4}, "../../outside");
+  ASSERT_NE(cache.image("https://h/a.png"), nullptr);
+  EXPECT_EQ(*cache.image("https://h/a.png"), (Bytes{1, 2, 3}));
+
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename().string().size(), 64U) << entry.path();
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  ImageCache reopened("default", folder);
+  ASSERT_NE(reopened.image("../../outside"), nullptr);
+  EXPECT_EQ(*reopened.image("../../outside"), Bytes{4});
+
+  cache.clearMemory();
+  EXPECT_NE(cache.image("https://h/a.png"), nullptr) << "still on disk";
+  cache.clearDisk();
+  EXPECT_NE(cache.image("https://h/a.png"), nullptr) << "back in memory";
+  cache.clearMemory();
+  EXPECT_EQ(cache.image("https://h/a.png"), nullptr);
+}
+
+TEST(HalvoranImageCache, TwoSeparateCachesUnderTheUserCacheDirectory) {
+  const testing::TemporaryDirectory directory;
+  const auto images = [&] {
+    const testing::ScopedEnvironment cacheHome("XDG_CACHE_HOME", directory.path().c_str());
+    return HalvoranImageCache::makeDefault();
+  }();
+  EXPECT_EQ(images->nonPHICache()->directory(), directory.path() / "halvoran" / "non-phi-cache");
+  images->cache()->store(Bytes{1}, "k");
+  images->nonPHICache()->store(Bytes{2}, "k");
+  images->cache()->clearMemory();
+  images->cache()->clearDisk();
+  EXPECT_EQ(images->cache()->image("k"), nullptr);
+  ASSERT_NE(images->nonPHICache()->image("k"), nullptr);
+  EXPECT_EQ(*images->nonPHICache()->image("k"), Bytes{2});
+}
+
+}  // namespace
+}  // namespace halvoran
