@@ -165,8 +165,11 @@ def main():
         "not a certificate": base64.b64encode(b"hello world, no DER here").decode(),
         "certificate with trailing bytes": base64.b64encode(cert_der + b"\0").decode(),
     }
+    roots = ["https://api.example.test/", "https://api.example.test", "https://api.example.test/base",
+             "https://api.example.test/base/"]
     out = {
         "now": NOW,
+        "rooted_tokens": {root: rs256(claims(api_root_url=root)) for root in roots},
         "shared_secret": SHARED_SECRET,
         "claims": CLAIMS,
         "certificates": certificates,
