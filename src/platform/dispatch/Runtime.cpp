@@ -15,29 +15,42 @@ namespace asio = boost::asio;
 
 namespace {
 
+// Execution contexts whose pending work can be destroyed on demand: a runtime that ends drops the
+// work still queued (and what it holds), while queues and timers that outlive it keep the contexts'
+// memory alive, since Asio strands must not outlive their context.
+struct Context final : asio::io_context {
+  using asio::io_context::shutdown;
+};
+struct Pool final : asio::thread_pool {
+  explicit Pool(std::size_t threads) : asio::thread_pool(threads) {}
+  using asio::thread_pool::shutdown;
+};
+
 template <class Executor>
 class ExecutorQueue final : public Queue {
  public:
-  ExecutorQueue(Executor executor, std::string label)
-      : executor_(std::move(executor)), label_(std::move(label)) {}
+  ExecutorQueue(std::shared_ptr<const void> keepAlive, Executor executor, std::string label)
+      : keepAlive_(std::move(keepAlive)), executor_(std::move(executor)), label_(std::move(label)) {}
   void async(Task task) override { asio::post(executor_, std::move(task)); }
   bool isCurrent() const override { return executor_.running_in_this_thread(); }
   const std::string& label() const override { return label_; }
 
  private:
+  std::shared_ptr<const void> keepAlive_;  // destroyed after the executor
   Executor executor_;
   const std::string label_;
 };
 
 template <class Executor>
-QueuePtr makeQueue(Executor executor, std::string label) {
-  return std::make_shared<ExecutorQueue<Executor>>(std::move(executor), std::move(label));
+QueuePtr makeQueue(std::shared_ptr<const void> keepAlive, Executor executor, std::string label) {
+  return std::make_shared<ExecutorQueue<Executor>>(std::move(keepAlive), std::move(executor),
+                                                   std::move(label));
 }
 
 // Real timers. Each timer lives on a strand of the pool, so cancelling from any thread is safe.
 class AsioScheduler final : public Scheduler {
  public:
-  explicit AsioScheduler(asio::thread_pool& pool) : pool_(pool) {}
+  explicit AsioScheduler(std::shared_ptr<Pool> pool) : pool_(std::move(pool)) {}
 
   Cancellable after(Duration delay, QueuePtr queue, Task task) override {
     return start(delay, Duration{0}, std::move(queue), std::move(task));
@@ -49,7 +62,9 @@ class AsioScheduler final : public Scheduler {
 
  private:
   struct Timer {
-    explicit Timer(asio::thread_pool& pool) : strand(pool.get_executor()), timer(strand) {}
+    explicit Timer(std::shared_ptr<Pool> p)
+        : pool(std::move(p)), strand(pool->get_executor()), timer(strand) {}
+    std::shared_ptr<Pool> pool;  // outlives the strand and the timer
     asio::strand<asio::thread_pool::executor_type> strand;
     asio::steady_timer timer;
     Duration interval{0};
@@ -88,7 +103,7 @@ class AsioScheduler final : public Scheduler {
     });
   }
 
-  asio::thread_pool& pool_;
+  std::shared_ptr<Pool> pool_;
 };
 
 }  // namespace
@@ -109,59 +124,67 @@ struct Runtime::Impl {
 namespace {
 
 struct ThreadedImpl final : Runtime::Impl {
-  explicit ThreadedImpl(std::size_t workers) : pool(workers), guard(mainContext.get_executor()) {
-    main = makeQueue(mainContext.get_executor(), "main");
-    global = makeQueue(pool.get_executor(), "global");
+  explicit ThreadedImpl(std::size_t workers)
+      : mainContext(std::make_shared<Context>()),
+        pool(std::make_shared<Pool>(workers)),
+        guard(mainContext->get_executor()) {
+    main = makeQueue(mainContext, mainContext->get_executor(), "main");
+    global = makeQueue(pool, pool->get_executor(), "global");
     scheduler = std::make_shared<AsioScheduler>(pool);
     dates = std::make_shared<SystemDateProvider>();
   }
   ~ThreadedImpl() override {
     guard.reset();
-    mainContext.stop();
+    mainContext->stop();
     if (mainThread.joinable()) mainThread.join();
-    pool.stop();
-    pool.join();
+    pool->stop();
+    pool->join();
+    pool->shutdown();
+    mainContext->shutdown();
   }
   QueuePtr serial(std::string label) override {
-    return makeQueue(asio::make_strand(pool.get_executor()), std::move(label));
+    return makeQueue(pool, asio::make_strand(pool->get_executor()), std::move(label));
   }
-  bool onMainThread() const override { return mainContext.get_executor().running_in_this_thread(); }
-  std::size_t pump() override { return mainContext.poll(); }
+  bool onMainThread() const override { return mainContext->get_executor().running_in_this_thread(); }
+  std::size_t pump() override { return mainContext->poll(); }
   void ownMainThread() override {
-    if (!mainThread.joinable()) mainThread = std::thread([this] { mainContext.run(); });
+    if (!mainThread.joinable()) mainThread = std::thread([this] { mainContext->run(); });
   }
 
-  mutable asio::io_context mainContext;
-  asio::thread_pool pool;
+  std::shared_ptr<Context> mainContext;
+  std::shared_ptr<Pool> pool;
   asio::executor_work_guard<asio::io_context::executor_type> guard;
   std::thread mainThread;
 };
 
 struct ManualImpl final : Runtime::Impl {
   ManualImpl() {
-    main = makeQueue(context.get_executor(), "main");
-    global = makeQueue(asio::make_strand(context.get_executor()), "global");
+    main = makeQueue(context, context->get_executor(), "main");
+    global = makeQueue(context, asio::make_strand(context->get_executor()), "global");
     manual = std::make_shared<ManualScheduler>();
     scheduler = manual;
     dates = manual;
     manual->setSettle([this] { pump(); });
   }
-  ~ManualImpl() override { manual->setSettle(nullptr); }
-  QueuePtr serial(std::string label) override {
-    return makeQueue(asio::make_strand(context.get_executor()), std::move(label));
+  ~ManualImpl() override {
+    manual->setSettle(nullptr);
+    context->shutdown();
   }
-  bool onMainThread() const override { return context.get_executor().running_in_this_thread(); }
+  QueuePtr serial(std::string label) override {
+    return makeQueue(context, asio::make_strand(context->get_executor()), std::move(label));
+  }
+  bool onMainThread() const override { return context->get_executor().running_in_this_thread(); }
   std::size_t pump() override {
     std::size_t total = 0;
     for (;;) {
-      context.restart();
-      const auto ran = context.poll();
+      context->restart();
+      const auto ran = context->poll();
       if (ran == 0) return total;
       total += ran;
     }
   }
 
-  mutable asio::io_context context;
+  std::shared_ptr<Context> context = std::make_shared<Context>();
 };
 
 std::mutex& sharedMutex() {

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/dispatch/Runtime.h"
+#include "platform/publisher/Published.h"
+
+namespace halvoran::platform {
+namespace {
+
+TEST(Published, NewSubscriberGetsTheCurrentValueAtOnceThenEveryValueUnfiltered) {
+  Published<int> subject(1);
+  subject.send(2);
+  std::vector<int> got;
+  auto handle = subject.sink([&](const int& v) { got.push_back(v); });
+  EXPECT_EQ(got, (std::vector<int>{2}));
+  subject.send(3);
+  subject.send(3);
+  EXPECT_EQ(got, (std::vector<int>{2, 3, 3}));
+  handle.cancel();
+  subject.send(4);
+  EXPECT_EQ(got, (std::vector<int>{2, 3, 3}));
+  EXPECT_EQ(subject.subscriberCount(), 0U);
+}
+
+TEST(Published, HandlersMaySubscribePublishAndCancelFromInsideADelivery) {
+  Published<int> subject(0);
+  std::vector<std::string> got;
+  Cancellable second;
+  Cancellable first = subject.sink([&](const int& v) {
+    got.push_back("first:" + std::to_string(v));
+    if (v == 1) {
+      second = subject.sink([&](const int& w) { got.push_back("second:" + std::to_string(w)); });
+      subject.send(2);  // nested publication
+    }
+    if (v == 2) first.cancel();
+  });
+  subject.send(1);
+  subject.send(5);
+  EXPECT_EQ(got, (std::vector<std::string>{"first:0", "first:1", "second:1", "first:2",
+                                           "second:2", "second:5"}));
+}
+
+TEST(Published, OperatorsDropFirstAndMap) {
+  Published<int> subject(10);
+  std::vector<std::string> got;
+  auto handle = subject.publisher()
+                    .dropFirst()
+                    .map([](const int& v) { return std::to_string(v * 2); })
+                    .sink([&](const std::string& v) { got.push_back(v); });
+  EXPECT_TRUE(got.empty());
+  subject.send(1);
+  subject.send(2);
+  EXPECT_EQ(got, (std::vector<std::string>{"2", "4"}));
+}
+
+TEST(Published, ReceiveOnMainAlwaysHopsEvenFromTheMainThreadAndStopsWhenCancelled) {
+  auto runtime = Runtime::makeManual();
+  Published<int> subject(0);
+  std::vector<int> got;
+  Cancellable handle;
+  runtime->mainQueue()->async([&] {
+    handle = subject.publisher().receive(runtime->mainQueue()).sink([&](const int& v) {
+      got.push_back(v);
+    });
+    EXPECT_TRUE(got.empty()) << "the current value is delivered on a later turn";
+    subject.send(1);
+    EXPECT_TRUE(got.empty());
+  });
+  runtime->runUntilIdle();
+  EXPECT_EQ(got, (std::vector<int>{0, 1}));
+  subject.send(2);
+  handle.cancel();  // the hop for 2 is already queued: it must not deliver
+  runtime->runUntilIdle();
+  EXPECT_EQ(got, (std::vector<int>{0, 1}));
+}
+
+TEST(CancellableSet, CancelAllEndsEverySubscriptionAndEmptiesTheSet) {
+  Published<int> subject(0);
+  int deliveries = 0;
+  CancellableSet set;
+  for (int i = 0; i < 3; ++i) subject.sink([&](const int&) { ++deliveries; }).store(set);
+  EXPECT_EQ(deliveries, 3);
+  set.cancelAll();
+  EXPECT_TRUE(set.empty());
+  subject.send(1);
+  EXPECT_EQ(deliveries, 3);
+}
+
+// Subscribing races publishing: each subscriber must see a gap-free, duplicate-free, increasing
+// run of values that ends at the last one published.
+TEST(Published, SubscribingIsAtomicAgainstPublishing) {
+  Published<int> subject(0);
+  constexpr int kValues = 2000;
+  constexpr int kSubscribers = 8;
+  std::vector<std::vector<int>> seen(kSubscribers);
+  std::vector<Cancellable> handles(kSubscribers);
+  std::thread publisher([&] {
+    for (int v = 1; v <= kValues; ++v) subject.send(v);
+  });
+  std::vector<std::thread> subscribers;
+  for (int s = 0; s < kSubscribers; ++s) {
+    subscribers.emplace_back([&, s] {
+      handles[static_cast<std::size_t>(s)] =
+          subject.sink([&, s](const int& v) { seen[static_cast<std::size_t>(s)].push_back(v); });
+    });
+  }
+  for (auto& t : subscribers) t.join();
+  publisher.join();
+  for (const auto& values : seen) {
+    ASSERT_FALSE(values.empty());
+    for (std::size_t i = 1; i < values.size(); ++i) ASSERT_EQ(values[i], values[i - 1] + 1);
+    EXPECT_EQ(values.back(), kValues);
+  }
+}
+
+}  // namespace
+}  // namespace halvoran::platform

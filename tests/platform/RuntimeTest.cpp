@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/dispatch/Runtime.h"
+
+namespace halvoran::platform {
+namespace {
+
+TEST(ManualRuntime, QueuesRunLaterInPostingOrderOnTheTestThread) {
+  auto runtime = Runtime::makeManual();
+  auto serial = runtime->makeSerialQueue("test.serial");
+  std::vector<std::string> ran;
+  runtime->mainQueue()->async([&] { ran.push_back("main1"); });
+  serial->async([&] {
+    ran.push_back("serial1");
+    serial->async([&] { ran.push_back("serial3"); });  // posted from inside: runs after serial2
+  });
+  serial->async([&] { ran.push_back("serial2"); });
+  runtime->mainQueue()->async([&] { ran.push_back("main2"); });
+  EXPECT_TRUE(ran.empty()) << "async never runs on the caller's stack";
+  runtime->runUntilIdle();
+  const std::vector<std::string> mainOrder{"main1", "main2"};
+  std::vector<std::string> mains, serials;
+  for (const auto& r : ran) (r.starts_with("main") ? mains : serials).push_back(r);
+  EXPECT_EQ(mains, mainOrder);
+  EXPECT_EQ(serials, (std::vector<std::string>{"serial1", "serial2", "serial3"}));
+}
+
+TEST(ManualRuntime, KnowsTheMainThreadAndTheCurrentQueue) {
+  auto runtime = Runtime::makeManual();
+  auto serial = runtime->makeSerialQueue("a");
+  auto other = runtime->makeSerialQueue("b");
+  EXPECT_FALSE(runtime->isMainThread());
+  bool onMain = false, serialCurrent = false, otherCurrent = true;
+  runtime->mainQueue()->async([&] { onMain = runtime->isMainThread(); });
+  serial->async([&] {
+    serialCurrent = serial->isCurrent();
+    otherCurrent = other->isCurrent();
+  });
+  runtime->runUntilIdle();
+  EXPECT_TRUE(onMain);
+  EXPECT_TRUE(serialCurrent);
+  EXPECT_FALSE(otherCurrent);
+  EXPECT_EQ(serial->label(), "a");
+}
+
+TEST(ManualRuntime, AdvanceFiresTimersAndDrainsTheirWork) {
+  auto runtime = Runtime::makeManual();
+  std::vector<int> fired;
+  auto timer = runtime->scheduler()->after(std::chrono::seconds(2), runtime->mainQueue(), [&] {
+    fired.push_back(2);
+    runtime->mainQueue()->async([&] { fired.push_back(3); });
+  });
+  runtime->advance(std::chrono::seconds(1));
+  EXPECT_TRUE(fired.empty());
+  runtime->advance(std::chrono::seconds(1));
+  EXPECT_EQ(fired, (std::vector<int>{2, 3}));
+}
+
+TEST(ThreadedRuntime, SerialQueueRunsOneItemAtATimeInOrder) {
+  auto runtime = Runtime::makeThreaded(4);
+  auto serial = runtime->makeSerialQueue("halvoran.test");
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<int> order;
+  std::atomic<int> inside{0};
+  bool overlapped = false;
+  constexpr int kItems = 200;
+  for (int i = 0; i < kItems; ++i) {
+    serial->async([&, i] {
+      if (inside.fetch_add(1) != 0) overlapped = true;
+      const std::lock_guard lock(m);
+      order.push_back(i);
+      inside.fetch_sub(1);
+      cv.notify_all();
+    });
+  }
+  std::unique_lock lock(m);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return order.size() == kItems; }));
+  EXPECT_FALSE(overlapped);
+  for (int i = 0; i < kItems; ++i) ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST(ThreadedRuntime, MainQueueRunsOnlyWhenPumpedOnThePumpingThread) {
+  auto runtime = Runtime::makeThreaded(2);
+  std::thread::id ranOn;
+  bool sawMain = false;
+  runtime->mainQueue()->async([&] {
+    ranOn = std::this_thread::get_id();
+    sawMain = runtime->isMainThread();
+  });
+  EXPECT_EQ(runtime->pumpMain(), 1U);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_TRUE(sawMain);
+  EXPECT_FALSE(runtime->isMainThread());
+  EXPECT_EQ(runtime->pumpMain(), 0U);
+}
+
+TEST(ThreadedRuntime, RealTimerFiresOnItsQueueAndCancelStopsRepeats) {
+  auto runtime = Runtime::makeThreaded(2);
+  auto queue = runtime->makeSerialQueue("timer");
+  std::mutex m;
+  std::condition_variable cv;
+  int ticks = 0;
+  bool onQueue = true;
+  auto timer = runtime->scheduler()->every(std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+                                           queue, [&] {
+                                             const std::lock_guard lock(m);
+                                             onQueue = onQueue && queue->isCurrent();
+                                             ++ticks;
+                                             cv.notify_all();
+                                           });
+  {
+    std::unique_lock lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return ticks >= 3; }));
+  }
+  timer.cancel();
+  // After cancel returns, at most a firing already running can finish; a marker posted behind it
+  // proves the queue drained, and nothing follows.
+  bool drained = false;
+  queue->async([&] {
+    const std::lock_guard lock(m);
+    drained = true;
+    cv.notify_all();
+  });
+  std::unique_lock lock(m);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return drained; }));
+  const int atCancel = ticks;
+  bool probed = false;
+  lock.unlock();
+  auto probe = runtime->scheduler()->after(std::chrono::milliseconds(5), queue, [&] {
+    const std::lock_guard l(m);
+    probed = true;
+    cv.notify_all();
+  });
+  lock.lock();
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return probed; }));
+  EXPECT_EQ(ticks, atCancel);
+  EXPECT_TRUE(onQueue);
+}
+
+}  // namespace
+}  // namespace halvoran::platform
