@@ -199,6 +199,8 @@ class View : public LayoutItem, public TraitEnvironment {
   std::string layoutName() const override;
 
  protected:
+  // Moves the visible part without touching the frame (scrolling).
+  void setBoundsOrigin(Point origin) { boundsOrigin_ = origin; }
   virtual void didAddSubview(View& subview) { (void)subview; }
   virtual void willRemoveSubview(View& subview) { (void)subview; }
   void overrideUserInterfaceStyleDidChange() override { updateTraits(); }
