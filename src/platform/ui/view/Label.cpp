@@ -5,9 +5,11 @@
 
 namespace halvoran::ui {
 
-Label::Label() : Label(Rect{}) {}
+Label::Label() { setDefaults(); }
 
-Label::Label(Rect frame) : View(frame) {
+Label::Label(Rect frame) : View(frame) { setDefaults(); }
+
+void Label::setDefaults() {
   setIsAccessibilityElement(true);
   setAccessibilityTraits(accessibilityTraitStaticText);
   setUserInteractionEnabled(false);

@@ -49,6 +49,7 @@ class Label : public View {
   Size intrinsicContentSize() const override;
 
  private:
+  void setDefaults();
   AttributedString content() const;
 
   std::optional<std::string> text_;

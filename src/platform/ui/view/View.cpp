@@ -250,7 +250,8 @@ void View::removeConstraint(const ConstraintPtr& constraint) {
 }
 
 void View::removeConstraints(const std::vector<ConstraintPtr>& constraints) {
-  for (const auto& c : constraints) removeConstraint(c);
+  const auto copy = constraints;  // callers pass our own list
+  for (const auto& c : copy) removeConstraint(c);
 }
 
 void View::install(const ConstraintPtr& constraint) { constraints_.push_back(constraint); }
