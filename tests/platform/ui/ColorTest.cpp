@@ -73,9 +73,9 @@ TEST(Color, HexTextParsesSixDigitsOnly) {
     const char* text;
     std::optional<std::string> hex;
   } const cases[] = {
-      {"#F2fBEA", "#F2FBEA"}, {"F2FBEA", "#F2FBEA"}, {"#000000", "#000000"},
+      {"#F2fBEA", "#F2FBEA"},   {"F2FBEA", "#F2FBEA"},      {"#000000", "#000000"},
       {"#12345", std::nullopt}, {"#1234567", std::nullopt}, {"GGGGGG", std::nullopt},
-      {"", std::nullopt},     {"##123456", std::nullopt},
+      {"", std::nullopt},       {"##123456", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto color = Color::fromHex(c.text);

@@ -44,18 +44,25 @@ TEST(Constraint, ActivationInstallsOnTheClosestCommonAncestor) {
     ConstraintPtr constraint;
     View* host;
   } const cases[] = {
-      {"siblings", t.a->leadingAnchor().constraintEqualTo(t.b->trailingAnchor(), 8), t.container.get()},
-      {"cousin and uncle", t.inner->topAnchor().constraintEqualTo(t.b->bottomAnchor()), t.container.get()},
-      {"child and parent", t.inner->centerXAnchor().constraintEqualTo(t.a->centerXAnchor()), t.a.get()},
+      {"siblings", t.a->leadingAnchor().constraintEqualTo(t.b->trailingAnchor(), 8),
+       t.container.get()},
+      {"cousin and uncle", t.inner->topAnchor().constraintEqualTo(t.b->bottomAnchor()),
+       t.container.get()},
+      {"child and parent", t.inner->centerXAnchor().constraintEqualTo(t.a->centerXAnchor()),
+       t.a.get()},
       {"own size", t.inner->widthAnchor().constraintEqualToConstant(40), t.inner.get()},
-      {"guide of the parent", t.inner->bottomAnchor().constraintEqualTo(t.a->safeAreaLayoutGuide()->bottomAnchor()), t.a.get()},
-      {"multiplier", t.b->widthAnchor().constraintEqualTo(t.a->widthAnchor(), Multiplier{0.4}), t.container.get()},
+      {"guide of the parent",
+       t.inner->bottomAnchor().constraintEqualTo(t.a->safeAreaLayoutGuide()->bottomAnchor()),
+       t.a.get()},
+      {"multiplier", t.b->widthAnchor().constraintEqualTo(t.a->widthAnchor(), Multiplier{0.4}),
+       t.container.get()},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(c.constraint->setActive(true)) << c.what;
     EXPECT_EQ(c.constraint->installedOn().get(), c.host) << c.what;
     const auto& installed = c.host->constraints();
-    EXPECT_NE(std::find(installed.begin(), installed.end(), c.constraint), installed.end()) << c.what;
+    EXPECT_NE(std::find(installed.begin(), installed.end(), c.constraint), installed.end())
+        << c.what;
   }
   EXPECT_EQ(cases[0].constraint->description(), "View#a.leading == View#b.trailing + 8");
   EXPECT_EQ(cases[5].constraint->description(), "View#b.width == 0.4 * View#a.width");
@@ -109,7 +116,8 @@ TEST(Constraint, ConstantsAndPrioritiesChangeInPlaceAndPairsSwitch) {
 
   narrow->setActive(false);
   wide->setActive(true);
-  EXPECT_EQ(testing::constraintsOf(*t.a, LayoutAttribute::width), (std::vector<ConstraintPtr>{wide}));
+  EXPECT_EQ(testing::constraintsOf(*t.a, LayoutAttribute::width),
+            (std::vector<ConstraintPtr>{wide}));
   EXPECT_EQ(log.count(Event::activated), 2U);
   EXPECT_EQ(log.count(Event::deactivated), 1U);
   // Activating an active constraint again installs nothing new.
@@ -137,7 +145,8 @@ TEST(Constraint, ScrollViewGuidesBelongToTheScrollView) {
   auto scroll = std::make_shared<ScrollView>();
   auto content = std::make_shared<View>();
   scroll->addSubview(content);
-  const auto c = content->widthAnchor().constraintEqualTo(scroll->frameLayoutGuide()->widthAnchor());
+  const auto c =
+      content->widthAnchor().constraintEqualTo(scroll->frameLayoutGuide()->widthAnchor());
   ASSERT_TRUE(c->setActive(true));
   EXPECT_EQ(c->installedOn(), scroll);
   EXPECT_EQ(c->description(), "View.width == ScrollView.frame.width");

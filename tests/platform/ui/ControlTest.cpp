@@ -24,7 +24,8 @@ TEST(Control, TapFiresOnlyWhenTheControlCanBeTouched) {
       {"hidden", [](View&, Button& b) { b.setHidden(true); }, false},
       {"not interactive", [](View&, Button& b) { b.setUserInteractionEnabled(false); }, false},
       {"parent hidden", [](View& p, Button&) { p.setHidden(true); }, false},
-      {"parent not interactive", [](View& p, Button&) { p.setUserInteractionEnabled(false); }, false},
+      {"parent not interactive", [](View& p, Button&) { p.setUserInteractionEnabled(false); },
+       false},
       {"transparent still fires", [](View&, Button& b) { b.setAlpha(0); }, true},
   };
   for (const auto& c : cases) {

@@ -16,12 +16,18 @@ TEST(Traits, BodySizeAndAccessibilityChecksPerCategory) {
     CGFloat body;
     bool accessibility;
   } const cases[] = {
-      {C::unspecified, 17, false},         {C::extraSmall, 14, false},
-      {C::small, 15, false},               {C::medium, 16, false},
-      {C::large, 17, false},               {C::extraLarge, 19, false},
-      {C::extraExtraLarge, 21, false},     {C::extraExtraExtraLarge, 23, false},
-      {C::accessibilityMedium, 28, true},  {C::accessibilityLarge, 33, true},
-      {C::accessibilityExtraLarge, 40, true}, {C::accessibilityExtraExtraLarge, 47, true},
+      {C::unspecified, 17, false},
+      {C::extraSmall, 14, false},
+      {C::small, 15, false},
+      {C::medium, 16, false},
+      {C::large, 17, false},
+      {C::extraLarge, 19, false},
+      {C::extraExtraLarge, 21, false},
+      {C::extraExtraExtraLarge, 23, false},
+      {C::accessibilityMedium, 28, true},
+      {C::accessibilityLarge, 33, true},
+      {C::accessibilityExtraLarge, 40, true},
+      {C::accessibilityExtraExtraLarge, 47, true},
       {C::accessibilityExtraExtraExtraLarge, 53, true},
   };
   const testing::UiEnvironment env;

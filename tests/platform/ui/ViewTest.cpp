@@ -167,7 +167,8 @@ TEST(TreeDump, ShowsNonDefaultPropertiesWithColoursUnderTheViewsTraits) {
             "View#root frame=(0,0,320,100) bg=#FFFFFF\n"
             "  StackView style=dark vertical spacing=4\n"
             "    Label text=\"Hello\" font=\"bold 14.4\" color=#FFFFFF\n"
-            "    ImageView \"Close\" frame=(0,0,20.4,20.4) hidden image=\"symbol:xmark original tint #000000\"\n"
+            "    ImageView \"Close\" frame=(0,0,20.4,20.4) hidden image=\"symbol:xmark original "
+            "tint #000000\"\n"
             "    Button radius=8 disabled title=\"Go\"\n");
 }
 

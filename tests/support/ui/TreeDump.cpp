@@ -21,7 +21,9 @@ std::string num(CGFloat v) {
   return text;
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 class Line {
  public:
@@ -76,7 +78,8 @@ void baseProperties(const View& v, Line& line) {
   if (v.isUserInteractionEnabled() != defaultInteraction(v)) {
     line.add(std::string("interaction=") + (v.isUserInteractionEnabled() ? "on" : "off"));
   }
-  if (v.contentMode() != ContentMode::scaleToFill) line.add("mode=" + std::string(name(v.contentMode())));
+  if (v.contentMode() != ContentMode::scaleToFill)
+    line.add("mode=" + std::string(name(v.contentMode())));
   if (!v.transform().isIdentity()) {
     const auto& t = v.transform();
     line.add("transform=[" + num(t.a) + "," + num(t.b) + "," + num(t.c) + "," + num(t.d) + "," +
@@ -127,11 +130,14 @@ void typeProperties(const View& v, Line& line) {
   if (const auto* s = dynamic_cast<const StackView*>(&v)) {
     line.add(s->axis() == LayoutAxis::vertical ? "vertical" : "horizontal");
     if (s->spacing() != 0) line.add("spacing=" + num(s->spacing()));
-    if (s->alignment() != StackAlignment::fill) line.add("align=" + std::string(name(s->alignment())));
-    if (s->distribution() != StackDistribution::fill) line.add("dist=" + std::string(name(s->distribution())));
+    if (s->alignment() != StackAlignment::fill)
+      line.add("align=" + std::string(name(s->alignment())));
+    if (s->distribution() != StackDistribution::fill)
+      line.add("dist=" + std::string(name(s->distribution())));
   }
   if (const auto* s = dynamic_cast<const ScrollView*>(&v)) {
-    if (s->contentOffset() != Point{}) line.add("offset=(" + num(s->contentOffset().x) + "," + num(s->contentOffset().y) + ")");
+    if (s->contentOffset() != Point{})
+      line.add("offset=(" + num(s->contentOffset().x) + "," + num(s->contentOffset().y) + ")");
     if (s->contentInset() != EdgeInsets{}) line.add("inset=" + insets(s->contentInset()));
     if (!s->isScrollEnabled()) line.add("scroll=off");
   }

@@ -8,8 +8,12 @@
 
 namespace halvoran::ui::testing {
 
-UiEnvironment::UiEnvironment() { resetAll(); }
-UiEnvironment::~UiEnvironment() { resetAll(); }
+UiEnvironment::UiEnvironment() {
+  resetAll();
+}
+UiEnvironment::~UiEnvironment() {
+  resetAll();
+}
 
 void UiEnvironment::resetAll() {
   LayoutConstraint::setObserver(nullptr);
@@ -19,13 +23,21 @@ void UiEnvironment::resetAll() {
   Screen::main().reset();
 }
 
-bool tap(Control& control) { return press(control) && release(control, true); }
+bool tap(Control& control) {
+  return press(control) && release(control, true);
+}
 
-bool press(Control& control) { return control.beginTouch(); }
+bool press(Control& control) {
+  return control.beginTouch();
+}
 
-bool release(Control& control, bool inside) { return control.endTouch(inside); }
+bool release(Control& control, bool inside) {
+  return control.endTouch(inside);
+}
 
-bool tap(BarButtonItem& item) { return item.performAction(); }
+bool tap(BarButtonItem& item) {
+  return item.performAction();
+}
 
 namespace {
 template <class Change>
@@ -76,7 +88,9 @@ ConstraintLog::ConstraintLog() : state_(std::make_shared<State>()) {
   });
 }
 
-ConstraintLog::~ConstraintLog() { LayoutConstraint::setObserver(nullptr); }
+ConstraintLog::~ConstraintLog() {
+  LayoutConstraint::setObserver(nullptr);
+}
 
 std::vector<ConstraintLog::Entry> ConstraintLog::entries() const {
   const std::lock_guard lock(state_->mutex);

@@ -6,9 +6,10 @@ namespace halvoran::ui {
 
 std::string_view name(BarButtonSystemItem item) {
   constexpr std::array<std::string_view, 24> names = {
-      "done",    "cancel", "edit",   "save",    "add",    "flexibleSpace", "fixedSpace", "compose",
-      "reply",   "action", "organize", "bookmarks", "search", "refresh",     "stop",       "camera",
-      "trash",   "play",   "pause",  "rewind",  "fastForward", "undo",     "redo",       "close"};
+      "done",       "cancel",  "edit",        "save",   "add",      "flexibleSpace",
+      "fixedSpace", "compose", "reply",       "action", "organize", "bookmarks",
+      "search",     "refresh", "stop",        "camera", "trash",    "play",
+      "pause",      "rewind",  "fastForward", "undo",   "redo",     "close"};
   return names[static_cast<std::size_t>(item)];
 }
 

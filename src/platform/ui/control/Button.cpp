@@ -9,7 +9,9 @@ Button::Button(ButtonType type) : type_(type) {
   setAccessibilityTraits(accessibilityTraitButton);
 }
 
-std::shared_ptr<Button> Button::make(ButtonType type) { return std::make_shared<Button>(type); }
+std::shared_ptr<Button> Button::make(ButtonType type) {
+  return std::make_shared<Button>(type);
+}
 
 template <class T>
 std::optional<T> Button::lookup(const std::map<unsigned, T>& values, unsigned state) {
@@ -32,7 +34,9 @@ void Button::setTitle(std::optional<std::string> title, unsigned state) {
   refresh();
 }
 
-std::optional<std::string> Button::title(unsigned state) const { return lookup(titles_, state); }
+std::optional<std::string> Button::title(unsigned state) const {
+  return lookup(titles_, state);
+}
 
 void Button::setTitleColor(std::optional<Color> color, unsigned state) {
   store(titleColors_, std::move(color), state);
@@ -63,7 +67,9 @@ void Button::setImage(std::optional<Image> image, unsigned state) {
   refresh();
 }
 
-std::optional<Image> Button::image(unsigned state) const { return lookup(images_, state); }
+std::optional<Image> Button::image(unsigned state) const {
+  return lookup(images_, state);
+}
 
 std::shared_ptr<Label> Button::titleLabel() {
   if (!titleLabel_) {

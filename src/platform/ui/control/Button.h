@@ -12,7 +12,16 @@
 
 namespace halvoran::ui {
 
-enum class ButtonType { custom, system, detailDisclosure, infoLight, infoDark, contactAdd, plain, close };
+enum class ButtonType {
+  custom,
+  system,
+  detailDisclosure,
+  infoLight,
+  infoDark,
+  contactAdd,
+  plain,
+  close
+};
 
 // A control with a title and an image per state. A state without its own value shows the
 // normal state's. The title label and image view are made on first use.
@@ -52,7 +61,10 @@ class Button : public Control {
   void setHighlighted(bool highlighted) override;
 
   Size intrinsicContentSize() const override;
-  Size sizeThatFits(Size size) const override { (void)size; return intrinsicContentSize(); }
+  Size sizeThatFits(Size size) const override {
+    (void)size;
+    return intrinsicContentSize();
+  }
 
  private:
   template <class T>

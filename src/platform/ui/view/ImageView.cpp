@@ -2,7 +2,9 @@
 
 namespace halvoran::ui {
 
-ImageView::ImageView() { setUserInteractionEnabled(false); }
+ImageView::ImageView() {
+  setUserInteractionEnabled(false);
+}
 
 ImageView::ImageView(std::optional<Image> image, std::optional<Image> highlightedImage)
     : View(Rect{{0, 0}, image ? image->size() : Size{}}),

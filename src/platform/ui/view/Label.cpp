@@ -5,9 +5,13 @@
 
 namespace halvoran::ui {
 
-Label::Label() { setDefaults(); }
+Label::Label() {
+  setDefaults();
+}
 
-Label::Label(Rect frame) : View(frame) { setDefaults(); }
+Label::Label(Rect frame) : View(frame) {
+  setDefaults();
+}
 
 void Label::setDefaults() {
   setIsAccessibilityElement(true);
@@ -53,6 +57,8 @@ Size Label::sizeThatFits(Size size) const {
   return fit;
 }
 
-Size Label::intrinsicContentSize() const { return sizeThatFits({0, 0}); }
+Size Label::intrinsicContentSize() const {
+  return sizeThatFits({0, 0});
+}
 
 }  // namespace halvoran::ui

@@ -6,14 +6,14 @@
 namespace halvoran::ui {
 
 std::string_view name(StackAlignment alignment) {
-  constexpr std::array<std::string_view, 6> names = {"fill",    "leading",  "firstBaseline",
-                                                     "center",  "trailing", "lastBaseline"};
+  constexpr std::array<std::string_view, 6> names = {"fill",   "leading",  "firstBaseline",
+                                                     "center", "trailing", "lastBaseline"};
   return names[static_cast<std::size_t>(alignment)];
 }
 
 std::string_view name(StackDistribution distribution) {
-  constexpr std::array<std::string_view, 5> names = {
-      "fill", "fillEqually", "fillProportionally", "equalSpacing", "equalCentering"};
+  constexpr std::array<std::string_view, 5> names = {"fill", "fillEqually", "fillProportionally",
+                                                     "equalSpacing", "equalCentering"};
   return names[static_cast<std::size_t>(distribution)];
 }
 
@@ -37,8 +37,8 @@ void StackView::addArrangedSubview(const ViewPtr& view) {
 void StackView::insertArrangedSubview(const ViewPtr& view, std::size_t index) {
   if (view->superview().get() != this && !addSubview(view)) return;
   std::erase(arranged_, view);
-  arranged_.insert(arranged_.begin() + static_cast<std::ptrdiff_t>(std::min(index, arranged_.size())),
-                   view);
+  arranged_.insert(
+      arranged_.begin() + static_cast<std::ptrdiff_t>(std::min(index, arranged_.size())), view);
 }
 
 void StackView::removeArrangedSubview(const ViewPtr& view) {

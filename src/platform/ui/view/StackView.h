@@ -10,7 +10,13 @@ namespace halvoran::ui {
 enum class StackAlignment { fill, leading, firstBaseline, center, trailing, lastBaseline };
 inline constexpr StackAlignment stackAlignmentTop = StackAlignment::leading;
 inline constexpr StackAlignment stackAlignmentBottom = StackAlignment::trailing;
-enum class StackDistribution { fill, fillEqually, fillProportionally, equalSpacing, equalCentering };
+enum class StackDistribution {
+  fill,
+  fillEqually,
+  fillProportionally,
+  equalSpacing,
+  equalCentering
+};
 std::string_view name(StackAlignment alignment);
 std::string_view name(StackDistribution distribution);
 
