@@ -41,6 +41,19 @@ void apply(boost::json::value& root, const JsonChange& change) {
 
 }  // namespace
 
+std::string errorPath(std::string_view editPath) {
+  std::string out;
+  for (const auto& part : split(editPath)) {
+    const bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    if (index) {
+      out += "[" + part + "]";
+    } else {
+      out += (out.empty() ? "" : ".") + part;
+    }
+  }
+  return out;
+}
+
 std::string edited(std::string_view json, const std::vector<JsonChange>& changes) {
   if (changes.empty()) return std::string(json);
   boost::json::value root = boost::json::parse(json);

@@ -21,6 +21,9 @@ struct JsonChange {
 // The fixture with the changes applied, written back as JSON text.
 std::string edited(std::string_view json, const std::vector<JsonChange>& changes);
 
+// The decoder's error path for an edit path ("data.0.id" -> "data[0].id").
+std::string errorPath(std::string_view editPath);
+
 // Every key of `keys` is required: without it the record fails with keyNotFound, with null
 // with valueNotFound, and the error names the key's path.
 template <class T>
@@ -30,7 +33,7 @@ void expectRequired(std::string_view fixture, const std::vector<std::string>& ke
     const auto missing = json::decode<T>(edited(fixture, {{key, std::nullopt}}));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().kind, json::JsonError::Kind::keyNotFound);
-    EXPECT_EQ(missing.error().path, key);
+    EXPECT_EQ(missing.error().path, errorPath(key));
     const auto null = json::decode<T>(edited(fixture, {{key, "null"}}));
     ASSERT_FALSE(null.ok());
     EXPECT_EQ(null.error().kind, json::JsonError::Kind::valueNotFound);
