@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@ namespace {
 
 std::string eventJson(int id) {
   const std::string n = std::to_string(id);
-  std::string e = R"({"id": )" + n + R"(, "created_at": "2024-03-05T14:)" +
-                  (id % 60 < 10 ? "0" : "") + std::to_string(id % 60) + R"(:00Z", )";
+  char created[32];
+  std::snprintf(created, sizeof created, "2024-03-05T14:%02d:00Z", id % 60);
+  std::string e = R"({"id": )" + n + R"(, "created_at": ")";
+  e.append(created).append(R"(", )");
   e += R"("headline": null, "body": "Message number )" + n +
        R"( about the visit, with a few words of text.", "stream_id": "b3c1f7e2-stream", )";
   e += R"("message_type": ")" + std::string(id % 5 == 0 ? "Encounter" : "Message") + R"(", )";
