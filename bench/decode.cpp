@@ -13,33 +13,39 @@
 namespace {
 
 std::string eventJson(int id) {
-  const std::string n = std::to_string(id);
-  char created[32];
-  std::snprintf(created, sizeof created, "2024-03-05T14:%02d:00Z", id % 60);
-  std::string e = R"({"id": )" + n + R"(, "created_at": ")";
-  e.append(created).append(R"(", )");
-  e += R"("headline": null, "body": "Message number )" + n +
-       R"( about the visit, with a few words of text.", "stream_id": "b3c1f7e2-stream", )";
-  e += R"("message_type": ")" + std::string(id % 5 == 0 ? "Encounter" : "Message") + R"(", )";
-  e += R"("encounter_id": null, "position": )" + n + R"(, "translate": false, )";
-  e += id % 5 == 0 ? R"("metadata": {"action": "video_now", "description": "Join the call", "type": "none"}, )"
-                   : R"("metadata": {}, )";
+  char head[160];
+  std::snprintf(head, sizeof head,
+                R"({"id": %d, "created_at": "2024-03-05T14:%02d:00Z", "headline": null, )", id,
+                id % 60);
+  std::string e(head);
+  e.append(R"("body": "Message number )").append(std::to_string(id));
+  e.append(R"( about the visit, with a few words of text.", "stream_id": "b3c1f7e2-stream", )");
+  e.append(R"("message_type": ")").append(id % 5 == 0 ? "Encounter" : "Message").append(R"(", )");
+  e.append(R"("encounter_id": null, "position": )").append(std::to_string(id));
+  e.append(R"(, "translate": false, )");
+  e.append(id % 5 == 0
+               ? R"("metadata": {"action": "video_now", "description": "Join the call", "type": "none"}, )"
+               : R"("metadata": {}, )");
   if (id % 7 == 0) {
-    e += R"("attachment": {"size": 2048, "type": "image/jpeg", "url": "https://cdn.example/a.jpg",
+    e.append(R"("attachment": {"size": 2048, "type": "image/jpeg", "url": "https://cdn.example/a.jpg",
            "thumb": {"size": 100, "type": "image/jpeg", "url": "https://cdn.example/t.jpg"},
-           "preview": {"size": 500, "type": "image/jpeg", "url": "https://cdn.example/p.jpg"}}, )";
+           "preview": {"size": 500, "type": "image/jpeg", "url": "https://cdn.example/p.jpg"}}, )");
   }
-  e += R"("sender": {"id": )" + std::to_string(1000 + id % 3) +
-       R"(, "name": "Dr Jane Doe", "type": "Doctor", "profile_image_url": "https://cdn.example/jd.png",
-       "initials": "JD", "pronouns": "she/her", "role": "provider"}})";
+  e.append(R"("sender": {"id": )").append(std::to_string(1000 + id % 3));
+  e.append(R"(, "name": "Dr Jane Doe", "type": "Doctor", "profile_image_url": "https://cdn.example/jd.png",
+       "initials": "JD", "pronouns": "she/her", "role": "provider"}})");
   return e;
 }
 
 const std::string& page() {
   static const std::string text = [] {
     std::string out = "[";
-    for (int i = 1; i <= 50; ++i) out += (i > 1 ? "," : "") + eventJson(i);
-    return out + "]";
+    for (int i = 1; i <= 50; ++i) {
+      if (i > 1) out.push_back(',');
+      out.append(eventJson(i));
+    }
+    out.push_back(']');
+    return out;
   }();
   return text;
 }
