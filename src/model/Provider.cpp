@@ -73,11 +73,10 @@ Decoded<StreamEventAuthor> StreamEventAuthor::fromJson(const JsonValue& value) {
 Decoded<ProviderShift> ProviderShift::fromJson(const JsonValue& value) {
   ProviderShift s;
   ObjectReader in(value);
-  const Date now = decodingNow();
   in.required("id", s.id);
   requiredCase(in, "state", s.state, State::offDuty);
-  requiredMoment(in, "start_time", s.startTime, now);
-  requiredMoment(in, "end_time", s.endTime, now);
+  requiredMomentOrNow(in, "start_time", s.startTime);
+  requiredMomentOrNow(in, "end_time", s.endTime);
   in.required("provider", s.provider);
   return in.finish(std::move(s));
 }

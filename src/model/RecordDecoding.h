@@ -38,6 +38,14 @@ inline void requiredMoment(ObjectReader& in, std::string_view key, Date& out, Da
   out = DateHelper::date(text).value_or(fallback);
 }
 
+// The same, with the moment of decoding as the fallback (read only when needed).
+inline void requiredMomentOrNow(ObjectReader& in, std::string_view key, Date& out) {
+  std::string text;
+  in.required(key, text);
+  const auto parsed = DateHelper::date(text);
+  out = parsed ? *parsed : decodingNow();
+}
+
 // An optional internet date-time text; absent when missing, null or unparsable.
 inline void optionalMoment(ObjectReader& in, std::string_view key, std::optional<Date>& out) {
   std::optional<std::string> text;

@@ -49,16 +49,15 @@ Decoded<StreamEventMetadata> StreamEventMetadata::fromJson(const JsonValue& valu
 }
 
 Decoded<TranslatedMessage> TranslatedMessage::fromJson(const JsonValue& value) {
-  const Date now = decodingNow();
   TranslatedMessage t;
   ObjectReader in(value);
   in.required("id", t.id).required("body", t.body);
-  requiredMoment(in, "created_at", t.createdAt, now);
+  requiredMomentOrNow(in, "created_at", t.createdAt);
   in.optional("headline", t.headline)
       .required("language_code", t.languageCode)
       .required("message_id", t.messageId)
       .optional("metadata", t.metadata);
-  requiredMoment(in, "updated_at", t.updatedAt, now);
+  requiredMomentOrNow(in, "updated_at", t.updatedAt);
   return in.finish(std::move(t));
 }
 
@@ -97,7 +96,7 @@ Decoded<StreamEvent> StreamEvent::fromJson(const JsonValue& value) {
   e.localId = platform::uuidString();
   ObjectReader in(value);
   in.required("id", e.id);
-  requiredMoment(in, "created_at", e.createdAt, decodingNow());
+  requiredMomentOrNow(in, "created_at", e.createdAt);
   in.optional("headline", e.headline)
       .required("body", e.body)
       .required("sender", e.author)

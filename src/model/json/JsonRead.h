@@ -68,9 +68,15 @@ struct JsonRead<T, std::void_t<decltype(T::fromJson(std::declval<const JsonValue
 template <class T>
 struct JsonRead<std::shared_ptr<const T>> {
   static std::optional<JsonError> read(const JsonValue& value, std::shared_ptr<const T>& out) {
-    T record{};
-    if (auto error = JsonRead<T>::read(value, record)) return error;
-    out = std::make_shared<const T>(std::move(record));
+    if constexpr (requires { T::fromJson(value); }) {
+      auto decoded = T::fromJson(value);
+      if (!decoded) return decoded.error();
+      out = std::make_shared<const T>(std::move(decoded).value());
+    } else {
+      T record{};
+      if (auto error = JsonRead<T>::read(value, record)) return error;
+      out = std::make_shared<const T>(std::move(record));
+    }
     return std::nullopt;
   }
 };

@@ -149,6 +149,20 @@ std::vector<std::pair<std::string_view, JsonValue>> JsonValue::members() const {
   return out;
 }
 
+std::size_t JsonValue::copyMembers(JsonMember* out, std::size_t capacity) const {
+  dom::object object;
+  if (element(raw_).get_object().get(object) != simdjson::SUCCESS) return 0;
+  std::size_t count = 0;
+  for (const dom::key_value_pair field : object) {
+    if (count < capacity) {
+      out[count] = JsonMember{field.key, JsonValue(toRaw(field.value)),
+                              field.value.type() == dom::element_type::NULL_VALUE};
+    }
+    ++count;
+  }
+  return count;
+}
+
 std::optional<JsonArray> JsonValue::array() const {
   if (element(raw_).type() != dom::element_type::ARRAY) return std::nullopt;
   return JsonArray(raw_);

@@ -15,6 +15,7 @@ enum class JsonKind { absent, null, boolean, number, string, array, object };
 std::string_view kindName(JsonKind kind);
 
 class JsonArray;
+struct JsonMember;
 
 // A cheap, copyable view of one value inside a parsed document (see JsonDocument). It is valid
 // as long as the document lives. The typed readers apply the library's coercions, decided here
@@ -45,6 +46,9 @@ class JsonValue {
   std::optional<JsonValue> member(std::string_view key, std::size_t& hint) const;
   // Every member of an object in document order; empty for anything else.
   std::vector<std::pair<std::string_view, JsonValue>> members() const;
+  // Writes up to `capacity` members of an object into `out` and returns how many the object has
+  // (0 for anything else); when that exceeds `capacity`, call again with more room.
+  std::size_t copyMembers(JsonMember* out, std::size_t capacity) const;
   // The elements of an array; absent when this is not an array.
   std::optional<JsonArray> array() const;
 
@@ -58,6 +62,13 @@ class JsonValue {
 
  private:
   Raw raw_;
+};
+
+// One member of an object: its key and value.
+struct JsonMember {
+  std::string_view key;
+  JsonValue value{JsonValue::Raw{}};
+  bool isNull = false;
 };
 
 // A view of a JSON array, iterable with a range-for.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +27,8 @@ namespace halvoran::json {
 class ObjectReader {
  public:
   explicit ObjectReader(const JsonValue& value);
+  ObjectReader(const ObjectReader&) = delete;
+  ObjectReader& operator=(const ObjectReader&) = delete;
 
   bool ok() const { return !error_; }
   const std::optional<JsonError>& error() const { return error_; }
@@ -76,9 +80,9 @@ class ObjectReader {
   void fail(std::string_view key, JsonError error);
 
   template <class T>
-  Decoded<T> finish(T value) const {
+  Decoded<T> finish(T&& value) const {
     if (error_) return *error_;
-    return value;
+    return Decoded<T>(std::forward<T>(value));
   }
 
  private:
@@ -91,8 +95,16 @@ class ObjectReader {
     if (auto error = JsonRead<T>::read(value, out)) fail(key, *std::move(error));
   }
 
-  JsonValue object_;
-  std::size_t hint_ = 0;
+  const JsonMember* find(std::string_view key);
+
+  // The object's members, read once: lookups then scan this flat table (starting where the
+  // last one stopped, as keys mostly come in the order they are asked for) instead of the tree.
+  static constexpr std::size_t kInline = 24;
+  std::array<JsonMember, kInline> inline_{};
+  std::vector<JsonMember> overflow_;
+  const JsonMember* members_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;
   std::optional<JsonError> error_;
 };
 

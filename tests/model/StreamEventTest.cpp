@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "model/Patient.h"
+#include "model/StreamEvent.h"
+#include "model/StreamEventLookup.h"
+#include "model/json/Decode.h"
+#include "support/model/Fixtures.h"
+#include "support/model/JsonEdit.h"
+#include "support/model/TestDates.h"
+
+namespace halvoran {
+namespace {
+
+using namespace testing_support;
+using fixtures::kEvent;
+
+TEST(StreamEvent, DecodesMessage) {
+  const StreamEvent e = decodeOk<StreamEvent>(kEvent);
+  EXPECT_EQ(e.id, 42);
+  EXPECT_EQ(e.position, 42.0);  // "position" in the JSON is ignored
+  EXPECT_EQ(e.createdAt, utc(2024, 3, 5, 14, 7));
+  EXPECT_EQ(e.type, StreamEventType::message);
+  EXPECT_EQ(e.author.name, "Dr Who");
+  EXPECT_EQ(e.author.type, UserType::provider);
+  EXPECT_EQ(e.author.role, ProviderRole::provider);
+  EXPECT_EQ(e.author.pronouns, std::nullopt);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(e.metadata));
+  EXPECT_EQ(e.localId.size(), 36u);
+  EXPECT_NE(e.localId, decodeOk<StreamEvent>(kEvent).localId);
+}
+
+TEST(StreamEvent, MetadataFollowsTheType) {
+  const std::string attachment = R"({"size": 10, "type": "image/png", "url": "own",
+      "thumb": {"size": 1, "type": "t", "url": "thumb"}, "large": {"size": 5, "type": "t", "url": "large"}})";
+  const std::string videoNow = R"({"action": "video_now", "description": "Join"})";
+  struct Case {
+    const char* name;
+    std::vector<JsonChange> changes;
+    int content;  // variant index
+  };
+  const Case cases[] = {
+      {"message with image", {{"attachment", attachment}}, 1},
+      {"progress with image", {{"attachment", attachment}, {"message_type", "\"Progress\""}}, 0},
+      {"encounter action", {{"message_type", "\"Encounter\""}, {"metadata", videoNow}}, 2},
+      {"universal action", {{"message_type", "\"Universal\""}, {"metadata", videoNow}}, 2},
+      {"encounter unknown action",
+       {{"message_type", "\"Encounter\""}, {"metadata", R"({"action":"dance"})"}}, 0},
+      {"lower-case type", {{"message_type", "\"message\""}, {"attachment", attachment}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decodeOk<StreamEvent>(kEvent, c.changes).metadata.index(), std::size_t(c.content));
+  }
+  const auto image = decodeOk<StreamEvent>(kEvent, {{"attachment", attachment}});
+  EXPECT_EQ(std::get<ImageAttachmentContent>(image.metadata).attachment->displayURL(), "large");
+  const auto action = decodeOk<StreamEvent>(
+      kEvent, {{"message_type", "\"Encounter\""}, {"metadata", videoNow}});
+  const auto& content = std::get<ActionContent>(action.metadata);
+  EXPECT_EQ(content.action, StreamEventAction::videoNow);
+  EXPECT_EQ(content.description, "Join");
+  EXPECT_EQ(content.actionButton, std::nullopt);
+  EXPECT_EQ(decodeOk<StreamEvent>(kEvent, {{"message_type", "\"Chat\""}}).type,
+            StreamEventType::unknown);
+}
+
+TEST(StreamEvent, NonBillableButtonsTranslationsAndDates) {
+  EXPECT_TRUE(decodeOk<StreamEvent>(kEvent, {{"metadata", R"({"type":"non-billable"})"}}).isNonBillable);
+  EXPECT_FALSE(decodeOk<StreamEvent>(kEvent, {{"metadata", R"({"type":"NON-BILLABLE"})"}}).isNonBillable);
+  EXPECT_FALSE(decodeOk<StreamEvent>(kEvent).isNonBillable);
+
+  const auto before = std::chrono::system_clock::now();
+  const auto late = decodeOk<StreamEvent>(kEvent, {{"created_at", "\"2024-03-05T14:07:00.5Z\""}});
+  EXPECT_GE(late.createdAt, before);
+
+  const auto buttoned = decodeOk<StreamEvent>(
+      kEvent, {{"message_type", "\"Universal\""},
+               {"metadata", R"({"action": "goal", "action_button": {"action": "fly", "label": "Go"}})"}});
+  const auto& button = *std::get<ActionContent>(buttoned.metadata).actionButton;
+  EXPECT_EQ(button.action, ActionButtonAction::unknown);
+  EXPECT_EQ(button.label, "Go");
+  ASSERT_TRUE(button.expiresAt);
+  EXPECT_GE(*button.expiresAt, before);
+
+  const auto translated = decodeOk<StreamEvent>(
+      kEvent, {{"translated_message", R"({"id": 1, "body": "Hola", "created_at": "x",
+                 "language_code": "es", "message_id": 42, "updated_at": "2024-03-05T14:07:00Z"})"},
+               {"translate", "true"}});
+  EXPECT_EQ(translated.translatedMessage->body, "Hola");
+  EXPECT_EQ(translated.translatedMessage->updatedAt, utc(2024, 3, 5, 14, 7));
+  EXPECT_GE(translated.translatedMessage->createdAt, before);
+  EXPECT_EQ(translated.translate, true);
+}
+
+TEST(StreamEvent, RequiredKeysAndNestedRecords) {
+  expectRequired<StreamEvent>(kEvent, {"id", "created_at", "body", "sender", "stream_id",
+                                       "message_type", "metadata", "sender.initials"});
+  EXPECT_EQ(decodeError<StreamEvent>(kEvent, {{"encounter", R"({"id":"e"})"}}).path,
+            "encounter.created_at");
+  EXPECT_EQ(decodeError<StreamEvent>(kEvent, {{"attachment", R"({"size":1,"type":"t","thumb":{"type":"t"}})"}})
+                .path,
+            "attachment.thumb.size");
+  EXPECT_EQ(decodeError<StreamEvent>(kEvent, {{"body", "5"}}).kind,
+            json::JsonError::Kind::typeMismatch);
+}
+
+TEST(StreamEvent, EmptyValueDescriptionAndIdentity) {
+  const StreamEvent a = StreamEvent::empty();
+  const StreamEvent b = StreamEvent::empty();
+  EXPECT_NE(a.localId, b.localId);
+  EXPECT_EQ(a.type, StreamEventType::unknown);
+  EXPECT_EQ(a.author.name, "Unknown User");
+  EXPECT_EQ(a.author.pronouns, "");
+  EXPECT_EQ(a.position, 0.0);
+  EXPECT_FALSE(a == b);
+  EXPECT_EQ(json::decodeBody<StreamEvent>("")->id, 0);
+
+  StreamEvent server = decodeOk<StreamEvent>(kEvent);
+  server.localId = a.localId;
+  EXPECT_EQ(server, a);  // the service's copy of a local event
+  StreamEvent other = server;
+  other.id = 43;
+  EXPECT_FALSE(server == other);  // same localId, different server ids
+
+  const std::string text = server.description();
+  EXPECT_NE(text.find(">: Pos: 42.0, id: 42, localId: " + a.localId + ", message: Hello"),
+            std::string::npos);
+  EXPECT_EQ(text.rfind("StreamEvent <", 0), 0u);
+}
+
+TEST(StreamEvent, ContentEqualityIsReflexiveAndImagesCompareByUrl) {
+  const ActionContent action{StreamEventAction::dismiss, "d", std::nullopt};
+  const EventContent x = action;
+  EXPECT_EQ(x, x);
+  auto image = [](std::optional<std::string> url) {
+    auto a = std::make_shared<ImageAttachment>();
+    a->url = std::move(url);
+    return EventContent(ImageAttachmentContent{a});
+  };
+  EXPECT_EQ(image("u"), image("u"));
+  EXPECT_EQ(image(std::nullopt), image(std::nullopt));
+  EXPECT_FALSE(image("u") == image("v"));
+  EXPECT_FALSE(image("u") == EventContent());
+}
+
+TEST(StreamEvent, AuthorsAndRows) {
+  Patient patient;
+  patient.id = 12;
+  patient.type = UserType::provider;
+  StreamEvent local = StreamEvent::empty();
+  local.author = patient.asAuthor();
+  const StreamEvent server = decodeOk<StreamEvent>(kEvent);
+  EXPECT_TRUE(local.hasSameAuthor(server));  // same id and type
+  patient.type = UserType::patient;
+  local.author = patient.asAuthor();
+  EXPECT_FALSE(local.hasSameAuthor(server));
+
+  const auto shared = std::make_shared<const StreamEvent>(server);
+  const StreamEventItem row = StreamEventRow{shared, true};
+  EXPECT_EQ(row, (StreamEventItem(StreamEventRow{shared, true})));
+  EXPECT_FALSE(row == (StreamEventItem(StreamEventRow{shared, false})));
+  EXPECT_FALSE(row == (StreamEventItem(DateSeparatorRow{})));
+}
+
+TEST(StreamEventLookup, OneEventNeverStandsTwice) {
+  StreamEventLookup lookup;
+  auto local = std::make_shared<StreamEvent>(StreamEvent::empty());
+  EXPECT_TRUE(lookup.upsert(local));
+  EXPECT_FALSE(lookup.upsert(local));  // same local event again
+  auto server = std::make_shared<StreamEvent>(decodeOk<StreamEvent>(kEvent));
+  server->localId = local->localId;
+  EXPECT_FALSE(lookup.upsert(server));  // replaces the local copy
+  EXPECT_EQ(lookup.size(), 1u);
+  EXPECT_EQ(lookup.find(*local), server);
+  EXPECT_EQ(lookup.findById(42), server);
+  EXPECT_FALSE(lookup.upsert(local));  // a late local copy does not come back
+  EXPECT_EQ(lookup.size(), 1u);
+
+  auto refetched = std::make_shared<StreamEvent>(decodeOk<StreamEvent>(kEvent));  // new localId
+  EXPECT_FALSE(lookup.upsert(refetched));
+  EXPECT_EQ(lookup.size(), 1u);
+  EXPECT_EQ(lookup.findById(42), refetched);
+  EXPECT_EQ(lookup.findByLocalId(local->localId), nullptr);
+
+  auto other = std::make_shared<StreamEvent>(decodeOk<StreamEvent>(kEvent, {{"id", "43"}}));
+  EXPECT_TRUE(lookup.upsert(other));
+  EXPECT_EQ(lookup.events().size(), 2u);
+  EXPECT_TRUE(lookup.remove(*other));
+  EXPECT_FALSE(lookup.remove(*other));
+  EXPECT_EQ(lookup.size(), 1u);
+}
+
+}  // namespace
+}  // namespace halvoran
