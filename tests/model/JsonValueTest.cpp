@@ -73,6 +73,8 @@ TEST(JsonValue, InvalidTextFailsToParse) {
     ASSERT_FALSE(document.ok());
     EXPECT_EQ(document.error().kind, JsonError::Kind::invalidJson);
   }
+  // An empty view without storage behind it (no bytes, null pointer) fails the same way.
+  EXPECT_EQ(JsonDocument::parse(std::string_view{}).error().kind, JsonError::Kind::invalidJson);
 }
 
 TEST(JsonValue, MembersMatchWholeKeysExactlyInAnyOrder) {

@@ -27,6 +27,8 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
 Decoded<JsonDocument> JsonDocument::parse(std::string_view text) {
+  // An empty view may carry a null pointer, which the parser must never see.
+  if (text.empty()) return JsonError{JsonError::Kind::invalidJson, "", "empty text"};
   auto impl = std::make_unique<Impl>();
   simdjson::dom::element root;
   const auto error = threadParser()
