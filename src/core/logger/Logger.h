@@ -1,0 +1,91 @@
+#pragma once
+
+#include <halvoran/HalvoranLogLevel.h>
+
+#include <concepts>
+#include <functional>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "core/logger/LogCategory.h"
+#include "core/logger/LogType.h"
+#include "platform/foundation/Describe.h"
+
+namespace halvoran {
+
+// Where a line comes from: the source file path, the function text and the line number.
+struct LogPosition {
+  std::string_view file;
+  std::string_view function;
+  unsigned line = 0;
+
+  static LogPosition here(std::string_view function,
+                          std::source_location where = std::source_location::current()) {
+    return LogPosition{where.file_name(), function, where.line()};
+  }
+};
+
+// The one logger of the library. Every line goes to the platform log sink under the subsystem
+// "Halvoran", gated by the configured level; a line's message is built only when it is written.
+//
+// The configured level is an atomic copy of the host's setting, so any thread reads it without
+// touching the store; whoever publishes the configuration keeps it current through `setLevel`.
+class Logger {
+ public:
+  using MessageProducer = std::function<std::string()>;
+
+  static void setLevel(HalvoranLogLevel level) noexcept;
+  static HalvoranLogLevel level() noexcept;
+
+  // The general entry: `message` runs only when a line of `type` is written at the current level.
+  template <std::invocable Producer>
+  static void log(Producer&& message, LogType type, LogCategory category, std::string_view function,
+                  std::source_location where = std::source_location::current()) {
+    log(std::forward<Producer>(message), type, category, LogPosition::here(function, where));
+  }
+
+  template <std::invocable Producer>
+  static void log(Producer&& message, LogType type, LogCategory category, LogPosition position) {
+    const auto configured = level();
+    if (!isWritten(type, configured)) return;
+    writeLog(MessageProducer(std::forward<Producer>(message)), type, category, position,
+             configured == HalvoranLogLevel::verbose);
+  }
+
+  // The error entry: an `error` line whose message is the prefix (empty when absent), one space
+  // and the error's text form.
+  template <class E>
+  static void logError(const E& error, std::optional<std::string_view> prefix, LogCategory category,
+                       std::string_view function,
+                       std::source_location where = std::source_location::current()) {
+    logErrorText(errorText(error), prefix, category, LogPosition::here(function, where));
+  }
+
+  static void logErrorText(std::string_view errorText, std::optional<std::string_view> prefix,
+                           LogCategory category, LogPosition position);
+
+  // The common writer: nothing at level `none`; otherwise builds the message and writes it, with
+  // its location in front when `withLocation`.
+  static void writeLog(const MessageProducer& message, LogType type, LogCategory category,
+                       LogPosition position, bool withLocation);
+
+  // Routes the state store's own diagnostic lines through this logger (written only at `verbose`).
+  static void installStoreLog();
+
+  // The text form of an error value.
+  template <class E>
+  static std::string errorText(const E& error) {
+    if constexpr (std::convertible_to<const E&, std::string_view>) {
+      return std::string(std::string_view(error));
+    } else if constexpr (std::same_as<E, std::error_code>) {
+      return error.message();
+    } else {
+      return platform::describeValue(error);
+    }
+  }
+};
+
+}  // namespace halvoran

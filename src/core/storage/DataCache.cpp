@@ -1,0 +1,25 @@
+#include "core/storage/DataCache.h"
+
+namespace halvoran {
+
+DataCache::Document DataCache::data(const std::string& url) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = cache_.find(url);
+  return found == cache_.end() ? nullptr : found->second;
+}
+
+void DataCache::setData(std::vector<std::uint8_t> data, const std::string& url) {
+  auto document = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
+  const std::lock_guard lock(mutex_);
+  cache_.insert_or_assign(url, std::move(document));
+}
+
+void DataCache::removeAll() {
+  decltype(cache_) emptied;
+  {
+    const std::lock_guard lock(mutex_);
+    cache_.swap(emptied);
+  }
+}
+
+}  // namespace halvoran

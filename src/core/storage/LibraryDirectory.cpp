@@ -1,0 +1,63 @@
+#include "core/storage/LibraryDirectory.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace halvoran {
+namespace {
+
+struct Override {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> directory;
+};
+
+Override& hostChoice() {
+  static Override instance;
+  return instance;
+}
+
+// An absolute path from the environment, or nothing (relative values are ignored).
+std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read only
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  std::filesystem::path path(value);
+  if (!path.is_absolute()) return std::nullopt;
+  return path;
+}
+
+std::optional<std::filesystem::path> homeDirectory() {
+  if (auto home = absoluteFromEnvironment("HOME")) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+      found->pw_dir == nullptr || found->pw_dir[0] != '/') {
+    return std::nullopt;
+  }
+  return std::filesystem::path(found->pw_dir);
+}
+
+}  // namespace
+
+std::filesystem::path libraryDirectory() {
+  {
+    auto& choice = hostChoice();
+    const std::lock_guard lock(choice.mutex);
+    if (choice.directory) return *choice.directory;
+  }
+  if (auto data = absoluteFromEnvironment("XDG_DATA_HOME")) return *data / "halvoran";
+  if (auto home = homeDirectory()) return *home / ".local" / "share" / "halvoran";
+  return {};
+}
+
+void setLibraryDirectory(std::optional<std::filesystem::path> directory) {
+  auto& choice = hostChoice();
+  const std::lock_guard lock(choice.mutex);
+  choice.directory = std::move(directory);
+}
+
+}  // namespace halvoran

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace halvoran {
+
+// The application's Library directory: where the host pointed it, else the per-user data
+// directory of the library ($XDG_DATA_HOME/halvoran, else ~/.local/share/halvoran). Empty when
+// none can be found; the stores then fail their operations.
+std::filesystem::path libraryDirectory();
+
+// The host's choice of Library directory; std::nullopt restores the default.
+void setLibraryDirectory(std::optional<std::filesystem::path> directory);
+
+}  // namespace halvoran

@@ -1,0 +1,30 @@
+#include "core/storage/SecStore.h"
+
+namespace halvoran {
+
+std::shared_ptr<const HalvoranJWT> SecStore::jwt() const {
+  const std::lock_guard lock(mutex_);
+  return jwt_;
+}
+
+void SecStore::setJwt(std::shared_ptr<const HalvoranJWT> jwt) {
+  const std::lock_guard lock(mutex_);
+  jwt_ = std::move(jwt);
+}
+
+std::shared_ptr<const SDKCredential> SecStore::credential() const {
+  const std::lock_guard lock(mutex_);
+  return credential_;
+}
+
+void SecStore::setCredential(std::shared_ptr<const SDKCredential> credential) {
+  const std::lock_guard lock(mutex_);
+  credential_ = std::move(credential);
+}
+
+bool SecStore::isConfigured() const {
+  const std::lock_guard lock(mutex_);
+  return jwt_ && credential_;
+}
+
+}  // namespace halvoran

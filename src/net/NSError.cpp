@@ -1,0 +1,11 @@
+#include "net/NSError.h"
+
+namespace halvoran {
+
+std::string NSError::localizedDescription() const {
+  if (userInfo.localizedDescription) return *userInfo.localizedDescription;
+  return "The operation couldn\u2019t be completed. (" + domain + " error " + std::to_string(code) +
+         ".)";
+}
+
+}  // namespace halvoran

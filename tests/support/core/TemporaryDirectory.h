@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+namespace halvoran::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it when
+// this goes.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::filesystem::path& path() const noexcept { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace halvoran::testing
