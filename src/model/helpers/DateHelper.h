@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/time/DateProvider.h"
+
+namespace halvoran {
+
+using Date = platform::Date;
+
+// The shared fixed-pattern date formatters and the functions over them. Each formatter is made
+// once and is safe to use from any thread (every thread works on its own copy of it).
+class DateHelper {
+ public:
+  // The formatters, by the pattern and zone they use.
+  enum class Formatter {
+    utcDay,         // "yyyy-MM-dd", UTC
+    localDay,       // "yyyy-MM-dd", the device's zone
+    shortDate,      // "M/d/yyyy", UTC
+    fileTimestamp,  // "MM-d-yyyy_h-mm", the device's zone
+    longDateTime,   // "EEEE, M/d/yyyy @ h:mm a", the device's zone, "AM"/"PM"
+  };
+
+  // Parses the whole text with a fixed-pattern formatter (strictly: nothing may be left over).
+  static std::optional<Date> parse(Formatter formatter, std::string_view text);
+  static std::string format(Formatter formatter, Date date);
+
+  // Internet date-time: "2024-03-05T14:07:00Z" or with a numeric offset ("+05:30", "-0800");
+  // no fractional seconds, no bare day.
+  static std::optional<Date> date(std::optional<std::string_view> iso8601);
+  static std::optional<std::string> iso8601String(std::optional<Date> date);
+
+  static std::optional<std::string> dayStartISO8601String(std::optional<Date> date);
+  static std::optional<std::string> shortDateString(std::optional<Date> date);
+  static std::optional<std::string> longDateTimeString(std::optional<Date> date);
+  static std::optional<std::string> fileTimestampString(std::optional<Date> date);
+  static std::optional<std::string> string(std::optional<Date> date, Formatter formatter);
+
+  // The device's time zone (an IANA id) that the local formatters use; empty means the
+  // system's. Changing it takes effect on every thread at its next use.
+  static void setDeviceTimeZone(std::string_view zoneId);
+  static std::string deviceTimeZone();
+
+  // The day of a birth date: every "T00:00:00Z" removed, the rest read as a UTC day.
+  static std::optional<Date> utcDayDate(std::string_view text);
+};
+
+// The card's relative-time text ("JUST NOW", "5 MIN", "3 DAYS", or the short date in `zoneId`),
+// upper-cased, for `date` seen at `now`.
+std::string relativeTimeText(Date date, Date now, std::string_view zoneId);
+
+// The moment a record is decoded, for the fields that fall back to it.
+Date decodingNow();
+
+}  // namespace halvoran
