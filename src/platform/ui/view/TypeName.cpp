@@ -1,0 +1,20 @@
+#include "platform/ui/view/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace halvoran::ui {
+
+std::string bareTypeName(const std::type_info& type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  std::string full = status == 0 && demangled ? demangled.get() : type.name();
+  const auto template_at = full.find('<');
+  const auto colon = full.rfind("::", template_at);
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+}  // namespace halvoran::ui

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+namespace halvoran::ui {
+
+// The bare class name of a dynamic type ("Label", not "halvoran::ui::Label").
+std::string bareTypeName(const std::type_info& type);
+
+}  // namespace halvoran::ui
