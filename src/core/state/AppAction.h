@@ -14,9 +14,9 @@
 namespace halvoran {
 
 class HalvoranConfig;
-class CurrentUser;
-class Dependent;
-class Customer;
+struct Patient;
+struct Dependent;
+struct Customer;
 
 namespace App {
 
@@ -24,7 +24,8 @@ namespace App {
 // dispatch reads `App::Action::appChangedActive(App::AppActiveState::active)`.
 class Action {
  public:
-  using UserPtr = std::shared_ptr<const CurrentUser>;
+  // The signed-in user is always a patient.
+  using UserPtr = std::shared_ptr<const Patient>;
   using DependentPtr = std::shared_ptr<const Dependent>;
   using CustomerPtr = std::shared_ptr<const Customer>;
   using ConfigPtr = std::shared_ptr<const HalvoranConfig>;

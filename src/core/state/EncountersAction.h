@@ -8,7 +8,7 @@
 
 namespace halvoran {
 
-class Encounter;
+struct Encounter;
 
 namespace Encounters {
 

@@ -8,7 +8,7 @@
 
 namespace halvoran {
 
-class VideoSession;
+struct VideoSession;
 
 namespace Video {
 

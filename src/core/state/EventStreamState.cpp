@@ -1,0 +1,37 @@
+#include "core/state/EventStreamState.h"
+
+#include "core/state/OptionalText.h"
+#include "model/MembershipStream.h"
+#include "model/StreamEvent.h"
+
+namespace halvoran::EventStream {
+namespace {
+
+std::string setText(const std::set<std::string>& names) {
+  std::string text = "[";
+  for (const auto& name : names) {
+    if (text.size() > 1) text += ", ";
+    text += "\"" + name + "\"";
+  }
+  return text + "]";
+}
+
+}  // namespace
+
+State::State(StreamPtr stream) : stream(std::move(stream)) {}
+
+std::string State::debugDescription() const {
+  const auto& list = events.value();
+  const auto maxEventId =
+      list.empty() ? std::nullopt : std::optional<std::int64_t>(list.back()->id);
+  const auto& open = stream.value();
+  return "\n\tfetchingEvents: " + fetchingEvents.debugDescription() +
+         "\n\tstreamId: " + (open ? open->id : std::string()) +
+         "\n\tmaxEventId: " + state_text::optionalText(maxEventId) +
+         "\n\tevents: " + std::to_string(list.size()) + " total" +
+         "\n\tlimit: " + std::to_string(limit) +
+         "\n\tallLoaded: " + (allLoaded ? "true" : "false") +
+         "\n\tactiveParticipants: " + setText(activeParticipants.value());
+}
+
+}  // namespace halvoran::EventStream
