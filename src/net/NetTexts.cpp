@@ -1,9 +1,24 @@
 #include "net/NetTexts.h"
 
-namespace halvoran::net_texts {
+#include "platform/foundation/LocalizedText.h"
 
-std::string unknownServerError() { return "An unknown server error ocurred. Please try again."; }
-std::string pleaseTryAgainLater() { return "Please try again later."; }
-std::string unableToProcessImage() { return "Unable to process image"; }
+namespace halvoran::net_texts {
+namespace {
+
+constexpr platform::TextKey kPleaseTryAgainLater{"SharedStrings", "pleaseTryAgainLaterTitle",
+                                                 "Please try again later."};
+constexpr platform::TextKey kUnableToProcessImage{"ImageStrings", "unableToProcessImageTitle",
+                                                  "Unable to process image"};
+constexpr std::string_view kUnknownServerError =
+    "An unknown server error ocurred. Please try again.";
+
+}  // namespace
+
+// Looked up under its own English text, as the host's translations key it.
+std::string unknownServerError() {
+  return platform::localizedString(kUnknownServerError, kUnknownServerError);
+}
+std::string pleaseTryAgainLater() { return kPleaseTryAgainLater.text(); }
+std::string unableToProcessImage() { return kUnableToProcessImage.text(); }
 
 }  // namespace halvoran::net_texts

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/Encounter.h"
+#include "model/json/Decoded.h"
+#include "model/json/JsonValue.h"
+#include "net/LinksValue.h"
+
+namespace halvoran {
+
+// One page of encounters: the required "data" and the next page's number from the required
+// "links".
+struct GetEncountersApiResponse {
+  using LinksValue = halvoran::LinksValue;
+
+  std::vector<Encounter> encounters;
+  std::optional<std::int64_t> nextPage;
+
+  static json::Decoded<GetEncountersApiResponse> fromJson(const json::JsonValue& value);
+};
+
+}  // namespace halvoran

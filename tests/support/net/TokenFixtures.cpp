@@ -1,0 +1,35 @@
+#include "support/net/TokenFixtures.h"
+
+#include <boost/json.hpp>
+#include <stdexcept>
+
+#include "support/net/PythonPeer.h"
+
+namespace halvoran::testing_net {
+namespace {
+
+const boost::json::object& tokens() {
+  static const boost::json::value parsed = boost::json::parse(readNetFixture("tokens.json"));
+  return parsed.as_object();
+}
+
+}  // namespace
+
+platform::Date fixtureNow() {
+  return platform::Date(std::chrono::seconds(tokens().at("now").as_int64()));
+}
+
+std::string signerCertificate() {
+  return std::string(tokens().at("certificates").at("signer").as_string());
+}
+
+std::string fixtureSharedSecret() { return std::string(tokens().at("shared_secret").as_string()); }
+
+HalvoranJWT tokenWithRoot(const std::string& root) {
+  const auto& token = tokens().at("rooted_tokens").at(root).as_string();
+  auto jwt = HalvoranJWT::make(std::string(token), signerCertificate(), fixtureNow());
+  if (!jwt) throw std::runtime_error("fixture token for " + root + " does not verify");
+  return *jwt;
+}
+
+}  // namespace halvoran::testing_net
