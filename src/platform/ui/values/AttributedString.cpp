@@ -115,7 +115,9 @@ Range16 AttributedString::rangeOf(std::string_view needle) const {
   return {utf16Length(text.substr(0, at)), utf16Length(needle)};
 }
 
-std::vector<AttributedString::Run> AttributedString::runs() const { return runs_; }
+std::vector<AttributedString::Run> AttributedString::runs() const {
+  return runs_;
+}
 
 Size AttributedString::boundingSize(CGFloat maxWidth) const {
   const Font fallback = Font::systemFont(17);
@@ -138,8 +140,8 @@ Size AttributedString::boundingSize(CGFloat maxWidth) const {
       newLine();
       continue;
     }
-    const CGFloat w = font.advance(std::string_view(text_).substr(start, pos - start)) +
-                      attrs.kern.value_or(0);
+    const CGFloat w =
+        font.advance(std::string_view(text_).substr(start, pos - start)) + attrs.kern.value_or(0);
     if (lineWidth + w > maxWidth && lineWidth > 0) newLine(), lineHeight = font.lineHeight();
     lineWidth += w;
   }

@@ -19,7 +19,9 @@ int hexDigit(char c) {
   return -1;
 }
 
-Color rgb255(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0, 1.0}; }
+Color rgb255(int r, int g, int b) {
+  return {r / 255.0, g / 255.0, b / 255.0, 1.0};
+}
 
 Color lightDark(Color light, Color dark) {
   return Color::dynamic([light, dark](const TraitCollection& t) {
@@ -34,12 +36,18 @@ std::array<double, 3> hsbToRgb(double h, double s, double v) {
   const double f = sector - std::floor(sector);
   const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+      return {v, t, p};
+    case 1:
+      return {q, v, p};
+    case 2:
+      return {p, v, t};
+    case 3:
+      return {p, q, v};
+    case 4:
+      return {t, p, v};
+    default:
+      return {v, p, q};
   }
 }
 
@@ -57,7 +65,9 @@ Color::Color(double red, double green, double blue, double alpha)
 
 Color::Color(const ResolvedColor& components) : value_(components) {}
 
-Color Color::white(double white, double alpha) { return {white, white, white, alpha}; }
+Color Color::white(double white, double alpha) {
+  return {white, white, white, alpha};
+}
 
 Color Color::hsba(double hue, double saturation, double brightness, double alpha) {
   const auto [r, g, b] = hsbToRgb(hue, saturation, brightness);
@@ -82,19 +92,43 @@ std::optional<Color> Color::fromHex(std::string_view text) {
   return rgb255((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 
-Color Color::white() { return white(1, 1); }
-Color Color::black() { return white(0, 1); }
-Color Color::clear() { return white(0, 0); }
-Color Color::lightGray() { return white(2.0 / 3.0, 1); }
-Color Color::gray() { return white(0.5, 1); }
-Color Color::darkText() { return black(); }
-Color Color::systemGray() { return rgb255(142, 142, 147); }
-Color Color::systemGreen() { return lightDark(rgb255(52, 199, 89), rgb255(48, 209, 88)); }
-Color Color::systemRed() { return lightDark(rgb255(255, 59, 48), rgb255(255, 69, 58)); }
-Color Color::label() { return lightDark(black(), white()); }
-Color Color::systemBackground() { return lightDark(white(), black()); }
+Color Color::white() {
+  return white(1, 1);
+}
+Color Color::black() {
+  return white(0, 1);
+}
+Color Color::clear() {
+  return white(0, 0);
+}
+Color Color::lightGray() {
+  return white(2.0 / 3.0, 1);
+}
+Color Color::gray() {
+  return white(0.5, 1);
+}
+Color Color::darkText() {
+  return black();
+}
+Color Color::systemGray() {
+  return rgb255(142, 142, 147);
+}
+Color Color::systemGreen() {
+  return lightDark(rgb255(52, 199, 89), rgb255(48, 209, 88));
+}
+Color Color::systemRed() {
+  return lightDark(rgb255(255, 59, 48), rgb255(255, 69, 58));
+}
+Color Color::label() {
+  return lightDark(black(), white());
+}
+Color Color::systemBackground() {
+  return lightDark(white(), black());
+}
 
-bool Color::isDynamic() const { return std::holds_alternative<SharedProvider>(value_); }
+bool Color::isDynamic() const {
+  return std::holds_alternative<SharedProvider>(value_);
+}
 
 Color Color::resolvedColor(const TraitCollection& traits) const {
   return Color(resolve(traits));
@@ -106,7 +140,9 @@ ResolvedColor Color::resolve(const TraitCollection& traits) const {
   return (*std::get<SharedProvider>(value_))(traits).resolve(traits);
 }
 
-ResolvedColor Color::cgColor() const { return resolve(TraitCollection::current()); }
+ResolvedColor Color::cgColor() const {
+  return resolve(TraitCollection::current());
+}
 
 Color Color::withAlphaComponent(double alpha) const {
   if (const auto* fixed = std::get_if<ResolvedColor>(&value_)) {
@@ -130,16 +166,23 @@ std::optional<Hsba> Color::getHue() const {
   Hsba out{0, mx > 0 ? delta / mx : 0, mx, c.alpha};
   if (delta > 0) {
     double h = 0;
-    if (mx == c.red) h = std::fmod((c.green - c.blue) / delta, 6.0);
-    else if (mx == c.green) h = (c.blue - c.red) / delta + 2;
-    else h = (c.red - c.green) / delta + 4;
+    if (mx == c.red)
+      h = std::fmod((c.green - c.blue) / delta, 6.0);
+    else if (mx == c.green)
+      h = (c.blue - c.red) / delta + 2;
+    else
+      h = (c.red - c.green) / delta + 4;
     out.hue = std::fmod(h / 6.0 + 1.0, 1.0);
   }
   return out;
 }
 
-std::string Color::hexString() const { return cgColor().hexString(); }
+std::string Color::hexString() const {
+  return cgColor().hexString();
+}
 
-bool operator==(const Color& a, const Color& b) { return a.value_ == b.value_; }
+bool operator==(const Color& a, const Color& b) {
+  return a.value_ == b.value_;
+}
 
 }  // namespace halvoran::ui

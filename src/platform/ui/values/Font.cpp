@@ -53,7 +53,9 @@ Font Font::systemFont(CGFloat size, FontWeight weight) {
   return Font(std::string(systemFamily), std::string(systemFamily), size, weight, false);
 }
 
-Font Font::boldSystemFont(CGFloat size) { return systemFont(size, FontWeight::bold); }
+Font Font::boldSystemFont(CGFloat size) {
+  return systemFont(size, FontWeight::bold);
+}
 
 Font Font::italicSystemFont(CGFloat size) {
   return Font(std::string(systemFamily), std::string(systemFamily), size, FontWeight::regular,

@@ -15,19 +15,58 @@ constexpr CGFloat kDefaultSymbolPointSize = 17;
 constexpr CGFloat kSymbolBoxFactor = 1.2;
 
 const std::vector<std::string>& builtInSymbols() {
-  static const std::vector<std::string> names = {
-      "arrow.up.forward.square", "bell.fill", "bolt.fill", "bookmark.fill",
-      "bubble.left.and.bubble.right", "bubble.left.and.bubble.right.fill", "calendar",
-      "cart.fill", "checkmark", "checkmark.circle.fill", "chevron.left", "chevron.right",
-      "creditcard.fill", "doc.fill", "doc.on.doc.fill", "eject.fill", "envelope",
-      "envelope.fill", "exclamationmark.triangle.fill", "eye.fill", "eye.slash.fill",
-      "flag.fill", "hand.raised.fill", "hand.thumbsdown.fill", "hand.thumbsup.fill",
-      "headphones", "heart.fill", "info.circle.fill", "iphone", "lock.fill",
-      "magnifyingglass", "mappin.and.ellipse", "moon.fill", "paperplane", "pencil",
-      "person.bubble", "person.crop.circle", "phone", "phone.fill", "pill",
-      "questionmark.circle.fill", "questionmark.diamond.fill", "rotate.right.fill",
-      "shuffle", "square.and.arrow.up", "star.fill", "staroflife", "stethoscope",
-      "teletype.answer", "video.slash.fill", "xmark", "xmark.circle.fill"};
+  static const std::vector<std::string> names = {"arrow.up.forward.square",
+                                                 "bell.fill",
+                                                 "bolt.fill",
+                                                 "bookmark.fill",
+                                                 "bubble.left.and.bubble.right",
+                                                 "bubble.left.and.bubble.right.fill",
+                                                 "calendar",
+                                                 "cart.fill",
+                                                 "checkmark",
+                                                 "checkmark.circle.fill",
+                                                 "chevron.left",
+                                                 "chevron.right",
+                                                 "creditcard.fill",
+                                                 "doc.fill",
+                                                 "doc.on.doc.fill",
+                                                 "eject.fill",
+                                                 "envelope",
+                                                 "envelope.fill",
+                                                 "exclamationmark.triangle.fill",
+                                                 "eye.fill",
+                                                 "eye.slash.fill",
+                                                 "flag.fill",
+                                                 "hand.raised.fill",
+                                                 "hand.thumbsdown.fill",
+                                                 "hand.thumbsup.fill",
+                                                 "headphones",
+                                                 "heart.fill",
+                                                 "info.circle.fill",
+                                                 "iphone",
+                                                 "lock.fill",
+                                                 "magnifyingglass",
+                                                 "mappin.and.ellipse",
+                                                 "moon.fill",
+                                                 "paperplane",
+                                                 "pencil",
+                                                 "person.bubble",
+                                                 "person.crop.circle",
+                                                 "phone",
+                                                 "phone.fill",
+                                                 "pill",
+                                                 "questionmark.circle.fill",
+                                                 "questionmark.diamond.fill",
+                                                 "rotate.right.fill",
+                                                 "shuffle",
+                                                 "square.and.arrow.up",
+                                                 "star.fill",
+                                                 "staroflife",
+                                                 "stethoscope",
+                                                 "teletype.answer",
+                                                 "video.slash.fill",
+                                                 "xmark",
+                                                 "xmark.circle.fill"};
   return names;
 }
 
@@ -46,9 +85,12 @@ Catalog& catalog() {
 
 std::string_view name(RenderingMode mode) {
   switch (mode) {
-    case RenderingMode::alwaysOriginal: return "original";
-    case RenderingMode::alwaysTemplate: return "template";
-    case RenderingMode::automatic: break;
+    case RenderingMode::alwaysOriginal:
+      return "original";
+    case RenderingMode::alwaysTemplate:
+      return "template";
+    case RenderingMode::automatic:
+      break;
   }
   return "automatic";
 }
@@ -88,8 +130,12 @@ Image Image::glyph(Glyph glyph) {
 }
 
 // Built-in images of the system: they exist whatever the symbol list holds.
-Image Image::checkmark() { return makeSymbol("checkmark", {}); }
-Image Image::remove() { return makeSymbol("remove", {}); }
+Image Image::checkmark() {
+  return makeSymbol("checkmark", {});
+}
+Image Image::remove() {
+  return makeSymbol("remove", {});
+}
 
 Image Image::withRenderingMode(RenderingMode mode) const {
   Image image = *this;
@@ -108,8 +154,8 @@ Image Image::withConfiguration(const SymbolConfiguration& configuration) const {
   Image image = *this;
   image.configuration_ = configuration;
   if (kind_ == Kind::symbol) {
-    const CGFloat side = configuration.pointSize.value_or(kDefaultSymbolPointSize) *
-                         kSymbolBoxFactor;
+    const CGFloat side =
+        configuration.pointSize.value_or(kDefaultSymbolPointSize) * kSymbolBoxFactor;
     image.size_ = {side, side};
   }
   return image;
@@ -118,9 +164,15 @@ Image Image::withConfiguration(const SymbolConfiguration& configuration) const {
 std::string Image::description() const {
   std::string out;
   switch (kind_) {
-    case Kind::empty: out = "empty"; break;
-    case Kind::asset: out = "asset:" + name_; break;
-    case Kind::symbol: out = "symbol:" + name_; break;
+    case Kind::empty:
+      out = "empty";
+      break;
+    case Kind::asset:
+      out = "asset:" + name_;
+      break;
+    case Kind::symbol:
+      out = "symbol:" + name_;
+      break;
     case Kind::glyph: {
       std::array<char, 16> cp{};
       std::snprintf(cp.data(), cp.size(), "U+%04X", static_cast<unsigned>(glyph_->codePoint));
@@ -129,7 +181,8 @@ std::string Image::description() const {
     }
   }
   if (configuration_.weight) out += " " + std::string(ui::name(*configuration_.weight));
-  if (renderingMode_ != RenderingMode::automatic) out += " " + std::string(ui::name(renderingMode_));
+  if (renderingMode_ != RenderingMode::automatic)
+    out += " " + std::string(ui::name(renderingMode_));
   if (tint_) out += " tint " + tint_->hexString();
   return out;
 }
@@ -172,7 +225,9 @@ bool ImageCatalog::hasSymbol(std::string_view name) {
   return c.symbols.find(name) != c.symbols.end();
 }
 
-std::vector<std::string> ImageCatalog::defaultSymbols() { return builtInSymbols(); }
+std::vector<std::string> ImageCatalog::defaultSymbols() {
+  return builtInSymbols();
+}
 
 void ImageCatalog::reset() {
   auto& c = catalog();

@@ -42,9 +42,12 @@ thread_local std::optional<TraitCollection> tCurrent;
 
 std::string_view name(UserInterfaceStyle style) {
   switch (style) {
-    case UserInterfaceStyle::light: return "light";
-    case UserInterfaceStyle::dark: return "dark";
-    case UserInterfaceStyle::unspecified: break;
+    case UserInterfaceStyle::light:
+      return "light";
+    case UserInterfaceStyle::dark:
+      return "dark";
+    case UserInterfaceStyle::unspecified:
+      break;
   }
   return "unspecified";
 }
@@ -55,26 +58,32 @@ std::string_view name(ContentSizeCategory category) {
 
 std::string_view name(SizeClass sizeClass) {
   switch (sizeClass) {
-    case SizeClass::compact: return "compact";
-    case SizeClass::regular: return "regular";
-    case SizeClass::unspecified: break;
+    case SizeClass::compact:
+      return "compact";
+    case SizeClass::regular:
+      return "regular";
+    case SizeClass::unspecified:
+      break;
   }
   return "unspecified";
 }
 
 std::string_view name(UserInterfaceIdiom idiom) {
   switch (idiom) {
-    case UserInterfaceIdiom::phone: return "phone";
-    case UserInterfaceIdiom::pad: return "pad";
-    case UserInterfaceIdiom::unspecified: break;
+    case UserInterfaceIdiom::phone:
+      return "phone";
+    case UserInterfaceIdiom::pad:
+      return "pad";
+    case UserInterfaceIdiom::unspecified:
+      break;
   }
   return "unspecified";
 }
 
 std::string_view name(DeviceOrientation orientation) {
   constexpr std::array<std::string_view, 7> names = {
-      "unknown", "portrait", "portraitUpsideDown", "landscapeLeft", "landscapeRight", "faceUp",
-      "faceDown"};
+      "unknown", "portrait", "portraitUpsideDown", "landscapeLeft", "landscapeRight",
+      "faceUp",  "faceDown"};
   return names[static_cast<std::size_t>(orientation)];
 }
 
@@ -89,8 +98,10 @@ bool isLargeContentSize(UserInterfaceIdiom idiom, ContentSizeCategory category,
     case DeviceOrientation::unknown:
     case DeviceOrientation::portrait:
     case DeviceOrientation::portraitUpsideDown:
-    case DeviceOrientation::faceUp: return true;
-    default: return false;
+    case DeviceOrientation::faceUp:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -108,14 +119,17 @@ TraitCollection TraitCollection::current() {
   return tCurrent ? *tCurrent : Screen::main().traitCollection();
 }
 
-TraitCollection::ScopedCurrent::ScopedCurrent(const TraitCollection& traits)
-    : previous_(tCurrent) {
+TraitCollection::ScopedCurrent::ScopedCurrent(const TraitCollection& traits) : previous_(tCurrent) {
   tCurrent = traits;
 }
 
-TraitCollection::ScopedCurrent::~ScopedCurrent() { tCurrent = previous_; }
+TraitCollection::ScopedCurrent::~ScopedCurrent() {
+  tCurrent = previous_;
+}
 
-BodySizeTable::Table BodySizeTable::defaults() { return kDefaultBodySizes; }
+BodySizeTable::Table BodySizeTable::defaults() {
+  return kDefaultBodySizes;
+}
 
 CGFloat BodySizeTable::pointSize(ContentSizeCategory category) {
   const std::lock_guard lock(tableMutex());
@@ -127,6 +141,8 @@ void BodySizeTable::set(const Table& t) {
   table() = t;
 }
 
-void BodySizeTable::reset() { set(kDefaultBodySizes); }
+void BodySizeTable::reset() {
+  set(kDefaultBodySizes);
+}
 
 }  // namespace halvoran::ui

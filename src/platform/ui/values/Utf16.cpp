@@ -35,7 +35,9 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   return cp;
 }
 
-std::size_t utf16Length(char32_t codePoint) { return codePoint >= 0x10000 ? 2 : 1; }
+std::size_t utf16Length(char32_t codePoint) {
+  return codePoint >= 0x10000 ? 2 : 1;
+}
 
 std::size_t utf16Length(std::string_view utf8) {
   std::size_t n = 0;

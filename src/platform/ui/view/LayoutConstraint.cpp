@@ -55,17 +55,20 @@ std::string formatNumber(CGFloat value) {
 }  // namespace
 
 std::string_view name(LayoutAttribute attribute) {
-  constexpr std::array<std::string_view, 11> names = {
-      "none",    "left",  "right",  "top",     "bottom", "leading",
-      "trailing", "width", "height", "centerX", "centerY"};
+  constexpr std::array<std::string_view, 11> names = {"none",   "left",    "right",    "top",
+                                                      "bottom", "leading", "trailing", "width",
+                                                      "height", "centerX", "centerY"};
   return names[static_cast<std::size_t>(attribute)];
 }
 
 std::string_view symbol(LayoutRelation relation) {
   switch (relation) {
-    case LayoutRelation::lessThanOrEqual: return "<=";
-    case LayoutRelation::greaterThanOrEqual: return ">=";
-    case LayoutRelation::equal: break;
+    case LayoutRelation::lessThanOrEqual:
+      return "<=";
+    case LayoutRelation::greaterThanOrEqual:
+      return ">=";
+    case LayoutRelation::equal:
+      break;
   }
   return "==";
 }
@@ -102,9 +105,9 @@ bool LayoutConstraint::activateNow() {
   const auto second = hasSecond ? ownerOf(secondItem()) : first;
   const auto host = first && second ? commonAncestor(first, second) : nullptr;
   if (!host) {
-    platform::logSink()->write({"com.halvoran.sdk", "ui", platform::LogSeverity::fault,
-                                "constraint between views with no common ancestor: " +
-                                    description()});
+    platform::logSink()->write(
+        {"com.halvoran.sdk", "ui", platform::LogSeverity::fault,
+         "constraint between views with no common ancestor: " + description()});
     notify(*this, Event::refused);
     return false;
   }
@@ -129,7 +132,8 @@ bool LayoutConstraint::activate(const std::vector<std::shared_ptr<LayoutConstrai
   return all;
 }
 
-void LayoutConstraint::deactivate(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
+void LayoutConstraint::deactivate(
+    const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
   for (const auto& c : constraints) c->setActive(false);
 }
 

@@ -16,7 +16,9 @@ void logFault(std::string message) {
       {"com.halvoran.sdk", "ui", platform::LogSeverity::fault, std::move(message)});
 }
 
-std::size_t axisIndex(LayoutAxis axis) { return axis == LayoutAxis::horizontal ? 0 : 1; }
+std::size_t axisIndex(LayoutAxis axis) {
+  return axis == LayoutAxis::horizontal ? 0 : 1;
+}
 
 // Point in `view`'s coordinates to the coordinates of its hierarchy's root.
 Point toRoot(const View& view, Point p) {
@@ -33,15 +35,15 @@ Point toRoot(const View& view, Point p) {
 
 std::string_view name(ContentMode mode) {
   constexpr std::array<std::string_view, 13> names = {
-      "scaleToFill", "scaleAspectFit", "scaleAspectFill", "redraw",     "center",
-      "top",         "bottom",         "left",            "right",      "topLeft",
-      "topRight",    "bottomLeft",     "bottomRight"};
+      "scaleToFill", "scaleAspectFit", "scaleAspectFill", "redraw",  "center",   "top",
+      "bottom",      "left",           "right",           "topLeft", "topRight", "bottomLeft",
+      "bottomRight"};
   return names[static_cast<std::size_t>(mode)];
 }
 
 std::string describeAccessibilityTraits(unsigned traits) {
   constexpr std::array<std::string_view, 9> names = {
-      "button", "link",   "image",      "selected",         "staticText",
+      "button", "link",       "image",      "selected",         "staticText",
       "header", "notEnabled", "adjustable", "updatesFrequently"};
   std::string out;
   for (std::size_t bit = 0; bit < names.size(); ++bit) {
@@ -74,7 +76,8 @@ bool View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     const auto at = static_cast<std::size_t>(it - subviews_.begin());
     subviews_.erase(it);
     if (index > at) --index;
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
+    subviews_.insert(
+        subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
     return true;
   }
   view->detachFromSuperview();
@@ -198,7 +201,9 @@ void View::invalidateIntrinsicContentSize() {
   setNeedsLayout();
 }
 
-Size View::sizeThatFits(Size) const { return frame_.size; }
+Size View::sizeThatFits(Size) const {
+  return frame_.size;
+}
 
 void View::sizeToFit() {
   const Size fitting = sizeThatFits(frame_.size);
@@ -239,7 +244,9 @@ void View::setContentCompressionResistancePriority(LayoutPriority priority, Layo
 
 // ---- constraints
 
-bool View::addConstraint(const ConstraintPtr& constraint) { return constraint->setActive(true); }
+bool View::addConstraint(const ConstraintPtr& constraint) {
+  return constraint->setActive(true);
+}
 
 bool View::addConstraints(const std::vector<ConstraintPtr>& constraints) {
   return LayoutConstraint::activate(constraints);
@@ -250,10 +257,13 @@ void View::removeConstraint(const ConstraintPtr& constraint) {
 }
 
 void View::removeConstraints(const std::vector<ConstraintPtr>& constraints) {
-  for (const auto& c : constraints) removeConstraint(c);
+  const auto copy = constraints;  // callers pass our own list
+  for (const auto& c : copy) removeConstraint(c);
 }
 
-void View::install(const ConstraintPtr& constraint) { constraints_.push_back(constraint); }
+void View::install(const ConstraintPtr& constraint) {
+  constraints_.push_back(constraint);
+}
 
 void View::uninstall(const LayoutConstraint& constraint) {
   std::erase_if(constraints_, [&](const ConstraintPtr& c) { return c.get() == &constraint; });

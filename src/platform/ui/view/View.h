@@ -110,7 +110,9 @@ class View : public LayoutItem, public TraitEnvironment {
   bool isHidden() const { return hidden_; }
   virtual void setHidden(bool hidden) { hidden_ = hidden; }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-  virtual void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = std::move(color); }
+  virtual void setBackgroundColor(std::optional<Color> color) {
+    backgroundColor_ = std::move(color);
+  }
   // The tint in force: our own, else the nearest ancestor's, else the system blue.
   Color tintColor() const;
   const std::optional<Color>& explicitTintColor() const { return tintColor_; }
@@ -172,11 +174,19 @@ class View : public LayoutItem, public TraitEnvironment {
   bool isAccessibilityElement() const { return accessibilityElement_; }
   void setIsAccessibilityElement(bool on) { accessibilityElement_ = on; }
   const std::optional<std::string>& accessibilityLabel() const { return accessibilityLabel_; }
-  void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
+  void setAccessibilityLabel(std::optional<std::string> label) {
+    accessibilityLabel_ = std::move(label);
+  }
   const std::optional<std::string>& accessibilityHint() const { return accessibilityHint_; }
-  void setAccessibilityHint(std::optional<std::string> hint) { accessibilityHint_ = std::move(hint); }
-  const std::optional<std::string>& accessibilityIdentifier() const { return accessibilityIdentifier_; }
-  void setAccessibilityIdentifier(std::optional<std::string> id) { accessibilityIdentifier_ = std::move(id); }
+  void setAccessibilityHint(std::optional<std::string> hint) {
+    accessibilityHint_ = std::move(hint);
+  }
+  const std::optional<std::string>& accessibilityIdentifier() const {
+    return accessibilityIdentifier_;
+  }
+  void setAccessibilityIdentifier(std::optional<std::string> id) {
+    accessibilityIdentifier_ = std::move(id);
+  }
   unsigned accessibilityTraits() const { return accessibilityTraits_; }
   void setAccessibilityTraits(unsigned traits) { accessibilityTraits_ = traits; }
   // The elements in reading order, when set; held weakly.
@@ -199,6 +209,8 @@ class View : public LayoutItem, public TraitEnvironment {
   std::string layoutName() const override;
 
  protected:
+  // Moves the visible part without touching the frame (scrolling).
+  void setBoundsOrigin(Point origin) { boundsOrigin_ = origin; }
   virtual void didAddSubview(View& subview) { (void)subview; }
   virtual void willRemoveSubview(View& subview) { (void)subview; }
   void overrideUserInterfaceStyleDidChange() override { updateTraits(); }

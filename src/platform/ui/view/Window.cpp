@@ -19,7 +19,9 @@ Registry& registry() {
 
 }  // namespace
 
-std::shared_ptr<Window> Window::make() { return make(Screen::main().bounds()); }
+std::shared_ptr<Window> Window::make() {
+  return make(Screen::main().bounds());
+}
 
 std::shared_ptr<Window> Window::make(Rect frame) {
   auto window = std::make_shared<Window>(frame);

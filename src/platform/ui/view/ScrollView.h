@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/view/View.h"
+
+namespace halvoran::ui {
+
+enum class ScrollIndicatorStyle { defaultStyle, black, white };
+enum class KeyboardDismissMode { none, onDrag, interactive };
+
+// A view whose bounds origin is its content offset.
+class ScrollView : public View {
+ public:
+  using View::View;
+
+  Point contentOffset() const { return bounds().origin; }
+  void setContentOffset(Point offset, bool animated = false);
+  // Whether the last offset change asked for an animation.
+  bool lastOffsetChangeAnimated() const { return lastAnimated_; }
+  Size contentSize() const { return contentSize_; }
+  void setContentSize(Size size) { contentSize_ = size; }
+  EdgeInsets contentInset() const { return contentInset_; }
+  void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
+  EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
+  void setScrollIndicatorInsets(EdgeInsets insets) { indicatorInsets_ = insets; }
+
+  bool isScrollEnabled() const { return scrollEnabled_; }
+  void setScrollEnabled(bool on) { scrollEnabled_ = on; }
+  bool showsVerticalScrollIndicator() const { return showsVertical_; }
+  void setShowsVerticalScrollIndicator(bool on) { showsVertical_ = on; }
+  bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
+  void setShowsHorizontalScrollIndicator(bool on) { showsHorizontal_ = on; }
+  ScrollIndicatorStyle indicatorStyle() const { return indicatorStyle_; }
+  void setIndicatorStyle(ScrollIndicatorStyle style) { indicatorStyle_ = style; }
+  bool scrollsToTop() const { return scrollsToTop_; }
+  void setScrollsToTop(bool on) { scrollsToTop_ = on; }
+  bool alwaysBounceHorizontal() const { return bounceHorizontal_; }
+  void setAlwaysBounceHorizontal(bool on) { bounceHorizontal_ = on; }
+  bool alwaysBounceVertical() const { return bounceVertical_; }
+  void setAlwaysBounceVertical(bool on) { bounceVertical_ = on; }
+  KeyboardDismissMode keyboardDismissMode() const { return dismissMode_; }
+  void setKeyboardDismissMode(KeyboardDismissMode mode) { dismissMode_ = mode; }
+  void flashScrollIndicators() { ++flashes_; }
+  int scrollIndicatorFlashCount() const { return flashes_; }
+
+  std::shared_ptr<LayoutGuide> contentLayoutGuide();
+  std::shared_ptr<LayoutGuide> frameLayoutGuide();
+
+ private:
+  Size contentSize_;
+  EdgeInsets contentInset_;
+  EdgeInsets indicatorInsets_;
+  bool lastAnimated_ = false;
+  bool scrollEnabled_ = true;
+  bool showsVertical_ = true;
+  bool showsHorizontal_ = true;
+  ScrollIndicatorStyle indicatorStyle_ = ScrollIndicatorStyle::defaultStyle;
+  bool scrollsToTop_ = true;
+  bool bounceHorizontal_ = false;
+  bool bounceVertical_ = false;
+  KeyboardDismissMode dismissMode_ = KeyboardDismissMode::none;
+  int flashes_ = 0;
+  std::shared_ptr<LayoutGuide> contentGuide_;
+  std::shared_ptr<LayoutGuide> frameGuide_;
+};
+
+}  // namespace halvoran::ui

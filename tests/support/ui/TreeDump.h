@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/view/View.h"
+
+namespace halvoran::ui::testing {
+
+struct DumpOptions {
+  bool constraints = false;
+};
+
+// A stable indented text of a view tree: one line per view with its type, identifier or
+// accessibility label, and the properties that differ from the type's defaults (colours resolved
+// to #RRGGBB under the view's own traits). With `constraints`, the active constraints installed
+// on a view follow its line, marked "|". For failure messages and structure checks.
+std::string dumpViewTree(View& root, DumpOptions options = {});
+
+}  // namespace halvoran::ui::testing
