@@ -18,7 +18,16 @@ std::string setText(const std::set<std::string>& names) {
 
 }  // namespace
 
+// g++ 12 reports moving the empty transfer variant into its first version as a read of
+// uninitialised memory (a known false positive of its middle end).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 State::State(StreamPtr stream) : stream(std::move(stream)) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::string State::debugDescription() const {
   const auto& list = events.value();
