@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace halvoran {
+
+// One conversation channel of the signed-in patient, as the host lists them. `id` is what the host
+// hands back to open the channel.
+class HalvoranChannel {
+ public:
+  HalvoranChannel(std::string name, std::string id) : name(std::move(name)), id(std::move(id)) {}
+
+  std::string name;
+  std::string id;
+};
+
+}  // namespace halvoran

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace halvoran::App {
+
+// Whether the host application is in the foreground.
+enum class AppActiveState { active, inactive };
+
+constexpr std::string_view name(AppActiveState state) noexcept {
+  return state == AppActiveState::active ? "active" : "inactive";
+}
+
+}  // namespace halvoran::App

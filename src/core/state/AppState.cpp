@@ -1,0 +1,55 @@
+#include "core/state/AppState.h"
+
+#include "core/state/DateText.h"
+#include "core/state/SessionTokenProbe.h"
+#include "model/Patient.h"
+#include "model/VideoSession.h"
+
+namespace halvoran::App {
+namespace {
+
+// Whether a session token is held and until when; the token itself never appears.
+std::string tokenText() {
+  const auto expiry = SessionTokenProbe::heldTokenExpiry();
+  return expiry ? "held, expires " + state_text::dateText(*expiry) : std::string("nil");
+}
+
+// The user by id only: names are patient data and stay out of logs.
+std::string userText(const State::UserPtr& user) {
+  return user ? "id " + std::to_string(user->id) : std::string("nil");
+}
+
+std::string videoSessionText(const std::optional<Version<State::SessionPtr>>& session) {
+  if (!session || !session->value()) return "nil";
+  return "VideoSession(id: " + std::to_string(session->value()->id) + ")";
+}
+
+std::string configText(const Version<State::ConfigPtr>& config) {
+  return "Version of " + config.value()->description() + ". UUID: " + config.uuid();
+}
+
+}  // namespace
+
+// See Models(): the same false positive of g++ 12 for the optional fields' first versions.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+State::State(platform::Date createdAt) : webSocketLastReceivedTimestamp(createdAt) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+std::string State::debugDescription() const {
+  return "App State\njwt: " + tokenText() +
+         "\nACTIVE STREAM: " + activeStream.debugDescription() +
+         "\ncurrentUser: " + userText(currentUser.value()) +
+         "\nMODELS: " + models.debugDescription() +
+         "\nwebSocketAuthenticated: " + (webSocketAuthenticated.value() ? "true" : "false") +
+         "\nwebSocketRetries: " + std::to_string(webSocketRetries.value()) +
+         "\nwebSocketLastReceivedTimestamp: " + state_text::dateText(webSocketLastReceivedTimestamp) +
+         "\nactiveVideoSession: " + videoSessionText(activeVideoSession) +
+         "\nconfig: " + configText(config);
+}
+
+}  // namespace halvoran::App

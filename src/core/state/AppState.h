@@ -1,0 +1,88 @@
+#pragma once
+
+#include <halvoran/HalvoranConfig.h>
+#include <halvoran/HalvoranResult.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core/state/AppAccess.h"
+#include "core/state/AppActiveState.h"
+#include "core/state/AppDeviceTokenRegistration.h"
+#include "core/state/AppUnauthenticatedState.h"
+#include "core/state/EventStreamState.h"
+#include "core/state/LaunchOptions.h"
+#include "core/state/Models.h"
+#include "core/state/NotificationCounts.h"
+#include "core/state/PendingRemoteNotification.h"
+#include "core/versions/Version.h"
+#include "net/CError.h"
+#include "platform/time/DateProvider.h"
+#include "platform/ui/navigation/NavigationItem.h"
+
+namespace halvoran {
+
+struct Customer;
+struct Dependent;
+struct Patient;
+struct VideoSession;
+
+namespace App {
+
+// The one application state. Copied at every reducer step, so every record and collection in it is
+// shared and immutable: a copy shares all that a reducer does not replace.
+struct State {
+  using UserPtr = std::shared_ptr<const Patient>;  // the signed-in user is always a patient
+  using DependentPtr = std::shared_ptr<const Dependent>;
+  using CustomerPtr = std::shared_ptr<const Customer>;
+  using SessionPtr = std::shared_ptr<const VideoSession>;
+  using ConfigPtr = std::shared_ptr<const HalvoranConfig>;
+  using StreamIds = std::set<std::string>;
+  using PendingNotification = Version<std::optional<PendingRemoteNotification>>;
+
+  // The initial state; `createdAt` is the moment of its making, the last-received time of the
+  // real-time channel.
+  explicit State(platform::Date createdAt);
+  static State initial(const platform::DateProvider& clock) { return State(clock.now()); }
+
+  Version<Access> access{Access::unauthenticated};
+  std::shared_ptr<const StreamIds> cachedEventStreams = std::make_shared<const StreamIds>();
+  Version<UserPtr> currentUser{nullptr};
+  Version<DependentPtr> currentDependent{nullptr};
+  std::optional<Version<CError>> error;
+  Version<UnauthenticatedState> unauthenticatedState{
+      UnauthenticatedState::logIn(UnauthenticatedState::Status::none())};
+  Version<std::optional<bool>> reachable{std::nullopt};
+  Version<bool> webSocketAuthenticated{false};
+  Version<int> webSocketRetries{0};
+  platform::Date webSocketLastReceivedTimestamp;
+  std::optional<Version<SessionPtr>> activeVideoSession;
+  Version<bool> backgroundVideoCheckRequired{false};
+  Version<std::shared_ptr<ui::NavigationItem>> navItem{
+      std::make_shared<ui::NavigationItem>(std::string(" "))};
+  Version<std::optional<HalvoranResult>> sdkError{std::nullopt};
+  Version<DeviceTokenRegistration> deviceTokenState{DeviceTokenRegistration::none()};
+  SharedNotificationCounts notificationCounts = std::make_shared<const NotificationCounts>();
+  PendingNotification pendingMessageNotification{std::nullopt};
+  PendingNotification pendingVideoNotification{std::nullopt};
+  PendingNotification pendingLabsNotification{std::nullopt};
+  PendingNotification pendingInAppNotification{std::nullopt};
+  Version<bool> navigateToLabs{false};
+  Version<bool> navigateToNotificationCenter{false};
+  Version<std::optional<LaunchOptions>> launchOptions{std::nullopt};
+  Version<ConfigPtr> config{std::make_shared<const HalvoranConfig>()};
+  Version<CustomerPtr> customer{nullptr};
+  Version<AppActiveState> appActiveState{AppActiveState::active};
+  EventStream::State activeStream;
+  Models models;
+
+  // Ten lines: a heading, whether a session token is held (never the token), the open
+  // conversation, the user's id (never a name), the models, the real-time channel's three fields, the video
+  // session and the configuration's version.
+  std::string debugDescription() const;
+};
+
+}  // namespace App
+}  // namespace halvoran

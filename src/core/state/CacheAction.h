@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace halvoran::Cache {
+
+// The stream whose events have just been loaded.
+struct Action {
+  struct CacheStream {
+    std::string id;
+  };
+
+  static Action cacheStream(std::string id) { return Action{CacheStream{std::move(id)}}; }
+
+  CacheStream value;
+
+  std::string description() const { return "Cache.Action.cacheStream(\"" + value.id + "\")"; }
+};
+
+}  // namespace halvoran::Cache

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/state/AppState.h"
+#include "core/store/Reducer.h"
+
+namespace halvoran {
+
+// Keeps `models.encounters`. Holds its place in the main store's chain; until the conversation's
+// rules are built it passes every action through unchanged.
+class EncounterModelReducer : public Reducer<App::State> {
+ public:
+  App::State handle(const halvoran::Action&, App::State state) const override { return state; }
+};
+
+}  // namespace halvoran

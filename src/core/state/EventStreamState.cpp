@@ -1,0 +1,46 @@
+#include "core/state/EventStreamState.h"
+
+#include "core/state/OptionalText.h"
+#include "model/MembershipStream.h"
+#include "model/StreamEvent.h"
+
+namespace halvoran::EventStream {
+namespace {
+
+std::string setText(const std::set<std::string>& names) {
+  std::string text = "[";
+  for (const auto& name : names) {
+    if (text.size() > 1) text += ", ";
+    text += "\"" + name + "\"";
+  }
+  return text + "]";
+}
+
+}  // namespace
+
+// g++ 12 reports moving the empty transfer variant into its first version as a read of
+// uninitialised memory (a known false positive of its middle end).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+State::State(StreamPtr stream) : stream(std::move(stream)) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+std::string State::debugDescription() const {
+  const auto& list = events.value();
+  const auto maxEventId =
+      list.empty() ? std::nullopt : std::optional<std::int64_t>(list.back()->id);
+  const auto& open = stream.value();
+  return "\n\tfetchingEvents: " + fetchingEvents.debugDescription() +
+         "\n\tstreamId: " + (open ? open->id : std::string()) +
+         "\n\tmaxEventId: " + state_text::optionalText(maxEventId) +
+         "\n\tevents: " + std::to_string(list.size()) + " total" +
+         "\n\tlimit: " + std::to_string(limit) +
+         "\n\tallLoaded: " + (allLoaded ? "true" : "false") +
+         "\n\tactiveParticipants: " + setText(activeParticipants.value());
+}
+
+}  // namespace halvoran::EventStream

@@ -1,0 +1,47 @@
+#include "core/state/FamilyPatientReducer.h"
+
+#include <algorithm>
+
+#include "core/state/AppAction.h"
+#include "core/state/RedDotsReducer.h"
+#include "model/Patient.h"
+
+namespace halvoran {
+namespace {
+
+bool rebuilds(const halvoran::Action& action) {
+  const auto* app = action.as<App::Action>();
+  return app && (app->is<App::Action::UpdateCurrentUser>() ||
+                 app->is<App::Action::UpdateCurrentDependent>() ||
+                 app->is<App::Action::UpdateDependent>() ||
+                 app->is<App::Action::UpdateStreamViewModels>());
+}
+
+bool dotOf(const std::map<std::int64_t, bool>& dots, std::int64_t id) {
+  const auto found = dots.find(id);
+  return found != dots.end() && found->second;
+}
+
+}  // namespace
+
+App::State FamilyPatientReducer::handle(const halvoran::Action& action, App::State state) const {
+  return rebuilds(action) ? updateFamilyPatients(std::move(state)) : state;
+}
+
+App::State FamilyPatientReducer::updateFamilyPatients(App::State state) const {
+  const auto activeId = activePatientId(state);
+  if (!activeId) return state;
+  const auto& patient = state.currentUser.value();
+  const auto& dots = state.models.redDots.value().dependentRedDots;
+  std::vector<FamilyPatient> rows;
+  rows.reserve(patient->dependents.size() + 1);
+  rows.push_back(FamilyPatient::from(patient, dotOf(dots, patient->id)));
+  for (const auto& dependent : patient->dependents) {
+    if (dependent) rows.push_back(FamilyPatient::from(dependent, dotOf(dots, dependent->id)));
+  }
+  std::erase_if(rows, [&](const FamilyPatient& row) { return row.id == *activeId; });
+  state.models.familyPatients = Version(std::move(rows));
+  return state;
+}
+
+}  // namespace halvoran

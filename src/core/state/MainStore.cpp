@@ -1,0 +1,41 @@
+#include "core/state/MainStore.h"
+
+#include "core/logger/Logger.h"
+#include "core/state/ActiveStreamReducer.h"
+#include "core/state/CacheReducer.h"
+#include "core/state/EncounterModelReducer.h"
+#include "core/state/EventStreamModelReducer.h"
+#include "core/state/FamilyPatientReducer.h"
+#include "core/state/RedDotsReducer.h"
+#include "core/state/RootReducer.h"
+#include "core/state/StreamViewModelReducer.h"
+#include "core/state/VideoReducer.h"
+
+namespace halvoran {
+
+std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
+    std::shared_ptr<const platform::DateProvider> clock) {
+  return std::make_shared<const CombinedReducer<App::State>>(std::vector<ReducerPtr>{
+      std::make_shared<RootReducer>(std::move(clock)),
+      std::make_shared<EventStreamModelReducer>(),
+      std::make_shared<EncounterModelReducer>(),
+      std::make_shared<ActiveStreamReducer>(),
+      std::make_shared<StreamViewModelReducer>(),
+      std::make_shared<RedDotsReducer>(),
+      std::make_shared<CacheReducer>(),
+      std::make_shared<VideoReducer>(),
+      std::make_shared<FamilyPatientReducer>(),
+  });
+}
+
+MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, bool isLogging) {
+  const auto clock = runtime->dateProvider();
+  auto store = std::make_shared<AppStore>(makeMainReducers(clock), App::State::initial(*clock),
+                                          "halvoran.state.sync", std::vector<MiddlewarePtr>{},
+                                          isLogging, runtime);
+  auto follower = store->publisher().sink(
+      [](const AppStore::StatePtr& state) { Logger::setLevel(state->config.value()->logLevel()); });
+  return MainStore{std::move(store), std::move(follower)};
+}
+
+}  // namespace halvoran

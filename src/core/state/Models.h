@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/state/RedDots.h"
+#include "core/state/StreamViewModel.h"
+#include "core/state/VideoNowData.h"
+#include "core/versions/Version.h"
+#include "model/Patient.h"
+#include "model/StreamEventLookup.h"
+
+namespace halvoran {
+
+struct Encounter;
+
+// Lists that several screens share, each kept by one reducer.
+struct Models {
+  // Home-screen cards by patient id: the signed-in patient's and each dependent's.
+  using StreamViewModels = std::map<std::int64_t, std::vector<StreamViewModel>>;
+  using EncounterList = std::vector<std::shared_ptr<const Encounter>>;
+
+  Models();
+
+  Version<StreamEventLookup> streamEvents{StreamEventLookup{}};
+  Version<StreamViewModels> streamViewModels{StreamViewModels{}};
+  Version<std::optional<EncounterList>> encounters{std::nullopt};
+  Version<std::optional<VideoNowData>> videoNowSession{std::nullopt};
+  Version<RedDots> redDots{RedDots{}};
+  Version<std::vector<FamilyPatient>> familyPatients{std::vector<FamilyPatient>{}};
+
+  // Begins with a line break and tab; then the stored event count, then the encounter count
+  // ("nil" without a list) with the hash of the encounters' version.
+  std::string debugDescription() const;
+};
+
+}  // namespace halvoran

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace halvoran {
+
+// Unread in-app notification counts by patient id written in decimal.
+using NotificationCounts = std::map<std::string, int>;
+using SharedNotificationCounts = std::shared_ptr<const NotificationCounts>;
+
+}  // namespace halvoran

@@ -1,0 +1,107 @@
+#include "core/state/RedDotsReducer.h"
+
+#include <charconv>
+
+#include "core/state/AppAction.h"
+#include "core/state/EventStreamAction.h"
+#include "model/MembershipStream.h"
+#include "model/Patient.h"
+
+namespace halvoran {
+namespace {
+
+bool recomputes(const halvoran::Action& action) {
+  if (const auto* stream = action.as<EventStream::Action>()) {
+    return stream->is<EventStream::Action::StreamViewStateUpdated>();
+  }
+  const auto* app = action.as<App::Action>();
+  return app && (app->is<App::Action::UpdateCurrentUser>() ||
+                 app->is<App::Action::UpdateCurrentDependent>() ||
+                 app->is<App::Action::UpdateDependent>() ||
+                 app->is<App::Action::UpdateNotificationCount>() ||
+                 app->is<App::Action::UpdateStreamViewModels>());
+}
+
+std::int64_t streamPatientId(const StreamViewModel& card) {
+  return card.stream && card.stream->patient ? card.stream->patient->id : 0;
+}
+
+// Card pass: a member is marked when one of their cards is unread and not the active patient's.
+// Returns whether any member was marked.
+bool markCards(const Models::StreamViewModels& cards, std::int64_t activeId,
+               std::map<std::int64_t, bool>& dots) {
+  bool anyMarked = false;
+  for (const auto& [patientId, list] : cards) {
+    bool marked = false;
+    for (const auto& card : list) marked = marked || (card.showRedDot() && streamPatientId(card) != activeId);
+    dots[patientId] = marked;
+    anyMarked = anyMarked || marked;
+  }
+  return anyMarked;
+}
+
+// Count pass over the other members' unread notification counts; returns whether any is unread.
+bool markCounts(const NotificationCounts& counts, std::int64_t activeId, bool keepMarks,
+                std::map<std::int64_t, bool>& dots) {
+  bool anyUnread = false;
+  for (const auto& [key, count] : counts) {
+    const auto id = patientIdOfCountKey(key);
+    if (id == activeId) continue;
+    anyUnread = anyUnread || count > 0;
+    const auto found = dots.find(id);
+    if (keepMarks && found != dots.end() && found->second) continue;
+    dots[id] = count > 0;
+  }
+  return anyUnread;
+}
+
+bool anyCardUnread(const Models::StreamViewModels& cards) {
+  for (const auto& entry : cards) {
+    for (const auto& card : entry.second) {
+      if (card.showRedDot()) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::int64_t patientIdOfCountKey(std::string_view key) {
+  std::string_view digits = key;
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
+  if (plus && !digits.empty() && digits.front() == '-') return 0;
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return 0;
+  return id;
+}
+
+std::optional<std::int64_t> activePatientId(const App::State& state) {
+  const auto& patient = state.currentUser.value();
+  if (!patient) return std::nullopt;
+  const auto& dependent = state.currentDependent.value();
+  return dependent ? dependent->id : patient->id;
+}
+
+App::State RedDotsReducer::handle(const halvoran::Action& action, App::State state) const {
+  return recomputes(action) ? updateRedDots(std::move(state)) : state;
+}
+
+App::State RedDotsReducer::updateRedDots(App::State state) const {
+  const auto activeId = activePatientId(state);
+  if (!activeId) return state;
+  const auto& cards = state.models.streamViewModels.value();
+  const auto& counts = *state.notificationCounts;
+  RedDots dots;
+  dots.dependentRedDots = state.models.redDots.value().dependentRedDots;
+  const bool anyCard = markCards(cards, *activeId, dots.dependentRedDots);
+  const bool anyCount = markCounts(counts, *activeId, anyCard, dots.dependentRedDots);
+  dots.showFamilyButtonRedDot = anyCard || anyCount;
+  const auto own = counts.find(std::to_string(*activeId));
+  dots.showGlobalRedDot = anyCardUnread(cards) || (own != counts.end() && own->second > 0);
+  state.models.redDots = Version(std::move(dots));
+  return state;
+}
+
+}  // namespace halvoran

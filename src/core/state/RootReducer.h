@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "core/state/AppAction.h"
+#include "core/state/AppState.h"
+#include "core/store/Reducer.h"
+#include "platform/time/DateProvider.h"
+
+namespace halvoran {
+
+// The first reducer of the main store: turns each application action into a new state. Actions
+// of other kinds pass through unchanged. Runs on the store's queue only.
+class RootReducer : public Reducer<App::State> {
+ public:
+  explicit RootReducer(std::shared_ptr<const platform::DateProvider> clock);
+
+  App::State handle(const halvoran::Action& action, App::State state) const override;
+  virtual App::State handleAccessGranted(const App::Action::UserPtr& user, App::State state) const;
+
+ private:
+  App::State apply(const App::Action& action, App::State state) const;
+  App::State updateDependent(const App::Action::DependentPtr& dependent, App::State state) const;
+  App::State loggedOut(const App::State& old) const;
+  std::optional<PendingRemoteNotification> pending(const std::optional<std::string>& id) const;
+
+  std::shared_ptr<const platform::DateProvider> clock_;
+};
+
+}  // namespace halvoran

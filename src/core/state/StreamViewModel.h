@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace halvoran {
+
+struct MembershipStream;
+struct Provider;
+
+// The home-screen card of one membership stream, with the four flags that tell how the patient
+// has seen the stream. Cards are told apart by the stream id alone.
+struct StreamViewModel {
+  std::string id;
+  std::shared_ptr<const MembershipStream> stream;
+  std::string header;
+  std::string details;
+  bool typing = false;
+  std::optional<std::string> timeSince;
+  std::shared_ptr<const Provider> user;
+  std::string imageUrl;
+  bool isAssigned = false;
+  bool hasBeenViewedThisSession = false;
+  bool isBeingViewed = false;
+  bool messageReceived = false;
+  bool isScrolledToBottom = false;
+
+  // Unread activity: the stream's active encounter has a provider and no waiting patient, the
+  // card is unseen this session or has a new message, and it is not on screen scrolled to the end.
+  bool showRedDot() const;
+
+  friend bool operator==(const StreamViewModel& a, const StreamViewModel& b) { return a.id == b.id; }
+};
+
+}  // namespace halvoran

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "core/state/AppState.h"
+#include "core/state/Counts.h"
+#include "core/state/SessionTokenProbe.h"
+#include "model/StreamEvent.h"
+#include "support/state/StateDiff.h"
+#include "support/state/StateFixtures.h"
+
+namespace halvoran {
+namespace {
+
+const platform::Date kCreated{std::chrono::seconds(1'700'000'000)};  // 2023-11-14 22:13:20 UTC
+
+TEST(AppStateTest, InitialValues) {
+  const App::State s(kCreated);
+  EXPECT_EQ(s.access.value(), App::Access::unauthenticated);
+  EXPECT_FALSE(s.currentUser.value() || s.currentDependent.value() || s.customer.value());
+  EXPECT_FALSE(s.error || s.activeVideoSession);
+  ASSERT_TRUE(s.unauthenticatedState.value().logInStatus());
+  EXPECT_TRUE(s.unauthenticatedState.value().logInStatus()->is<App::UnauthenticatedState::Status::None>());
+  EXPECT_FALSE(s.reachable.value() || s.sdkError.value() || s.launchOptions.value());
+  EXPECT_EQ(s.webSocketLastReceivedTimestamp, kCreated);
+  EXPECT_EQ(s.navItem.value()->title(), " ");
+  EXPECT_EQ(s.deviceTokenState.value(), App::DeviceTokenRegistration::none());
+  EXPECT_EQ(s.appActiveState.value(), App::AppActiveState::active);
+  EXPECT_EQ(*s.config.value(), HalvoranConfig());
+  EXPECT_TRUE(s.cachedEventStreams->empty() && s.notificationCounts->empty());
+  EXPECT_EQ(s.models.redDots.value(), RedDots{});
+  EXPECT_FALSE(s.models.encounters.value() || s.models.videoNowSession.value());
+  const auto& stream = s.activeStream;
+  EXPECT_FALSE(stream.stream.value() || stream.fetchingEvents.value() || stream.allLoaded);
+  EXPECT_EQ(EventStream::State::limit, 50);
+  EXPECT_TRUE(stream.events.value().empty() && stream.activeParticipants.value().empty());
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(stream.encounterTransfer.value()));
+}
+
+TEST(AppStateTest, TwoInitialStatesShareNoVersion) {
+  const App::State a(kCreated);
+  const App::State b(kCreated);
+  auto changed = testing::changedFields(a, b);
+  // Plain fields equal by value, and the two absent optional versions, are not "changed".
+  const std::set<std::string> same = {"webSocketLastReceivedTimestamp", "activeStream.allLoaded",
+                                      "error", "activeVideoSession"};
+  for (const auto& field : same) changed.insert(field);
+  EXPECT_EQ(changed.size(), 38U) << "every versioned field and shared collection is its own";
+  const std::set<std::string> streamStamps = {a.activeStream.stream.uuid(), a.activeStream.fetchingEvents.uuid(),
+                                        a.activeStream.events.uuid(), a.activeStream.activeParticipants.uuid(),
+                                        a.activeStream.encounterTransfer.uuid()};
+  EXPECT_EQ(streamStamps.size(), 5U);
+}
+
+TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {
+  App::State s(kCreated);
+  s.currentUser = Version(testing::makePatient(8));
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+      out.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    out.push_back(text.substr(start));
+    return out;
+  };
+  const auto text = s.debugDescription();
+  EXPECT_EQ(text.rfind("App State\njwt: nil\nACTIVE STREAM: \n\tfetchingEvents: Version of false. UUID: ", 0), 0U)
+      << text;
+  EXPECT_NE(text.find("\ncurrentUser: id 8\nMODELS: \n\tstreamEvents: count: 0\n\tencounters: count: nil, version "),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("\nwebSocketAuthenticated: false\nwebSocketRetries: 0\n"
+                      "webSocketLastReceivedTimestamp: 2023-11-14 22:13:20 +0000\n"
+                      "activeVideoSession: nil\nconfig: Version of HalvoranConfig(title: nil, logLevel: none"),
+            std::string::npos) << text;
+  EXPECT_EQ(text.find("Patient 8"), std::string::npos) << "names stay out of the debug text";
+
+  SessionTokenProbe::install([] { return std::optional(kCreated); });
+  const auto withToken = s.debugDescription();
+  SessionTokenProbe::install(nullptr);
+  EXPECT_EQ(lines(withToken)[1], "jwt: held, expires 2023-11-14 22:13:20 +0000");
+}
+
+TEST(AppStateTest, ConversationModelsAndCountsDebugTexts) {
+  EventStream::State stream(testing::makeStream("s9", 1));
+  auto older = std::make_shared<StreamEvent>();
+  older->id = 4;
+  auto newer = std::make_shared<StreamEvent>();
+  newer->id = 9;
+  stream.events = Version(EventStream::State::EventList{newer, older});
+  stream.activeParticipants = Version(std::set<std::string>{"Ann", "Bo"});
+  stream.allLoaded = true;
+  EXPECT_EQ(stream.debugDescription(),
+            "\n\tfetchingEvents: Version of false. UUID: " + stream.fetchingEvents.uuid() +
+                "\n\tstreamId: s9\n\tmaxEventId: Optional(4)\n\tevents: 2 total\n\tlimit: 50"
+                "\n\tallLoaded: true\n\tactiveParticipants: [\"Ann\", \"Bo\"]");
+
+  const EventStream::State empty;
+  EXPECT_NE(empty.debugDescription().find("\n\tstreamId: \n\tmaxEventId: nil\n\tevents: 0 total"),
+            std::string::npos);
+
+  Models models;
+  models.encounters = Version(std::optional(Models::EncounterList{nullptr, nullptr}));
+  EXPECT_EQ(models.debugDescription(),
+            "\n\tstreamEvents: count: 0\n\tencounters: count: Optional(2), version " +
+                std::to_string(std::hash<std::string>{}(models.encounters.uuid())));
+  EXPECT_EQ(Counts({1, 2, 3}).debugDescription(),
+            "\n\tinternalEncountersForCurrentUser: 1\n\tunclaimedEncountersForCurrentUser: 2"
+            "\n\tactiveAppointmentForCurrentUser: 3");
+}
+
+}  // namespace
+}  // namespace halvoran

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/logger/Logger.h"
+#include "core/state/ActiveStreamReducer.h"
+#include "core/state/AppAction.h"
+#include "core/state/CacheReducer.h"
+#include "core/state/EncounterModelReducer.h"
+#include "core/state/EventStreamModelReducer.h"
+#include "core/state/FamilyPatientReducer.h"
+#include "core/state/MainStore.h"
+#include "core/state/RedDotsReducer.h"
+#include "core/state/RootReducer.h"
+#include "core/state/StreamViewModelReducer.h"
+#include "core/state/VideoReducer.h"
+#include "core/versions/DoWithVersion.h"
+#include "platform/dispatch/Runtime.h"
+#include "support/state/StateFixtures.h"
+
+namespace halvoran {
+namespace {
+
+TEST(MainReducersTest, ChainsTheNineReducersInTheirOrder) {
+  const auto reducers = makeMainReducers(std::make_shared<testing::FixedClock>())->reducers();
+  std::vector<std::string> names;
+  for (const auto& r : reducers) names.emplace_back(typeid(*r).name());
+  const std::vector<std::string> expected = {
+      typeid(RootReducer).name(),           typeid(EventStreamModelReducer).name(),
+      typeid(EncounterModelReducer).name(), typeid(ActiveStreamReducer).name(),
+      typeid(StreamViewModelReducer).name(), typeid(RedDotsReducer).name(),
+      typeid(CacheReducer).name(),          typeid(VideoReducer).name(),
+      typeid(FamilyPatientReducer).name()};
+  EXPECT_EQ(names, expected);
+}
+
+// A screen-like observer: reacts once per new version of the fields it watches, on the main queue.
+struct Observer {
+  std::map<std::string, int> reactions;
+};
+
+class MainStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = makeMainStore(runtime, false);
+    main.store->publisher()
+        .receive(runtime->mainQueue())
+        .sink([this](const AppStore::StatePtr& s) {
+          const auto seen = [&](const char* field) { return [this, field] { ++observer->reactions[field]; }; };
+          DoWithVersion(observer, s->access, seen("access"));
+          DoWithVersion(observer, s->currentUser, seen("currentUser"));
+          DoWithVersion(observer, s->config, seen("config"));
+          DoWithVersion(observer, s->models.redDots, seen("redDots"));
+          DoWithVersion(observer, s->models.familyPatients, seen("familyPatients"));
+          DoWithVersion(observer, s->webSocketRetries, seen("webSocketRetries"));
+        })
+        .store(subscriptions);
+    runtime->runUntilIdle();
+  }
+  void TearDown() override { Logger::setLevel(HalvoranLogLevel::none); }
+
+  void dispatch(halvoran::Action action) {
+    main.store->dispatch(std::move(action));
+    runtime->runUntilIdle();
+  }
+
+  std::shared_ptr<platform::Runtime> runtime = platform::Runtime::makeManual();
+  MainStore main;
+  std::shared_ptr<Observer> observer = std::make_shared<Observer>();
+  platform::CancellableSet subscriptions;
+};
+
+TEST_F(MainStoreTest, ObserversReactOncePerNewVersionThroughTheWholeChain) {
+  using Reactions = std::map<std::string, int>;
+  const Reactions initial = {{"access", 1}, {"currentUser", 1}, {"config", 1}, {"redDots", 1},
+                             {"familyPatients", 1}, {"webSocketRetries", 1}};
+  EXPECT_EQ(observer->reactions, initial);
+
+  dispatch(App::Action::accessGranted(testing::makePatient(1, {testing::makeDependent(10)})));
+  dispatch(App::Action::updateStreamViewModels());  // the red dots and the family list follow
+  dispatch(App::Action::webSocketUpdateLastReceivedTimestamp());  // no versioned field changes
+  dispatch(App::Action::userChangedSystemFont());                 // same access, new version
+
+  const Reactions expected = {{"access", 3}, {"currentUser", 2}, {"config", 1}, {"redDots", 2},
+                              {"familyPatients", 2}, {"webSocketRetries", 1}};
+  EXPECT_EQ(observer->reactions, expected);
+  ASSERT_EQ(main.store->state()->models.familyPatients.value().size(), 1U);
+  EXPECT_EQ(main.store->state()->models.familyPatients.value()[0].id, 10);
+}
+
+TEST_F(MainStoreTest, LoggedOutKeepsTheConfigurationVersionAndTheLoggerFollowsItsLevel) {
+  auto config = std::make_shared<HalvoranConfig>();
+  config->setLogLevel(HalvoranLogLevel::debug);
+  dispatch(App::Action::configUpdated(config));
+  EXPECT_EQ(Logger::level(), HalvoranLogLevel::debug);
+
+  dispatch(App::Action::accessGranted(testing::makePatient(1)));
+  dispatch(App::Action::logOut());
+  dispatch(App::Action::loggedOut());
+  EXPECT_EQ(observer->reactions["config"], 2) << "the reset keeps the configuration's version";
+  EXPECT_EQ(observer->reactions["currentUser"], 3);
+  EXPECT_EQ(main.store->state()->config.value(), config);
+
+  config->setLogLevel(HalvoranLogLevel::error);  // the host changes its object later
+  dispatch(App::Action::appChangedActive(App::AppActiveState::inactive));
+  EXPECT_EQ(Logger::level(), HalvoranLogLevel::error);
+}
+
+}  // namespace
+}  // namespace halvoran
