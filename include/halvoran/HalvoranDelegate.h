@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/NSError.h"
+
 namespace halvoran {
 
-struct NSError;
+using platform::NSError;
 namespace ui {
 class View;
 }

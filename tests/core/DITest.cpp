@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "core/di/DI.h"
+#include "core/state/AppAction.h"
+#include "core/state/MainStore.h"
+#include "core/state/SessionTokenProbe.h"
 #include "core/images/HalvoranImageCache.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
@@ -63,8 +66,8 @@ TEST(DI, RegistrationsGiveTheContextToTheirServices) {
 TEST(DI, LibraryServicesInTheirOrder) {
   std::vector<Name> names;
   for (const auto& r : DI::registrations()) names.push_back(r.name);
-  EXPECT_EQ(names, (std::vector<Name>{Name::dateProvider, Name::imageCache, Name::pdfCache,
-                                      Name::secStore}));
+  EXPECT_EQ(names, (std::vector<Name>{Name::mainStore, Name::dateProvider, Name::imageCache,
+                                      Name::pdfCache, Name::secStore}));
   const auto runtime = platform::Runtime::makeManual();
   const DI container(DI::registrations(), DI::Context{runtime, std::make_shared<ArchiverStore>()});
   EXPECT_EQ(container.resolve<platform::DateProvider>(Name::dateProvider), runtime->dateProvider());
@@ -76,6 +79,16 @@ TEST(DI, LibraryServicesInTheirOrder) {
   const auto& secStore = container.resolve<SecStore>(Name::secStore);
   ASSERT_NE(secStore, nullptr);
   EXPECT_FALSE(secStore->isConfigured());
+  EXPECT_FALSE(SessionTokenProbe::heldTokenExpiry()) << "the state's debug text sees no token";
+
+  // The main store is the store of App::State, quiet, and reduces on the container's runtime.
+  const auto& store = container.resolve<AppStore>(Name::mainStore);
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->isLogging());
+  EXPECT_EQ(store->stateQueue()->label(), "halvoran.state.sync");
+  store->dispatch(App::Action::logOut());
+  runtime->runUntilIdle();
+  EXPECT_EQ(store->state()->access.value(), App::Access::loggedOut);
 }
 
 TEST(DI, SharedContainerIsBuiltOnceWhenThreadsRaceForIt) {

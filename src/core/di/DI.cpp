@@ -5,10 +5,38 @@
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
 #include "core/storage/SecStore.h"
+#include "core/state/MainStore.h"
+#include "core/state/SessionTokenProbe.h"
+#include "net/HalvoranJWT.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/time/DateProvider.h"
 
 namespace halvoran {
+
+namespace {
+
+// The store of App::State, taken as the store itself; what must live as long as it does (the
+// logger's level follower) stays attached to it.
+std::shared_ptr<AppStore> makeSharedMainStore(const DI::Context& context) {
+  auto main = std::make_shared<MainStore>(makeMainStore(context.runtime));
+  AppStore* store = main->store.get();
+  return std::shared_ptr<AppStore>(std::move(main), store);
+}
+
+// The secure store, and the probe through which the state's debug text learns whether a token is
+// held and until when, without ever seeing the token.
+std::shared_ptr<SecStore> makeSecStore() {
+  auto store = std::make_shared<SecStore>();
+  SessionTokenProbe::install([weak = std::weak_ptr<SecStore>(store)]() -> std::optional<platform::Date> {
+    const auto held = weak.lock();
+    const auto jwt = held ? held->jwt() : nullptr;
+    if (!jwt) return std::nullopt;
+    return jwt->expiresAt();
+  });
+  return store;
+}
+
+}  // namespace
 
 const DI& DI::shared() {
   static const DI container = [] {
@@ -26,14 +54,14 @@ std::vector<DI::Registration> DI::registrations() {
   // reachability, the WebSocket monitor (with `Ticker::make`) and the video connection pool
   // before the secure store. No service's constructor may use `DI::shared()`.
   return {
+      service<AppStore>(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
       service<platform::DateProvider>(Name::dateProvider,
                                       [](const Context& c) { return c.runtime->dateProvider(); }),
       service<HalvoranImageCache>(Name::imageCache,
                                   [](const Context&) { return HalvoranImageCache::makeDefault(); }),
       service<DataCache>(Name::pdfCache,
                          [](const Context&) { return std::make_shared<DataCache>(); }),
-      service<SecStore>(Name::secStore,
-                        [](const Context&) { return std::make_shared<SecStore>(); }),
+      service<SecStore>(Name::secStore, [](const Context&) { return makeSecStore(); }),
   };
 }
 

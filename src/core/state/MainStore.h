@@ -25,6 +25,6 @@ std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
 
 // The main store on queue "halvoran.state.sync", starting from the initial state. No middleware
 // yet: the typing throttle joins the list when it is built.
-MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, bool isLogging = true);
+MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, bool isLogging = false);
 
 }  // namespace halvoran

@@ -18,8 +18,9 @@ concept ActionType = std::copy_constructible<T> && requires(const T& action) {
 // reducers and middleware ask for the type they handle with `as<T>()`.
 class Action {
  public:
-  template <ActionType T>
-    requires(!std::same_as<std::decay_t<T>, Action>)
+  // The copy check comes first: checking ActionType<Action> would need this very constructor.
+  template <class T>
+    requires(!std::same_as<std::decay_t<T>, Action> && ActionType<T>)
   Action(T value)  // NOLINT(google-explicit-constructor): actions convert where dispatched
       : value_(std::make_shared<const Holder<T>>(std::move(value))) {}
 

@@ -1,6 +1,6 @@
-#include "net/NSError.h"
+#include "platform/foundation/NSError.h"
 
-namespace halvoran {
+namespace halvoran::platform {
 
 std::string NSError::localizedDescription() const {
   if (userInfo.localizedDescription) return *userInfo.localizedDescription;
@@ -8,4 +8,4 @@ std::string NSError::localizedDescription() const {
          ".)";
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::platform
