@@ -28,7 +28,10 @@ namespace {
 TEST(MainReducersTest, ChainsTheNineReducersInTheirOrder) {
   const auto reducers = makeMainReducers(std::make_shared<testing::FixedClock>())->reducers();
   std::vector<std::string> names;
-  for (const auto& r : reducers) names.emplace_back(typeid(*r).name());
+  for (const auto& r : reducers) {
+    const ReducerType& reducer = *r;
+    names.emplace_back(typeid(reducer).name());
+  }
   const std::vector<std::string> expected = {
       typeid(RootReducer).name(),           typeid(EventStreamModelReducer).name(),
       typeid(EncounterModelReducer).name(), typeid(ActiveStreamReducer).name(),
