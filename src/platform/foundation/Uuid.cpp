@@ -26,15 +26,17 @@ Uuid Uuid::random() {
 }
 
 std::string Uuid::text() const {
+  // Filled in place: two hex digits per byte from a table, hyphens after bytes 4, 6, 8 and 10.
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(36);
+  std::string out(36, '-');
+  char* cursor = out.data();
   const std::array<std::uint64_t, 2> words{high, low};
-  for (int i = 0; i < 32; ++i) {
-    if (i == 8 || i == 12 || i == 16 || i == 20) out.push_back('-');
-    const auto word = words[static_cast<std::size_t>(i / 16)];
-    const int shift = 60 - 4 * (i % 16);
-    out.push_back(kDigits[(word >> shift) & 0xF]);
+  for (int byte = 0; byte < 16; ++byte) {
+    if (byte == 4 || byte == 6 || byte == 8 || byte == 10) ++cursor;
+    const auto word = words[static_cast<std::size_t>(byte / 8)];
+    const auto value = static_cast<unsigned>(word >> (56 - 8 * (byte % 8))) & 0xFFu;
+    *cursor++ = kDigits[value >> 4];
+    *cursor++ = kDigits[value & 0xF];
   }
   return out;
 }
