@@ -26,17 +26,16 @@ Uuid Uuid::random() {
 }
 
 std::string Uuid::text() const {
-  // Filled in place: two hex digits per byte from a table, hyphens after bytes 4, 6, 8 and 10.
+  // Filled in place: the two hex digits of byte i go at kAt[i], between the hyphens.
   static constexpr char kDigits[] = "0123456789ABCDEF";
+  static constexpr std::array<std::size_t, 16> kAt{0,  2,  4,  6,  9,  11, 14, 16,
+                                                   19, 21, 24, 26, 28, 30, 32, 34};
   std::string out(36, '-');
-  char* cursor = out.data();
-  const std::array<std::uint64_t, 2> words{high, low};
-  for (int byte = 0; byte < 16; ++byte) {
-    if (byte == 4 || byte == 6 || byte == 8 || byte == 10) ++cursor;
-    const auto word = words[static_cast<std::size_t>(byte / 8)];
+  for (std::size_t byte = 0; byte < 16; ++byte) {
+    const std::uint64_t word = byte < 8 ? high : low;
     const auto value = static_cast<unsigned>(word >> (56 - 8 * (byte % 8))) & 0xFFu;
-    *cursor++ = kDigits[value >> 4];
-    *cursor++ = kDigits[value & 0xF];
+    out[kAt[byte]] = kDigits[value >> 4];
+    out[kAt[byte] + 1] = kDigits[value & 0xF];
   }
   return out;
 }
