@@ -166,8 +166,9 @@ std::string objectText(std::size_t count) {
 }
 
 TEST(ObjectReader, FindsEveryKeyAndTheFirstOfRepeatsWhateverTheSize) {
-  // Sizes either side of the points where the reader changes how it looks keys up.
-  for (const std::size_t count : {1u, 3u, 7u, 8u, 9u, 13u, 22u, 23u, 24u, 31u, 32u, 40u}) {
+  // Objects of count + 2 members: 8|9, 24|25 and 32|33 are where the reader changes how it
+  // holds and looks up keys.
+  for (const std::size_t count : {1u, 3u, 6u, 7u, 13u, 22u, 23u, 30u, 31u, 40u}) {
     SCOPED_TRACE(count);
     auto document = JsonDocument::parse(objectText(count));
     ASSERT_TRUE(document.ok());
