@@ -143,11 +143,16 @@ TEST(ObjectReader, FirstFailureSticks) {
 std::string keyFor(std::size_t i) {
   const std::string n = std::to_string(i);
   switch (i % 5) {
-    case 0: return "k" + n;
-    case 1: return "member_name_" + n;
-    case 2: return n + "_name_member";
-    case 3: return "prefix__" + n + "__suffix_long_key";
-    default: return std::string(i % 8, 'x') + n;
+    case 0:
+      return "k" + n;
+    case 1:
+      return "member_name_" + n;
+    case 2:
+      return n + "_name_member";
+    case 3:
+      return "prefix__" + n + "__suffix_long_key";
+    default:
+      return std::string(i % 8, 'x') + n;
   }
 }
 
@@ -196,12 +201,18 @@ TEST(ObjectReader, MatchesKeysByteForByte) {
   ASSERT_TRUE(document.ok());
   ObjectReader in(document->root());
   const std::pair<std::string_view, std::optional<std::int64_t>> cases[] = {
-      {std::string_view("", 0), 1},          {std::string_view("a\0", 2), 2},
-      {"a", 3},                               {"\xc3\xa9t\xc3\xa9", 4},
-      {"abcdefgh", 5},                        {"abcdefgi", 6},
-      {"abcdefghi", 7},                       {std::string_view("a\0\0", 3), std::nullopt},
-      {"abcdefg", std::nullopt},              {"abcdefghj", std::nullopt},
-      {"A", std::nullopt},                    {"\xc3\xa9t", std::nullopt},
+      {std::string_view("", 0), 1},
+      {std::string_view("a\0", 2), 2},
+      {"a", 3},
+      {"\xc3\xa9t\xc3\xa9", 4},
+      {"abcdefgh", 5},
+      {"abcdefgi", 6},
+      {"abcdefghi", 7},
+      {std::string_view("a\0\0", 3), std::nullopt},
+      {"abcdefg", std::nullopt},
+      {"abcdefghj", std::nullopt},
+      {"A", std::nullopt},
+      {"\xc3\xa9t", std::nullopt},
   };
   for (const auto& [key, expected] : cases) {
     SCOPED_TRACE(std::string(key));

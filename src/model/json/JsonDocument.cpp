@@ -81,9 +81,8 @@ Decoded<JsonDocument> JsonDocument::parse(std::string_view text) {
   const bool copyText = padded == nullptr;
   if (copyText) padded = reinterpret_cast<const std::uint8_t*>(text.data());
   simdjson::dom::element root;
-  const auto error = threadParser()
-                         .parse_into_document(impl->document, padded, text.size(), copyText)
-                         .get(root);
+  const auto error =
+      threadParser().parse_into_document(impl->document, padded, text.size(), copyText).get(root);
   if (error != simdjson::SUCCESS) {
     if (kept) kept->document = std::move(impl);
     return JsonError{JsonError::Kind::invalidJson, "", simdjson::error_message(error)};

@@ -82,8 +82,9 @@ std::optional<JsonValue> ObjectReader::present(const ObjectKey& key, bool requir
   const JsonKey* found = find(key);
   if (found != nullptr && !found->isNull) return object_.at(*found);
   if (required) {
-    fail(key.text(), JsonError{found ? JsonError::Kind::valueNotFound : JsonError::Kind::keyNotFound, "",
-                        found ? "null for a required key" : "required key is absent"});
+    fail(key.text(),
+         JsonError{found ? JsonError::Kind::valueNotFound : JsonError::Kind::keyNotFound, "",
+                   found ? "null for a required key" : "required key is absent"});
   }
   return std::nullopt;
 }

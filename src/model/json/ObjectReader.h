@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/json/Decoded.h"
 #include "model/json/JsonRead.h"
@@ -19,9 +19,9 @@ namespace halvoran::json {
 // is made: for the literal keys that decoders name, the compiler folds them into constants.
 class ObjectKey {
  public:
-  ObjectKey(const char* text) : ObjectKey(std::string_view(text)) {}          // NOLINT: implicit
-  ObjectKey(const std::string& text) : ObjectKey(std::string_view(text)) {}   // NOLINT: implicit
-  ObjectKey(std::string_view text)                                            // NOLINT: implicit
+  ObjectKey(const char* text) : ObjectKey(std::string_view(text)) {}         // NOLINT: implicit
+  ObjectKey(const std::string& text) : ObjectKey(std::string_view(text)) {}  // NOLINT: implicit
+  ObjectKey(std::string_view text)                                           // NOLINT: implicit
       : text_(text),
         head_(keyHead(text.data(), text.size())),
         tail_(text.size() > 8 ? lastWord(text.data(), text.size()) : 0) {}
