@@ -5,12 +5,13 @@
 namespace halvoran::json {
 
 ObjectReader::ObjectReader(const JsonValue& value) : object_(value) {
-  if (!value.isObject()) {
+  // Only an object has members, so only an empty result needs its kind checked.
+  count_ = value.copyKeys(inline_.data(), inline_.size());
+  if (count_ == 0 && !value.isObject()) {
     error_ = JsonError{JsonError::Kind::notObject, "",
                        "expected an object, found " + std::string(kindName(value.kind()))};
     return;
   }
-  count_ = value.copyKeys(inline_.data(), inline_.size());
   members_ = inline_.data();
   if (count_ > inline_.size()) {
     overflow_.resize(count_);

@@ -119,6 +119,18 @@ class ObjectReader {
     if (auto error = JsonRead<T>::read(value, out)) fail(key, *std::move(error));
   }
 
+  // present() never hands out a null, so an optional is read as its inner type (what
+  // JsonRead<std::optional<T>> does for a value that is not null).
+  template <class T>
+  void readInto(std::string_view key, const JsonValue& value, std::optional<T>& out) {
+    T inner{};
+    if (auto error = JsonRead<T>::read(value, inner)) {
+      fail(key, *std::move(error));
+      return;
+    }
+    out = std::move(inner);
+  }
+
   void indexKeys();
   const JsonKey* find(const ObjectKey& key) const;
 
