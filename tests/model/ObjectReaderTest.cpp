@@ -82,7 +82,9 @@ TEST(ObjectReader, AppliesTheKeyRules) {
        "leaves[1].id"},
       {R"({"id":1,"owner":{"id":"x"}})", false, JsonError::Kind::typeMismatch, "owner.id"},
       {R"({"id":1,"leaves":{}})", false, JsonError::Kind::typeMismatch, "leaves"},
+      {R"({})", false, JsonError::Kind::keyNotFound, "id"},
       {R"([{"id":1}])", false, JsonError::Kind::notObject, ""},
+      {R"([])", false, JsonError::Kind::notObject, ""},
       {R"("id")", false, JsonError::Kind::notObject, ""},
   };
   for (const auto& c : cases) {
