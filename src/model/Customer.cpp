@@ -10,7 +10,7 @@ using namespace records;
 namespace {
 
 // An absent, null or empty text is no value.
-void nonEmptyText(ObjectReader& in, std::string_view key, std::optional<std::string>& out) {
+void nonEmptyText(ObjectReader& in, const json::ObjectKey& key, std::optional<std::string>& out) {
   in.optional(key, out);
   if (out && out->empty()) out.reset();
 }

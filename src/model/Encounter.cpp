@@ -32,7 +32,7 @@ Decoded<Encounter> Encounter::fromJson(const JsonValue& value) {
 namespace {
 
 // An HTML fragment kept as its plain text; empty when it cannot be read.
-void htmlText(ObjectReader& in, std::string_view key, std::string& out) {
+void htmlText(ObjectReader& in, const json::ObjectKey& key, std::string& out) {
   std::optional<std::string> html;
   in.optional(key, html);
   out = html ? htmlToPlainText(*html).value_or(std::string()) : std::string();

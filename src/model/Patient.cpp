@@ -9,7 +9,7 @@ using namespace records;
 namespace {
 
 // A day date: required text, absent when it does not read as a day.
-void dayDate(ObjectReader& in, std::string_view key, std::optional<Date>& out) {
+void dayDate(ObjectReader& in, const json::ObjectKey& key, std::optional<Date>& out) {
   std::string text;
   in.required(key, text);
   out = in.ok() ? DateHelper::utcDayDate(text) : std::nullopt;

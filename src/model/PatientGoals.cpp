@@ -33,7 +33,7 @@ GoalDay GoalDay::read(std::string_view sent) {
 
 namespace {
 
-void goalDay(ObjectReader& in, std::string_view key, std::string& text,
+void goalDay(ObjectReader& in, const json::ObjectKey& key, std::string& text,
              std::optional<Date>* pastDue = nullptr) {
   std::string sent;
   in.required(key, sent);

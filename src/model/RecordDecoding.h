@@ -25,38 +25,38 @@ E caseOr(std::string_view text, E fallback) {
 
 // A required text key mapped to a case (`fallback` when unrecognised).
 template <json::RawEnum E>
-void requiredCase(ObjectReader& in, std::string_view key, E& out, E fallback) {
-  std::string text;
+void requiredCase(ObjectReader& in, const json::ObjectKey& key, E& out, E fallback) {
+  std::string_view text;
   in.required(key, text);
   out = caseOr(text, fallback);
 }
 
 // A required internet date-time text; `fallback` when it does not parse.
-inline void requiredMoment(ObjectReader& in, std::string_view key, Date& out, Date fallback) {
-  std::string text;
+inline void requiredMoment(ObjectReader& in, const json::ObjectKey& key, Date& out, Date fallback) {
+  std::string_view text;
   in.required(key, text);
   out = DateHelper::date(text).value_or(fallback);
 }
 
 // The same, with the moment of decoding as the fallback (read only when needed).
-inline void requiredMomentOrNow(ObjectReader& in, std::string_view key, Date& out) {
-  std::string text;
+inline void requiredMomentOrNow(ObjectReader& in, const json::ObjectKey& key, Date& out) {
+  std::string_view text;
   in.required(key, text);
   const auto parsed = DateHelper::date(text);
   out = parsed ? *parsed : decodingNow();
 }
 
 // An optional internet date-time text; absent when missing, null or unparsable.
-inline void optionalMoment(ObjectReader& in, std::string_view key, std::optional<Date>& out) {
-  std::optional<std::string> text;
+inline void optionalMoment(ObjectReader& in, const json::ObjectKey& key, std::optional<Date>& out) {
+  std::optional<std::string_view> text;
   in.optional(key, text);
   out = text ? DateHelper::date(*text) : std::nullopt;
 }
 
 // A required internet date-time text written as its UTC short day ("3/7/2024"); empty when it
 // does not parse.
-inline void requiredShortDay(ObjectReader& in, std::string_view key, std::string& out) {
-  std::string text;
+inline void requiredShortDay(ObjectReader& in, const json::ObjectKey& key, std::string& out) {
+  std::string_view text;
   in.required(key, text);
   out = DateHelper::shortDateString(DateHelper::date(text)).value_or(std::string());
 }

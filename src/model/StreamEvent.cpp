@@ -42,7 +42,7 @@ Decoded<StreamEventMetadata> StreamEventMetadata::fromJson(const JsonValue& valu
   in.optional("action", m.action)
       .optional("description", m.description)
       .optional("action_button", m.actionButton);
-  std::optional<std::string> type;
+  std::optional<std::string_view> type;
   in.optional("type", type);
   m.messageType = type == "non-billable" ? MessageType::nonBillable : MessageType::none;
   return in.finish(std::move(m));

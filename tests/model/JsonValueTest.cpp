@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/json/Decode.h"
 #include "model/json/JsonDocument.h"
@@ -118,6 +119,32 @@ TEST(JsonValue, ValuesOutliveAMovedDocument) {
   auto other = JsonDocument::parse(R"({"name":"Bob"})");  // reuses the thread's parser
   EXPECT_EQ(*name.string(), "Ada");
   EXPECT_EQ(*other->root().member("name")->string(), "Bob");
+}
+
+TEST(JsonDocument, ParsesOneAfterAnotherOfAnySize) {
+  // Buffers are reused from one parse to the next on a thread: texts that grow and shrink,
+  // one too large to keep, a failure in between, and documents alive side by side.
+  const auto arrayOf = [](std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+    return text + "]";
+  };
+  const std::size_t sizes[] = {3, 2000, 10, 40000, 5};  // 40000 items: well over 128 KiB
+  std::vector<JsonDocument> alive;
+  for (const std::size_t count : sizes) {
+    SCOPED_TRACE(count);
+    auto document = JsonDocument::parse(arrayOf(count));
+    ASSERT_TRUE(document.ok());
+    EXPECT_FALSE(JsonDocument::parse("[1,").ok());
+    const auto array = document->root().array();
+    ASSERT_EQ(array->size(), count);
+    std::size_t i = 0;
+    for (const JsonValue item : *array) EXPECT_EQ(*item.string(), std::to_string(i++));
+    if (count == 10) alive.push_back(std::move(document).value());
+  }
+  // Kept while the others came and went.
+  EXPECT_EQ(alive.front().root().array()->size(), 10u);
+  EXPECT_EQ(*(*alive.front().root().array()->begin()).string(), "0");
 }
 
 TEST(JsonObject, ReadsAFewMembersAndTellsTheirKinds) {

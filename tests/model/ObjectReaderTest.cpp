@@ -82,7 +82,9 @@ TEST(ObjectReader, AppliesTheKeyRules) {
        "leaves[1].id"},
       {R"({"id":1,"owner":{"id":"x"}})", false, JsonError::Kind::typeMismatch, "owner.id"},
       {R"({"id":1,"leaves":{}})", false, JsonError::Kind::typeMismatch, "leaves"},
+      {R"({})", false, JsonError::Kind::keyNotFound, "id"},
       {R"([{"id":1}])", false, JsonError::Kind::notObject, ""},
+      {R"([])", false, JsonError::Kind::notObject, ""},
       {R"("id")", false, JsonError::Kind::notObject, ""},
   };
   for (const auto& c : cases) {
@@ -136,6 +138,92 @@ TEST(ObjectReader, FirstFailureSticks) {
   EXPECT_EQ(in.error()->path, "a");
   EXPECT_EQ(b, 0);  // nothing is read after the failure
   EXPECT_FALSE(in.value("b"));
+}
+
+// Keys of every shape the lookup tells apart by different means: short ones, ones that share
+// their first or last eight bytes, and long ones that differ only in the middle.
+std::string keyFor(std::size_t i) {
+  const std::string n = std::to_string(i);
+  switch (i % 5) {
+    case 0:
+      return "k" + n;
+    case 1:
+      return "member_name_" + n;
+    case 2:
+      return n + "_name_member";
+    case 3:
+      return "prefix__" + n + "__suffix_long_key";
+    default:
+      return std::string(i % 8, 'x') + n;
+  }
+}
+
+// An object of `count` members (member i holds i), with keys 0 and count/2 repeated at the end
+// holding -1.
+std::string objectText(std::size_t count) {
+  std::string text = "{";
+  const auto add = [&](const std::string& key, long value) {
+    if (text.size() > 1) text += ",";
+    text += "\"" + key + "\":" + std::to_string(value);
+  };
+  for (std::size_t i = 0; i < count; ++i) add(keyFor(i), long(i));
+  add(keyFor(0), -1);
+  add(keyFor(count / 2), -1);
+  return text + "}";
+}
+
+TEST(ObjectReader, FindsEveryKeyAndTheFirstOfRepeatsWhateverTheSize) {
+  // Objects of count + 2 members: 8|9, 24|25 and 32|33 are where the reader changes how it
+  // holds and looks up keys.
+  for (const std::size_t count : {1u, 3u, 6u, 7u, 13u, 22u, 23u, 30u, 31u, 40u}) {
+    SCOPED_TRACE(count);
+    auto document = JsonDocument::parse(objectText(count));
+    ASSERT_TRUE(document.ok());
+    ObjectReader in(document->root());
+    // Asked backwards and then forwards, so no order of asking is favoured.
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+      for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = pass == 0 ? count - 1 - j : j;
+        std::int64_t value = -2;
+        in.required(keyFor(i), value);
+        EXPECT_EQ(value, std::int64_t(i)) << keyFor(i);
+      }
+    }
+    for (const std::string_view absent : {"k", "member_name_", "member_name_999",
+                                          "prefix__999__suffix_long_key", "_name_member", ""}) {
+      EXPECT_FALSE(in.value(absent)) << absent;
+    }
+    EXPECT_TRUE(in.ok());
+  }
+}
+
+TEST(ObjectReader, MatchesKeysByteForByte) {
+  auto document = JsonDocument::parse(
+      R"({"":1,"a\u0000":2,"a":3,"\u00e9t\u00e9":4,"abcdefgh":5,"abcdefgi":6,"abcdefghi":7})");
+  ASSERT_TRUE(document.ok());
+  ObjectReader in(document->root());
+  const std::pair<std::string_view, std::optional<std::int64_t>> cases[] = {
+      {std::string_view("", 0), 1},
+      {std::string_view("a\0", 2), 2},
+      {"a", 3},
+      {"\xc3\xa9t\xc3\xa9", 4},
+      {"abcdefgh", 5},
+      {"abcdefgi", 6},
+      {"abcdefghi", 7},
+      {std::string_view("a\0\0", 3), std::nullopt},
+      {"abcdefg", std::nullopt},
+      {"abcdefghj", std::nullopt},
+      {"A", std::nullopt},
+      {"\xc3\xa9t", std::nullopt},
+  };
+  for (const auto& [key, expected] : cases) {
+    SCOPED_TRACE(std::string(key));
+    const auto value = in.value(key);
+    ASSERT_EQ(value.has_value(), expected.has_value());
+    if (expected) {
+      EXPECT_EQ(value->integer(), *expected);
+    }
+  }
 }
 
 TEST(RawEnum, TableWorksBothWays) {

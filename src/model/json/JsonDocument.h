@@ -21,8 +21,9 @@ class JsonDocument {
   JsonDocument& operator=(JsonDocument&&) noexcept;
   ~JsonDocument();
 
+  struct Impl;  // opaque: the parser's tree
+
  private:
-  struct Impl;
   explicit JsonDocument(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

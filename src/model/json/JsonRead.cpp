@@ -15,6 +15,14 @@ std::optional<JsonError> JsonRead<std::string>::read(const JsonValue& value, std
   return std::nullopt;
 }
 
+std::optional<JsonError> JsonRead<std::string_view>::read(const JsonValue& value,
+                                                          std::string_view& out) {
+  const auto text = value.string();
+  if (!text) return mismatch(value, "string");
+  out = *text;
+  return std::nullopt;
+}
+
 std::optional<JsonError> JsonRead<bool>::read(const JsonValue& value, bool& out) {
   const auto flag = value.boolean();
   if (!flag) return mismatch(value, "bool");

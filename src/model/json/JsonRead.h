@@ -27,6 +27,12 @@ template <>
 struct JsonRead<std::string> {
   static std::optional<JsonError> read(const JsonValue& value, std::string& out);
 };
+// A view of a text in the document, for reads that only look at it (dates, enumeration texts)
+// and so need no copy. It is valid only as long as the document.
+template <>
+struct JsonRead<std::string_view> {
+  static std::optional<JsonError> read(const JsonValue& value, std::string_view& out);
+};
 template <>
 struct JsonRead<bool> {
   static std::optional<JsonError> read(const JsonValue& value, bool& out);

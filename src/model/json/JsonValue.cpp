@@ -163,6 +163,31 @@ std::size_t JsonValue::copyMembers(JsonMember* out, std::size_t capacity) const 
   return count;
 }
 
+std::size_t JsonValue::copyKeys(JsonKey* out, std::size_t capacity) const {
+  // A straight walk over the parser's tape, the same steps dom::object's iterator takes: an
+  // object is its start word, then per member a key string and its value, then its end word.
+  // Keys are read into the table in place, with no element handles built on the way.
+  using simdjson::internal::tape_ref;
+  using simdjson::internal::tape_type;
+  const auto* document = static_cast<const dom::document*>(raw_.document);
+  const tape_ref start(document, raw_.index);
+  if (start.tape_ref_type() != tape_type::START_OBJECT) return 0;
+  const std::size_t end = start.matching_brace_index() - 1;
+  std::size_t count = 0;
+  for (std::size_t i = raw_.index + 1; i < end; ++count) {
+    const tape_ref key(document, i);
+    const tape_ref value(document, i + 1);
+    if (count < capacity) {
+      const std::uint32_t size = key.get_string_length();
+      const char* data = key.get_c_str();
+      out[count] = JsonKey{keyHead(data, size), data, size, static_cast<std::uint32_t>(i + 1),
+                           value.tape_ref_type() == tape_type::NULL_VALUE};
+    }
+    i = value.after_element();
+  }
+  return count;
+}
+
 std::optional<JsonArray> JsonValue::array() const {
   if (element(raw_).type() != dom::element_type::ARRAY) return std::nullopt;
   return JsonArray(raw_);

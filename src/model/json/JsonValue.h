@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -16,6 +18,7 @@ std::string_view kindName(JsonKind kind);
 
 class JsonArray;
 struct JsonMember;
+struct JsonKey;
 
 // A cheap, copyable view of one value inside a parsed document (see JsonDocument). It is valid
 // as long as the document lives. The typed readers apply the library's coercions, decided here
@@ -49,6 +52,11 @@ class JsonValue {
   // Writes up to `capacity` members of an object into `out` and returns how many the object has
   // (0 for anything else); when that exceeds `capacity`, call again with more room.
   std::size_t copyMembers(JsonMember* out, std::size_t capacity) const;
+  // The same as compact key entries for scanning many lookups (see JsonKey); the value of an
+  // entry is `at(entry)`.
+  std::size_t copyKeys(JsonKey* out, std::size_t capacity) const;
+  // The value that `key`, taken from this value's document, points to.
+  JsonValue at(const JsonKey& key) const;
   // The elements of an array; absent when this is not an array.
   std::optional<JsonArray> array() const;
 
@@ -70,6 +78,49 @@ struct JsonMember {
   JsonValue value{JsonValue::Raw{}};
   bool isNull = false;
 };
+
+// One member of an object in the form a keyed lookup compares fastest: the key's first bytes
+// packed into one word (`keyHead`) beside its length, so most keys are told apart without
+// touching their text. No member initialisers, so a table of them costs nothing to set up.
+struct JsonKey {
+  std::uint64_t head;
+  const char* data;
+  std::uint32_t size;
+  std::uint32_t index;  // where the value is in the document
+  bool isNull;
+
+  std::string_view key() const { return {data, size}; }
+};
+
+// The first min(size, 8) bytes of a text as one little-endian word, zero-filled: equal texts have
+// equal heads, and texts of up to 8 bytes are equal exactly when their heads and sizes are.
+// Reads only the text's own bytes.
+inline std::uint64_t keyHead(const char* data, std::size_t size) {
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t head = 0;
+  if (size >= 8) {
+    std::memcpy(&head, data, 8);
+  } else if (size >= 4) {
+    std::uint32_t low = 0, high = 0;  // two overlapping loads cover 4 to 7 bytes
+    std::memcpy(&low, data, 4);
+    std::memcpy(&high, data + size - 4, 4);
+    head = low | (std::uint64_t(high) << (8 * (size - 4)));
+  } else {
+    for (std::size_t i = 0; i < size; ++i) head |= std::uint64_t(std::uint8_t(data[i])) << (8 * i);
+  }
+  return head;
+}
+
+// The last eight bytes of a text of at least eight bytes, as one word.
+inline std::uint64_t lastWord(const char* data, std::size_t size) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, data + size - 8, 8);
+  return word;
+}
+
+inline JsonValue JsonValue::at(const JsonKey& key) const {
+  return JsonValue(Raw{raw_.document, key.index});
+}
 
 // A view of a JSON array, iterable with a range-for.
 class JsonArray {

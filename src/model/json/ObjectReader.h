@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
-#include <vector>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/json/Decoded.h"
 #include "model/json/JsonRead.h"
@@ -12,6 +14,28 @@
 #include "model/json/RawEnum.h"
 
 namespace halvoran::json {
+
+// A key to look up in an object, with its first and last eight bytes as words worked out where it
+// is made: for the literal keys that decoders name, the compiler folds them into constants.
+class ObjectKey {
+ public:
+  ObjectKey(const char* text) : ObjectKey(std::string_view(text)) {}         // NOLINT: implicit
+  ObjectKey(const std::string& text) : ObjectKey(std::string_view(text)) {}  // NOLINT: implicit
+  ObjectKey(std::string_view text)                                           // NOLINT: implicit
+      : text_(text),
+        head_(keyHead(text.data(), text.size())),
+        tail_(text.size() > 8 ? lastWord(text.data(), text.size()) : 0) {}
+
+  std::string_view text() const { return text_; }
+  std::uint64_t head() const { return head_; }
+  // The last eight bytes of a key longer than eight (0 otherwise).
+  std::uint64_t tail() const { return tail_; }
+
+ private:
+  std::string_view text_;
+  std::uint64_t head_;
+  std::uint64_t tail_;
+};
 
 // The keyed reader that record decoders are written in: one line per key, in decoding order.
 //
@@ -35,21 +59,21 @@ class ObjectReader {
 
   // The key must be present, not null and of the right type.
   template <JsonReadable T>
-  ObjectReader& required(std::string_view key, T& out) {
-    if (auto value = present(key, true)) readInto(key, *value, out);
+  ObjectReader& required(const ObjectKey& key, T& out) {
+    if (auto value = present(key, true)) readInto(key.text(), *value, out);
     return *this;
   }
 
   // An absent or null key leaves `out` as it is; a value of the wrong type fails.
   template <JsonReadable T>
-  ObjectReader& optional(std::string_view key, T& out) {
-    if (auto value = present(key, false)) readInto(key, *value, out);
+  ObjectReader& optional(const ObjectKey& key, T& out) {
+    if (auto value = present(key, false)) readInto(key.text(), *value, out);
     return *this;
   }
 
   // As optional(), but a value of the wrong type also leaves `out` as it is.
   template <JsonReadable T>
-  ObjectReader& lenient(std::string_view key, T& out) {
+  ObjectReader& lenient(const ObjectKey& key, T& out) {
     if (auto value = present(key, false)) {
       T read{};
       if (!JsonRead<T>::read(*value, read)) out = std::move(read);
@@ -60,9 +84,9 @@ class ObjectReader {
   // A text mapped to a case; an absent, null or unrecognised text gives `fallback`. A value that
   // is not a text fails, unless `lenientType` is set (then it also gives `fallback`).
   template <RawEnum E>
-  ObjectReader& enumeration(std::string_view key, E& out, E fallback, bool lenientType = false) {
+  ObjectReader& enumeration(const ObjectKey& key, E& out, E fallback, bool lenientType = false) {
     out = fallback;
-    std::optional<std::string> text;
+    std::optional<std::string_view> text;
     if (lenientType) {
       lenient(key, text);
     } else {
@@ -74,7 +98,7 @@ class ObjectReader {
 
   // The raw value under `key` for reads the helpers above do not cover (absent when the key is
   // missing or the reader has already failed). Null is returned as a null value.
-  std::optional<JsonValue> value(std::string_view key);
+  std::optional<JsonValue> value(const ObjectKey& key);
 
   // Records a failure of the caller's own check on `key`.
   void fail(std::string_view key, JsonError error);
@@ -88,23 +112,42 @@ class ObjectReader {
  private:
   // The value of `key` when it should be read: absent when the reader has failed, or when the
   // key is absent or null (which fails a required read).
-  std::optional<JsonValue> present(std::string_view key, bool required);
+  std::optional<JsonValue> present(const ObjectKey& key, bool required);
 
   template <class T>
   void readInto(std::string_view key, const JsonValue& value, T& out) {
     if (auto error = JsonRead<T>::read(value, out)) fail(key, *std::move(error));
   }
 
-  const JsonMember* find(std::string_view key);
+  // present() never hands out a null, so an optional is read as its inner type (what
+  // JsonRead<std::optional<T>> does for a value that is not null).
+  template <class T>
+  void readInto(std::string_view key, const JsonValue& value, std::optional<T>& out) {
+    T inner{};
+    if (auto error = JsonRead<T>::read(value, inner)) {
+      fail(key, *std::move(error));
+      return;
+    }
+    out = std::move(inner);
+  }
 
-  // The object's members, read once: lookups then scan this flat table (starting where the
-  // last one stopped, as keys mostly come in the order they are asked for) instead of the tree.
+  void indexKeys();
+  const JsonKey* find(const ObjectKey& key) const;
+
+  // The object's members, read once into a flat table, and for objects of middling size a small
+  // open-addressing table over their keys, so that a lookup costs about one comparison whatever
+  // the order of the keys. Small objects are scanned (as are very large, rare ones). The tables
+  // are left unset until filled; only their filled part is ever read.
   static constexpr std::size_t kInline = 24;
-  std::array<JsonMember, kInline> inline_{};
-  std::vector<JsonMember> overflow_;
-  const JsonMember* members_ = nullptr;
+  static constexpr std::size_t kScanned = 8;   // up to this many members: scanned
+  static constexpr std::size_t kIndexed = 32;  // up to this many members: indexed
+  static constexpr std::size_t kSlots = 64;    // a power of two, twice kIndexed
+  std::array<JsonKey, kInline> inline_;
+  std::vector<JsonKey> overflow_;
+  const JsonKey* members_ = nullptr;
   std::size_t count_ = 0;
-  std::size_t next_ = 0;
+  std::array<std::uint8_t, kSlots> slots_;  // member index + 1; 0 marks a free slot
+  JsonValue object_{JsonValue::Raw{}};
   std::optional<JsonError> error_;
 };
 

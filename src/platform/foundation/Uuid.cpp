@@ -26,15 +26,16 @@ Uuid Uuid::random() {
 }
 
 std::string Uuid::text() const {
+  // Filled in place: the two hex digits of byte i go at kAt[i], between the hyphens.
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(36);
-  const std::array<std::uint64_t, 2> words{high, low};
-  for (int i = 0; i < 32; ++i) {
-    if (i == 8 || i == 12 || i == 16 || i == 20) out.push_back('-');
-    const auto word = words[static_cast<std::size_t>(i / 16)];
-    const int shift = 60 - 4 * (i % 16);
-    out.push_back(kDigits[(word >> shift) & 0xF]);
+  static constexpr std::array<std::size_t, 16> kAt{0,  2,  4,  6,  9,  11, 14, 16,
+                                                   19, 21, 24, 26, 28, 30, 32, 34};
+  std::string out(36, '-');
+  for (std::size_t byte = 0; byte < 16; ++byte) {
+    const std::uint64_t word = byte < 8 ? high : low;
+    const auto value = static_cast<unsigned>(word >> (56 - 8 * (byte % 8))) & 0xFFu;
+    out[kAt[byte]] = kDigits[value >> 4];
+    out[kAt[byte] + 1] = kDigits[value & 0xF];
   }
   return out;
 }
