@@ -2,6 +2,7 @@
 
 #include <halvoran/HalvoranConfig.h>
 
+#include "core/store/CaseEquality.h"
 #include "model/Customer.h"
 #include "model/Patient.h"
 
@@ -145,13 +146,7 @@ struct Describe {
 }  // namespace
 
 bool operator==(const Action& a, const Action& b) {
-  if (a.value_.index() != b.value_.index()) return false;
-  return std::visit(
-      [&](const auto& x) {
-        using C = std::decay_t<decltype(x)>;
-        return same(x, std::get<C>(b.value_));
-      },
-      a.value_);
+  return sameCase(a.value_, b.value_, [](const auto& x, const auto& y) { return same(x, y); });
 }
 
 std::string Action::description() const { return "App.Action." + std::visit(Describe{}, value_); }

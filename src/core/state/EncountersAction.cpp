@@ -1,5 +1,6 @@
 #include "core/state/EncountersAction.h"
 
+#include "core/store/CaseEquality.h"
 #include "model/Encounter.h"
 
 namespace halvoran::Encounters {
@@ -31,8 +32,8 @@ struct Describe {
     return "syncEncounters(" + std::to_string(c.encounters->size()) + " encounters)";
   }
   std::string operator()(const Action::EncounterCreated& c) const {
-    return "encounterCreated(" + (c.encounter ? "\"" + c.encounter->uuid + "\"" : std::string("nil")) +
-           ")";
+    return "encounterCreated(" +
+           (c.encounter ? "\"" + c.encounter->uuid + "\"" : std::string("nil")) + ")";
   }
   std::string operator()(const Action::EncounterDeleted& c) const {
     return "encounterDeleted(\"" + c.id + "\")";
@@ -42,10 +43,7 @@ struct Describe {
 }  // namespace
 
 bool operator==(const Action& a, const Action& b) {
-  if (a.value_.index() != b.value_.index()) return false;
-  return std::visit(
-      [&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b.value_)); },
-      a.value_);
+  return sameCase(a.value_, b.value_, [](const auto& x, const auto& y) { return same(x, y); });
 }
 
 std::string Action::description() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/store/CaseEquality.h"
 #include "model/MembershipStream.h"
 #include "model/StreamEvent.h"
 
@@ -81,8 +82,8 @@ struct Describe {
     return "setActiveStream(streamId: " + optionalId(c.streamId) + ")";
   }
   std::string operator()(const Action::StreamViewStateUpdated& c) const {
-    return "streamViewStateUpdated(streamId: \"" + c.streamId + "\", update: " +
-           c.update.description() + ")";
+    return "streamViewStateUpdated(streamId: \"" + c.streamId +
+           "\", update: " + c.update.description() + ")";
   }
   std::string operator()(const Action::ParticipantsTyping& c) const {
     return "participantsTyping(streamId: \"" + c.streamId + "\", " +
@@ -100,13 +101,8 @@ struct Describe {
 }  // namespace
 
 bool operator==(const Action& a, const Action& b) {
-  if (a.value_.index() != b.value_.index()) return false;
-  return std::visit(
-      [&](const auto& x) {
-        using C = std::decay_t<decltype(x)>;
-        return samePayload(x, std::get<C>(b.value_));
-      },
-      a.value_);
+  return sameCase(a.value_, b.value_,
+                  [](const auto& x, const auto& y) { return samePayload(x, y); });
 }
 
 std::string Action::description() const {

@@ -1,5 +1,6 @@
 #include "core/state/VideoAction.h"
 
+#include "core/store/CaseEquality.h"
 #include "model/VideoSession.h"
 
 namespace halvoran::Video {
@@ -37,12 +38,11 @@ struct Describe {
 }  // namespace
 
 bool operator==(const Action& a, const Action& b) {
-  if (a.value_.index() != b.value_.index()) return false;
-  return std::visit(
-      [&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b.value_)); },
-      a.value_);
+  return sameCase(a.value_, b.value_, [](const auto& x, const auto& y) { return same(x, y); });
 }
 
-std::string Action::description() const { return "Video.Action." + std::visit(Describe{}, value_); }
+std::string Action::description() const {
+  return "Video.Action." + std::visit(Describe{}, value_);
+}
 
 }  // namespace halvoran::Video
