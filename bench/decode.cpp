@@ -1,5 +1,7 @@
 // Decoding a page of 50 conversation events into records, against the bare parse of the same
 // bytes (the floor).
+#include "model/json/Decode.h"
+
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "model/StreamEvent.h"
-#include "model/json/Decode.h"
 
 namespace {
 
@@ -23,16 +24,19 @@ std::string eventJson(int id) {
   e.append(R"("message_type": ")").append(id % 5 == 0 ? "Encounter" : "Message").append(R"(", )");
   e.append(R"("encounter_id": null, "position": )").append(std::to_string(id));
   e.append(R"(, "translate": false, )");
-  e.append(id % 5 == 0
-               ? R"("metadata": {"action": "video_now", "description": "Join the call", "type": "none"}, )"
-               : R"("metadata": {}, )");
+  e.append(
+      id % 5 == 0
+          ? R"("metadata": {"action": "video_now", "description": "Join the call", "type": "none"}, )"
+          : R"("metadata": {}, )");
   if (id % 7 == 0) {
-    e.append(R"("attachment": {"size": 2048, "type": "image/jpeg", "url": "https://cdn.example/a.jpg",
+    e.append(
+        R"("attachment": {"size": 2048, "type": "image/jpeg", "url": "https://cdn.example/a.jpg",
            "thumb": {"size": 100, "type": "image/jpeg", "url": "https://cdn.example/t.jpg"},
            "preview": {"size": 500, "type": "image/jpeg", "url": "https://cdn.example/p.jpg"}}, )");
   }
   e.append(R"("sender": {"id": )").append(std::to_string(1000 + id % 3));
-  e.append(R"(, "name": "Dr Jane Doe", "type": "Doctor", "profile_image_url": "https://cdn.example/jd.png",
+  e.append(
+      R"(, "name": "Dr Jane Doe", "type": "Doctor", "profile_image_url": "https://cdn.example/jd.png",
        "initials": "JD", "pronouns": "she/her", "role": "provider"}})");
   return e;
 }

@@ -1,13 +1,14 @@
 // Dispatch-to-observer cost of the store against the bare cost of its reducer fold, over a state of
 // realistic size: about 20 streams and 2,000 events held as shared records, some twenty versioned
 // fields, nine reducers and 25 observers that hop to the main queue and react per version.
+#include "core/store/Store.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/store/Store.h"
 #include "core/versions/DoWithVersion.h"
 #include "platform/dispatch/Runtime.h"
 
@@ -47,7 +48,8 @@ class FieldReducer final : public Reducer<BenchState> {
   explicit FieldReducer(int field) : field_(field) {}
   BenchState handle(const Action& action, BenchState state) const override {
     const auto* touch = action.as<Touch>();
-    if (touch && touch->field == field_) state.counts[field_ % 6] = Version(state.counts[field_ % 6].value() + 1);
+    if (touch && touch->field == field_)
+      state.counts[field_ % 6] = Version(state.counts[field_ % 6].value() + 1);
     return state;
   }
 
@@ -58,8 +60,8 @@ class FieldReducer final : public Reducer<BenchState> {
 BenchState makeState() {
   auto streams = std::make_shared<Streams>();
   for (int s = 0; s < 20; ++s) {
-    streams->push_back(std::make_shared<const Stream>(
-        Stream{"stream-" + std::to_string(s), "Care team " + std::to_string(s), {"p1", "p2", "p3"}}));
+    streams->push_back(std::make_shared<const Stream>(Stream{
+        "stream-" + std::to_string(s), "Care team " + std::to_string(s), {"p1", "p2", "p3"}}));
   }
   auto events = std::make_shared<Events>();
   for (int e = 0; e < 2000; ++e) {
@@ -91,8 +93,9 @@ BENCHMARK(BM_FoldOnly);
 
 void BM_DispatchToObservers(benchmark::State& st) {
   auto runtime = platform::Runtime::makeManual();
-  auto store = std::make_shared<Store<BenchState>>(makeReducers(), makeState(), "halvoran.state.sync",
-                                                   std::vector<MiddlewarePtr>{}, false, runtime);
+  auto store =
+      std::make_shared<Store<BenchState>>(makeReducers(), makeState(), "halvoran.state.sync",
+                                          std::vector<MiddlewarePtr>{}, false, runtime);
   platform::CancellableSet subscriptions;
   std::vector<std::shared_ptr<int>> observers;
   long reactions = 0;

@@ -70,7 +70,9 @@ class HalvoranConfig {
   auto offHoursColor() const { return get(&Values::offHoursColor); }
   void setOffHoursColor(std::optional<ui::Color> v) { set(&Values::offHoursColor, std::move(v)); }
   auto unassignedColor() const { return get(&Values::unassignedColor); }
-  void setUnassignedColor(std::optional<ui::Color> v) { set(&Values::unassignedColor, std::move(v)); }
+  void setUnassignedColor(std::optional<ui::Color> v) {
+    set(&Values::unassignedColor, std::move(v));
+  }
   auto assignedColor() const { return get(&Values::assignedColor); }
   void setAssignedColor(std::optional<ui::Color> v) { set(&Values::assignedColor, std::move(v)); }
   auto errorColor() const { return get(&Values::errorColor); }
@@ -94,7 +96,9 @@ class HalvoranConfig {
   bool enableDependents() const { return get(&Values::enableDependents); }
   void setEnableDependents(bool v) { set(&Values::enableDependents, v); }
   auto userAgentPrefix() const { return get(&Values::userAgentPrefix); }
-  void setUserAgentPrefix(std::optional<std::string> v) { set(&Values::userAgentPrefix, std::move(v)); }
+  void setUserAgentPrefix(std::optional<std::string> v) {
+    set(&Values::userAgentPrefix, std::move(v));
+  }
   bool showDebugInSettings() const { return get(&Values::showDebugInSettings); }
   void setShowDebugInSettings(bool v) { set(&Values::showDebugInSettings, v); }
   HalvoranLogLevel logLevel() const { return get(&Values::logLevel); }

@@ -14,7 +14,9 @@ enum class HalvoranContactIcon : int {
   none = 5,
 };
 
-constexpr int rawValue(HalvoranContactIcon icon) noexcept { return static_cast<int>(icon); }
+constexpr int rawValue(HalvoranContactIcon icon) noexcept {
+  return static_cast<int>(icon);
+}
 
 // The icon with this raw value, or nothing for any integer outside 0...5.
 constexpr std::optional<HalvoranContactIcon> makeHalvoranContactIcon(int raw) noexcept {

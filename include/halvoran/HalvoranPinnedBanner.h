@@ -19,7 +19,9 @@ class HalvoranPinnedBanner {
   const std::shared_ptr<const HalvoranActionModal>& actionModal() const noexcept {
     return actionModal_;
   }
-  const std::optional<std::string>& infoBannerMessage() const noexcept { return infoBannerMessage_; }
+  const std::optional<std::string>& infoBannerMessage() const noexcept {
+    return infoBannerMessage_;
+  }
 
  private:
   std::shared_ptr<const HalvoranActionModal> actionModal_;

@@ -13,7 +13,9 @@ enum class HalvoranResult : int {
   sdkAlreadyConfiguredMustCallLogout = 4,
 };
 
-constexpr int rawValue(HalvoranResult result) noexcept { return static_cast<int>(result); }
+constexpr int rawValue(HalvoranResult result) noexcept {
+  return static_cast<int>(result);
+}
 
 // The result with this raw value, or nothing for any integer outside 0...4.
 constexpr std::optional<HalvoranResult> makeHalvoranResult(int raw) noexcept {

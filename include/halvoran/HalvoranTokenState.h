@@ -12,7 +12,9 @@ enum class HalvoranTokenState : int {
   valid = 2,
 };
 
-constexpr int rawValue(HalvoranTokenState state) noexcept { return static_cast<int>(state); }
+constexpr int rawValue(HalvoranTokenState state) noexcept {
+  return static_cast<int>(state);
+}
 
 // The state with this raw value, or nothing for any integer outside 0...2.
 constexpr std::optional<HalvoranTokenState> makeHalvoranTokenState(int raw) noexcept {

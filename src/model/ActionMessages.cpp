@@ -49,8 +49,9 @@ Decoded<Field> Field::fromJson(const JsonValue& value) {
 Decoded<Screen::Button> Screen::Button::fromJson(const JsonValue& value) {
   Button b;
   ObjectReader in(value);
-  in.optional("text", b.text).optional("action", b.action).optional("skip_validation",
-                                                                     b.skipValidation);
+  in.optional("text", b.text)
+      .optional("action", b.action)
+      .optional("skip_validation", b.skipValidation);
   return in.finish(std::move(b));
 }
 
@@ -88,8 +89,10 @@ Decoded<ActionMessages::Form> ActionMessages::Form::fromJson(const JsonValue& va
 Decoded<ActionMessages> ActionMessages::fromJson(const JsonValue& value) {
   ActionMessages m;
   ObjectReader in(value);
-  in.optional("name", m.name).optional("header", m.header).optional("body", m.body).optional(
-      "form", m.form);
+  in.optional("name", m.name)
+      .optional("header", m.header)
+      .optional("body", m.body)
+      .optional("form", m.form);
   return in.finish(std::move(m));
 }
 

@@ -12,8 +12,23 @@
 namespace halvoran {
 
 enum class ActionMessagesFieldType {
-  date, decimal, integer, multiSelect, radio, telephone, text, textArea, zipcode, select,
-  pharmacySelect, signature, hidden, password, email, securityCode, unknown
+  date,
+  decimal,
+  integer,
+  multiSelect,
+  radio,
+  telephone,
+  text,
+  textArea,
+  zipcode,
+  select,
+  pharmacySelect,
+  signature,
+  hidden,
+  password,
+  email,
+  securityCode,
+  unknown
 };
 
 // An answer given in advance: one text or a list of texts.

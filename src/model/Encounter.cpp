@@ -52,7 +52,9 @@ Decoded<QueueStatus> QueueStatus::fromJson(const JsonValue& value) {
 Decoded<PreEncounterAlert> PreEncounterAlert::fromJson(const JsonValue& value) {
   PreEncounterAlert a;
   ObjectReader in(value);
-  in.required("logo_image_url", a.logoImageUrl).required("header", a.header).required("body", a.body);
+  in.required("logo_image_url", a.logoImageUrl)
+      .required("header", a.header)
+      .required("body", a.body);
   return in.finish(std::move(a));
 }
 

@@ -94,14 +94,13 @@ struct ResolutionTag {
 template <>
 struct halvoran::json::RawValues<halvoran::Encounter::State> {
   using S = Encounter::State;
-  static constexpr std::array table{
-      std::pair{S::unknown, std::string_view("unknown")},
-      std::pair{S::unassigned, std::string_view("unassigned")},
-      std::pair{S::assigned, std::string_view("assigned")},
-      std::pair{S::active, std::string_view("active")},
-      std::pair{S::hot, std::string_view("hot")},
-      std::pair{S::dismissed, std::string_view("dismissed")},
-      std::pair{S::completed, std::string_view("completed")}};
+  static constexpr std::array table{std::pair{S::unknown, std::string_view("unknown")},
+                                    std::pair{S::unassigned, std::string_view("unassigned")},
+                                    std::pair{S::assigned, std::string_view("assigned")},
+                                    std::pair{S::active, std::string_view("active")},
+                                    std::pair{S::hot, std::string_view("hot")},
+                                    std::pair{S::dismissed, std::string_view("dismissed")},
+                                    std::pair{S::completed, std::string_view("completed")}};
 };
 
 template <>

@@ -10,7 +10,9 @@ Decoded<HIEConsentPatient::HIEDecision> HIEConsentPatient::HIEDecision::fromJson
     const JsonValue& value) {
   HIEDecision d;
   ObjectReader in(value);
-  in.required("id", d.id).required("decision", d.decision).optional("hie_consent_pdf_url", d.pdfUrl);
+  in.required("id", d.id)
+      .required("decision", d.decision)
+      .optional("hie_consent_pdf_url", d.pdfUrl);
   return in.finish(std::move(d));
 }
 

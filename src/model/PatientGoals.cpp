@@ -10,10 +10,14 @@ using namespace records;
 std::string displayTitle(PatientGoalStatus status) {
   using namespace texts::PatientGoalsStrings;
   switch (status) {
-    case PatientGoalStatus::active: return activeGoalText.text();
-    case PatientGoalStatus::upcoming: return upcomingGoalText.text();
-    case PatientGoalStatus::completed: return completedGoalText.text();
-    case PatientGoalStatus::inactive: return inactiveGoalText.text();
+    case PatientGoalStatus::active:
+      return activeGoalText.text();
+    case PatientGoalStatus::upcoming:
+      return upcomingGoalText.text();
+    case PatientGoalStatus::completed:
+      return completedGoalText.text();
+    case PatientGoalStatus::inactive:
+      return inactiveGoalText.text();
   }
   return {};
 }

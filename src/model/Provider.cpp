@@ -9,10 +9,14 @@ using namespace records;
 
 std::string_view caseName(UserType type) {
   switch (type) {
-    case UserType::patient: return "patient";
-    case UserType::provider: return "provider";
-    case UserType::providerGroup: return "providerGroup";
-    case UserType::system: return "system";
+    case UserType::patient:
+      return "patient";
+    case UserType::provider:
+      return "provider";
+    case UserType::providerGroup:
+      return "providerGroup";
+    case UserType::system:
+      return "system";
   }
   return "";
 }

@@ -79,8 +79,8 @@ EventContent contentFor(StreamEventType type, const StreamEventMetadata& metadat
       return std::monostate{};
     case StreamEventType::encounter:
     case StreamEventType::universal: {
-      const auto action = metadata.action ? json::fromRaw<StreamEventAction>(*metadata.action)
-                                          : std::nullopt;
+      const auto action =
+          metadata.action ? json::fromRaw<StreamEventAction>(*metadata.action) : std::nullopt;
       if (!action) return std::monostate{};
       return ActionContent{*action, metadata.description, metadata.actionButton};
     }
@@ -121,8 +121,8 @@ std::string StreamEvent::description() const {
   std::string pos(buffer, end);
   if (pos.find_first_of(".en") == std::string::npos) pos += ".0";
   std::ostringstream out;
-  out << "StreamEvent <" << static_cast<const void*>(this) << ">: Pos: " << pos
-      << ", id: " << id << ", localId: " << localId << ", message: " << body;
+  out << "StreamEvent <" << static_cast<const void*>(this) << ">: Pos: " << pos << ", id: " << id
+      << ", localId: " << localId << ", message: " << body;
   return out.str();
 }
 

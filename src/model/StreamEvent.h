@@ -167,11 +167,10 @@ struct halvoran::json::RawValues<halvoran::ActionButtonAction> {
 template <>
 struct halvoran::json::RawValues<halvoran::StreamEventAction> {
   using A = StreamEventAction;
-  static constexpr std::array table{
-      std::pair{A::dismiss, std::string_view("dismiss")},
-      std::pair{A::cancel, std::string_view("cancel")},
-      std::pair{A::transfer, std::string_view("transfer")},
-      std::pair{A::videoNow, std::string_view("video_now")},
-      std::pair{A::actionMessage, std::string_view("action_message")},
-      std::pair{A::goal, std::string_view("goal")}};
+  static constexpr std::array table{std::pair{A::dismiss, std::string_view("dismiss")},
+                                    std::pair{A::cancel, std::string_view("cancel")},
+                                    std::pair{A::transfer, std::string_view("transfer")},
+                                    std::pair{A::videoNow, std::string_view("video_now")},
+                                    std::pair{A::actionMessage, std::string_view("action_message")},
+                                    std::pair{A::goal, std::string_view("goal")}};
 };

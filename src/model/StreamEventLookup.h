@@ -34,7 +34,7 @@ class StreamEventLookup {
 
  private:
   std::unordered_map<std::int64_t, EventPtr> byId_;
-  std::unordered_map<std::string, EventPtr> localOnly_;  // events with id 0
+  std::unordered_map<std::string, EventPtr> localOnly_;      // events with id 0
   std::unordered_map<std::string, std::int64_t> localToId_;  // localIds of known events
 };
 

@@ -36,10 +36,9 @@ struct halvoran::json::RawValues<halvoran::ProviderRole> {
 
 template <>
 struct halvoran::json::RawValues<halvoran::LanguageType> {
-  static constexpr std::array table{
-      std::pair{LanguageType::english, std::string_view("en")},
-      std::pair{LanguageType::spanish, std::string_view("es")},
-      std::pair{LanguageType::unknown, std::string_view("unknown")}};
+  static constexpr std::array table{std::pair{LanguageType::english, std::string_view("en")},
+                                    std::pair{LanguageType::spanish, std::string_view("es")},
+                                    std::pair{LanguageType::unknown, std::string_view("unknown")}};
 };
 
 namespace halvoran {

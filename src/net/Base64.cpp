@@ -86,7 +86,9 @@ std::optional<Bytes> decodeSkippingUnknown(std::string_view text) {
   return decodeDigits(digits, kStandardTable);
 }
 
-std::optional<Bytes> decodeUrl(std::string_view text) { return decodeDigits(text, kUrlTable); }
+std::optional<Bytes> decodeUrl(std::string_view text) {
+  return decodeDigits(text, kUrlTable);
+}
 
 std::string encode(const Bytes& bytes) {
   return encodeWith(bytes.data(), bytes.size(), kStandard, true);

@@ -17,7 +17,8 @@ CError CError::make(std::string title, const std::optional<NSError>& error) {
     return CError{std::move(title), HTTPStatus::unknown, net_texts::pleaseTryAgainLater(),
                   std::nullopt};
   }
-  return CError{std::move(title), statusOf(*error), apiErrorMessage(*error), apiFieldErrors(*error)};
+  return CError{std::move(title), statusOf(*error), apiErrorMessage(*error),
+                apiFieldErrors(*error)};
 }
 
 std::string CError::debugDescription() const {

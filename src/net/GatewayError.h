@@ -23,7 +23,8 @@ using FieldErrors = std::map<std::string, std::vector<std::string>>;
 NSError makeError(std::string message);
 // The status as the code; the body as the recovery suggestion when it is UTF-8 text, else the
 // unknown-server-error text as the description.
-NSError makeHTTPError(const std::optional<std::vector<std::uint8_t>>& body, std::int64_t statusCode);
+NSError makeHTTPError(const std::optional<std::vector<std::uint8_t>>& body,
+                      std::int64_t statusCode);
 // Code -111: an image could not be encoded for upload.
 NSError makeImageError();
 

@@ -22,7 +22,9 @@ inline constexpr RawValueTable<HTTPMethod, 9> kHTTPMethodTexts{{{
     {HTTPMethod::connect, "CONNECT"},
 }}};
 
-constexpr std::string_view rawValue(HTTPMethod m) { return kHTTPMethodTexts.text(m); }
+constexpr std::string_view rawValue(HTTPMethod m) {
+  return kHTTPMethodTexts.text(m);
+}
 constexpr std::optional<HTTPMethod> httpMethodFromRawValue(std::string_view text) {
   return kHTTPMethodTexts.value(text);
 }

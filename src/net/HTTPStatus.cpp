@@ -7,10 +7,18 @@ namespace halvoran {
 namespace {
 
 constexpr std::array kAllStatuses{
-    HTTPStatus::unknown,     HTTPStatus::ok,           HTTPStatus::created,
-    HTTPStatus::noContent,   HTTPStatus::moved,        HTTPStatus::found,
-    HTTPStatus::notModified, HTTPStatus::unauthorized, HTTPStatus::forbidden,
-    HTTPStatus::notFound,    HTTPStatus::serverError,  HTTPStatus::badGateway,
+    HTTPStatus::unknown,
+    HTTPStatus::ok,
+    HTTPStatus::created,
+    HTTPStatus::noContent,
+    HTTPStatus::moved,
+    HTTPStatus::found,
+    HTTPStatus::notModified,
+    HTTPStatus::unauthorized,
+    HTTPStatus::forbidden,
+    HTTPStatus::notFound,
+    HTTPStatus::serverError,
+    HTTPStatus::badGateway,
     HTTPStatus::serviceUnavailable,
 };
 

@@ -24,6 +24,8 @@ enum class HTTPStatus : std::int64_t {
 
 // The case whose raw value is `rawValue`, or none for any other number.
 std::optional<HTTPStatus> httpStatusFromRawValue(std::int64_t rawValue);
-constexpr std::int64_t rawValue(HTTPStatus status) { return static_cast<std::int64_t>(status); }
+constexpr std::int64_t rawValue(HTTPStatus status) {
+  return static_cast<std::int64_t>(status);
+}
 
 }  // namespace halvoran

@@ -11,7 +11,7 @@ constexpr std::string_view kRequestErrorDomain = "com.halvoran.HalvoranApiReques
 
 platform::Date now(const RequestEnvironment& environment) {
   return environment.dateProvider ? environment.dateProvider->now()
-                                   : platform::SystemDateProvider().now();
+                                  : platform::SystemDateProvider().now();
 }
 
 HeaderFields baseHeaders(const std::optional<std::string>& sdkID,
@@ -42,7 +42,9 @@ URLResult urlUnder(const HalvoranJWT* jwt, const ApiEndpoint& endpoint) {
 
 }  // namespace
 
-NSError makeRequestError() { return NSError{std::string(kRequestErrorDomain), 0, {}}; }
+NSError makeRequestError() {
+  return NSError{std::string(kRequestErrorDomain), 0, {}};
+}
 
 HeaderFields defaultRequestHeaders(const std::optional<HeaderFields>& merging,
                                    const RequestEnvironment& environment) {
@@ -90,6 +92,8 @@ DestroyHalvoranApiRequest::DestroyHalvoranApiRequest(HTTPMethod method, Endpoint
                  defaultRequestHeaders(headers, sharedSecret, jwt, environment)),
       jwt_(std::move(jwt)) {}
 
-URLResult DestroyHalvoranApiRequest::url() const { return urlUnder(&jwt_, endpoint()); }
+URLResult DestroyHalvoranApiRequest::url() const {
+  return urlUnder(&jwt_, endpoint());
+}
 
 }  // namespace halvoran

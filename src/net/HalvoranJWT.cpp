@@ -22,8 +22,12 @@ using Rejection = SdkTokenRejection;
 
 constexpr auto kRequestTokenLifetime = std::chrono::seconds(120);
 
-Rejection silent(std::string why) { return {std::move(why), false}; }
-Rejection logged(std::string why) { return {std::move(why), true}; }
+Rejection silent(std::string why) {
+  return {std::move(why), false};
+}
+Rejection logged(std::string why) {
+  return {std::move(why), true};
+}
 
 // The public key of a DER certificate; every byte must belong to the certificate.
 std::variant<PublicKey, Rejection> certificateKey(const std::vector<std::uint8_t>& der) {
@@ -94,9 +98,8 @@ std::variant<HalvoranJWT, Rejection> verifySdkToken(std::string token, std::stri
   if (!der) return silent("certificate is not Base64");
   auto key = certificateKey(*der);
   if (auto* rejection = std::get_if<Rejection>(&key)) return std::move(*rejection);
-  const auto exp = jwt.payload.kind("exp") == json::JsonKind::number
-                       ? jwt.payload.number("exp")
-                       : std::nullopt;
+  const auto exp =
+      jwt.payload.kind("exp") == json::JsonKind::number ? jwt.payload.number("exp") : std::nullopt;
   if (!exp || std::isnan(*exp)) return silent("exp missing or not a number");
   const auto expiresAt = dateFromSeconds(*exp);
   if (expiresAt < now) return silent("token expired");
@@ -115,10 +118,9 @@ std::optional<std::string> HalvoranJWT::jwtForRequest(std::string_view token,
                                                       std::string_view sharedSecret,
                                                       platform::Date now) {
   if (!isValidUtf8(sharedSecret) || !isValidUtf8(token)) return std::nullopt;
-  const auto exp =
-      std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch() +
-                                                       kRequestTokenLifetime)
-          .count();
+  const auto exp = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch() +
+                                                                    kRequestTokenLifetime)
+                       .count();
   const boost::json::object header{{"alg", "HS256"}, {"typ", "JWT"}};
   const boost::json::object payload{{"exp", exp}, {"token", token}};
   return jws::signHs256(boost::json::serialize(header), boost::json::serialize(payload),

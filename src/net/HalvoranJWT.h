@@ -32,8 +32,8 @@ class HalvoranJWT {
 
   // The token text takes no part.
   friend bool operator==(const HalvoranJWT& a, const HalvoranJWT& b) {
-    return a.sdkID_ == b.sdkID_ && a.expiresAt_ == b.expiresAt_ &&
-           a.apiRootURL_ == b.apiRootURL_ && a.webSocketURL_ == b.webSocketURL_;
+    return a.sdkID_ == b.sdkID_ && a.expiresAt_ == b.expiresAt_ && a.apiRootURL_ == b.apiRootURL_ &&
+           a.webSocketURL_ == b.webSocketURL_;
   }
 
  private:

@@ -19,8 +19,12 @@ constexpr std::string_view kCRLF = "\r\n";
 constexpr std::chrono::duration<double> kUploadTimeout{60.0};
 constexpr double kJpegQuality = 0.9;
 
-void append(Bytes& body, std::string_view text) { body.insert(body.end(), text.begin(), text.end()); }
-void append(Bytes& body, const Bytes& bytes) { body.insert(body.end(), bytes.begin(), bytes.end()); }
+void append(Bytes& body, std::string_view text) {
+  body.insert(body.end(), text.begin(), text.end());
+}
+void append(Bytes& body, const Bytes& bytes) {
+  body.insert(body.end(), bytes.begin(), bytes.end());
+}
 
 std::string escapedName(std::string_view name) {
   std::string out;
@@ -113,7 +117,9 @@ MultipartSeams defaultMultipartSeams() {
   return MultipartSeams{
       systemRandom32,
       platform::uuidString,
-      [](const platform::Bitmap& image) { return platform::jpegRepresentation(image, kJpegQuality); },
+      [](const platform::Bitmap& image) {
+        return platform::jpegRepresentation(image, kJpegQuality);
+      },
       [](const platform::Bitmap& image) { return platform::pngRepresentation(image); },
   };
 }

@@ -22,8 +22,8 @@ using MultipartResult = std::variant<URLRequest, NSError>;
 // Where a multipart body gets its randomness and its image bytes; tests replace them to get
 // exact bodies.
 struct MultipartSeams {
-  std::function<std::uint32_t()> random32;   // boundary digits
-  std::function<std::string()> uuid;         // file names
+  std::function<std::uint32_t()> random32;  // boundary digits
+  std::function<std::string()> uuid;        // file names
   std::function<std::optional<Bytes>(const platform::Bitmap&)> jpeg;
   std::function<std::optional<Bytes>(const platform::Bitmap&)> png;
 };

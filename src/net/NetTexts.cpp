@@ -18,7 +18,11 @@ constexpr std::string_view kUnknownServerError =
 std::string unknownServerError() {
   return platform::localizedString(kUnknownServerError, kUnknownServerError);
 }
-std::string pleaseTryAgainLater() { return kPleaseTryAgainLater.text(); }
-std::string unableToProcessImage() { return kUnableToProcessImage.text(); }
+std::string pleaseTryAgainLater() {
+  return kPleaseTryAgainLater.text();
+}
+std::string unableToProcessImage() {
+  return kUnableToProcessImage.text();
+}
 
 }  // namespace halvoran::net_texts

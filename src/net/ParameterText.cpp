@@ -11,12 +11,23 @@ std::string quoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out.push_back(c);
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out + "\"";
@@ -57,19 +68,28 @@ std::string described(const boost::json::value& value, bool nested) {
   switch (value.kind()) {
     case boost::json::kind::string:
       return nested ? quoted(value.get_string()) : std::string(value.get_string());
-    case boost::json::kind::int64: return std::to_string(value.get_int64());
-    case boost::json::kind::uint64: return std::to_string(value.get_uint64());
-    case boost::json::kind::double_: return fraction(value.get_double());
-    case boost::json::kind::bool_: return value.get_bool() ? "true" : "false";
-    case boost::json::kind::null: return "<null>";
-    case boost::json::kind::array: return list(value.get_array());
-    case boost::json::kind::object: return map(value.get_object());
+    case boost::json::kind::int64:
+      return std::to_string(value.get_int64());
+    case boost::json::kind::uint64:
+      return std::to_string(value.get_uint64());
+    case boost::json::kind::double_:
+      return fraction(value.get_double());
+    case boost::json::kind::bool_:
+      return value.get_bool() ? "true" : "false";
+    case boost::json::kind::null:
+      return "<null>";
+    case boost::json::kind::array:
+      return list(value.get_array());
+    case boost::json::kind::object:
+      return map(value.get_object());
   }
   return {};
 }
 
 }  // namespace
 
-std::string parameterText(const boost::json::value& value) { return described(value, false); }
+std::string parameterText(const boost::json::value& value) {
+  return described(value, false);
+}
 
 }  // namespace halvoran

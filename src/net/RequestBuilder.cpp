@@ -26,8 +26,10 @@ NSError invalidJsonWrite() {
 
 bool isJsonWritable(const boost::json::value& value) {
   switch (value.kind()) {
-    case boost::json::kind::double_: return std::isfinite(value.get_double());
-    case boost::json::kind::string: return isValidUtf8(value.get_string());
+    case boost::json::kind::double_:
+      return std::isfinite(value.get_double());
+    case boost::json::kind::string:
+      return isValidUtf8(value.get_string());
     case boost::json::kind::array: {
       const auto& items = value.get_array();
       return std::all_of(items.begin(), items.end(), isJsonWritable);
@@ -38,7 +40,8 @@ bool isJsonWritable(const boost::json::value& value) {
         return isValidUtf8(m.key()) && isJsonWritable(m.value());
       });
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 

@@ -15,7 +15,9 @@ inline constexpr RawValueTable<Scope, 2> kScopeTexts{{{
     {Scope::public_, "public"},
 }}};
 
-constexpr std::string_view rawValue(Scope s) { return kScopeTexts.text(s); }
+constexpr std::string_view rawValue(Scope s) {
+  return kScopeTexts.text(s);
+}
 constexpr std::optional<Scope> scopeFromRawValue(std::string_view text) {
   return kScopeTexts.value(text);
 }

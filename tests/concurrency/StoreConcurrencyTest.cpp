@@ -68,7 +68,8 @@ TEST(StoreConcurrency, DispatchFromManyThreadsWhileMainQueueObserversReact) {
   for (auto& t : dispatchers) t.join();
 
   std::unique_lock lock(m);
-  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return observersDone == kObservers; }));
+  ASSERT_TRUE(
+      cv.wait_for(lock, std::chrono::seconds(60), [&] { return observersDone == kObservers; }));
   lock.unlock();
 
   // Tear down on the main queue, where the subscriptions live.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -23,7 +23,8 @@ TEST(AppStateTest, InitialValues) {
   EXPECT_FALSE(s.currentUser.value() || s.currentDependent.value() || s.customer.value());
   EXPECT_FALSE(s.error || s.activeVideoSession);
   ASSERT_TRUE(s.unauthenticatedState.value().logInStatus());
-  EXPECT_TRUE(s.unauthenticatedState.value().logInStatus()->is<App::UnauthenticatedState::Status::None>());
+  EXPECT_TRUE(
+      s.unauthenticatedState.value().logInStatus()->is<App::UnauthenticatedState::Status::None>());
   EXPECT_FALSE(s.reachable.value() || s.sdkError.value() || s.launchOptions.value());
   EXPECT_EQ(s.webSocketLastReceivedTimestamp, kCreated);
   EXPECT_EQ(s.navItem.value()->title(), " ");
@@ -49,9 +50,10 @@ TEST(AppStateTest, TwoInitialStatesShareNoVersion) {
                                       "error", "activeVideoSession"};
   for (const auto& field : same) changed.insert(field);
   EXPECT_EQ(changed.size(), 38U) << "every versioned field and shared collection is its own";
-  const std::set<std::string> streamStamps = {a.activeStream.stream.uuid(), a.activeStream.fetchingEvents.uuid(),
-                                        a.activeStream.events.uuid(), a.activeStream.activeParticipants.uuid(),
-                                        a.activeStream.encounterTransfer.uuid()};
+  const std::set<std::string> streamStamps = {
+      a.activeStream.stream.uuid(), a.activeStream.fetchingEvents.uuid(),
+      a.activeStream.events.uuid(), a.activeStream.activeParticipants.uuid(),
+      a.activeStream.encounterTransfer.uuid()};
   EXPECT_EQ(streamStamps.size(), 5U);
 }
 
@@ -69,14 +71,22 @@ TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {
     return out;
   };
   const auto text = s.debugDescription();
-  EXPECT_EQ(text.rfind("App State\njwt: nil\nACTIVE STREAM: \n\tfetchingEvents: Version of false. UUID: ", 0), 0U)
+  EXPECT_EQ(
+      text.rfind("App State\njwt: nil\nACTIVE STREAM: \n\tfetchingEvents: Version of false. UUID: ",
+                 0),
+      0U)
       << text;
-  EXPECT_NE(text.find("\ncurrentUser: id 8\nMODELS: \n\tstreamEvents: count: 0\n\tencounters: count: nil, version "),
-            std::string::npos) << text;
-  EXPECT_NE(text.find("\nwebSocketAuthenticated: false\nwebSocketRetries: 0\n"
-                      "webSocketLastReceivedTimestamp: 2023-11-14 22:13:20 +0000\n"
-                      "activeVideoSession: nil\nconfig: Version of HalvoranConfig(title: nil, logLevel: none"),
-            std::string::npos) << text;
+  EXPECT_NE(text.find("\ncurrentUser: id 8\nMODELS: \n\tstreamEvents: count: 0\n\tencounters: "
+                      "count: nil, version "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(
+      text.find(
+          "\nwebSocketAuthenticated: false\nwebSocketRetries: 0\n"
+          "webSocketLastReceivedTimestamp: 2023-11-14 22:13:20 +0000\n"
+          "activeVideoSession: nil\nconfig: Version of HalvoranConfig(title: nil, logLevel: none"),
+      std::string::npos)
+      << text;
   EXPECT_EQ(text.find("Patient 8"), std::string::npos) << "names stay out of the debug text";
 
   SessionTokenProbe::install([] { return std::optional(kCreated); });

@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "core/di/DI.h"
+#include "core/images/HalvoranImageCache.h"
 #include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
 #include "core/state/SessionTokenProbe.h"
-#include "core/images/HalvoranImageCache.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
 #include "core/storage/SecStore.h"

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <halvoran/HalvoranConfig.h>
 #include <halvoran/HalvoranContactIcon.h>
 #include <halvoran/HalvoranDelegate.h>
@@ -27,7 +26,9 @@ std::optional<int> roundTrip(std::optional<E> made) {
 
 TEST(HalvoranPublicTypesTest, EnumerationsAreMadeOnlyFromRawValuesInTheirRange) {
   const RawCase cases[] = {
-      {"result 0", 0, 0},       {"result 4", 4, 4},   {"result 5", 5, std::nullopt},
+      {"result 0", 0, 0},
+      {"result 4", 4, 4},
+      {"result 5", 5, std::nullopt},
       {"result -1", -1, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(roundTrip(makeHalvoranResult(c.raw)), c.expected) << c.name;

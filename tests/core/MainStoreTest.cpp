@@ -32,12 +32,15 @@ TEST(MainReducersTest, ChainsTheNineReducersInTheirOrder) {
     const ReducerType& reducer = *r;
     names.emplace_back(typeid(reducer).name());
   }
-  const std::vector<std::string> expected = {
-      typeid(RootReducer).name(),           typeid(EventStreamModelReducer).name(),
-      typeid(EncounterModelReducer).name(), typeid(ActiveStreamReducer).name(),
-      typeid(StreamViewModelReducer).name(), typeid(RedDotsReducer).name(),
-      typeid(CacheReducer).name(),          typeid(VideoReducer).name(),
-      typeid(FamilyPatientReducer).name()};
+  const std::vector<std::string> expected = {typeid(RootReducer).name(),
+                                             typeid(EventStreamModelReducer).name(),
+                                             typeid(EncounterModelReducer).name(),
+                                             typeid(ActiveStreamReducer).name(),
+                                             typeid(StreamViewModelReducer).name(),
+                                             typeid(RedDotsReducer).name(),
+                                             typeid(CacheReducer).name(),
+                                             typeid(VideoReducer).name(),
+                                             typeid(FamilyPatientReducer).name()};
   EXPECT_EQ(names, expected);
 }
 
@@ -53,7 +56,9 @@ class MainStoreTest : public ::testing::Test {
     main.store->publisher()
         .receive(runtime->mainQueue())
         .sink([this](const AppStore::StatePtr& s) {
-          const auto seen = [&](const char* field) { return [this, field] { ++observer->reactions[field]; }; };
+          const auto seen = [&](const char* field) {
+            return [this, field] { ++observer->reactions[field]; };
+          };
           DoWithVersion(observer, s->access, seen("access"));
           DoWithVersion(observer, s->currentUser, seen("currentUser"));
           DoWithVersion(observer, s->config, seen("config"));
@@ -79,8 +84,8 @@ class MainStoreTest : public ::testing::Test {
 
 TEST_F(MainStoreTest, ObserversReactOncePerNewVersionThroughTheWholeChain) {
   using Reactions = std::map<std::string, int>;
-  const Reactions initial = {{"access", 1}, {"currentUser", 1}, {"config", 1}, {"redDots", 1},
-                             {"familyPatients", 1}, {"webSocketRetries", 1}};
+  const Reactions initial = {{"access", 1},  {"currentUser", 1},    {"config", 1},
+                             {"redDots", 1}, {"familyPatients", 1}, {"webSocketRetries", 1}};
   EXPECT_EQ(observer->reactions, initial);
 
   dispatch(App::Action::accessGranted(testing::makePatient(1, {testing::makeDependent(10)})));
@@ -88,8 +93,8 @@ TEST_F(MainStoreTest, ObserversReactOncePerNewVersionThroughTheWholeChain) {
   dispatch(App::Action::webSocketUpdateLastReceivedTimestamp());  // no versioned field changes
   dispatch(App::Action::userChangedSystemFont());                 // same access, new version
 
-  const Reactions expected = {{"access", 3}, {"currentUser", 2}, {"config", 1}, {"redDots", 2},
-                              {"familyPatients", 2}, {"webSocketRetries", 1}};
+  const Reactions expected = {{"access", 3},  {"currentUser", 2},    {"config", 1},
+                              {"redDots", 2}, {"familyPatients", 2}, {"webSocketRetries", 1}};
   EXPECT_EQ(observer->reactions, expected);
   ASSERT_EQ(main.store->state()->models.familyPatients.value().size(), 1U);
   EXPECT_EQ(main.store->state()->models.familyPatients.value()[0].id, 10);

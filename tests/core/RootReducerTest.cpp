@@ -34,8 +34,12 @@ struct RootCase {
   std::function<void(const App::State& before, const App::State& after)> check;
 };
 
-App::State patientSignedIn() { return signedIn(makePatient(1, {makeDependent(10), makeDependent(11)})); }
-App::State signedOut() { return App::State(testing::FixedClock().now()); }
+App::State patientSignedIn() {
+  return signedIn(makePatient(1, {makeDependent(10), makeDependent(11)}));
+}
+App::State signedOut() {
+  return App::State(testing::FixedClock().now());
+}
 App::State withDeviceToken(App::State state) {
   state.deviceTokenState = Version(App::DeviceTokenRegistration::register_({0xAB, 0xCD}));
   return state;
@@ -61,14 +65,17 @@ std::vector<RootCase> accessAndUserCases() {
          s.error = Version(kFailure);
          return s;
        },
-       Action::accessGranted(user), {"currentUser", "error", "access"},
+       Action::accessGranted(user),
+       {"currentUser", "error", "access"},
        [user](const auto&, const auto& after) {
          EXPECT_EQ(after.currentUser.value(), user);
          EXPECT_FALSE(after.error.has_value());
          EXPECT_EQ(after.access.value(), App::Access::authenticated);
        }},
-      {"accessGranted without a user sets the profile error and keeps access", signedOut,
-       Action::accessGranted(nullptr), {"error"},
+      {"accessGranted without a user sets the profile error and keeps access",
+       signedOut,
+       Action::accessGranted(nullptr),
+       {"error"},
        [](const auto&, const auto& after) {
          ASSERT_TRUE(after.error.has_value());
          EXPECT_EQ(after.error->value().title, "Could not load your profile");
@@ -77,16 +84,21 @@ std::vector<RootCase> accessAndUserCases() {
          EXPECT_EQ(after.access.value(), App::Access::unauthenticated);
        }},
       {"accessGranted renews a registered device token with the same bytes",
-       [] { return withDeviceToken(signedOut()); }, Action::accessGranted(user),
+       [] { return withDeviceToken(signedOut()); },
+       Action::accessGranted(user),
        {"currentUser", "access", "deviceTokenState"},
        [](const auto& before, const auto& after) {
          EXPECT_EQ(after.deviceTokenState.value().token(), before.deviceTokenState.value().token());
        }},
       {"accessGranted without a user renews a registered device token too",
-       [] { return withDeviceToken(signedOut()); }, Action::accessGranted(nullptr),
-       {"error", "deviceTokenState"}, nullptr},
-      {"accessDenied records the failure and the invalid token, keeping access", signedOut,
-       Action::accessDenied(kFailure), {"unauthenticatedState", "sdkError"},
+       [] { return withDeviceToken(signedOut()); },
+       Action::accessGranted(nullptr),
+       {"error", "deviceTokenState"},
+       nullptr},
+      {"accessDenied records the failure and the invalid token, keeping access",
+       signedOut,
+       Action::accessDenied(kFailure),
+       {"unauthenticatedState", "sdkError"},
        [](const auto&, const auto& after) {
          const auto& status = after.unauthenticatedState.value().logInStatus();
          ASSERT_TRUE(status && status->failure());
@@ -94,11 +106,20 @@ std::vector<RootCase> accessAndUserCases() {
          EXPECT_EQ(after.sdkError.value(), HalvoranResult::invalidToken);
          EXPECT_EQ(after.access.value(), App::Access::unauthenticated);
        }},
-      {"updateCurrentUser", patientSignedIn, Action::updateCurrentUser(user), {"currentUser"},
+      {"updateCurrentUser",
+       patientSignedIn,
+       Action::updateCurrentUser(user),
+       {"currentUser"},
        [user](const auto&, const auto& after) { EXPECT_EQ(after.currentUser.value(), user); }},
-      {"updateCurrentDependent with none", patientSignedIn, Action::updateCurrentDependent(nullptr),
-       {"currentDependent"}, nullptr},
-      {"updateCustomer with none", patientSignedIn, Action::updateCustomer(nullptr), {"customer"},
+      {"updateCurrentDependent with none",
+       patientSignedIn,
+       Action::updateCurrentDependent(nullptr),
+       {"currentDependent"},
+       nullptr},
+      {"updateCustomer with none",
+       patientSignedIn,
+       Action::updateCustomer(nullptr),
+       {"customer"},
        nullptr},
   };
 }
@@ -112,7 +133,8 @@ std::vector<RootCase> dependentCases() {
          s.currentDependent = Version(s.currentUser.value()->dependents[0]);
          return s;
        },
-       Action::updateDependent(renamed), {"currentUser", "currentDependent"},
+       Action::updateDependent(renamed),
+       {"currentUser", "currentDependent"},
        [renamed](const auto& before, const auto& after) {
          const auto& list = after.currentUser.value()->dependents;
          ASSERT_EQ(list.size(), 2U);
@@ -120,22 +142,30 @@ std::vector<RootCase> dependentCases() {
          EXPECT_EQ(list[1]->id, 11);
          EXPECT_EQ(after.currentDependent.value(), renamed);
          EXPECT_NE(after.currentUser.value(), before.currentUser.value());
-         EXPECT_EQ(before.currentUser.value()->dependents[0]->name, "Dep") << "earlier state intact";
+         EXPECT_EQ(before.currentUser.value()->dependents[0]->name, "Dep")
+             << "earlier state intact";
        }},
-      {"updateDependent of an unknown member keeps the list but renews the user", patientSignedIn,
-       Action::updateDependent(makeDependent(99)), {"currentUser"},
+      {"updateDependent of an unknown member keeps the list but renews the user",
+       patientSignedIn,
+       Action::updateDependent(makeDependent(99)),
+       {"currentUser"},
        [](const auto& before, const auto& after) {
          EXPECT_EQ(after.currentUser.value()->dependents, before.currentUser.value()->dependents);
        }},
-      {"updateDependent before sign-in changes nothing", signedOut,
-       Action::updateDependent(renamed), {}, nullptr},
+      {"updateDependent before sign-in changes nothing",
+       signedOut,
+       Action::updateDependent(renamed),
+       {},
+       nullptr},
   };
 }
 
 std::vector<RootCase> notificationAndNavigationCases() {
   return {
-      {"messageNotificationPending with a stream", signedOut,
-       Action::messageNotificationPending("s1"), {"pendingMessageNotification"},
+      {"messageNotificationPending with a stream",
+       signedOut,
+       Action::messageNotificationPending("s1"),
+       {"pendingMessageNotification"},
        [](const auto&, const auto& after) {
          const PendingRemoteNotification expected{"s1", testing::FixedClock().now()};
          EXPECT_EQ(after.pendingMessageNotification.value(), expected);
@@ -146,21 +176,42 @@ std::vector<RootCase> notificationAndNavigationCases() {
          s.pendingMessageNotification = Version(std::optional(PendingRemoteNotification{"s1", {}}));
          return s;
        },
-       Action::messageNotificationPending(std::nullopt), {"pendingMessageNotification"},
-       [](const auto&, const auto& after) { EXPECT_FALSE(after.pendingMessageNotification.value()); }},
-      {"videoNotificationPending", signedOut, Action::videoNotificationPending("s2"),
+       Action::messageNotificationPending(std::nullopt),
+       {"pendingMessageNotification"},
+       [](const auto&, const auto& after) {
+         EXPECT_FALSE(after.pendingMessageNotification.value());
+       }},
+      {"videoNotificationPending",
+       signedOut,
+       Action::videoNotificationPending("s2"),
        {"pendingVideoNotification"},
-       [](const auto&, const auto& after) { EXPECT_EQ(after.pendingVideoNotification.value()->streamId, "s2"); }},
-      {"labsNotificationPending", signedOut, Action::labsNotificationPending(""),
-       {"pendingLabsNotification"}, nullptr},
-      {"inAppNotificationPending", signedOut, Action::inAppNotificationPending("s3"),
-       {"pendingInAppNotification"}, nullptr},
-      {"navigateToLabsNext", signedOut, Action::navigateToLabsNext(true), {"navigateToLabs"},
+       [](const auto&, const auto& after) {
+         EXPECT_EQ(after.pendingVideoNotification.value()->streamId, "s2");
+       }},
+      {"labsNotificationPending",
+       signedOut,
+       Action::labsNotificationPending(""),
+       {"pendingLabsNotification"},
+       nullptr},
+      {"inAppNotificationPending",
+       signedOut,
+       Action::inAppNotificationPending("s3"),
+       {"pendingInAppNotification"},
+       nullptr},
+      {"navigateToLabsNext",
+       signedOut,
+       Action::navigateToLabsNext(true),
+       {"navigateToLabs"},
        [](const auto&, const auto& after) { EXPECT_TRUE(after.navigateToLabs.value()); }},
-      {"navigateToNotificationCenterNext", signedOut, Action::navigateToNotificationCenterNext(false),
-       {"navigateToNotificationCenter"}, nullptr},
-      {"updateNotificationCount replaces the whole map", signedOut,
-       Action::updateNotificationCount({{"1", 2}}), {"notificationCounts"},
+      {"navigateToNotificationCenterNext",
+       signedOut,
+       Action::navigateToNotificationCenterNext(false),
+       {"navigateToNotificationCenter"},
+       nullptr},
+      {"updateNotificationCount replaces the whole map",
+       signedOut,
+       Action::updateNotificationCount({{"1", 2}}),
+       {"notificationCounts"},
        [](const auto&, const auto& after) {
          EXPECT_EQ(*after.notificationCounts, (NotificationCounts{{"1", 2}}));
        }},
@@ -170,32 +221,60 @@ std::vector<RootCase> notificationAndNavigationCases() {
 std::vector<RootCase> deviceAndEnvironmentCases() {
   auto config = std::make_shared<HalvoranConfig>();
   return {
-      {"deviceTokenStateChanged", signedOut,
+      {"deviceTokenStateChanged",
+       signedOut,
        Action::deviceTokenStateChanged(App::DeviceTokenRegistration::register_({1})),
        {"deviceTokenState"},
-       [](const auto&, const auto& after) { EXPECT_TRUE(after.deviceTokenState.value().isRegister()); }},
+       [](const auto&, const auto& after) {
+         EXPECT_TRUE(after.deviceTokenState.value().isRegister());
+       }},
       {"error", signedOut, Action::error(kFailure), {"error"}, nullptr},
-      {"reachabilityChanged to unknown", signedOut, Action::reachabilityChanged(std::nullopt),
-       {"reachable"}, nullptr},
-      {"appChangedActive", signedOut, Action::appChangedActive(App::AppActiveState::inactive),
-       {"appActiveState"}, nullptr},
-      {"configureLaunchOptions", signedOut, Action::configureLaunchOptions(App::LaunchOptions{}),
+      {"reachabilityChanged to unknown",
+       signedOut,
+       Action::reachabilityChanged(std::nullopt),
+       {"reachable"},
+       nullptr},
+      {"appChangedActive",
+       signedOut,
+       Action::appChangedActive(App::AppActiveState::inactive),
+       {"appActiveState"},
+       nullptr},
+      {"configureLaunchOptions",
+       signedOut,
+       Action::configureLaunchOptions(App::LaunchOptions{}),
        {"launchOptions"},
-       [](const auto&, const auto& after) { EXPECT_TRUE(after.launchOptions.value().has_value()); }},
-      {"configUpdated keeps the host's object itself", signedOut, Action::configUpdated(config),
+       [](const auto&, const auto& after) {
+         EXPECT_TRUE(after.launchOptions.value().has_value());
+       }},
+      {"configUpdated keeps the host's object itself",
+       signedOut,
+       Action::configUpdated(config),
        {"config"},
        [config](const auto&, const auto& after) { EXPECT_EQ(after.config.value(), config); }},
-      {"logOut", patientSignedIn, Action::logOut(), {"access"},
-       [](const auto&, const auto& after) { EXPECT_EQ(after.access.value(), App::Access::loggedOut); }},
-      {"userChangedSystemFont renews access with its value", patientSignedIn,
-       Action::userChangedSystemFont(), {"access"},
+      {"logOut",
+       patientSignedIn,
+       Action::logOut(),
+       {"access"},
+       [](const auto&, const auto& after) {
+         EXPECT_EQ(after.access.value(), App::Access::loggedOut);
+       }},
+      {"userChangedSystemFont renews access with its value",
+       patientSignedIn,
+       Action::userChangedSystemFont(),
+       {"access"},
        [](const auto&, const auto& after) {
          EXPECT_EQ(after.access.value(), App::Access::authenticated);
        }},
-      {"updateStreamViewModels is left to later reducers", patientSignedIn,
-       Action::updateStreamViewModels(), {}, nullptr},
-      {"a conversation action passes through", patientSignedIn,
-       EventStream::Action::setActiveStream("s1"), {}, nullptr},
+      {"updateStreamViewModels is left to later reducers",
+       patientSignedIn,
+       Action::updateStreamViewModels(),
+       {},
+       nullptr},
+      {"a conversation action passes through",
+       patientSignedIn,
+       EventStream::Action::setActiveStream("s1"),
+       {},
+       nullptr},
   };
 }
 
@@ -205,17 +284,20 @@ std::vector<RootCase> webSocketCases() {
   return {
       {"disconnect while signed in and active counts a retry",
        [] { return withRetries(patientSignedIn(), 3, Active::active); },
-       Action::webSocketDisconnected(), {"webSocketRetries", "webSocketAuthenticated"},
+       Action::webSocketDisconnected(),
+       {"webSocketRetries", "webSocketAuthenticated"},
        [=](const auto&, const auto& after) {
          EXPECT_EQ(retries(after), 4);
          EXPECT_FALSE(after.webSocketAuthenticated.value());
        }},
       {"disconnect while inactive resets the count",
        [] { return withRetries(patientSignedIn(), 3, Active::inactive); },
-       Action::webSocketDisconnected(), {"webSocketRetries", "webSocketAuthenticated"},
+       Action::webSocketDisconnected(),
+       {"webSocketRetries", "webSocketAuthenticated"},
        [=](const auto&, const auto& after) { EXPECT_EQ(retries(after), 0); }},
       {"disconnect while signed out resets the count",
-       [] { return withRetries(signedOut(), 3, Active::active); }, Action::webSocketDisconnected(),
+       [] { return withRetries(signedOut(), 3, Active::active); },
+       Action::webSocketDisconnected(),
        {"webSocketRetries", "webSocketAuthenticated"},
        [=](const auto&, const auto& after) { EXPECT_EQ(retries(after), 0); }},
       {"disconnect after log-out resets the count",
@@ -224,11 +306,13 @@ std::vector<RootCase> webSocketCases() {
          s.access = Version(App::Access::loggedOut);
          return s;
        },
-       Action::webSocketDisconnected(), {"webSocketRetries", "webSocketAuthenticated"},
+       Action::webSocketDisconnected(),
+       {"webSocketRetries", "webSocketAuthenticated"},
        [=](const auto&, const auto& after) { EXPECT_EQ(retries(after), 0); }},
       {"authenticated socket resets the count",
        [] { return withRetries(patientSignedIn(), 3, Active::active); },
-       Action::webSocketAuthenticated(), {"webSocketAuthenticated", "webSocketRetries"},
+       Action::webSocketAuthenticated(),
+       {"webSocketAuthenticated", "webSocketRetries"},
        [=](const auto&, const auto& after) {
          EXPECT_TRUE(after.webSocketAuthenticated.value());
          EXPECT_EQ(retries(after), 0);
@@ -275,7 +359,8 @@ TEST_F(RootReducerTest, LoggedOutResetsEverythingButConfigLaunchOptionsAndReacha
   before.launchOptions = Version(std::optional(App::LaunchOptions{}));
   before.reachable = Version(std::optional(true));
   before.error = Version(kFailure);
-  before.notificationCounts = std::make_shared<const NotificationCounts>(NotificationCounts{{"1", 1}});
+  before.notificationCounts =
+      std::make_shared<const NotificationCounts>(NotificationCounts{{"1", 1}});
   clock->advance(std::chrono::seconds(5));
 
   const auto after = reducer.handle(Action::loggedOut(), before);

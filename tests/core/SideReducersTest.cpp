@@ -34,8 +34,8 @@ App::State family(std::shared_ptr<const Dependent> chosen = nullptr) {
   return signedIn(makePatient(1, {makeDependent(10), makeDependent(11)}), std::move(chosen));
 }
 
-App::State withCards(App::State state, Models::StreamViewModels cards, NotificationCounts counts = {},
-                     Dots oldDots = {}) {
+App::State withCards(App::State state, Models::StreamViewModels cards,
+                     NotificationCounts counts = {}, Dots oldDots = {}) {
   state.models.streamViewModels = Version(std::move(cards));
   state.notificationCounts = std::make_shared<const NotificationCounts>(std::move(counts));
   state.models.redDots = Version(RedDots{false, false, std::move(oldDots)});
@@ -59,7 +59,8 @@ TEST(CardUnreadActivityTest, FollowsEncounterAndViewFlags) {
       {"on screen at the end", EncounterLook::withProvider, {false, true, false, true}, false},
       {"on screen not at the end", EncounterLook::withProvider, {false, true, false, false}, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(makeCard("s", 1, c.look, c.flags).showRedDot(), c.unread) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(makeCard("s", 1, c.look, c.flags).showRedDot(), c.unread) << c.name;
 }
 
 struct DotsCase {
@@ -72,20 +73,26 @@ TEST(RedDotsReducerTest, CardAndCountPasses) {
   const auto unread = [](const char* id, std::int64_t owner) { return makeCard(id, owner); };
   const DotsCase cases[] = {
       {"a dependent's unread card marks the dependent and both buttons",
-       withCards(family(), {{1, {}}, {10, {unread("a", 10)}}}), {true, true, Dots{{1, false}, {10, true}}}},
+       withCards(family(), {{1, {}}, {10, {unread("a", 10)}}}),
+       {true, true, Dots{{1, false}, {10, true}}}},
       {"the active patient's own card sets only the global dot",
-       withCards(family(), {{1, {unread("a", 1)}}}), {false, true, Dots{{1, false}}}},
+       withCards(family(), {{1, {unread("a", 1)}}}),
+       {false, true, Dots{{1, false}}}},
       {"a count under the active patient sets the global dot without cards",
-       withCards(family(), {}, {{"1", 3}}), {false, true, Dots{}}},
+       withCards(family(), {}, {{"1", 3}}),
+       {false, true, Dots{}}},
       {"another member's count sets the family dot",
-       withCards(family(), {}, {{"11", 2}, {"1", 0}}), {true, false, Dots{{11, true}}}},
+       withCards(family(), {}, {{"11", 2}, {"1", 0}}),
+       {true, false, Dots{{11, true}}}},
       {"a key that is not a number stands for id 0",
-       withCards(family(), {}, {{"abc", 1}}), {true, false, Dots{{0, true}}}},
+       withCards(family(), {}, {{"abc", 1}}),
+       {true, false, Dots{{0, true}}}},
       {"an old mark stays when some card is unread, even with a zero count",
        withCards(family(), {{10, {unread("a", 10)}}}, {{"11", 0}}, {{11, true}}),
        {true, true, Dots{{10, true}, {11, true}}}},
       {"an old mark clears when no card is unread",
-       withCards(family(), {}, {{"11", 0}}, {{11, true}}), {false, false, Dots{{11, false}}}},
+       withCards(family(), {}, {{"11", 0}}, {{11, true}}),
+       {false, false, Dots{{11, false}}}},
       {"with a dependent chosen, the patient's card marks the patient",
        withCards(family(makeDependent(10)), {{1, {unread("a", 1)}}}),
        {true, true, Dots{{1, true}}}},
@@ -101,19 +108,24 @@ TEST(RedDotsReducerTest, RecomputesOnlyAfterItsActionsAndOnlyWithASignedInPatien
   const RedDotsReducer reducer;
   const auto given = withCards(family(), {{10, {makeCard("a", 10)}}});
   const std::vector<halvoran::Action> recomputing = {
-      App::Action::updateCurrentUser(makePatient(1)), App::Action::updateCurrentDependent(nullptr),
-      App::Action::updateDependent(makeDependent(10)), App::Action::updateNotificationCount({}),
+      App::Action::updateCurrentUser(makePatient(1)),
+      App::Action::updateCurrentDependent(nullptr),
+      App::Action::updateDependent(makeDependent(10)),
+      App::Action::updateNotificationCount({}),
       App::Action::updateStreamViewModels(),
-      EventStream::Action::streamViewStateUpdated("a", EventStream::StreamViewStateUpdate::isBeingViewed(true))};
+      EventStream::Action::streamViewStateUpdated(
+          "a", EventStream::StreamViewStateUpdate::isBeingViewed(true))};
   for (const auto& action : recomputing) {
     EXPECT_EQ(testing::changedFields(given, reducer.handle(action, given)),
-              std::set<std::string>{"models.redDots"}) << action.description();
+              std::set<std::string>{"models.redDots"})
+        << action.description();
   }
   for (const halvoran::Action& action :
        {halvoran::Action(App::Action::logOut()), halvoran::Action(EventStream::Action::reset())}) {
     EXPECT_TRUE(testing::changedFields(given, reducer.handle(action, given)).empty());
   }
-  const auto signedOut = withCards(App::State(testing::FixedClock().now()), {{10, {makeCard("a", 10)}}});
+  const auto signedOut =
+      withCards(App::State(testing::FixedClock().now()), {{10, {makeCard("a", 10)}}});
   EXPECT_TRUE(testing::changedFields(
                   signedOut, reducer.handle(App::Action::updateStreamViewModels(), signedOut))
                   .empty());
@@ -121,8 +133,8 @@ TEST(RedDotsReducerTest, RecomputesOnlyAfterItsActionsAndOnlyWithASignedInPatien
 
 TEST(RedDotsReducerTest, CountKeysReadAsSignedDecimals) {
   const std::pair<std::string, std::int64_t> cases[] = {
-      {"42", 42}, {"+42", 42}, {"-7", -7}, {"", 0}, {"4a", 0}, {"+-4", 0}, {" 4", 0},
-      {"99999999999999999999", 0}};
+      {"42", 42}, {"+42", 42}, {"-7", -7}, {"", 0},
+      {"4a", 0},  {"+-4", 0},  {" 4", 0},  {"99999999999999999999", 0}};
   for (const auto& [key, id] : cases) EXPECT_EQ(patientIdOfCountKey(key), id) << key;
 }
 
@@ -138,21 +150,26 @@ TEST(FamilyPatientReducerTest, ListsTheMembersOtherThanTheActiveOneWithTheirDots
   };
   const Case cases[] = {
       {"patient active: only the dependents", dotted(family()), {{10, false}, {11, true}}},
-      {"dependent chosen: the patient and the others", dotted(family(makeDependent(10))),
+      {"dependent chosen: the patient and the others",
+       dotted(family(makeDependent(10))),
        {{1, true}, {11, true}}},
   };
   const FamilyPatientReducer reducer;
   for (const auto& c : cases) {
     const auto after = reducer.handle(App::Action::updateCurrentDependent(nullptr), c.given);
     std::vector<std::pair<std::int64_t, bool>> rows;
-    for (const auto& row : after.models.familyPatients.value()) rows.emplace_back(row.id, row.showRedDot);
+    for (const auto& row : after.models.familyPatients.value())
+      rows.emplace_back(row.id, row.showRedDot);
     EXPECT_EQ(rows, c.rows) << c.name;
   }
   const auto given = dotted(family());
-  EXPECT_TRUE(testing::changedFields(given, reducer.handle(App::Action::updateNotificationCount({}), given)).empty());
+  EXPECT_TRUE(
+      testing::changedFields(given, reducer.handle(App::Action::updateNotificationCount({}), given))
+          .empty());
   const App::State signedOut(testing::FixedClock().now());
   EXPECT_TRUE(testing::changedFields(
-      signedOut, reducer.handle(App::Action::updateStreamViewModels(), signedOut)).empty());
+                  signedOut, reducer.handle(App::Action::updateStreamViewModels(), signedOut))
+                  .empty());
 }
 
 TEST(CacheReducerTest, RemembersLoadedStreamsUntilTheChannelDrops) {

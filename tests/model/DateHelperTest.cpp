@@ -57,7 +57,7 @@ TEST(DateHelper, DayDatesIgnoreMidnightSuffixAndRejectOtherLayouts) {
 
 TEST(DateHelper, FormatsInTheirZones) {
   const DeviceZone zone("America/New_York");
-  const Date lateEvening = utc(2024, 3, 6, 3, 30);  // 5 March, 22:30 in New York
+  const Date lateEvening = utc(2024, 3, 6, 3, 30);                  // 5 March, 22:30 in New York
   EXPECT_EQ(DateHelper::shortDateString(lateEvening), "3/6/2024");  // written in UTC
   EXPECT_EQ(DateHelper::format(DateHelper::Formatter::localDay, lateEvening), "2024-03-05");
   const Date afternoon = utc(2024, 3, 5, 19, 7);  // 14:07 in New York
@@ -78,12 +78,11 @@ TEST(DateHelper, DeviceZoneChangeReachesOtherThreadsFormatters) {
 TEST(RelativeTimeText, ThresholdsAndTexts) {
   const Date now = utc(2024, 3, 20, 12);
   const std::pair<long long, const char*> cases[] = {
-      {-500, "JUST NOW"},    {0, "JUST NOW"},         {14, "JUST NOW"},
-      {15, "MOMENTS AGO"},   {29, "MOMENTS AGO"},     {30, "30 SEC"},
-      {59, "59 SEC"},        {60, "1 MIN"},           {3'599, "59 MIN"},
-      {3'600, "1 HOUR"},     {7'199, "1 HOUR"},       {7'200, "2 HOURS"},
-      {86'399, "23 HOURS"},  {86'400, "1 DAY"},       {172'799, "1 DAY"},
-      {172'800, "2 DAYS"},   {1'296'000, "15 DAYS"},
+      {-500, "JUST NOW"},     {0, "JUST NOW"},   {14, "JUST NOW"},   {15, "MOMENTS AGO"},
+      {29, "MOMENTS AGO"},    {30, "30 SEC"},    {59, "59 SEC"},     {60, "1 MIN"},
+      {3'599, "59 MIN"},      {3'600, "1 HOUR"}, {7'199, "1 HOUR"},  {7'200, "2 HOURS"},
+      {86'399, "23 HOURS"},   {86'400, "1 DAY"}, {172'799, "1 DAY"}, {172'800, "2 DAYS"},
+      {1'296'000, "15 DAYS"},
   };
   for (const auto& [ago, text] : cases) {
     SCOPED_TRACE(ago);

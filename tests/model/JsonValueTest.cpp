@@ -104,8 +104,8 @@ TEST(JsonValue, ArraysIterateInOrder) {
   EXPECT_EQ(array->size(), 4u);
   std::vector<JsonKind> kinds;
   for (const JsonValue v : *array) kinds.push_back(v.kind());
-  EXPECT_EQ(kinds, (std::vector{JsonKind::number, JsonKind::array, JsonKind::object,
-                                JsonKind::string}));
+  EXPECT_EQ(kinds,
+            (std::vector{JsonKind::number, JsonKind::array, JsonKind::object, JsonKind::string}));
   EXPECT_FALSE(document->root().member("x"));
   auto empty = JsonDocument::parse("[]");
   EXPECT_TRUE(empty->root().array()->empty());
@@ -160,7 +160,7 @@ TEST(JsonObject, ReadsAFewMembersAndTellsTheirKinds) {
   EXPECT_EQ(o.boolean("flag"), true);
   EXPECT_EQ(o.kind("n"), JsonKind::string);
   EXPECT_EQ(o.kind("exp"), JsonKind::number);
-  EXPECT_EQ(o.integer("n"), std::nullopt);  // a numeric text is not a number
+  EXPECT_EQ(o.integer("n"), std::nullopt);   // a numeric text is not a number
   EXPECT_EQ(o.string("exp"), std::nullopt);  // nor a number a text
   EXPECT_TRUE(o.isNull("gone"));
   EXPECT_EQ(o.string("gone"), std::nullopt);
@@ -178,8 +178,8 @@ TEST(JsonObject, ReadsAFewMembersAndTellsTheirKinds) {
 
 TEST(JsonObject, RejectsTextThatIsNotAnObject) {
   const std::pair<const char*, JsonError::Kind> cases[] = {
-      {"[]", JsonError::Kind::notObject},     {"\"x\"", JsonError::Kind::notObject},
-      {"null", JsonError::Kind::notObject},   {"12", JsonError::Kind::notObject},
+      {"[]", JsonError::Kind::notObject},       {"\"x\"", JsonError::Kind::notObject},
+      {"null", JsonError::Kind::notObject},     {"12", JsonError::Kind::notObject},
       {"{\"a\"", JsonError::Kind::invalidJson}, {"", JsonError::Kind::invalidJson},
   };
   for (const auto& [text, kind] : cases) {

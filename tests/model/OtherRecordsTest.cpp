@@ -22,13 +22,17 @@ constexpr std::string_view kProvider = R"({"id": 7, "name": "Dr Who", "first_nam
 
 TEST(Provider, RolesTypesAndIdentity) {
   const std::pair<std::optional<std::string>, ProviderRole> roles[] = {
-      {std::nullopt, ProviderRole::provider}, {"\"provider\"", ProviderRole::provider},
-      {"\"Health_Coach\"", ProviderRole::provider}, {"\"health_coach\"", ProviderRole::healthCoach},
-      {"\"none\"", ProviderRole::none}, {"null", ProviderRole::provider}};
+      {std::nullopt, ProviderRole::provider},
+      {"\"provider\"", ProviderRole::provider},
+      {"\"Health_Coach\"", ProviderRole::provider},
+      {"\"health_coach\"", ProviderRole::healthCoach},
+      {"\"none\"", ProviderRole::none},
+      {"null", ProviderRole::provider}};
   for (const auto& [raw, role] : roles) {
     EXPECT_EQ(decodeOk<Provider>(kProvider, {{"role", raw}}).role, role) << raw.value_or("-");
   }
-  const Provider p = decodeOk<Provider>(kProvider, {{"type", "\"Nurse\""}, {"credentials_id", "null"}});
+  const Provider p =
+      decodeOk<Provider>(kProvider, {{"type", "\"Nurse\""}, {"credentials_id", "null"}});
   EXPECT_EQ(p.type, UserType::provider);
   EXPECT_EQ(p.credentialId, 0);
   EXPECT_EQ(p.pronouns, "");
@@ -43,8 +47,8 @@ TEST(Provider, RolesTypesAndIdentity) {
   EXPECT_EQ(p, other);
   other.type = UserType::patient;
   EXPECT_FALSE(p == other);
-  expectRequired<Provider>(kProvider, {"id", "name", "first_name", "last_name", "initials",
-                                       "type", "profile_image_url"});
+  expectRequired<Provider>(kProvider, {"id", "name", "first_name", "last_name", "initials", "type",
+                                       "profile_image_url"});
 }
 
 TEST(Provider, AuthorsGroupsAndShifts) {
@@ -52,14 +56,17 @@ TEST(Provider, AuthorsGroupsAndShifts) {
       "profile_image_url": "", "initials": "N"})";
   EXPECT_EQ(decodeOk<StreamEventAuthor>(author).role, ProviderRole::none);
   EXPECT_EQ(decodeOk<StreamEventAuthor>(author).type, UserType::provider);
-  EXPECT_EQ(decodeOk<StreamEventAuthor>(author, {{"type", "\"Bot\""}}).type, UserType::providerGroup);
-  expectRequired<StreamEventAuthor>(author, {"id", "name", "type", "profile_image_url", "initials"});
+  EXPECT_EQ(decodeOk<StreamEventAuthor>(author, {{"type", "\"Bot\""}}).type,
+            UserType::providerGroup);
+  expectRequired<StreamEventAuthor>(author,
+                                    {"id", "name", "type", "profile_image_url", "initials"});
   const auto group = decodeOk<ProviderGroup>(R"({"id": 3, "name": "Team", "initials": "T"})");
   EXPECT_EQ(group.initials, "");
   EXPECT_EQ(group.role, ProviderRole::none);
 
   const std::string shift = R"({"id": 1, "state": "on_call", "start_time": "bad",
-      "end_time": "2024-03-05T14:07:00Z", "provider": )" + std::string(kProvider) + "}";
+      "end_time": "2024-03-05T14:07:00Z", "provider": )" +
+                            std::string(kProvider) + "}";
   const auto before = std::chrono::system_clock::now();
   const auto s = decodeOk<ProviderShift>(shift);
   EXPECT_EQ(s.state, ProviderShift::State::onCall);
@@ -121,13 +128,15 @@ TEST(ActionMessages, FormsFieldsPrefillAndButtons) {
   EXPECT_TRUE(screen.buttons[2].skipValidation);
   EXPECT_EQ(decodeError<ActionMessages>(form, {{"form.screens.0.fields.0.type", "3"}}).path,
             "form.screens[0].fields[0].type");
-  EXPECT_EQ(decodeError<ActionMessages>(form, {{"form.screens.0.fields.0.required", "\"yes\""}}).kind,
-            json::JsonError::Kind::typeMismatch);
+  EXPECT_EQ(
+      decodeError<ActionMessages>(form, {{"form.screens.0.fields.0.required", "\"yes\""}}).kind,
+      json::JsonError::Kind::typeMismatch);
   EXPECT_EQ(decodeError<ActionMessages>(form, {{"form.screens", "{}"}}).path, "form.screens");
   const auto empty = decodeOk<ActionMessages>("{}");
   EXPECT_FALSE(empty.name || empty.header || empty.body || empty.form);
   EXPECT_FALSE(json::decodeBody<ActionMessages>("")->form);
-  EXPECT_TRUE(decodeOk<ActionMessages>(R"({"form": {"screens": [{}]}})").form->screens[0]->fields.empty());
+  EXPECT_TRUE(
+      decodeOk<ActionMessages>(R"({"form": {"screens": [{}]}})").form->screens[0]->fields.empty());
 }
 
 TEST(PatientLabs, ShortDaysInUtcAndPaging) {
@@ -140,16 +149,21 @@ TEST(PatientLabs, ShortDaysInUtcAndPaging) {
   EXPECT_EQ(entry.resultsIssuedAt, std::nullopt);
   EXPECT_EQ(l.labOrders->links->next, 2);
   EXPECT_FALSE(l.labResults);
-  const std::pair<const char*, const char*> days[] = {
-      {"\"2024-03-07T14:30:00Z\"", "3/7/2024"}, {"\"2024-03-07\"", ""},
-      {"\"2024-03-07T14:30:00.123Z\"", ""}};
+  const std::pair<const char*, const char*> days[] = {{"\"2024-03-07T14:30:00Z\"", "3/7/2024"},
+                                                      {"\"2024-03-07\"", ""},
+                                                      {"\"2024-03-07T14:30:00.123Z\"", ""}};
   for (const auto& [sent, shown] : days) {
     EXPECT_EQ(decodeOk<PatientLabs>(labs, {{"lab_orders.data.0.ordered_at", sent}})
-                  .labOrders->data[0].orderedAt, shown) << sent;
+                  .labOrders->data[0]
+                  .orderedAt,
+              shown)
+        << sent;
   }
-  EXPECT_EQ(decodeOk<PatientLabs>(labs, {{"lab_orders.data.0.results_issued_at",
-                                          "\"2024-03-09T01:00:00Z\""}})
-                .labOrders->data[0].resultsIssuedAt, "3/9/2024");
+  EXPECT_EQ(decodeOk<PatientLabs>(
+                labs, {{"lab_orders.data.0.results_issued_at", "\"2024-03-09T01:00:00Z\""}})
+                .labOrders->data[0]
+                .resultsIssuedAt,
+            "3/9/2024");
   EXPECT_EQ(decodeError<PatientLabs>(labs, {{"lab_orders.data.0.id", "1"}}).path,
             "lab_orders.data[0].id");
   EXPECT_EQ(decodeError<PatientLabs>(labs, {{"lab_orders.links.next", "\"2\""}}).path,
@@ -190,9 +204,9 @@ TEST(PatientGoals, DaysKeepTheSentDayEastAndWestOfUtc) {
   EXPECT_EQ(odd.endDate, "");
   EXPECT_EQ(odd.pastDueDate, std::nullopt);
   EXPECT_EQ(odd.createdAtDate, "");
-  expectRequired<IndividualGoal>(goal, {"id", "title", "action_buttons", "abandonment_reason",
-                                        "provider_name", "status", "category_name", "start_date",
-                                        "end_date", "created_at"});
+  expectRequired<IndividualGoal>(
+      goal, {"id", "title", "action_buttons", "abandonment_reason", "provider_name", "status",
+             "category_name", "start_date", "end_date", "created_at"});
   const auto list = decodeOk<PatientGoals>(
       R"({"in_progress": {"data": [{"id": "1", "title": "t", "start_date": "2024-03-07",
           "end_date": "bad"}]}})");
@@ -208,14 +222,20 @@ TEST(InAppNotifications, PagesAndCounts) {
   const auto n = decodeOk<InAppNotifications>(page);
   EXPECT_EQ(n.data[0].sentAt, "3/8/2024");
   EXPECT_TRUE(n.data[0].actionButtons.empty());
-  EXPECT_EQ(decodeOk<InAppNotifications>(page, {{"data.0.sent_at", "\"2024-03-07\""}}).data[0].sentAt, "");
-  expectRequired<InAppNotifications>(page, {"data", "data.0.id", "data.0.message", "data.0.sent_at"});
-  EXPECT_EQ(decodeError<InAppNotifications>(page, {{"data.0.action_buttons", R"([{"button_text":"x"}])"}})
-                .path, "data[0].action_buttons[0].button_action");
+  EXPECT_EQ(
+      decodeOk<InAppNotifications>(page, {{"data.0.sent_at", "\"2024-03-07\""}}).data[0].sentAt,
+      "");
+  expectRequired<InAppNotifications>(page,
+                                     {"data", "data.0.id", "data.0.message", "data.0.sent_at"});
+  EXPECT_EQ(
+      decodeError<InAppNotifications>(page, {{"data.0.action_buttons", R"([{"button_text":"x"}])"}})
+          .path,
+      "data[0].action_buttons[0].button_action");
   const auto empty = json::decodeBody<InAppNotifications>("");
   EXPECT_TRUE(empty->data.empty());
 
-  const auto counts = decodeOk<NotificationCounts>(R"({"owner_type": "Patient", "counts": {"101": 2, "7": 0}})");
+  const auto counts =
+      decodeOk<NotificationCounts>(R"({"owner_type": "Patient", "counts": {"101": 2, "7": 0}})");
   EXPECT_EQ(counts.counts.at("101"), 2);
   EXPECT_EQ(counts.counts.size(), 2u);
   EXPECT_TRUE(decodeOk<NotificationCounts>(R"({"counts": null})").counts.empty());

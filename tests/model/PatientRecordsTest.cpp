@@ -3,8 +3,8 @@
 #include "model/Customer.h"
 #include "model/Patient.h"
 #include "model/json/Decode.h"
-#include "support/model/Fixtures.h"
 #include "platform/foundation/LocalizedText.h"
+#include "support/model/Fixtures.h"
 #include "support/model/JsonEdit.h"
 #include "support/model/TestDates.h"
 
@@ -14,7 +14,9 @@ namespace {
 using namespace testing_support;
 using fixtures::kPatient;
 
-platform::Date utcDay(int y, unsigned m, unsigned d) { return utc(y, m, d); }
+platform::Date utcDay(int y, unsigned m, unsigned d) {
+  return utc(y, m, d);
+}
 
 TEST(Patient, DecodesFieldsAndDefaults) {
   const Patient p = decodeOk<Patient>(kPatient);
@@ -42,11 +44,13 @@ TEST(Patient, FallbacksNeverFail) {
     std::function<void(const Patient&)> check;
   };
   const Case cases[] = {
-      {{{"registration_age", std::nullopt}}, [](const Patient& p) { EXPECT_EQ(p.registrationAge, 18); }},
+      {{{"registration_age", std::nullopt}},
+       [](const Patient& p) { EXPECT_EQ(p.registrationAge, 18); }},
       {{{"registration_age", "null"}}, [](const Patient& p) { EXPECT_EQ(p.registrationAge, 18); }},
       {{{"type", "\"Doctor\""}}, [](const Patient& p) { EXPECT_EQ(p.type, UserType::provider); }},
       {{{"type", "\"Robot\""}}, [](const Patient& p) { EXPECT_EQ(p.type, UserType::patient); }},
-      {{{"dob", "\"1990-12-10\""}}, [](const Patient& p) { EXPECT_EQ(p.dob, utcDay(1990, 12, 10)); }},
+      {{{"dob", "\"1990-12-10\""}},
+       [](const Patient& p) { EXPECT_EQ(p.dob, utcDay(1990, 12, 10)); }},
       {{{"dob", "\"12/10/1990\""}}, [](const Patient& p) { EXPECT_EQ(p.dob, std::nullopt); }},
       {{{"display_first_name", "\" \\t \""}},
        [](const Patient& p) { EXPECT_EQ(p.displayFirstName, std::nullopt); }},
@@ -55,11 +59,17 @@ TEST(Patient, FallbacksNeverFail) {
       {{{"dependents", "null"}, {"streams", "[]"}},
        [](const Patient& p) { EXPECT_TRUE(p.dependents.empty() && p.streams.empty()); }},
       {{{"preferences", R"({"preferred_language":"es"})"}},
-       [](const Patient& p) { EXPECT_EQ(p.preferences->preferredLanguageType, LanguageType::spanish); }},
+       [](const Patient& p) {
+         EXPECT_EQ(p.preferences->preferredLanguageType, LanguageType::spanish);
+       }},
       {{{"preferences", R"({"preferred_language":"fr"})"}},
-       [](const Patient& p) { EXPECT_EQ(p.preferences->preferredLanguageType, LanguageType::english); }},
+       [](const Patient& p) {
+         EXPECT_EQ(p.preferences->preferredLanguageType, LanguageType::english);
+       }},
       {{{"preferences", R"({"preferred_language":"unknown"})"}},
-       [](const Patient& p) { EXPECT_EQ(p.preferences->preferredLanguageType, LanguageType::unknown); }},
+       [](const Patient& p) {
+         EXPECT_EQ(p.preferences->preferredLanguageType, LanguageType::unknown);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.changes.front().path);
@@ -74,26 +84,28 @@ TEST(Patient, RequiredKeysAndNestedFailures) {
             json::JsonError::Kind::typeMismatch);
   EXPECT_EQ(decodeError<Patient>(kPatient, {{"dependents", R"([{"id":1}])"}}).path,
             "dependents[0].dob");
-  EXPECT_EQ(decodeError<Patient>(kPatient, {{"cost_and_quality", R"({"title":"t","body":"b"})"}})
-                .path,
-            "cost_and_quality.sso_url");
-  EXPECT_EQ(decodeError<Patient>(kPatient, {{"payor_plans", R"([{"name":"p","copay_message":"c"}])"}})
-                .path,
-            "payor_plans[0].payor");
+  EXPECT_EQ(
+      decodeError<Patient>(kPatient, {{"cost_and_quality", R"({"title":"t","body":"b"})"}}).path,
+      "cost_and_quality.sso_url");
+  EXPECT_EQ(
+      decodeError<Patient>(kPatient, {{"payor_plans", R"([{"name":"p","copay_message":"c"}])"}})
+          .path,
+      "payor_plans[0].payor");
 }
 
 TEST(Patient, ProfileWithDependentsStreamsPlansPreferencesAndCostAndQuality) {
-  const std::string profile = edited(
-      kPatient,
-      {{"dependents", R"([{"id": 2, "dob": "2015-01-02", "first_name": "Kid", "gender": "m",
+  const std::string profile =
+      edited(kPatient,
+             {{"dependents", R"([{"id": 2, "dob": "2015-01-02", "first_name": "Kid", "gender": "m",
                           "last_name": "L", "name": "Kid L", "streams": []}])"},
-       {"streams", std::string(fixtures::kStream)},
-       {"payor_plans", R"([{"name": "PPO", "subscriber_id": "S1", "copay_message": "$10",
+              {"streams", std::string(fixtures::kStream)},
+              {"payor_plans", R"([{"name": "PPO", "subscriber_id": "S1", "copay_message": "$10",
                            "payor": {"name": "Insurer", "card_image_url": "card"}}])"},
-       {"preferences", R"({"preferred_language": "es"})"},
-       {"cost_and_quality", R"({"title": "T", "body": "B", "sso_url": "https://sso"})"}});
+              {"preferences", R"({"preferred_language": "es"})"},
+              {"cost_and_quality", R"({"title": "T", "body": "B", "sso_url": "https://sso"})"}});
   // The stream fixture is an object; profiles carry a list.
-  const Patient p = decodeOk<Patient>(edited(profile, {{"streams", "[" + std::string(fixtures::kStream) + "]"}}));
+  const Patient p =
+      decodeOk<Patient>(edited(profile, {{"streams", "[" + std::string(fixtures::kStream) + "]"}}));
   ASSERT_EQ(p.dependents.size(), 1u);
   EXPECT_EQ(p.dependents[0]->name, "Kid L");
   EXPECT_EQ(p.dependents[0]->dob, utcDay(2015, 1, 2));
@@ -131,7 +143,8 @@ TEST(FamilyPatient, RowsFromPatientAndDependent) {
   auto dependent = std::make_shared<Dependent>();
   dependent->id = 101;
   dependent->name = "Kid";
-  const FamilyPatient child = FamilyPatient::from(std::shared_ptr<const Dependent>(dependent), false);
+  const FamilyPatient child =
+      FamilyPatient::from(std::shared_ptr<const Dependent>(dependent), false);
   EXPECT_EQ(child.name, "Kid");
   EXPECT_EQ(child.patient, nullptr);
   EXPECT_EQ(child, row);  // same number: same row identity
@@ -168,8 +181,8 @@ TEST(Customer, DecodesWithDefaultsAndExceptions) {
             "administrator.");
   EXPECT_EQ(decodeError<Customer>(kCustomer, {{"patient_goals_enabled", "\"yes\""}}).path,
             "patient_goals_enabled");
-  expectRequired<Customer>(kCustomer, {"id", "is_patient_settings_visible",
-                                       "is_settings_editable", "delete_account_legal_text"});
+  expectRequired<Customer>(kCustomer, {"id", "is_patient_settings_visible", "is_settings_editable",
+                                       "delete_account_legal_text"});
 }
 
 TEST(Customer, EmptyBodyAndLocalisedDefaults) {

@@ -44,7 +44,8 @@ TEST(StreamEvent, MetadataFollowsTheType) {
       {"encounter action", {{"message_type", "\"Encounter\""}, {"metadata", videoNow}}, 2},
       {"universal action", {{"message_type", "\"Universal\""}, {"metadata", videoNow}}, 2},
       {"encounter unknown action",
-       {{"message_type", "\"Encounter\""}, {"metadata", R"({"action":"dance"})"}}, 0},
+       {{"message_type", "\"Encounter\""}, {"metadata", R"({"action":"dance"})"}},
+       0},
       {"lower-case type", {{"message_type", "\"message\""}, {"attachment", attachment}}, 0},
   };
   for (const auto& c : cases) {
@@ -53,8 +54,8 @@ TEST(StreamEvent, MetadataFollowsTheType) {
   }
   const auto image = decodeOk<StreamEvent>(kEvent, {{"attachment", attachment}});
   EXPECT_EQ(std::get<ImageAttachmentContent>(image.metadata).attachment->displayURL(), "large");
-  const auto action = decodeOk<StreamEvent>(
-      kEvent, {{"message_type", "\"Encounter\""}, {"metadata", videoNow}});
+  const auto action =
+      decodeOk<StreamEvent>(kEvent, {{"message_type", "\"Encounter\""}, {"metadata", videoNow}});
   const auto& content = std::get<ActionContent>(action.metadata);
   EXPECT_EQ(content.action, StreamEventAction::videoNow);
   EXPECT_EQ(content.description, "Join");
@@ -64,8 +65,10 @@ TEST(StreamEvent, MetadataFollowsTheType) {
 }
 
 TEST(StreamEvent, NonBillableButtonsTranslationsAndDates) {
-  EXPECT_TRUE(decodeOk<StreamEvent>(kEvent, {{"metadata", R"({"type":"non-billable"})"}}).isNonBillable);
-  EXPECT_FALSE(decodeOk<StreamEvent>(kEvent, {{"metadata", R"({"type":"NON-BILLABLE"})"}}).isNonBillable);
+  EXPECT_TRUE(
+      decodeOk<StreamEvent>(kEvent, {{"metadata", R"({"type":"non-billable"})"}}).isNonBillable);
+  EXPECT_FALSE(
+      decodeOk<StreamEvent>(kEvent, {{"metadata", R"({"type":"NON-BILLABLE"})"}}).isNonBillable);
   EXPECT_FALSE(decodeOk<StreamEvent>(kEvent).isNonBillable);
 
   const auto before = std::chrono::system_clock::now();
@@ -73,8 +76,9 @@ TEST(StreamEvent, NonBillableButtonsTranslationsAndDates) {
   EXPECT_GE(late.createdAt, before);
 
   const auto buttoned = decodeOk<StreamEvent>(
-      kEvent, {{"message_type", "\"Universal\""},
-               {"metadata", R"({"action": "goal", "action_button": {"action": "fly", "label": "Go"}})"}});
+      kEvent,
+      {{"message_type", "\"Universal\""},
+       {"metadata", R"({"action": "goal", "action_button": {"action": "fly", "label": "Go"}})"}});
   const auto& button = *std::get<ActionContent>(buttoned.metadata).actionButton;
   EXPECT_EQ(button.action, ActionButtonAction::unknown);
   EXPECT_EQ(button.label, "Go");
@@ -96,7 +100,8 @@ TEST(StreamEvent, RequiredKeysAndNestedRecords) {
                                        "message_type", "metadata", "sender.initials"});
   EXPECT_EQ(decodeError<StreamEvent>(kEvent, {{"encounter", R"({"id":"e"})"}}).path,
             "encounter.created_at");
-  EXPECT_EQ(decodeError<StreamEvent>(kEvent, {{"attachment", R"({"size":1,"type":"t","thumb":{"type":"t"}})"}})
+  EXPECT_EQ(decodeError<StreamEvent>(
+                kEvent, {{"attachment", R"({"size":1,"type":"t","thumb":{"type":"t"}})"}})
                 .path,
             "attachment.thumb.size");
   EXPECT_EQ(decodeError<StreamEvent>(kEvent, {{"body", "5"}}).kind,

@@ -73,10 +73,11 @@ TEST(MembershipStream, SatisfactionSurvey) {
   EXPECT_EQ(q[1].value->stringValue, "because");
   EXPECT_EQ(q[1].value->intValue, std::nullopt);
   EXPECT_EQ(q[2].value->boolValue, true);
-  EXPECT_EQ(decodeError<MembershipStream>(
-                kStream, {{"patient_sat_survey", survey}, {"patient_sat_survey.post_survey_url", std::nullopt}})
-                .path,
-            "patient_sat_survey.post_survey_url");
+  EXPECT_EQ(
+      decodeError<MembershipStream>(kStream, {{"patient_sat_survey", survey},
+                                              {"patient_sat_survey.post_survey_url", std::nullopt}})
+          .path,
+      "patient_sat_survey.post_survey_url");
 }
 
 TEST(MembershipStream, EmptyValueEqualityAndStates) {
@@ -115,10 +116,12 @@ TEST(Encounter, DecodesDatesStatesAndPeople) {
   EXPECT_EQ(e.patient->id, 101);
   EXPECT_EQ(e.completedAt, std::nullopt);
 
-  const auto odd = decodeOk<Encounter>(
-      kEncounter, {{"created_at", "\"yesterday\""}, {"completed_at", "\"soon\""},
-                   {"patient_waiting_since", "\"2024-03-05T14:00:00Z\""},
-                   {"state", "\"Assigned\""}, {"doctor", std::nullopt}});
+  const auto odd =
+      decodeOk<Encounter>(kEncounter, {{"created_at", "\"yesterday\""},
+                                       {"completed_at", "\"soon\""},
+                                       {"patient_waiting_since", "\"2024-03-05T14:00:00Z\""},
+                                       {"state", "\"Assigned\""},
+                                       {"doctor", std::nullopt}});
   EXPECT_EQ(odd.createdAt, platform::Date{});
   EXPECT_EQ(odd.completedAt, std::nullopt);
   EXPECT_EQ(odd.patientWaitingSince, utc(2024, 3, 5, 14));

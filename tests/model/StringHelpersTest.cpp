@@ -22,8 +22,14 @@ TEST(StringHelpers, StripPresentAndEmptyValues) {
 
 TEST(StringHelpers, CapitalizingFirstLetter) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {"abc", "Abc"}, {"ABC", "ABC"}, {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},
-      {"\xC3\x9F" "a", "SSa"}, {"1a", "1a"},
+      {"", ""},
+      {"abc", "Abc"},
+      {"ABC", "ABC"},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},
+      {"\xC3\x9F"
+       "a",
+       "SSa"},
+      {"1a", "1a"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(capitalizingFirstLetter(in), out) << in;
 }
@@ -33,7 +39,8 @@ TEST(StringHelpers, TruncAndSubstringCountCharacters) {
   EXPECT_EQ(trunc("abc", 3, "..."), "abc");
   EXPECT_EQ(trunc("", 0, "..."), "");
   // A family emoji (one character, seven code points) and an e with a combining accent.
-  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  const std::string family =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
   const std::string text = family + "e\xCC\x81x";
   EXPECT_EQ(trunc(text, 2, "~"), family + "e\xCC\x81~");
   EXPECT_EQ(substring(text, 1, 1), "e\xCC\x81");
@@ -46,20 +53,21 @@ TEST(StringHelpers, TruncAndSubstringCountCharacters) {
 
 TEST(StringHelpers, RangeFromUtf16Range) {
   // "a" (1 unit), thumbs-up with skin tone (4 units, one character), "e"+accent (2 units), "z".
-  const std::string text = "a\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "e\xCC\x81z";
+  const std::string text =
+      "a\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+      "e\xCC\x81z";
   struct Case {
     std::size_t location, length;
     std::optional<TextRange> range;
   };
   const Case cases[] = {
-      {0, 1, TextRange{0, 1}},   {1, 4, TextRange{1, 9}},  {5, 2, TextRange{9, 12}},
-      {7, 1, TextRange{12, 13}}, {8, 0, TextRange{13, 13}}, {0, 8, TextRange{0, 13}},
-      {2, 1, std::nullopt},      // inside the surrogate pair
-      {1, 2, std::nullopt},      // ends between the emoji and its skin tone
-      {5, 1, std::nullopt},      // splits the combining mark from its base
-      {8, 1, std::nullopt},      // beyond the end
-      {9, 0, std::nullopt},
-      {1, SIZE_MAX, std::nullopt},
+      {0, 1, TextRange{0, 1}},   {1, 4, TextRange{1, 9}},     {5, 2, TextRange{9, 12}},
+      {7, 1, TextRange{12, 13}}, {8, 0, TextRange{13, 13}},   {0, 8, TextRange{0, 13}},
+      {2, 1, std::nullopt},  // inside the surrogate pair
+      {1, 2, std::nullopt},  // ends between the emoji and its skin tone
+      {5, 1, std::nullopt},  // splits the combining mark from its base
+      {8, 1, std::nullopt},  // beyond the end
+      {9, 0, std::nullopt},      {1, SIZE_MAX, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.location << "+" << c.length);

@@ -7,7 +7,9 @@
 namespace halvoran {
 namespace {
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 NSError gateway(std::int64_t code, std::string body) {
   return makeHTTPError(bytes(body), code);
@@ -22,10 +24,12 @@ TEST(GatewayError, HttpErrorKeepsUtf8BodiesAndDescribesTheRest) {
 
   const auto empty = makeHTTPError(bytes(""), 500);
   EXPECT_EQ(empty.localizedRecoverySuggestion(), "");
-  EXPECT_EQ(apiErrorMessage(empty), "The operation couldn\u2019t be completed. "
-                                    "(com.halvoran.apiGateway error 500.)");
+  EXPECT_EQ(apiErrorMessage(empty),
+            "The operation couldn\u2019t be completed. "
+            "(com.halvoran.apiGateway error 500.)");
 
-  for (const auto& body : {std::optional(bytes("\xff\xfe")), std::optional<std::vector<std::uint8_t>>()}) {
+  for (const auto& body :
+       {std::optional(bytes("\xff\xfe")), std::optional<std::vector<std::uint8_t>>()}) {
     const auto binary = makeHTTPError(body, 502);
     EXPECT_FALSE(binary.localizedRecoverySuggestion().has_value());
     EXPECT_EQ(apiErrorMessage(binary), "An unknown server error ocurred. Please try again.");
@@ -43,8 +47,9 @@ TEST(GatewayError, MakeErrorIsCodeOneWithItsMessage) {
 }
 
 TEST(GatewayError, MessageAndFieldErrorsFromTheBody) {
-  const std::string fallback = "The operation couldn\u2019t be completed. "
-                               "(com.halvoran.apiGateway error 400.)";
+  const std::string fallback =
+      "The operation couldn\u2019t be completed. "
+      "(com.halvoran.apiGateway error 400.)";
   struct Case {
     std::string body;
     std::string message;
@@ -73,11 +78,15 @@ TEST(GatewayError, MessageAndFieldErrorsFromTheBody) {
 
 TEST(HTTPStatus, OnlyNamedCodesHaveACase) {
   const std::pair<std::int64_t, std::optional<HTTPStatus>> cases[] = {
-      {0, HTTPStatus::unknown},       {200, HTTPStatus::ok},
-      {304, HTTPStatus::notModified}, {401, HTTPStatus::unauthorized},
+      {0, HTTPStatus::unknown},
+      {200, HTTPStatus::ok},
+      {304, HTTPStatus::notModified},
+      {401, HTTPStatus::unauthorized},
       {503, HTTPStatus::serviceUnavailable},
-      {400, std::nullopt},            {422, std::nullopt},
-      {504, std::nullopt},            {1, std::nullopt},
+      {400, std::nullopt},
+      {422, std::nullopt},
+      {504, std::nullopt},
+      {1, std::nullopt},
   };
   for (const auto& [code, status] : cases) EXPECT_EQ(httpStatusFromRawValue(code), status) << code;
 }

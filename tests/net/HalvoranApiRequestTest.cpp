@@ -166,8 +166,8 @@ TEST_F(RequestTest, ParametersGoToTheQueryOrTheBody) {
        params({{"limit", 100}}), base + "streams/s1/messages?limit=100", "<none>", form},
       {"get without params", HTTPMethod::get, Endpoint::profile(), nullptr, base + "profile",
        "<none>", form},
-      {"get with empty params", HTTPMethod::get, Endpoint::profile(), params({}),
-       base + "profile?", "<none>", form},
+      {"get with empty params", HTTPMethod::get, Endpoint::profile(), params({}), base + "profile?",
+       "<none>", form},
       {"list value", HTTPMethod::get, Endpoint::pharmaciesSearch(), params({{"ids", {1, 2}}}),
        base + "pharmacies/search?ids=%5B1%2C%202%5D", "<none>", form},
       {"reserved characters stay inside their value", HTTPMethod::get, Endpoint::pharmaciesSearch(),
@@ -199,9 +199,9 @@ TEST_F(RequestTest, BuiltHeadersComeInOrderAndExtrasWin) {
   const auto built = build(r, {"en-US", "es-US"});
   std::vector<std::string> names;
   for (const auto& [name, value] : built.headerFields) names.push_back(name);
-  const std::vector<std::string> expected{"Accept-Encoding", "Accept-Language", "Accept",
-                                          "Content-Type", "X-IOS-BUILD-NUMBER", "User-Agent",
-                                          "Authorization", "X-Extra"};
+  const std::vector<std::string> expected{
+      "Accept-Encoding",    "Accept-Language", "Accept",        "Content-Type",
+      "X-IOS-BUILD-NUMBER", "User-Agent",      "Authorization", "X-Extra"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(built.value("Accept"), "text/plain");
   EXPECT_EQ(built.value("Accept-Encoding"), "gzip;q=1.0, compress;q=0.5");
@@ -232,13 +232,13 @@ TEST_F(RequestTest, TheTokenIsSignedOnceAndTheRootReadAtBuildTime) {
 
 TEST_F(RequestTest, AcceptLanguageTakesAtMostSixLanguages) {
   EXPECT_EQ(*acceptHeaders({}).find("Accept-Language"), "");
-  const auto header = *acceptHeaders({"a", "b", "c", "d", "e", "f", "g", "h"}).find("Accept-Language");
+  const auto header =
+      *acceptHeaders({"a", "b", "c", "d", "e", "f", "g", "h"}).find("Accept-Language");
   EXPECT_EQ(header, "a;q=1.0, b;q=0.9, c;q=0.8, d;q=0.7, e;q=0.6, f;q=0.5");
 }
 
 TEST_F(RequestTest, ValuesJsonCannotHoldFailTheBuild) {
-  const Parameters cases[] = {params({{"x", std::nan("")}}),
-                              params({{"x", {1.0, HUGE_VAL}}}),
+  const Parameters cases[] = {params({{"x", std::nan("")}}), params({{"x", {1.0, HUGE_VAL}}}),
                               params({{"x", "\xff"}})};
   for (const auto& p : cases) {
     const auto built = buildURLRequest(request(HTTPMethod::post, Endpoint::profile(), p), {});

@@ -33,7 +33,9 @@ std::string certificate(std::string_view name) {
   return text(fixtures().at("certificates").as_object(), name);
 }
 
-platform::Date fixtureNow() { return at(static_cast<double>(fixtures().at("now").as_int64())); }
+platform::Date fixtureNow() {
+  return at(static_cast<double>(fixtures().at("now").as_int64()));
+}
 
 std::string fixtureToken(std::string_view name) {
   for (const auto& entry : fixtures().at("tokens").as_array()) {
@@ -84,12 +86,12 @@ TEST(HalvoranJWT, CertificateProblemsRejectTheGoodToken) {
     bool logged;
   };
   const Case cases[] = {
-      {certificate("other"), false},               // signature does not verify
-      {certificate("ec"), false},                  // not an RSA key
-      {certificate("not a certificate"), true},    // no certificate from the data
+      {certificate("other"), false},             // signature does not verify
+      {certificate("ec"), false},                // not an RSA key
+      {certificate("not a certificate"), true},  // no certificate from the data
       {certificate("certificate with trailing bytes"), true},
-      {"QQ", true},                                // decodes to one byte, not a certificate
-      {"A", false},                                // not Base64 at all
+      {"QQ", true},  // decodes to one byte, not a certificate
+      {"A", false},  // not Base64 at all
   };
   for (const auto& c : cases) {
     const auto result = verifySdkToken(fixtureToken("good"), c.certificate, fixtureNow());
@@ -99,8 +101,7 @@ TEST(HalvoranJWT, CertificateProblemsRejectTheGoodToken) {
 }
 
 TEST(HalvoranJWT, LineWrappedCertificateVerifies) {
-  EXPECT_TRUE(
-      HalvoranJWT::make(fixtureToken("good"), certificate("signer wrapped"), fixtureNow()));
+  EXPECT_TRUE(HalvoranJWT::make(fixtureToken("good"), certificate("signer wrapped"), fixtureNow()));
 }
 
 TEST(HalvoranJWT, EqualityIgnoresTheTokenText) {
@@ -132,7 +133,8 @@ TEST(SDKCredential, FixtureSecretsParseAsMarked) {
 bj::object payloadOf(const std::string& token) {
   const auto first = token.find('.');
   const auto second = token.find('.', first + 1);
-  const auto bytes = base64::decodeUrl(std::string_view(token).substr(first + 1, second - first - 1));
+  const auto bytes =
+      base64::decodeUrl(std::string_view(token).substr(first + 1, second - first - 1));
   return bj::parse(std::string(bytes->begin(), bytes->end())).as_object();
 }
 
@@ -141,7 +143,8 @@ TEST(RequestToken, ExpiryIsNowPlus120SecondsTruncated) {
     double now;
     std::int64_t exp;
   };
-  const Case cases[] = {{10.9, 130}, {0.0, 120}, {-0.5, 119}, {-130.5, -10}, {1.7e9 + 0.999, 1'700'000'120}};
+  const Case cases[] = {
+      {10.9, 130}, {0.0, 120}, {-0.5, 119}, {-130.5, -10}, {1.7e9 + 0.999, 1'700'000'120}};
   for (const auto& c : cases) {
     const auto token = HalvoranJWT::jwtForRequest("sdk.token.text", "key", at(c.now));
     ASSERT_TRUE(token.has_value());
@@ -161,7 +164,10 @@ TEST(RequestToken, PayloadHoldsExactlyExpAndTheTokenText) {
 
 TEST(RequestToken, RefusesTextsThatAreNotUtf8) {
   EXPECT_FALSE(HalvoranJWT::jwtForRequest("token", "\xff", at(0)).has_value());
-  EXPECT_FALSE(HalvoranJWT::jwtForRequest("tok\xc0\xaf" "en", "key", at(0)).has_value());
+  EXPECT_FALSE(HalvoranJWT::jwtForRequest("tok\xc0\xaf"
+                                          "en",
+                                          "key", at(0))
+                   .has_value());
 }
 
 TEST(RequestToken, VerifiesWithPyJWT) {

@@ -29,7 +29,8 @@ platform::Bitmap bitmap(int width, int height, std::uint8_t shade = 90) {
 
 // Fixed boundary digits and UUIDs; the "encoders" give fixed bytes (PNG-1, PNG-2, ...).
 MultipartSeams fixedSeams() {
-  auto randoms = std::make_shared<std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0xabcd, 0x12345678});
+  auto randoms =
+      std::make_shared<std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0xabcd, 0x12345678});
   auto uuids = std::make_shared<std::vector<std::string>>(std::vector<std::string>{
       "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "00000000-0000-4000-8000-000000000002"});
   auto pngCount = std::make_shared<int>(0);
@@ -64,7 +65,9 @@ URLRequest builtRequest() {
   return r;
 }
 
-Parameters params(bj::object object) { return std::make_shared<const bj::object>(std::move(object)); }
+Parameters params(bj::object object) {
+  return std::make_shared<const bj::object>(std::move(object));
+}
 
 Bytes fixture(const std::string& name) {
   const auto text = testing_net::readNetFixture(name);
@@ -120,7 +123,8 @@ TEST(Multipart, ImagesThatCannotBeEncodedFailWithTheImageError) {
   const MultipartResult results[] = {
       multipartRequest(builtRequest(), broken, "profile_image", nullptr),
       multipartRequest(builtRequest(), {{"a", bitmap(1, 1)}, {"b", broken}}, nullptr),
-      multipartRequest(builtRequest(), std::map<std::string, platform::Bitmap>{}, params({{"k", "v"}})),
+      multipartRequest(builtRequest(), std::map<std::string, platform::Bitmap>{},
+                       params({{"k", "v"}})),
   };
   for (const auto& result : results) {
     ASSERT_TRUE(std::holds_alternative<NSError>(result));
@@ -142,7 +146,8 @@ TEST(Multipart, EachUploadDrawsItsOwnBoundaryAndFileName) {
   const auto first = ok(multipartRequest(builtRequest(), image, "profile_image", nullptr));
   const auto second = ok(multipartRequest(builtRequest(), image, "profile_image", nullptr));
   EXPECT_NE(first.value("Content-Type"), second.value("Content-Type"));
-  const auto boundary = first.value("Content-Type")->substr(std::string("multipart/form-data; boundary=").size());
+  const auto boundary =
+      first.value("Content-Type")->substr(std::string("multipart/form-data; boundary=").size());
   EXPECT_EQ(boundary.size(), 34U);
   EXPECT_EQ(boundary.find_first_not_of("0123456789abcdef", 18), std::string::npos) << boundary;
   EXPECT_NE(first.httpBody, second.httpBody);
@@ -153,8 +158,8 @@ bj::array parsedParts(const URLRequest& request) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
   for (const auto b : *request.httpBody) hex += {kHex[b >> 4], kHex[b & 0xF]};
-  const auto input = bj::serialize(bj::object{{"content_type", *request.value("Content-Type")},
-                                              {"body_hex", hex}});
+  const auto input = bj::serialize(
+      bj::object{{"content_type", *request.value("Content-Type")}, {"body_hex", hex}});
   const auto run = testing_net::runPeerScript("parse_multipart.py", input);
   EXPECT_EQ(run.exitCode, 0);
   const auto out = bj::parse(run.output).as_object();
@@ -186,7 +191,8 @@ TEST(Multipart, AnIndependentParserReadsRealImageUploads) {
   EXPECT_EQ(parts[2].at("name").as_string(), "message[message_type]");
   EXPECT_EQ(parts[3].at("name").as_string(), "odd %22name%22%0D%0AX: y");
 
-  const auto png = ok(multipartRequest(builtRequest(), {{"b", image}, {"a", bitmap(1, 1)}}, nullptr));
+  const auto png =
+      ok(multipartRequest(builtRequest(), {{"b", image}, {"a", bitmap(1, 1)}}, nullptr));
   const auto pngParts = parsedParts(png);
   ASSERT_EQ(pngParts.size(), 2U);
   std::set<std::string> fileNames;

@@ -18,7 +18,8 @@ const std::string kEvent =
     R"("profile_image_url":"","initials":"D"}})";
 const std::string kEncounter =
     R"({"id":"e1","created_at":"2024-03-05T14:07:00Z","last_updated_at":"2024-03-05T14:07:00Z",)"
-    R"("state":"active","stream_id":"s1","patient":)" + kPatient + "}";
+    R"("state":"active","stream_id":"s1","patient":)" +
+    kPatient + "}";
 
 std::string page(const std::string& data, const std::string& links) {
   std::string out = "{";
@@ -85,9 +86,14 @@ TEST(GetEncountersApiResponse, DataAndLinksAreRequired) {
 
 TEST(LinksValue, WholeNumbersOrTexts) {
   const std::pair<std::string, LinksValue> cases[] = {
-      {"3", {3, std::nullopt}},    {"3.0", {3, std::nullopt}},  {R"("3")", {std::nullopt, "3"}},
-      {"2.5", {}},                 {"null", {}},                {"true", {}},
-      {"[1]", {}},                 {R"({"a":1})", {}},
+      {"3", {3, std::nullopt}},
+      {"3.0", {3, std::nullopt}},
+      {R"("3")", {std::nullopt, "3"}},
+      {"2.5", {}},
+      {"null", {}},
+      {"true", {}},
+      {"[1]", {}},
+      {R"({"a":1})", {}},
   };
   for (const auto& [text, expected] : cases) {
     const auto decoded = json::decode<LinksValue>(text);

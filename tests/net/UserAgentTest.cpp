@@ -69,9 +69,9 @@ TEST(UserAgent, StagingHostCheck) {
     bool staging;
   };
   const Case cases[] = {
-      {"com.example.staging", false, true},   {"com.example.staging.app", false, true},
-      {"com.example.staging", true, false},   {"com.example.Staging", false, false},
-      {"com.example.prod", false, false},     {std::nullopt, false, false},
+      {"com.example.staging", false, true}, {"com.example.staging.app", false, true},
+      {"com.example.staging", true, false}, {"com.example.Staging", false, false},
+      {"com.example.prod", false, false},   {std::nullopt, false, false},
   };
   for (const auto& c : cases) {
     platform::SystemFacts facts;

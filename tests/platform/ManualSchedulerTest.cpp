@@ -15,7 +15,9 @@ struct ManualSchedulerTest : testing::Test {
   std::shared_ptr<ManualScheduler> clock = runtime->manualScheduler();
   std::vector<std::string> log;
   Task note(std::string what) {
-    return [this, what] { log.push_back(what + "@" + std::to_string(clock->uptime() / milliseconds(1))); };
+    return [this, what] {
+      log.push_back(what + "@" + std::to_string(clock->uptime() / milliseconds(1)));
+    };
   }
 };
 

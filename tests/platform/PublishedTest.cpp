@@ -39,8 +39,8 @@ TEST(Published, HandlersMaySubscribePublishAndCancelFromInsideADelivery) {
   });
   subject.send(1);
   subject.send(5);
-  EXPECT_EQ(got, (std::vector<std::string>{"first:0", "first:1", "second:1", "first:2",
-                                           "second:2", "second:5"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"first:0", "first:1", "second:1", "first:2", "second:2",
+                                           "second:5"}));
 }
 
 TEST(Published, OperatorsDropFirstAndMap) {

@@ -108,8 +108,8 @@ TEST(ThreadedRuntime, RealTimerFiresOnItsQueueAndCancelStopsRepeats) {
   std::condition_variable cv;
   int ticks = 0;
   bool onQueue = true;
-  auto timer = runtime->scheduler()->every(std::chrono::milliseconds(1), std::chrono::milliseconds(1),
-                                           queue, [&] {
+  auto timer = runtime->scheduler()->every(std::chrono::milliseconds(1),
+                                           std::chrono::milliseconds(1), queue, [&] {
                                              const std::lock_guard lock(m);
                                              onQueue = onQueue && queue->isCurrent();
                                              ++ticks;

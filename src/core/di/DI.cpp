@@ -2,11 +2,11 @@
 
 #include "core/images/HalvoranImageCache.h"
 #include "core/logger/Logger.h"
+#include "core/state/MainStore.h"
+#include "core/state/SessionTokenProbe.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
 #include "core/storage/SecStore.h"
-#include "core/state/MainStore.h"
-#include "core/state/SessionTokenProbe.h"
 #include "net/HalvoranJWT.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/time/DateProvider.h"
@@ -27,12 +27,13 @@ std::shared_ptr<AppStore> makeSharedMainStore(const DI::Context& context) {
 // held and until when, without ever seeing the token.
 std::shared_ptr<SecStore> makeSecStore() {
   auto store = std::make_shared<SecStore>();
-  SessionTokenProbe::install([weak = std::weak_ptr<SecStore>(store)]() -> std::optional<platform::Date> {
-    const auto held = weak.lock();
-    const auto jwt = held ? held->jwt() : nullptr;
-    if (!jwt) return std::nullopt;
-    return jwt->expiresAt();
-  });
+  SessionTokenProbe::install(
+      [weak = std::weak_ptr<SecStore>(store)]() -> std::optional<platform::Date> {
+        const auto held = weak.lock();
+        const auto jwt = held ? held->jwt() : nullptr;
+        if (!jwt) return std::nullopt;
+        return jwt->expiresAt();
+      });
   return store;
 }
 

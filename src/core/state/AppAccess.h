@@ -9,9 +9,12 @@ enum class Access { authenticated, loggedOut, unauthenticated };
 
 constexpr std::string_view name(Access access) noexcept {
   switch (access) {
-    case Access::authenticated: return "authenticated";
-    case Access::loggedOut: return "loggedOut";
-    case Access::unauthenticated: return "unauthenticated";
+    case Access::authenticated:
+      return "authenticated";
+    case Access::loggedOut:
+      return "loggedOut";
+    case Access::unauthenticated:
+      return "unauthenticated";
   }
   return {};
 }

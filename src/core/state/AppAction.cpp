@@ -25,16 +25,24 @@ bool sameError(const CError& a, const CError& b) {
   return a.title == b.title && a.message == b.message;
 }
 
-bool same(const A::AccessGranted& a, const A::AccessGranted& b) { return sameUser(a.user, b.user); }
-bool same(const A::AccessDenied& a, const A::AccessDenied& b) { return sameError(a.error, b.error); }
+bool same(const A::AccessGranted& a, const A::AccessGranted& b) {
+  return sameUser(a.user, b.user);
+}
+bool same(const A::AccessDenied& a, const A::AccessDenied& b) {
+  return sameError(a.error, b.error);
+}
 bool same(const A::DeviceTokenStateChanged& a, const A::DeviceTokenStateChanged& b) {
   return a.registration == b.registration;
 }
-bool same(const A::Error& a, const A::Error& b) { return sameError(a.error, b.error); }
+bool same(const A::Error& a, const A::Error& b) {
+  return sameError(a.error, b.error);
+}
 bool same(const A::ReachabilityChanged& a, const A::ReachabilityChanged& b) {
   return a.reachable == b.reachable;
 }
-bool same(const A::AppChangedActive& a, const A::AppChangedActive& b) { return a.state == b.state; }
+bool same(const A::AppChangedActive& a, const A::AppChangedActive& b) {
+  return a.state == b.state;
+}
 bool same(const A::MessageNotificationPending& a, const A::MessageNotificationPending& b) {
   return a.streamId == b.streamId;
 }
@@ -70,7 +78,8 @@ bool same(const A::UpdateNotificationCount& a, const A::UpdateNotificationCount&
 bool same(const A::NavigateToLabsNext& a, const A::NavigateToLabsNext& b) {
   return a.navigate == b.navigate;
 }
-bool same(const A::NavigateToNotificationCenterNext& a, const A::NavigateToNotificationCenterNext& b) {
+bool same(const A::NavigateToNotificationCenterNext& a,
+          const A::NavigateToNotificationCenterNext& b) {
   return a.navigate == b.navigate;
 }
 // The in-app pending case and every case without payload: the case alone.
@@ -86,15 +95,23 @@ template <class T>
 std::string idText(const std::shared_ptr<const T>& record) {
   return record ? "id " + std::to_string(record->id) : std::string("nil");
 }
-std::string flag(bool value) { return value ? "true" : "false"; }
+std::string flag(bool value) {
+  return value ? "true" : "false";
+}
 
 struct Describe {
-  std::string operator()(const A::AccessGranted& c) const { return "accessGranted(" + idText(c.user) + ")"; }
-  std::string operator()(const A::AccessDenied& c) const { return "accessDenied(" + c.error.debugDescription() + ")"; }
+  std::string operator()(const A::AccessGranted& c) const {
+    return "accessGranted(" + idText(c.user) + ")";
+  }
+  std::string operator()(const A::AccessDenied& c) const {
+    return "accessDenied(" + c.error.debugDescription() + ")";
+  }
   std::string operator()(const A::DeviceTokenStateChanged& c) const {
     return "deviceTokenStateChanged(" + c.registration.description() + ")";
   }
-  std::string operator()(const A::Error& c) const { return "error(" + c.error.debugDescription() + ")"; }
+  std::string operator()(const A::Error& c) const {
+    return "error(" + c.error.debugDescription() + ")";
+  }
   std::string operator()(const A::ReachabilityChanged& c) const {
     return "reachabilityChanged(reachable: " + (c.reachable ? flag(*c.reachable) : "nil") + ")";
   }
@@ -119,25 +136,38 @@ struct Describe {
   std::string operator()(const A::ConfigUpdated& c) const {
     return "configUpdated(" + (c.config ? c.config->description() : std::string("nil")) + ")";
   }
-  std::string operator()(const A::UpdateCurrentUser& c) const { return "updateCurrentUser(" + idText(c.user) + ")"; }
+  std::string operator()(const A::UpdateCurrentUser& c) const {
+    return "updateCurrentUser(" + idText(c.user) + ")";
+  }
   std::string operator()(const A::UpdateCurrentDependent& c) const {
     return "updateCurrentDependent(" + idText(c.dependent) + ")";
   }
-  std::string operator()(const A::UpdateDependent& c) const { return "updateDependent(" + idText(c.dependent) + ")"; }
-  std::string operator()(const A::UpdateCustomer& c) const { return "updateCustomer(" + idText(c.customer) + ")"; }
-  std::string operator()(const A::UpdateNotificationCount& c) const {
-    return "updateNotificationCount(" + std::to_string(c.counts ? c.counts->size() : 0) + " entries)";
+  std::string operator()(const A::UpdateDependent& c) const {
+    return "updateDependent(" + idText(c.dependent) + ")";
   }
-  std::string operator()(const A::NavigateToLabsNext& c) const { return "navigateToLabsNext(" + flag(c.navigate) + ")"; }
+  std::string operator()(const A::UpdateCustomer& c) const {
+    return "updateCustomer(" + idText(c.customer) + ")";
+  }
+  std::string operator()(const A::UpdateNotificationCount& c) const {
+    return "updateNotificationCount(" + std::to_string(c.counts ? c.counts->size() : 0) +
+           " entries)";
+  }
+  std::string operator()(const A::NavigateToLabsNext& c) const {
+    return "navigateToLabsNext(" + flag(c.navigate) + ")";
+  }
   std::string operator()(const A::NavigateToNotificationCenterNext& c) const {
     return "navigateToNotificationCenterNext(" + flag(c.navigate) + ")";
   }
   std::string operator()(const A::LogOut&) const { return "logOut"; }
   std::string operator()(const A::LoggedOut&) const { return "loggedOut"; }
-  std::string operator()(const A::UpdateStreamViewModels&) const { return "updateStreamViewModels"; }
+  std::string operator()(const A::UpdateStreamViewModels&) const {
+    return "updateStreamViewModels";
+  }
   std::string operator()(const A::UserChangedSystemFont&) const { return "userChangedSystemFont"; }
   std::string operator()(const A::WebSocketDisconnected&) const { return "webSocketDisconnected"; }
-  std::string operator()(const A::WebSocketAuthenticated&) const { return "webSocketAuthenticated"; }
+  std::string operator()(const A::WebSocketAuthenticated&) const {
+    return "webSocketAuthenticated";
+  }
   std::string operator()(const A::WebSocketUpdateLastReceivedTimestamp&) const {
     return "webSocketUpdateLastReceivedTimestamp";
   }
@@ -149,6 +179,8 @@ bool operator==(const Action& a, const Action& b) {
   return sameCase(a.value_, b.value_, [](const auto& x, const auto& y) { return same(x, y); });
 }
 
-std::string Action::description() const { return "App.Action." + std::visit(Describe{}, value_); }
+std::string Action::description() const {
+  return "App.Action." + std::visit(Describe{}, value_);
+}
 
 }  // namespace halvoran::App

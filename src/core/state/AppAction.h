@@ -30,25 +30,63 @@ class Action {
   using CustomerPtr = std::shared_ptr<const Customer>;
   using ConfigPtr = std::shared_ptr<const HalvoranConfig>;
 
-  struct AccessGranted { UserPtr user; };  // null: the profile answer held no user
-  struct AccessDenied { CError error; };
-  struct DeviceTokenStateChanged { DeviceTokenRegistration registration; };
-  struct Error { CError error; };
-  struct ReachabilityChanged { std::optional<bool> reachable; };
-  struct AppChangedActive { AppActiveState state; };
-  struct MessageNotificationPending { std::optional<std::string> streamId; };
-  struct VideoNotificationPending { std::optional<std::string> streamId; };
-  struct LabsNotificationPending { std::optional<std::string> streamId; };
-  struct InAppNotificationPending { std::optional<std::string> streamId; };
-  struct ConfigureLaunchOptions { std::optional<LaunchOptions> options; };
-  struct ConfigUpdated { ConfigPtr config; };
-  struct UpdateCurrentUser { UserPtr user; };
-  struct UpdateCurrentDependent { DependentPtr dependent; };  // null: the patient himself
-  struct UpdateDependent { DependentPtr dependent; };
-  struct UpdateCustomer { CustomerPtr customer; };
-  struct UpdateNotificationCount { SharedNotificationCounts counts; };
-  struct NavigateToLabsNext { bool navigate; };
-  struct NavigateToNotificationCenterNext { bool navigate; };
+  struct AccessGranted {
+    UserPtr user;
+  };  // null: the profile answer held no user
+  struct AccessDenied {
+    CError error;
+  };
+  struct DeviceTokenStateChanged {
+    DeviceTokenRegistration registration;
+  };
+  struct Error {
+    CError error;
+  };
+  struct ReachabilityChanged {
+    std::optional<bool> reachable;
+  };
+  struct AppChangedActive {
+    AppActiveState state;
+  };
+  struct MessageNotificationPending {
+    std::optional<std::string> streamId;
+  };
+  struct VideoNotificationPending {
+    std::optional<std::string> streamId;
+  };
+  struct LabsNotificationPending {
+    std::optional<std::string> streamId;
+  };
+  struct InAppNotificationPending {
+    std::optional<std::string> streamId;
+  };
+  struct ConfigureLaunchOptions {
+    std::optional<LaunchOptions> options;
+  };
+  struct ConfigUpdated {
+    ConfigPtr config;
+  };
+  struct UpdateCurrentUser {
+    UserPtr user;
+  };
+  struct UpdateCurrentDependent {
+    DependentPtr dependent;
+  };  // null: the patient himself
+  struct UpdateDependent {
+    DependentPtr dependent;
+  };
+  struct UpdateCustomer {
+    CustomerPtr customer;
+  };
+  struct UpdateNotificationCount {
+    SharedNotificationCounts counts;
+  };
+  struct NavigateToLabsNext {
+    bool navigate;
+  };
+  struct NavigateToNotificationCenterNext {
+    bool navigate;
+  };
   struct LogOut {};
   struct LoggedOut {};
   struct UpdateStreamViewModels {};
@@ -57,15 +95,15 @@ class Action {
   struct WebSocketAuthenticated {};
   struct WebSocketUpdateLastReceivedTimestamp {};
 
-  using Case = std::variant<AccessGranted, AccessDenied, DeviceTokenStateChanged, Error,
-                            ReachabilityChanged, AppChangedActive, MessageNotificationPending,
-                            VideoNotificationPending, LabsNotificationPending,
-                            InAppNotificationPending, ConfigureLaunchOptions, ConfigUpdated,
-                            UpdateCurrentUser, UpdateCurrentDependent, UpdateDependent,
-                            UpdateCustomer, UpdateNotificationCount, NavigateToLabsNext,
-                            NavigateToNotificationCenterNext, LogOut, LoggedOut,
-                            UpdateStreamViewModels, UserChangedSystemFont, WebSocketDisconnected,
-                            WebSocketAuthenticated, WebSocketUpdateLastReceivedTimestamp>;
+  using Case =
+      std::variant<AccessGranted, AccessDenied, DeviceTokenStateChanged, Error, ReachabilityChanged,
+                   AppChangedActive, MessageNotificationPending, VideoNotificationPending,
+                   LabsNotificationPending, InAppNotificationPending, ConfigureLaunchOptions,
+                   ConfigUpdated, UpdateCurrentUser, UpdateCurrentDependent, UpdateDependent,
+                   UpdateCustomer, UpdateNotificationCount, NavigateToLabsNext,
+                   NavigateToNotificationCenterNext, LogOut, LoggedOut, UpdateStreamViewModels,
+                   UserChangedSystemFont, WebSocketDisconnected, WebSocketAuthenticated,
+                   WebSocketUpdateLastReceivedTimestamp>;
 
   static Action accessGranted(UserPtr user) { return Action(AccessGranted{std::move(user)}); }
   static Action accessDenied(CError error) { return Action(AccessDenied{std::move(error)}); }
@@ -93,15 +131,17 @@ class Action {
     return Action(ConfigureLaunchOptions{std::move(options)});
   }
   static Action configUpdated(ConfigPtr config) { return Action(ConfigUpdated{std::move(config)}); }
-  static Action updateCurrentUser(UserPtr user) { return Action(UpdateCurrentUser{std::move(user)}); }
+  static Action updateCurrentUser(UserPtr user) {
+    return Action(UpdateCurrentUser{std::move(user)});
+  }
   static Action updateCurrentDependent(DependentPtr d) {
     return Action(UpdateCurrentDependent{std::move(d)});
   }
   static Action updateDependent(DependentPtr d) { return Action(UpdateDependent{std::move(d)}); }
   static Action updateCustomer(CustomerPtr c) { return Action(UpdateCustomer{std::move(c)}); }
   static Action updateNotificationCount(NotificationCounts counts) {
-    return Action(UpdateNotificationCount{
-        std::make_shared<const NotificationCounts>(std::move(counts))});
+    return Action(
+        UpdateNotificationCount{std::make_shared<const NotificationCounts>(std::move(counts))});
   }
   static Action navigateToLabsNext(bool navigate) { return Action(NavigateToLabsNext{navigate}); }
   static Action navigateToNotificationCenterNext(bool navigate) {
@@ -119,9 +159,13 @@ class Action {
 
   const Case& value() const noexcept { return value_; }
   template <class C>
-  const C* as() const noexcept { return std::get_if<C>(&value_); }
+  const C* as() const noexcept {
+    return std::get_if<C>(&value_);
+  }
   template <class C>
-  bool is() const noexcept { return std::holds_alternative<C>(value_); }
+  bool is() const noexcept {
+    return std::holds_alternative<C>(value_);
+  }
 
   // Equal when the cases match and the payloads agree on what identifies them (a user's id and
   // kind, an error's title and message, a registration's case). Always reflexive.

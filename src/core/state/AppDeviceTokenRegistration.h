@@ -21,7 +21,8 @@ class DeviceTokenRegistration {
   const std::vector<std::uint8_t>& token() const noexcept { return token_; }
 
   // Two registrations are equal by case alone: the token bytes take no part.
-  friend bool operator==(const DeviceTokenRegistration& a, const DeviceTokenRegistration& b) noexcept {
+  friend bool operator==(const DeviceTokenRegistration& a,
+                         const DeviceTokenRegistration& b) noexcept {
     return a.isRegister_ == b.isRegister_;
   }
 

@@ -41,13 +41,13 @@ State::State(platform::Date createdAt) : webSocketLastReceivedTimestamp(createdA
 #endif
 
 std::string State::debugDescription() const {
-  return "App State\njwt: " + tokenText() +
-         "\nACTIVE STREAM: " + activeStream.debugDescription() +
+  return "App State\njwt: " + tokenText() + "\nACTIVE STREAM: " + activeStream.debugDescription() +
          "\ncurrentUser: " + userText(currentUser.value()) +
          "\nMODELS: " + models.debugDescription() +
          "\nwebSocketAuthenticated: " + (webSocketAuthenticated.value() ? "true" : "false") +
          "\nwebSocketRetries: " + std::to_string(webSocketRetries.value()) +
-         "\nwebSocketLastReceivedTimestamp: " + state_text::dateText(webSocketLastReceivedTimestamp) +
+         "\nwebSocketLastReceivedTimestamp: " +
+         state_text::dateText(webSocketLastReceivedTimestamp) +
          "\nactiveVideoSession: " + videoSessionText(activeVideoSession) +
          "\nconfig: " + configText(config);
 }

@@ -79,8 +79,8 @@ struct State {
   Models models;
 
   // Ten lines: a heading, whether a session token is held (never the token), the open
-  // conversation, the user's id (never a name), the models, the real-time channel's three fields, the video
-  // session and the configuration's version.
+  // conversation, the user's id (never a name), the models, the real-time channel's three fields,
+  // the video session and the configuration's version.
   std::string debugDescription() const;
 };
 

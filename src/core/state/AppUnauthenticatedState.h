@@ -14,7 +14,9 @@ class UnauthenticatedState {
  public:
   class Status {
    public:
-    struct Failed { CError error; };
+    struct Failed {
+      CError error;
+    };
     struct None {};
     struct Succeeded {};
     struct UnrecoverablyFailed {};
@@ -27,7 +29,9 @@ class UnauthenticatedState {
 
     const Case& value() const noexcept { return value_; }
     template <class C>
-    bool is() const noexcept { return std::holds_alternative<C>(value_); }
+    bool is() const noexcept {
+      return std::holds_alternative<C>(value_);
+    }
     // The error of a `failed` status.
     const CError* failure() const noexcept {
       const auto* f = std::get_if<Failed>(&value_);
@@ -39,7 +43,9 @@ class UnauthenticatedState {
     Case value_;
   };
 
-  static UnauthenticatedState logIn(Status status) { return UnauthenticatedState(std::move(status)); }
+  static UnauthenticatedState logIn(Status status) {
+    return UnauthenticatedState(std::move(status));
+  }
   static UnauthenticatedState loggedOut() { return UnauthenticatedState(std::nullopt); }
 
   bool isLoggedOut() const noexcept { return !logIn_.has_value(); }

@@ -6,7 +6,8 @@
 namespace halvoran {
 
 App::State CacheReducer::handle(const halvoran::Action& action, App::State state) const {
-  if (const auto* app = action.as<App::Action>(); app && app->is<App::Action::WebSocketDisconnected>()) {
+  if (const auto* app = action.as<App::Action>();
+      app && app->is<App::Action::WebSocketDisconnected>()) {
     state.cachedEventStreams = std::make_shared<const App::State::StreamIds>();
     state.activeStream.allLoaded = false;
   } else if (const auto* cache = action.as<Cache::Action>()) {

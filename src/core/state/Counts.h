@@ -14,10 +14,12 @@ struct Counts {
 
   // Each count on its own tab-indented line, the text beginning with the line break.
   std::string debugDescription() const {
-    return "\n\tinternalEncountersForCurrentUser: " + std::to_string(internalEncountersForCurrentUser) +
+    return "\n\tinternalEncountersForCurrentUser: " +
+           std::to_string(internalEncountersForCurrentUser) +
            "\n\tunclaimedEncountersForCurrentUser: " +
            std::to_string(unclaimedEncountersForCurrentUser) +
-           "\n\tactiveAppointmentForCurrentUser: " + std::to_string(activeAppointmentForCurrentUser);
+           "\n\tactiveAppointmentForCurrentUser: " +
+           std::to_string(activeAppointmentForCurrentUser);
   }
 };
 

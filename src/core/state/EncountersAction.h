@@ -18,8 +18,12 @@ class Action {
   using EncounterPtr = std::shared_ptr<const Encounter>;
   using EncounterList = std::vector<EncounterPtr>;
 
-  struct SyncEncounters { std::shared_ptr<const EncounterList> encounters; };
-  struct EncounterCreated { EncounterPtr encounter; };
+  struct SyncEncounters {
+    std::shared_ptr<const EncounterList> encounters;
+  };
+  struct EncounterCreated {
+    EncounterPtr encounter;
+  };
   struct EncounterDeleted {
     std::string id;
     std::optional<std::string> streamId;
@@ -39,7 +43,9 @@ class Action {
 
   const Case& value() const noexcept { return value_; }
   template <class C>
-  const C* as() const noexcept { return std::get_if<C>(&value_); }
+  const C* as() const noexcept {
+    return std::get_if<C>(&value_);
+  }
 
   // Same case, and: the encounters' uuids position by position, or the deleted ids (the stream id
   // takes no part).

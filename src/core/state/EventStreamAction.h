@@ -27,11 +27,21 @@ class Action {
     std::shared_ptr<const EventList> events;
     bool allLoaded = false;
   };
-  struct EventCreated { EventPtr event; };
-  struct EventDeleted { EventPtr event; };
-  struct EventDeletedBy { std::int64_t id = 0; };
-  struct UpdateStream { StreamPtr stream; };
-  struct SetActiveStream { std::optional<std::string> streamId; };
+  struct EventCreated {
+    EventPtr event;
+  };
+  struct EventDeleted {
+    EventPtr event;
+  };
+  struct EventDeletedBy {
+    std::int64_t id = 0;
+  };
+  struct UpdateStream {
+    StreamPtr stream;
+  };
+  struct SetActiveStream {
+    std::optional<std::string> streamId;
+  };
   struct StreamViewStateUpdated {
     std::string streamId;
     StreamViewStateUpdate update;
@@ -46,13 +56,14 @@ class Action {
   struct Reset {};
   struct InvalidateCachedResources {};
 
-  using Case = std::variant<ServerLoadedEvents, EventCreated, EventDeleted, EventDeletedBy,
-                            UpdateStream, SetActiveStream, StreamViewStateUpdated,
-                            ParticipantsTyping, MakeRequest, DidFailLoading, Reset,
-                            InvalidateCachedResources>;
+  using Case =
+      std::variant<ServerLoadedEvents, EventCreated, EventDeleted, EventDeletedBy, UpdateStream,
+                   SetActiveStream, StreamViewStateUpdated, ParticipantsTyping, MakeRequest,
+                   DidFailLoading, Reset, InvalidateCachedResources>;
 
   static Action serverLoadedEvents(EventList events, bool allLoaded) {
-    return Action(ServerLoadedEvents{std::make_shared<const EventList>(std::move(events)), allLoaded});
+    return Action(
+        ServerLoadedEvents{std::make_shared<const EventList>(std::move(events)), allLoaded});
   }
   static Action eventCreated(EventPtr event) { return Action(EventCreated{std::move(event)}); }
   static Action eventDeleted(EventPtr event) { return Action(EventDeleted{std::move(event)}); }
@@ -75,9 +86,13 @@ class Action {
 
   const Case& value() const noexcept { return value_; }
   template <class C>
-  const C* as() const noexcept { return std::get_if<C>(&value_); }
+  const C* as() const noexcept {
+    return std::get_if<C>(&value_);
+  }
   template <class C>
-  bool is() const noexcept { return std::holds_alternative<C>(value_); }
+  bool is() const noexcept {
+    return std::holds_alternative<C>(value_);
+  }
 
   // Same case, and payloads that agree on what identifies them: a page by its set of event ids and
   // its last-page flag, an event by the event equality, a stream by its id.

@@ -11,7 +11,9 @@ std::string_view levelName(HalvoranLogLevel level) {
   return kNames[rawValue(level)];
 }
 
-std::string flag(bool value) { return value ? "true" : "false"; }
+std::string flag(bool value) {
+  return value ? "true" : "false";
+}
 
 }  // namespace
 

@@ -11,7 +11,8 @@ struct PendingRemoteNotification {
   std::string streamId;  // may be empty
   platform::Date receivedAt;
 
-  friend bool operator==(const PendingRemoteNotification&, const PendingRemoteNotification&) = default;
+  friend bool operator==(const PendingRemoteNotification&,
+                         const PendingRemoteNotification&) = default;
 };
 
 }  // namespace halvoran

@@ -33,7 +33,8 @@ bool markCards(const Models::StreamViewModels& cards, std::int64_t activeId,
   bool anyMarked = false;
   for (const auto& [patientId, list] : cards) {
     bool marked = false;
-    for (const auto& card : list) marked = marked || (card.showRedDot() && streamPatientId(card) != activeId);
+    for (const auto& card : list)
+      marked = marked || (card.showRedDot() && streamPatientId(card) != activeId);
     dots[patientId] = marked;
     anyMarked = anyMarked || marked;
   }

@@ -12,9 +12,9 @@ namespace {
 using A = App::Action;
 
 constexpr platform::TextKey kCouldNotLoadProfile{"SharedStrings", "couldNotLoadProfileTitle",
-                                                  "Could not load your profile"};
+                                                 "Could not load your profile"};
 constexpr platform::TextKey kPleaseTryAgainLater{"SharedStrings", "pleaseTryAgainLaterTitle",
-                                                  "Please try again later."};
+                                                 "Please try again later."};
 
 CError profileNotLoaded() {
   return CError{kCouldNotLoadProfile.text(), HTTPStatus::unknown, kPleaseTryAgainLater.text(),

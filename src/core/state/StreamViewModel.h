@@ -30,7 +30,9 @@ struct StreamViewModel {
   // card is unseen this session or has a new message, and it is not on screen scrolled to the end.
   bool showRedDot() const;
 
-  friend bool operator==(const StreamViewModel& a, const StreamViewModel& b) { return a.id == b.id; }
+  friend bool operator==(const StreamViewModel& a, const StreamViewModel& b) {
+    return a.id == b.id;
+  }
 };
 
 }  // namespace halvoran

@@ -19,8 +19,8 @@ Slot& slot() {
 }  // namespace
 
 void ThemeColourCacheHook::install(std::function<void()> emptyCache) {
-  auto shared = emptyCache ? std::make_shared<const std::function<void()>>(std::move(emptyCache))
-                           : nullptr;
+  auto shared =
+      emptyCache ? std::make_shared<const std::function<void()>>(std::move(emptyCache)) : nullptr;
   const std::lock_guard lock(slot().mutex);
   slot().routine = std::move(shared);
 }

@@ -17,8 +17,12 @@ class Action {
  public:
   using SessionPtr = std::shared_ptr<const VideoSession>;
 
-  struct VideoNowInitiated { VideoNowData videoNowData; };
-  struct CreateSession { SessionPtr session; };
+  struct VideoNowInitiated {
+    VideoNowData videoNowData;
+  };
+  struct CreateSession {
+    SessionPtr session;
+  };
   struct EndSession {};
   struct TriggerBackgroundVideoCheck {};
   struct CompleteBackgroundVideoCheck {};
@@ -29,14 +33,18 @@ class Action {
   static Action videoNowInitiated(VideoNowData data) {
     return Action(VideoNowInitiated{std::move(data)});
   }
-  static Action createSession(SessionPtr session) { return Action(CreateSession{std::move(session)}); }
+  static Action createSession(SessionPtr session) {
+    return Action(CreateSession{std::move(session)});
+  }
   static Action endSession() { return Action(EndSession{}); }
   static Action triggerBackgroundVideoCheck() { return Action(TriggerBackgroundVideoCheck{}); }
   static Action completeBackgroundVideoCheck() { return Action(CompleteBackgroundVideoCheck{}); }
 
   const Case& value() const noexcept { return value_; }
   template <class C>
-  const C* as() const noexcept { return std::get_if<C>(&value_); }
+  const C* as() const noexcept {
+    return std::get_if<C>(&value_);
+  }
 
   // Same case, and: the invitation's three texts, or the sessions' ids.
   friend bool operator==(const Action& a, const Action& b);

@@ -20,8 +20,8 @@ class Action {
  public:
   // The copy check comes first: checking ActionType<Action> would need this very constructor.
   template <class T>
-    requires(!std::same_as<std::decay_t<T>, Action> && ActionType<T>)
-  Action(T value)  // NOLINT(google-explicit-constructor): actions convert where dispatched
+  requires(!std::same_as<std::decay_t<T>, Action> && ActionType<T>)
+      Action(T value)  // NOLINT(google-explicit-constructor): actions convert where dispatched
       : value_(std::make_shared<const Holder<T>>(std::move(value))) {}
 
   // The action as a `T`, or null when it is of another type.

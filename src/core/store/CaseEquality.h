@@ -10,8 +10,8 @@ namespace halvoran {
 template <class Variant, class Same>
 bool sameCase(const Variant& a, const Variant& b, const Same& same) {
   if (a.index() != b.index()) return false;
-  return std::visit(
-      [&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b)); }, a);
+  return std::visit([&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b)); },
+                    a);
 }
 
 }  // namespace halvoran

@@ -43,9 +43,8 @@ class Store : public std::enable_shared_from_this<Store<S>> {
 
   // Returns at once; the action is processed later on the store's queue, in dispatch order.
   void dispatch(Action action) {
-    stateQueue_->async([self = this->shared_from_this(), action = std::move(action)] {
-      self->process(action);
-    });
+    stateQueue_->async(
+        [self = this->shared_from_this(), action = std::move(action)] { self->process(action); });
   }
 
   StatePtr state() const { return published_.value(); }
@@ -110,7 +109,8 @@ void Store<S>::logReduction(const Action& action, const S& oldState, const S& ne
   log->write("Store.h", "debugLogger(oldState:newState:thisAction:startTime:)", 65,
              [&] { return action.description(); });
   log->write("Store.h", "debugLogger(oldState:newState:thisAction:startTime:)", 69, [&] {
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
     return "Time to reduce state: " + reduceTimeText(std::abs(elapsed.count())) + " ms";
   });
 }

@@ -53,10 +53,10 @@ class SinkStoreLog final : public StoreLog {
  public:
   void write(std::string_view file, std::string_view function, int line,
              const std::function<std::string()>& message) override {
-    platform::logSink()->write(platform::LogRecord{
-        "Halvoran", "Store", platform::LogSeverity::debug,
-        std::string(file) + ":" + std::to_string(line) + " " + std::string(function) + " " +
-            message()});
+    platform::logSink()->write(
+        platform::LogRecord{"Halvoran", "Store", platform::LogSeverity::debug,
+                            std::string(file) + ":" + std::to_string(line) + " " +
+                                std::string(function) + " " + message()});
   }
 };
 

@@ -11,7 +11,8 @@ namespace halvoran {
 // after the registry is released (the task may dispatch or call DoWithVersion again). Returns true
 // exactly when the task ran. Gating is per observer, not per field or task.
 template <class Observer, class T, class Task>
-bool DoWithVersion(const std::shared_ptr<Observer>& observer, const Version<T>& version, Task&& task) {
+bool DoWithVersion(const std::shared_ptr<Observer>& observer, const Version<T>& version,
+                   Task&& task) {
   const std::weak_ptr<const void> key = std::static_pointer_cast<const void>(observer);
   if (!VersionRegistry::shared().checkAndRecord(key, version.identity())) return false;
   std::forward<Task>(task)();
@@ -20,7 +21,8 @@ bool DoWithVersion(const std::shared_ptr<Observer>& observer, const Version<T>& 
 
 // The same for an observer that knows itself only through a weak reference (weak_from_this()).
 template <class Observer, class T, class Task>
-bool DoWithVersion(const std::weak_ptr<Observer>& observer, const Version<T>& version, Task&& task) {
+bool DoWithVersion(const std::weak_ptr<Observer>& observer, const Version<T>& version,
+                   Task&& task) {
   return DoWithVersion(observer.lock(), version, std::forward<Task>(task));
 }
 

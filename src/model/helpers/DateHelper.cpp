@@ -7,8 +7,8 @@
 #include <unicode/unistr.h>
 
 #include <array>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -21,7 +21,7 @@ namespace {
 using std::chrono::milliseconds;
 
 std::mutex zoneMutex;
-std::string zoneSetting;                     // guarded by zoneMutex
+std::string zoneSetting;  // guarded by zoneMutex
 std::atomic<std::uint64_t> zoneGeneration{1};
 
 UDate toUDate(Date date) {
@@ -58,8 +58,8 @@ constexpr std::array<Spec, 6> kSpecs{{
 std::unique_ptr<icu::SimpleDateFormat> makeFormatter(DateHelper::Formatter which) {
   const Spec& spec = kSpecs[static_cast<std::size_t>(which)];
   UErrorCode status = U_ZERO_ERROR;
-  auto formatter = std::make_unique<icu::SimpleDateFormat>(
-      icu::UnicodeString(spec.pattern), icu::Locale::getDefault(), status);
+  auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(spec.pattern),
+                                                           icu::Locale::getDefault(), status);
   if (U_FAILURE(status)) return nullptr;
   formatter->adoptTimeZone(makeZone(spec.utc).release());
   formatter->setLenient(false);
@@ -177,7 +177,9 @@ std::optional<Date> DateHelper::utcDayDate(std::string_view text) {
   return parse(Formatter::utcDay, day);
 }
 
-Date decodingNow() { return std::chrono::system_clock::now(); }
+Date decodingNow() {
+  return std::chrono::system_clock::now();
+}
 
 namespace {
 

@@ -21,7 +21,7 @@ bool named(const xmlNode* node, const char* name) {
 }
 
 bool isBlock(const xmlNode* node) {
-  static constexpr std::array kBlocks{"p",  "div", "li", "ul", "ol", "h1", "h2",       "h3",
+  static constexpr std::array kBlocks{"p",  "div", "li", "ul", "ol",    "h1",         "h2", "h3",
                                       "h4", "h5",  "h6", "tr", "table", "blockquote", "pre"};
   for (const char* name : kBlocks) {
     if (named(node, name)) return true;
@@ -83,16 +83,18 @@ class TextCollector {
 
 std::optional<std::string> htmlToPlainText(std::string_view html) {
   if (html.empty()) return std::string();
-  const int options = HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                      HTML_PARSE_RECOVER;
-  std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
-      html.data(), static_cast<int>(html.size()), nullptr, "UTF-8", options));
+  const int options =
+      HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_RECOVER;
+  std::unique_ptr<xmlDoc, DocFree> doc(
+      htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8", options));
   if (!doc) return std::nullopt;
   TextCollector collector;
   collector.walk(doc->children);
   return collector.result();
 }
 
-std::optional<std::string> strippingHtml(std::string_view text) { return htmlToPlainText(text); }
+std::optional<std::string> strippingHtml(std::string_view text) {
+  return htmlToPlainText(text);
+}
 
 }  // namespace halvoran

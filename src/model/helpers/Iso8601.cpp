@@ -42,8 +42,7 @@ std::optional<int> zoneOffset(std::string_view zone) {
 
 std::optional<platform::Date> parseInternetDateTime(std::string_view t) {
   // yyyy-MM-ddTHH:mm:ss then the zone
-  if (t.size() < 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' ||
-      t[16] != ':') {
+  if (t.size() < 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':') {
     return std::nullopt;
   }
   const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);

@@ -6,7 +6,6 @@
 #include <unicode/utf8.h>
 
 #include <boost/url/parse.hpp>
-
 #include <memory>
 #include <vector>
 
@@ -67,7 +66,9 @@ std::string strip(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-bool isPresent(std::string_view text) { return !text.empty(); }
+bool isPresent(std::string_view text) {
+  return !text.empty();
+}
 
 std::string capitalizingFirstLetter(std::string_view text) {
   const auto bounds = characterBoundaries(text);

@@ -12,7 +12,7 @@ template <class T>
 class Decoded {
  public:
   Decoded(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
-  Decoded(const T& value) : state_(std::in_place_index<0>, value) {}       // NOLINT: implicit
+  Decoded(const T& value) : state_(std::in_place_index<0>, value) {}        // NOLINT: implicit
   Decoded(JsonError error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   bool ok() const { return state_.index() == 0; }

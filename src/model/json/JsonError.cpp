@@ -4,8 +4,8 @@ namespace halvoran::json {
 
 JsonError JsonError::under(std::string_view key) const {
   JsonError outer = *this;
-  outer.path = path.empty() || path.front() == '[' ? std::string(key) + path
-                                                    : std::string(key) + "." + path;
+  outer.path =
+      path.empty() || path.front() == '[' ? std::string(key) + path : std::string(key) + "." + path;
   return outer;
 }
 
@@ -25,11 +25,16 @@ std::string JsonError::description() const {
 
 std::string_view kindName(JsonError::Kind kind) {
   switch (kind) {
-    case JsonError::Kind::invalidJson: return "invalid JSON";
-    case JsonError::Kind::notObject: return "not an object";
-    case JsonError::Kind::keyNotFound: return "key not found";
-    case JsonError::Kind::valueNotFound: return "value not found";
-    case JsonError::Kind::typeMismatch: return "type mismatch";
+    case JsonError::Kind::invalidJson:
+      return "invalid JSON";
+    case JsonError::Kind::notObject:
+      return "not an object";
+    case JsonError::Kind::keyNotFound:
+      return "key not found";
+    case JsonError::Kind::valueNotFound:
+      return "value not found";
+    case JsonError::Kind::typeMismatch:
+      return "type mismatch";
   }
   return "unknown";
 }

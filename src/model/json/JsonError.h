@@ -9,11 +9,11 @@ namespace halvoran::json {
 // ("author.id", "events[3].body"); it is empty for the root itself.
 struct JsonError {
   enum class Kind {
-    invalidJson,   // the text is not JSON at all
-    notObject,     // a keyed value was asked of something that is not an object
-    keyNotFound,   // a required key is absent
-    valueNotFound, // a required key is null
-    typeMismatch,  // a value has the wrong type (or a number does not fit)
+    invalidJson,    // the text is not JSON at all
+    notObject,      // a keyed value was asked of something that is not an object
+    keyNotFound,    // a required key is absent
+    valueNotFound,  // a required key is null
+    typeMismatch,   // a value has the wrong type (or a number does not fit)
   };
 
   Kind kind = Kind::invalidJson;

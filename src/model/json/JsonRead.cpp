@@ -3,9 +3,9 @@
 namespace halvoran::json {
 
 std::optional<JsonError> mismatch(const JsonValue& value, std::string_view expected) {
-  return JsonError{JsonError::Kind::typeMismatch, "",
-                   "expected " + std::string(expected) + ", found " +
-                       std::string(kindName(value.kind()))};
+  return JsonError{
+      JsonError::Kind::typeMismatch, "",
+      "expected " + std::string(expected) + ", found " + std::string(kindName(value.kind()))};
 }
 
 std::optional<JsonError> JsonRead<std::string>::read(const JsonValue& value, std::string& out) {

@@ -123,7 +123,9 @@ struct JsonRead<std::vector<T>> {
 };
 
 template <class T>
-concept JsonReadable = requires(const JsonValue& v, T& out) { JsonRead<T>::read(v, out); };
+concept JsonReadable = requires(const JsonValue& v, T& out) {
+  JsonRead<T>::read(v, out);
+};
 
 // Reads a whole value of type T.
 template <JsonReadable T>

@@ -33,7 +33,9 @@ JsonValue::Raw toRaw(const From& from) {
   return raw;
 }
 
-dom::element element(JsonValue::Raw raw) { return from<dom::element>(raw); }
+dom::element element(JsonValue::Raw raw) {
+  return from<dom::element>(raw);
+}
 
 std::optional<std::int64_t> integralDouble(double d) {
   // 2^63 is exactly representable; anything at or above it does not fit.
@@ -46,27 +48,40 @@ std::optional<std::int64_t> integralDouble(double d) {
 
 std::string_view kindName(JsonKind kind) {
   switch (kind) {
-    case JsonKind::absent: return "absent";
-    case JsonKind::null: return "null";
-    case JsonKind::boolean: return "bool";
-    case JsonKind::number: return "number";
-    case JsonKind::string: return "string";
-    case JsonKind::array: return "array";
-    case JsonKind::object: return "object";
+    case JsonKind::absent:
+      return "absent";
+    case JsonKind::null:
+      return "null";
+    case JsonKind::boolean:
+      return "bool";
+    case JsonKind::number:
+      return "number";
+    case JsonKind::string:
+      return "string";
+    case JsonKind::array:
+      return "array";
+    case JsonKind::object:
+      return "object";
   }
   return "unknown";
 }
 
 JsonKind JsonValue::kind() const {
   switch (element(raw_).type()) {
-    case dom::element_type::ARRAY: return JsonKind::array;
-    case dom::element_type::OBJECT: return JsonKind::object;
+    case dom::element_type::ARRAY:
+      return JsonKind::array;
+    case dom::element_type::OBJECT:
+      return JsonKind::object;
     case dom::element_type::INT64:
     case dom::element_type::UINT64:
-    case dom::element_type::DOUBLE: return JsonKind::number;
-    case dom::element_type::STRING: return JsonKind::string;
-    case dom::element_type::BOOL: return JsonKind::boolean;
-    case dom::element_type::NULL_VALUE: return JsonKind::null;
+    case dom::element_type::DOUBLE:
+      return JsonKind::number;
+    case dom::element_type::STRING:
+      return JsonKind::string;
+    case dom::element_type::BOOL:
+      return JsonKind::boolean;
+    case dom::element_type::NULL_VALUE:
+      return JsonKind::null;
   }
   return JsonKind::null;
 }
@@ -80,24 +95,31 @@ std::optional<std::string_view> JsonValue::string() const {
 std::optional<std::int64_t> JsonValue::integer() const {
   const dom::element e = element(raw_);
   switch (e.type()) {
-    case dom::element_type::INT64: return std::int64_t(e.get_int64().value_unsafe());
+    case dom::element_type::INT64:
+      return std::int64_t(e.get_int64().value_unsafe());
     case dom::element_type::UINT64: {
       const std::uint64_t u = e.get_uint64().value_unsafe();
       if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
       return std::int64_t(u);
     }
-    case dom::element_type::DOUBLE: return integralDouble(e.get_double().value_unsafe());
-    default: return std::nullopt;
+    case dom::element_type::DOUBLE:
+      return integralDouble(e.get_double().value_unsafe());
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<double> JsonValue::number() const {
   const dom::element e = element(raw_);
   switch (e.type()) {
-    case dom::element_type::INT64: return double(e.get_int64().value_unsafe());
-    case dom::element_type::UINT64: return double(e.get_uint64().value_unsafe());
-    case dom::element_type::DOUBLE: return e.get_double().value_unsafe();
-    default: return std::nullopt;
+    case dom::element_type::INT64:
+      return double(e.get_int64().value_unsafe());
+    case dom::element_type::UINT64:
+      return double(e.get_uint64().value_unsafe());
+    case dom::element_type::DOUBLE:
+      return e.get_double().value_unsafe();
+    default:
+      return std::nullopt;
   }
 }
 
@@ -123,7 +145,8 @@ std::optional<JsonValue> JsonValue::member(std::string_view key, std::size_t& hi
     start = from<dom::object::iterator>(JsonValue::Raw{firstRaw.document, hint});
   }
   // Keys are compared as decoded texts, exactly and whole.
-  auto scan = [&](dom::object::iterator it, dom::object::iterator stop) -> std::optional<JsonValue> {
+  auto scan = [&](dom::object::iterator it,
+                  dom::object::iterator stop) -> std::optional<JsonValue> {
     for (; it != stop; ++it) {
       if (it.key() == key) {
         const dom::element value = it.value();

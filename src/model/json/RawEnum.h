@@ -10,14 +10,17 @@ namespace halvoran::json {
 // Enumerations that the service sends as text declare their one table of raw texts by
 // specialising RawValues:
 //   template <> struct RawValues<UserType> {
-//     static constexpr std::array table{std::pair{UserType::patient, std::string_view("Patient")}, ...};
+//     static constexpr std::array table{std::pair{UserType::patient, std::string_view("Patient")},
+//     ...};
 //   };
 // The table is used both ways: reading (fromRaw) and writing (rawValue).
 template <class E>
 struct RawValues;
 
 template <class E>
-concept RawEnum = requires { RawValues<E>::table; };
+concept RawEnum = requires {
+  RawValues<E>::table;
+};
 
 // The case whose raw text is `text`; absent for any other text (matching is exact).
 template <RawEnum E>

@@ -30,7 +30,9 @@ template <class Executor>
 class ExecutorQueue final : public Queue {
  public:
   ExecutorQueue(std::shared_ptr<const void> keepAlive, Executor executor, std::string label)
-      : keepAlive_(std::move(keepAlive)), executor_(std::move(executor)), label_(std::move(label)) {}
+      : keepAlive_(std::move(keepAlive)),
+        executor_(std::move(executor)),
+        label_(std::move(label)) {}
   void async(Task task) override { asio::post(executor_, std::move(task)); }
   bool isCurrent() const override { return executor_.running_in_this_thread(); }
   const std::string& label() const override { return label_; }
@@ -145,7 +147,9 @@ struct ThreadedImpl final : Runtime::Impl {
   QueuePtr serial(std::string label) override {
     return makeQueue(pool, asio::make_strand(pool->get_executor()), std::move(label));
   }
-  bool onMainThread() const override { return mainContext->get_executor().running_in_this_thread(); }
+  bool onMainThread() const override {
+    return mainContext->get_executor().running_in_this_thread();
+  }
   std::size_t pump() override { return mainContext->poll(); }
   void ownMainThread() override {
     if (!mainThread.joinable()) mainThread = std::thread([this] { mainContext->run(); });
@@ -224,22 +228,44 @@ std::shared_ptr<Runtime> Runtime::install(std::shared_ptr<Runtime> runtime) {
   return runtime;
 }
 
-QueuePtr Runtime::mainQueue() const { return impl_->main; }
-QueuePtr Runtime::globalQueue() const { return impl_->global; }
-QueuePtr Runtime::makeSerialQueue(std::string label) const { return impl_->serial(std::move(label)); }
-SchedulerPtr Runtime::scheduler() const { return impl_->scheduler; }
-std::shared_ptr<DateProvider> Runtime::dateProvider() const { return impl_->dates; }
-std::shared_ptr<ManualScheduler> Runtime::manualScheduler() const { return impl_->manual; }
-bool Runtime::isMainThread() const { return impl_->onMainThread(); }
-std::size_t Runtime::pumpMain() { return impl_->pump(); }
-void Runtime::runMainOnOwnThread() { impl_->ownMainThread(); }
-std::size_t Runtime::runUntilIdle() { return impl_->pump(); }
+QueuePtr Runtime::mainQueue() const {
+  return impl_->main;
+}
+QueuePtr Runtime::globalQueue() const {
+  return impl_->global;
+}
+QueuePtr Runtime::makeSerialQueue(std::string label) const {
+  return impl_->serial(std::move(label));
+}
+SchedulerPtr Runtime::scheduler() const {
+  return impl_->scheduler;
+}
+std::shared_ptr<DateProvider> Runtime::dateProvider() const {
+  return impl_->dates;
+}
+std::shared_ptr<ManualScheduler> Runtime::manualScheduler() const {
+  return impl_->manual;
+}
+bool Runtime::isMainThread() const {
+  return impl_->onMainThread();
+}
+std::size_t Runtime::pumpMain() {
+  return impl_->pump();
+}
+void Runtime::runMainOnOwnThread() {
+  impl_->ownMainThread();
+}
+std::size_t Runtime::runUntilIdle() {
+  return impl_->pump();
+}
 
 void Runtime::advance(Duration by) {
   if (impl_->manual) impl_->manual->advance(by);
   impl_->pump();
 }
 
-bool isMainThread() { return Runtime::shared()->isMainThread(); }
+bool isMainThread() {
+  return Runtime::shared()->isMainThread();
+}
 
 }  // namespace halvoran::platform

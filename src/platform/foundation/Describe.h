@@ -16,7 +16,7 @@ std::string describeValue(const T& value) {
     return value.description();
   } else if constexpr (std::is_same_v<T, bool>) {
     return value ? "true" : "false";
-  } else if constexpr (requires(std::ostream& os) { os << value; }) {
+  } else if constexpr (requires(std::ostream & os) { os << value; }) {
     std::ostringstream os;
     os << value;
     return os.str();

@@ -54,6 +54,8 @@ std::string TextKey::key() const {
   return out;
 }
 
-std::string TextKey::text() const { return localizedString(key(), englishDefault); }
+std::string TextKey::text() const {
+  return localizedString(key(), englishDefault);
+}
 
 }  // namespace halvoran::platform

@@ -42,10 +42,14 @@ std::shared_ptr<LogSink> setLogSink(std::shared_ptr<LogSink> sink) {
 
 std::string_view severityName(LogSeverity severity) {
   switch (severity) {
-    case LogSeverity::debug: return "debug";
-    case LogSeverity::info: return "info";
-    case LogSeverity::error: return "error";
-    case LogSeverity::fault: return "fault";
+    case LogSeverity::debug:
+      return "debug";
+    case LogSeverity::info:
+      return "info";
+    case LogSeverity::error:
+      return "error";
+    case LogSeverity::fault:
+      return "fault";
   }
   return "info";
 }

@@ -40,6 +40,8 @@ std::string Uuid::text() const {
   return out;
 }
 
-std::string uuidString() { return Uuid::random().text(); }
+std::string uuidString() {
+  return Uuid::random().text();
+}
 
 }  // namespace halvoran::platform

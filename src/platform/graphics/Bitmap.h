@@ -6,8 +6,8 @@
 
 namespace halvoran::platform {
 
-// A decoded image: `width` x `height` pixels, four bytes each (R, G, B, A; straight alpha), rows top
-// to bottom. `scale` is the number of pixels per layout point.
+// A decoded image: `width` x `height` pixels, four bytes each (R, G, B, A; straight alpha), rows
+// top to bottom. `scale` is the number of pixels per layout point.
 struct Bitmap {
   int width = 0;
   int height = 0;

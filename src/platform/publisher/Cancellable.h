@@ -52,7 +52,9 @@ inline void Cancellable::cancel() {
   if (auto c = std::exchange(cancel_, nullptr)) c();
 }
 
-inline void Cancellable::store(CancellableSet& set) && { set.insert(std::move(*this)); }
+inline void Cancellable::store(CancellableSet& set) && {
+  set.insert(std::move(*this));
+}
 
 inline void CancellableSet::cancelAll() {
   auto handles = std::move(handles_);

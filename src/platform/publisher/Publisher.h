@@ -77,9 +77,8 @@ auto AnyPublisher<T>::map(F transform) const
   using U = std::decay_t<std::invoke_result_t<F, const T&>>;
   auto upstream = subscribe_;
   return AnyPublisher<U>([upstream, transform](typename AnyPublisher<U>::Handler handler) {
-    return upstream([transform, handler = std::move(handler)](const T& value) {
-      handler(transform(value));
-    });
+    return upstream(
+        [transform, handler = std::move(handler)](const T& value) { handler(transform(value)); });
   });
 }
 

@@ -35,7 +35,9 @@ struct StoreTest : ::testing::Test {
   platform::CancellableSet subscriptions;
 
   void record(const std::shared_ptr<testing::CounterStore>& store) {
-    store->publisher().sink([this](const auto& s) { delivered.push_back(*s); }).store(subscriptions);
+    store->publisher()
+        .sink([this](const auto& s) { delivered.push_back(*s); })
+        .store(subscriptions);
   }
 };
 
@@ -110,14 +112,15 @@ TEST_F(StoreTest, ActionDispatchedFromASubscriberRunsAfterTheCurrentPublication)
       .store(subscriptions);
   store->dispatch(Increment{1});
   runtime->runUntilIdle();
-  EXPECT_EQ(events, (std::vector<std::string>{"A saw 0", "B saw 0", "A saw 1", "B saw 1", "A saw 11",
-                                              "B saw 11"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"A saw 0", "B saw 0", "A saw 1", "B saw 1",
+                                              "A saw 11", "B saw 11"}));
 }
 
 TEST_F(StoreTest, CombinedReducerFoldsInListOrderAndSkipsReducersOfAnotherStateType) {
   auto reducers = std::make_shared<const CombinedReducer<CounterState>>(std::vector<ReducerPtr>{
       std::make_shared<testing::CounterReducer>(), std::make_shared<testing::AppendingReducer>("1"),
-      std::make_shared<testing::ForeignReducer>(), std::make_shared<testing::AppendingReducer>("2")});
+      std::make_shared<testing::ForeignReducer>(),
+      std::make_shared<testing::AppendingReducer>("2")});
   const auto result = reducers->handle(Rename{"x"}, CounterState{});
   EXPECT_EQ(result.name.value(), "x12");
   CounterState untouched;

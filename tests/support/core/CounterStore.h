@@ -35,7 +35,8 @@ struct Ignored {
 class CounterReducer final : public Reducer<CounterState> {
  public:
   CounterState handle(const Action& action, CounterState state) const override {
-    if (const auto* inc = action.as<Increment>()) state.count = Version(state.count.value() + inc->by);
+    if (const auto* inc = action.as<Increment>())
+      state.count = Version(state.count.value() + inc->by);
     if (const auto* rename = action.as<Rename>()) state.name = Version(rename->to);
     return state;
   }

@@ -1,5 +1,6 @@
 #include "support/net/PythonPeer.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,12 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace halvoran::testing_net {
 namespace {
 
-std::string supportDir() { return std::string(HALVORAN_TEST_SUPPORT_DIR) + "/net/"; }
+std::string supportDir() {
+  return std::string(HALVORAN_TEST_SUPPORT_DIR) + "/net/";
+}
 
 // A temporary file holding `text`, removed with the object.
 class TempInput {

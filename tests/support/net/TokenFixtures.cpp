@@ -23,7 +23,9 @@ std::string signerCertificate() {
   return std::string(tokens().at("certificates").at("signer").as_string());
 }
 
-std::string fixtureSharedSecret() { return std::string(tokens().at("shared_secret").as_string()); }
+std::string fixtureSharedSecret() {
+  return std::string(tokens().at("shared_secret").as_string());
+}
 
 HalvoranJWT tokenWithRoot(const std::string& root) {
   const auto& token = tokens().at("rooted_tokens").at(root).as_string();

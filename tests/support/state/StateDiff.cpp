@@ -17,8 +17,12 @@ template <class T>
 bool same(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
   return a == b;
 }
-bool same(bool a, bool b) { return a == b; }
-bool same(platform::Date a, platform::Date b) { return a == b; }
+bool same(bool a, bool b) {
+  return a == b;
+}
+bool same(platform::Date a, platform::Date b) {
+  return a == b;
+}
 
 }  // namespace
 

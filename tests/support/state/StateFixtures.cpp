@@ -9,8 +9,8 @@ std::shared_ptr<const Dependent> makeDependent(std::int64_t id, std::string name
   return d;
 }
 
-std::shared_ptr<const Patient> makePatient(std::int64_t id,
-                                           std::vector<std::shared_ptr<const Dependent>> dependents) {
+std::shared_ptr<const Patient> makePatient(
+    std::int64_t id, std::vector<std::shared_ptr<const Dependent>> dependents) {
   auto p = std::make_shared<Patient>();
   p->id = id;
   p->name = "Patient " + std::to_string(id);
@@ -19,7 +19,7 @@ std::shared_ptr<const Patient> makePatient(std::int64_t id,
 }
 
 std::shared_ptr<const MembershipStream> makeStream(const std::string& streamId,
-                                                    std::int64_t patientId, EncounterLook look) {
+                                                   std::int64_t patientId, EncounterLook look) {
   auto stream = std::make_shared<MembershipStream>();
   stream->id = streamId;
   stream->patient = makePatient(patientId);

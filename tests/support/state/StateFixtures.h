@@ -37,9 +37,9 @@ std::shared_ptr<const Patient> makePatient(
 enum class EncounterLook { none, withProvider, waiting, withoutProvider };
 
 // The stream `streamId` of patient `patientId`, with an active encounter as `look` says.
-std::shared_ptr<const MembershipStream> makeStream(const std::string& streamId,
-                                                    std::int64_t patientId,
-                                                    EncounterLook look = EncounterLook::withProvider);
+std::shared_ptr<const MembershipStream> makeStream(
+    const std::string& streamId, std::int64_t patientId,
+    EncounterLook look = EncounterLook::withProvider);
 
 struct CardFlags {
   bool viewed = false;
