@@ -14,7 +14,7 @@ namespace halvoran {
 std::string joinURLPath(std::string_view base, const std::vector<std::string>& segments);
 
 // A path segment percent-encoded so that it stays one segment: everything outside the letters,
-// digits and !$&'()*+,-.:;=@_~ is written as %XX, "/" included.
+// digits and !$&'()*+,-.:=@_~ is written as %XX, "/" and ";" included.
 std::string encodePathSegment(std::string_view segment);
 
 // The endpoint's segments encoded; none when a value segment is empty, "." or "..", which would
