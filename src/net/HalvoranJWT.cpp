@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/logger/Logger.h"
 #include "net/Base64.h"
 #include "net/Jws.h"
 #include "net/Utf8.h"
@@ -111,6 +112,10 @@ std::optional<HalvoranJWT> HalvoranJWT::make(std::string token, std::string_view
                                              platform::Date now) {
   auto result = verifySdkToken(std::move(token), secret, now);
   if (auto* jwt = std::get_if<HalvoranJWT>(&result)) return std::move(*jwt);
+  if (const auto& rejection = std::get<Rejection>(result); rejection.loggable) {
+    Logger::logErrorText(rejection.description, "Error info:", LogCategory::none,
+                         LogPosition::here("init(token:secret:)"));
+  }
   return std::nullopt;
 }
 
@@ -123,8 +128,13 @@ std::optional<std::string> HalvoranJWT::jwtForRequest(std::string_view token,
                        .count();
   const boost::json::object header{{"alg", "HS256"}, {"typ", "JWT"}};
   const boost::json::object payload{{"exp", exp}, {"token", token}};
-  return jws::signHs256(boost::json::serialize(header), boost::json::serialize(payload),
-                        sharedSecret);
+  auto signed_ = jws::signHs256(boost::json::serialize(header), boost::json::serialize(payload),
+                                sharedSecret);
+  if (!signed_) {
+    Logger::logErrorText("HMAC-SHA-256 signing failed", "error:", LogCategory::none,
+                         LogPosition::here("jwtForRequest(token:sharedSecret:now:)"));
+  }
+  return signed_;
 }
 
 }  // namespace halvoran

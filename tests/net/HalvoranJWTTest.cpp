@@ -7,6 +7,7 @@
 #include "net/Base64.h"
 #include "net/HalvoranJWT.h"
 #include "net/SDKCredential.h"
+#include "support/core/CapturedLog.h"
 #include "support/net/PythonPeer.h"
 
 namespace halvoran {
@@ -97,6 +98,37 @@ TEST(HalvoranJWT, CertificateProblemsRejectTheGoodToken) {
     const auto result = verifySdkToken(fixtureToken("good"), c.certificate, fixtureNow());
     ASSERT_TRUE(std::holds_alternative<SdkTokenRejection>(result)) << c.certificate;
     EXPECT_EQ(std::get<SdkTokenRejection>(result).loggable, c.logged) << c.certificate;
+  }
+}
+
+TEST(HalvoranJWT, UndecodableTokensAndUnusableCertificatesAreLoggedAsErrors) {
+  struct Case {
+    const char* name;
+    std::string token;
+    std::string certificate;
+    HalvoranLogLevel level;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"two parts", fixtureToken("two parts"), certificate("signer"), HalvoranLogLevel::error,
+       {"\U0001F539Error info: token does not have three parts\U0001F539"}},
+      {"typ JWS", fixtureToken("typ JWS"), certificate("signer"), HalvoranLogLevel::error,
+       {"\U0001F539Error info: token type is not JWT\U0001F539"}},
+      {"no certificate", fixtureToken("good"), "QQ", HalvoranLogLevel::error,
+       {"\U0001F539Error info: no certificate from the data\U0001F539"}},
+      {"at level none", fixtureToken("two parts"), certificate("signer"), HalvoranLogLevel::none,
+       {}},
+      {"expired, silent", fixtureToken("exp one second past"), certificate("signer"),
+       HalvoranLogLevel::verbose, {}},
+      {"not Base64, silent", fixtureToken("good"), "A", HalvoranLogLevel::verbose, {}},
+  };
+  for (const auto& c : cases) {
+    const halvoran::testing::CapturedLog log(c.level);
+    EXPECT_FALSE(HalvoranJWT::make(c.token, c.certificate, fixtureNow()).has_value()) << c.name;
+    EXPECT_EQ(log.messages(), c.messages) << c.name;
+    for (const auto& record : log.records()) {
+      EXPECT_EQ(record.category, "\u203C\uFE0FHalvoran-ERROR-none\u203C\uFE0F") << c.name;
+    }
   }
 }
 
