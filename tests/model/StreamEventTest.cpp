@@ -130,6 +130,18 @@ TEST(StreamEvent, EmptyValueDescriptionAndIdentity) {
   EXPECT_NE(text.find(">: Pos: 42.0, id: 42, localId: " + a.localId + ", message: Hello"),
             std::string::npos);
   EXPECT_EQ(text.rfind("StreamEvent <", 0), 0u);
+
+  // Positions read as plain decimals, round ids included.
+  const std::pair<double, const char*> positions[] = {
+      {0.0, "0.0"},           {0.01, "0.01"},           {42.01, "42.01"},
+      {100000.0, "100000.0"}, {4000000.0, "4000000.0"}, {1e16, "1e+16"},
+  };
+  for (const auto& [position, written] : positions) {
+    server.position = position;
+    EXPECT_NE(server.description().find(std::string(">: Pos: ") + written + ", id: "),
+              std::string::npos)
+        << server.description();
+  }
 }
 
 TEST(StreamEvent, ContentEqualityIsReflexiveAndImagesCompareByUrl) {
