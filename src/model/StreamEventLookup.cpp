@@ -10,8 +10,12 @@ bool StreamEventLookup::upsert(EventPtr event) {
     return localOnly_.insert_or_assign(event->localId, std::move(event)).second;
   }
   const bool replacedLocal = localOnly_.erase(event->localId) > 0;
+  if (replacedLocal) origin_[event->id] = event->localId;
   if (auto known = byId_.find(event->id); known != byId_.end()) {
-    localToId_.erase(known->second->localId);
+    const auto origin = origin_.find(event->id);
+    if (origin == origin_.end() || origin->second != known->second->localId) {
+      localToId_.erase(known->second->localId);
+    }
   }
   localToId_[event->localId] = event->id;
   const std::int64_t id = event->id;
@@ -24,6 +28,10 @@ bool StreamEventLookup::remove(const StreamEvent& event) {
   const auto found = byId_.find(event.id);
   if (found == byId_.end()) return false;
   localToId_.erase(found->second->localId);
+  if (const auto origin = origin_.find(event.id); origin != origin_.end()) {
+    localToId_.erase(origin->second);
+    origin_.erase(origin);
+  }
   byId_.erase(found);
   return true;
 }

@@ -36,6 +36,10 @@ class StreamEventLookup {
   std::unordered_map<std::int64_t, EventPtr> byId_;
   std::unordered_map<std::string, EventPtr> localOnly_;      // events with id 0
   std::unordered_map<std::string, std::int64_t> localToId_;  // localIds of known events
+  // The localId of the local event that a server event replaced: kept for as long as the server
+  // event stands, so a late copy of the local event never comes back beside it. At most two
+  // localIds per event are remembered: this one and the latest copy's.
+  std::unordered_map<std::int64_t, std::string> origin_;
 };
 
 }  // namespace halvoran

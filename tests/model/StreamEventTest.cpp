@@ -192,11 +192,18 @@ TEST(StreamEventLookup, OneEventNeverStandsTwice) {
   EXPECT_FALSE(lookup.upsert(local));  // a late local copy does not come back
   EXPECT_EQ(lookup.size(), 1u);
 
-  auto refetched = std::make_shared<StreamEvent>(decodeOk<StreamEvent>(kEvent));  // new localId
+  // Every fetch decodes a new localId; the sent message's own localId still names the event, so a
+  // late local copy stays out after any number of refetches, and older fetches' localIds go.
+  auto refetched = std::make_shared<StreamEvent>(decodeOk<StreamEvent>(kEvent));
   EXPECT_FALSE(lookup.upsert(refetched));
+  auto again = std::make_shared<StreamEvent>(decodeOk<StreamEvent>(kEvent));
+  EXPECT_FALSE(lookup.upsert(again));
   EXPECT_EQ(lookup.size(), 1u);
-  EXPECT_EQ(lookup.findById(42), refetched);
-  EXPECT_EQ(lookup.findByLocalId(local->localId), nullptr);
+  EXPECT_EQ(lookup.findById(42), again);
+  EXPECT_EQ(lookup.findByLocalId(local->localId), again);
+  EXPECT_EQ(lookup.findByLocalId(refetched->localId), nullptr);
+  EXPECT_FALSE(lookup.upsert(local));
+  EXPECT_EQ(lookup.size(), 1u);
 
   auto other = std::make_shared<StreamEvent>(decodeOk<StreamEvent>(kEvent, {{"id", "43"}}));
   EXPECT_TRUE(lookup.upsert(other));
@@ -204,6 +211,11 @@ TEST(StreamEventLookup, OneEventNeverStandsTwice) {
   EXPECT_TRUE(lookup.remove(*other));
   EXPECT_FALSE(lookup.remove(*other));
   EXPECT_EQ(lookup.size(), 1u);
+
+  // Once the event itself is removed, its localIds name nothing.
+  EXPECT_TRUE(lookup.remove(*again));
+  EXPECT_EQ(lookup.findByLocalId(local->localId), nullptr);
+  EXPECT_EQ(lookup.size(), 0u);
 }
 
 }  // namespace
