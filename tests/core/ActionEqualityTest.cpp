@@ -8,6 +8,7 @@
 #include "core/state/EncountersAction.h"
 #include "core/state/EventStreamAction.h"
 #include "core/state/VideoAction.h"
+#include "model/Customer.h"
 #include "model/Encounter.h"
 #include "model/StreamEvent.h"
 #include "model/VideoSession.h"
@@ -39,6 +40,13 @@ std::shared_ptr<const Patient> user(std::int64_t id, UserType type = UserType::p
   return p;
 }
 
+std::shared_ptr<const Customer> customer(std::int64_t id, std::string name) {
+  auto c = std::make_shared<Customer>();
+  c->id = id;
+  c->name = std::move(name);
+  return c;
+}
+
 TEST(AppActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
   using A = App::Action;
   const CError e1{"T", HTTPStatus::unknown, "M", std::nullopt};
@@ -59,6 +67,12 @@ TEST(AppActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
        true},
       {"accessGranted one without user", A::accessGranted(user(1)), A::accessGranted(nullptr),
        false},
+      {"updateCurrentUser same id and type", A::updateCurrentUser(user(1)),
+       A::updateCurrentUser(user(1)), true},
+      {"updateCurrentUser other id", A::updateCurrentUser(user(1)), A::updateCurrentUser(user(2)),
+       false},
+      {"updateCurrentUser other type", A::updateCurrentUser(user(1)),
+       A::updateCurrentUser(user(1, UserType::provider)), false},
       {"accessDenied ignores status and field errors", A::accessDenied(e1), A::accessDenied(e2),
        true},
       {"error compares the message", A::error(e1), A::error(e3), false},
@@ -69,6 +83,14 @@ TEST(AppActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
        A::deviceTokenStateChanged(Reg::none()), false},
       {"reachability unknown vs false", A::reachabilityChanged(std::nullopt),
        A::reachabilityChanged(false), false},
+      {"reachability the same flag", A::reachabilityChanged(true), A::reachabilityChanged(true),
+       true},
+      {"active states", A::appChangedActive(App::AppActiveState::active),
+       A::appChangedActive(App::AppActiveState::inactive), false},
+      {"video pending ids", A::videoNotificationPending("a"), A::videoNotificationPending("b"),
+       false},
+      {"labs pending id vs none", A::labsNotificationPending("a"),
+       A::labsNotificationPending(std::nullopt), false},
       {"message pending ids", A::messageNotificationPending("a"),
        A::messageNotificationPending("b"), false},
       {"message pending both absent", A::messageNotificationPending(std::nullopt),
@@ -84,6 +106,14 @@ TEST(AppActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
        false},
       {"updateDependent by id", A::updateDependent(testing::makeDependent(3, "a")),
        A::updateDependent(testing::makeDependent(3, "b")), true},
+      {"updateDependent other id", A::updateDependent(testing::makeDependent(3)),
+       A::updateDependent(testing::makeDependent(4)), false},
+      {"updateCustomer by id", A::updateCustomer(customer(5, "a")),
+       A::updateCustomer(customer(5, "b")), true},
+      {"updateCustomer other id", A::updateCustomer(customer(5, "a")),
+       A::updateCustomer(customer(6, "a")), false},
+      {"updateCustomer absent vs present", A::updateCustomer(nullptr),
+       A::updateCustomer(customer(5, "a")), false},
       {"updateCurrentDependent absent vs present", A::updateCurrentDependent(nullptr),
        A::updateCurrentDependent(testing::makeDependent(3)), false},
       {"notification counts by map", A::updateNotificationCount({{"1", 1}}),
@@ -91,6 +121,8 @@ TEST(AppActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
       {"payload-less cases", A::logOut(), A::logOut(), true},
       {"different cases", A::logOut(), A::loggedOut(), false},
       {"navigate flags", A::navigateToLabsNext(true), A::navigateToLabsNext(false), false},
+      {"notification centre flags", A::navigateToNotificationCenterNext(true),
+       A::navigateToNotificationCenterNext(true), true},
   });
 }
 

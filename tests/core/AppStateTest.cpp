@@ -27,6 +27,11 @@ TEST(AppStateTest, InitialValues) {
       s.unauthenticatedState.value().logInStatus()->is<App::UnauthenticatedState::Status::None>());
   EXPECT_FALSE(s.reachable.value() || s.sdkError.value() || s.launchOptions.value());
   EXPECT_EQ(s.webSocketLastReceivedTimestamp, kCreated);
+  EXPECT_FALSE(s.webSocketAuthenticated.value() || s.backgroundVideoCheckRequired.value() ||
+               s.navigateToLabs.value() || s.navigateToNotificationCenter.value());
+  EXPECT_EQ(s.webSocketRetries.value(), 0);
+  EXPECT_FALSE(s.pendingMessageNotification.value() || s.pendingVideoNotification.value() ||
+               s.pendingLabsNotification.value() || s.pendingInAppNotification.value());
   EXPECT_EQ(s.navItem.value()->title(), " ");
   EXPECT_EQ(s.deviceTokenState.value(), App::DeviceTokenRegistration::none());
   EXPECT_EQ(s.appActiveState.value(), App::AppActiveState::active);
@@ -34,6 +39,8 @@ TEST(AppStateTest, InitialValues) {
   EXPECT_TRUE(s.cachedEventStreams->empty() && s.notificationCounts->empty());
   EXPECT_EQ(s.models.redDots.value(), RedDots{});
   EXPECT_FALSE(s.models.encounters.value() || s.models.videoNowSession.value());
+  EXPECT_TRUE(s.models.streamEvents.value().size() == 0 &&
+              s.models.streamViewModels.value().empty() && s.models.familyPatients.value().empty());
   const auto& stream = s.activeStream;
   EXPECT_FALSE(stream.stream.value() || stream.fetchingEvents.value() || stream.allLoaded);
   EXPECT_EQ(EventStream::State::limit, 50);

@@ -163,9 +163,22 @@ TEST(FamilyPatientReducerTest, ListsTheMembersOtherThanTheActiveOneWithTheirDots
     EXPECT_EQ(rows, c.rows) << c.name;
   }
   const auto given = dotted(family());
-  EXPECT_TRUE(
-      testing::changedFields(given, reducer.handle(App::Action::updateNotificationCount({}), given))
-          .empty());
+  const std::vector<halvoran::Action> rebuilding = {
+      App::Action::updateCurrentUser(makePatient(1)), App::Action::updateCurrentDependent(nullptr),
+      App::Action::updateDependent(makeDependent(10)), App::Action::updateStreamViewModels()};
+  for (const auto& action : rebuilding) {
+    EXPECT_EQ(testing::changedFields(given, reducer.handle(action, given)),
+              std::set<std::string>{"models.familyPatients"})
+        << action.description();
+  }
+  for (const halvoran::Action& action :
+       {halvoran::Action(App::Action::updateNotificationCount({})),
+        halvoran::Action(EventStream::Action::streamViewStateUpdated(
+            "a", EventStream::StreamViewStateUpdate::isBeingViewed(true))),
+        halvoran::Action(App::Action::logOut())}) {
+    EXPECT_TRUE(testing::changedFields(given, reducer.handle(action, given)).empty())
+        << action.description();
+  }
   const App::State signedOut(testing::FixedClock().now());
   EXPECT_TRUE(testing::changedFields(
                   signedOut, reducer.handle(App::Action::updateStreamViewModels(), signedOut))
