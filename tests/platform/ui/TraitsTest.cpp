@@ -75,6 +75,12 @@ TEST(Traits, PreferredFontReadsTheCategoryAtTheMomentOfTheCall) {
     const TraitCollection::ScopedCurrent current(small);
     EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 14);
   }
+  {
+    // Current traits that carry no text size leave the application's setting in force.
+    const TraitCollection::ScopedCurrent current(
+        TraitCollection{}.withStyle(UserInterfaceStyle::dark));
+    EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 28);
+  }
   EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 28);
 }
 
@@ -83,6 +89,9 @@ TEST(Traits, BodySizeTableIsSettable) {
   auto table = BodySizeTable::defaults();
   table[static_cast<std::size_t>(C::large)] = 18;
   BodySizeTable::set(table);
+  EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 18);
+  // No text size at all reads as the default size, whatever the table says for it.
+  testing::setContentSizeCategory(C::unspecified);
   EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 18);
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/values/Traits.h"
 #include "platform/ui/values/Utf16.h"
 
@@ -68,7 +69,11 @@ std::optional<Font> Font::named(std::string_view fontName, CGFloat size) {
 }
 
 Font Font::preferredFont(TextStyle) {
-  const auto category = TraitCollection::current().preferredContentSizeCategory;
+  auto category = TraitCollection::current().preferredContentSizeCategory;
+  // Traits made current without a text size leave the application's setting in force.
+  if (category == ContentSizeCategory::unspecified) {
+    category = Screen::main().traitCollection().preferredContentSizeCategory;
+  }
   return systemFont(BodySizeTable::pointSize(category));
 }
 

@@ -26,7 +26,8 @@ class Font {
   // A named font; nothing until a font of that name has been registered.
   static std::optional<Font> named(std::string_view fontName, CGFloat size);
   // The font of a text style at the text size in force at the moment of the call (the current
-  // traits). Nothing is cached, so a font taken earlier keeps its size.
+  // traits, else the application's setting). Nothing is cached, so a font taken earlier keeps
+  // its size.
   static Font preferredFont(TextStyle style);
 
   // Makes a font file's font known by name (at most once per name).

@@ -132,6 +132,7 @@ BodySizeTable::Table BodySizeTable::defaults() {
 }
 
 CGFloat BodySizeTable::pointSize(ContentSizeCategory category) {
+  if (category == ContentSizeCategory::unspecified) category = ContentSizeCategory::large;
   const std::lock_guard lock(tableMutex());
   return table()[static_cast<std::size_t>(category)];
 }
