@@ -66,6 +66,10 @@ TEST(AttributedString, BoundingSizeWrapsAtTheWidth) {
   EXPECT_EQ(s.boundingSize(20), (Size{20, 24}));
   EXPECT_EQ(AttributedString("ab\ncd", withFont(Font::systemFont(10))).boundingSize(1000),
             (Size{10, 24}));
+  // A larger character pushed to the next line makes only that line taller.
+  AttributedString mixed("ab", withFont(Font::systemFont(10)));
+  mixed.append(AttributedString("C", withFont(Font::systemFont(20))));
+  EXPECT_EQ(mixed.boundingSize(15), (Size{10, 36}));
 }
 
 TEST(Image, CatalogDecidesWhichNamesExist) {

@@ -135,14 +135,16 @@ Size AttributedString::boundingSize(CGFloat maxWidth) const {
     const auto attrs = attributes(unit).value_or(TextAttributes{});
     unit += utf16Length(cp);
     const Font font = attrs.font.value_or(fallback);
-    lineHeight = std::max(lineHeight, font.lineHeight());
     if (cp == U'\n') {
+      lineHeight = std::max(lineHeight, font.lineHeight());
       newLine();
       continue;
     }
     const CGFloat w =
         font.advance(std::string_view(text_).substr(start, pos - start)) + attrs.kern.value_or(0);
-    if (lineWidth + w > maxWidth && lineWidth > 0) newLine(), lineHeight = font.lineHeight();
+    // A character that moves to the next line counts only there.
+    if (lineWidth + w > maxWidth && lineWidth > 0) newLine();
+    lineHeight = std::max(lineHeight, font.lineHeight());
     lineWidth += w;
   }
   if (lineWidth > 0 || lineHeight > 0) newLine();
