@@ -20,7 +20,8 @@ struct SymbolConfiguration {
   friend bool operator==(const SymbolConfiguration&, const SymbolConfiguration&) = default;
 };
 
-// A pictogram of a font: one code point drawn at a size and colour, centred in a box.
+// A pictogram of a font: one code point drawn at a size and colour from the top-left corner of a
+// box (not centred).
 struct Glyph {
   char32_t codePoint = 0;
   std::string fontName;
