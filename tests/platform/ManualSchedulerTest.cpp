@@ -44,6 +44,16 @@ TEST_F(ManualSchedulerTest, RepeatingTimerKeepsItsCadenceAcrossAdvances) {
   EXPECT_EQ(clock->pendingTimers(), 0U);
 }
 
+TEST_F(ManualSchedulerTest, WorkQueuedBeforeAnAdvanceRunsBeforeTimeMoves) {
+  Cancellable timer;
+  runtime->mainQueue()->async([&] {
+    note("queued")();
+    timer = clock->after(seconds(1), runtime->mainQueue(), note("timer"));
+  });
+  clock->advance(seconds(1));
+  EXPECT_EQ(log, (std::vector<std::string>{"queued@0", "timer@1000"}));
+}
+
 TEST_F(ManualSchedulerTest, CancelWinsOverAFiringAlreadyOnItsWay) {
   clock->setSettle(nullptr);  // fire without draining, so the firing waits on the queue
   auto timer = clock->after(seconds(1), runtime->mainQueue(), note("late"));

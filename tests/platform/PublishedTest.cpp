@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -114,6 +117,30 @@ TEST(Published, SubscribingIsAtomicAgainstPublishing) {
     for (std::size_t i = 1; i < values.size(); ++i) ASSERT_EQ(values[i], values[i - 1] + 1);
     EXPECT_EQ(values.back(), kValues);
   }
+}
+
+// A handler that publishes from its first (current-value) delivery while another thread publishes
+// the same value must not lock up against that publication.
+TEST(Published, HandlerMayPublishFromItsFirstDeliveryWhileAnotherThreadPublishes) {
+  Published<int> subject(0);
+  std::atomic<bool> stop{false};
+  std::thread publisher([&] {
+    while (!stop.load()) subject.send(1);
+  });
+  auto subscribing = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 500; ++i) {
+      auto first = std::make_shared<std::atomic<bool>>(true);
+      auto handle = subject.sink([&subject, first](const int&) {
+        if (first->exchange(false)) subject.send(2);
+      });
+    }
+  });
+  if (subscribing.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    std::fputs("Published: subscribing locked up against a concurrent publication\n", stderr);
+    std::abort();
+  }
+  stop.store(true);
+  publisher.join();
 }
 
 }  // namespace

@@ -37,15 +37,24 @@ TEST(ManualRuntime, KnowsTheMainThreadAndTheCurrentQueue) {
   auto other = runtime->makeSerialQueue("b");
   EXPECT_FALSE(runtime->isMainThread());
   bool onMain = false, serialCurrent = false, otherCurrent = true;
-  runtime->mainQueue()->async([&] { onMain = runtime->isMainThread(); });
+  bool mainInSerial = true, mainCurrentInSerial = true, serialCurrentInMain = true;
+  runtime->mainQueue()->async([&] {
+    onMain = runtime->isMainThread();
+    serialCurrentInMain = serial->isCurrent();
+  });
   serial->async([&] {
     serialCurrent = serial->isCurrent();
     otherCurrent = other->isCurrent();
+    mainInSerial = runtime->isMainThread();
+    mainCurrentInSerial = runtime->mainQueue()->isCurrent();
   });
   runtime->runUntilIdle();
   EXPECT_TRUE(onMain);
   EXPECT_TRUE(serialCurrent);
   EXPECT_FALSE(otherCurrent);
+  EXPECT_FALSE(mainInSerial) << "a serial queue's work is not main-queue work";
+  EXPECT_FALSE(mainCurrentInSerial);
+  EXPECT_FALSE(serialCurrentInMain);
   EXPECT_EQ(serial->label(), "a");
 }
 

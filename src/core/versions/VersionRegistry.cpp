@@ -12,8 +12,10 @@ bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 }  // namespace
 
 VersionRegistry& VersionRegistry::shared() {
-  static VersionRegistry registry;
-  return registry;
+  // Never destroyed: observers on the runtime's threads may still call in while the process exits
+  // and destroys its statics.
+  static VersionRegistry* const registry = std::make_unique<VersionRegistry>().release();
+  return *registry;
 }
 
 bool VersionRegistry::checkAndRecord(const std::weak_ptr<const void>& observer,

@@ -55,10 +55,14 @@ std::size_t ManualScheduler::pendingTimers() const {
 
 void ManualScheduler::advance(Duration by) {
   Duration target;
+  Task settle;
   {
     const std::lock_guard lock(table_->mutex);
     target = table_->elapsed + by;
+    settle = table_->settle;
   }
+  // Work already queued runs now, before time moves: timers it starts count from the present.
+  if (settle) settle();
   while (fireNext(target)) {
   }
   const std::lock_guard lock(table_->mutex);

@@ -163,7 +163,8 @@ struct ThreadedImpl final : Runtime::Impl {
 
 struct ManualImpl final : Runtime::Impl {
   ManualImpl() {
-    main = makeQueue(context, context->get_executor(), "main");
+    // The main queue is a strand of its own, so that only its work counts as the main thread.
+    main = makeQueue(context, mainStrand, "main");
     global = makeQueue(context, asio::make_strand(context->get_executor()), "global");
     manual = std::make_shared<ManualScheduler>();
     scheduler = manual;
@@ -177,7 +178,7 @@ struct ManualImpl final : Runtime::Impl {
   QueuePtr serial(std::string label) override {
     return makeQueue(context, asio::make_strand(context->get_executor()), std::move(label));
   }
-  bool onMainThread() const override { return context->get_executor().running_in_this_thread(); }
+  bool onMainThread() const override { return mainStrand.running_in_this_thread(); }
   std::size_t pump() override {
     std::size_t total = 0;
     for (;;) {
@@ -189,6 +190,8 @@ struct ManualImpl final : Runtime::Impl {
   }
 
   std::shared_ptr<Context> context = std::make_shared<Context>();
+  asio::strand<asio::io_context::executor_type> mainStrand =
+      asio::make_strand(context->get_executor());
 };
 
 std::mutex& sharedMutex() {

@@ -11,9 +11,11 @@ struct SinkSlot {
   std::shared_ptr<LogSink> sink = std::make_shared<StderrLogSink>();
 };
 
+// Never destroyed: work on the runtime's threads may still log while the process exits and
+// destroys its statics.
 SinkSlot& slot() {
-  static SinkSlot instance;
-  return instance;
+  static SinkSlot* const instance = std::make_unique<SinkSlot>().release();
+  return *instance;
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ AnyPublisher<T> Published<T>::publisher() const {
   return AnyPublisher<T>([weak](typename AnyPublisher<T>::Handler handler) {
     auto core = weak.lock();
     if (!core) return Cancellable();
+    // Publications wait until the current value is out, so a handler may publish from that first
+    // delivery without locking up against a publication on another thread.
+    const std::lock_guard publishing(core->publishing);
     auto subscriber = std::make_shared<Subscriber>(std::move(handler));
     std::unique_lock delivering(subscriber->delivering);
     T current = [&] {
@@ -85,7 +88,6 @@ AnyPublisher<T> Published<T>::publisher() const {
       core->subscribers.push_back(subscriber);
       return core->value;
     }();
-    // Still holding `delivering`: a concurrent publication waits until the current value is out.
     subscriber->handler(current);
     delivering.unlock();
     return Cancellable([weak, subscriber] {
