@@ -10,7 +10,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/logger/Logger.h"
+#include "logging/Logger.h"
 #include "net/Base64.h"
 #include "net/Jws.h"
 #include "net/Utf8.h"

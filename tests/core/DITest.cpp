@@ -110,13 +110,6 @@ TEST(DI, SharedContainerIsBuiltOnceWhenThreadsRaceForIt) {
   EXPECT_EQ(std::set<const SecStore*>(stores.begin(), stores.end()).size(), 1U);
   EXPECT_NE(stores[0], nullptr);
   EXPECT_NE(DI::shared().archiverStore(), nullptr);
-
-  // The shared container routes the store's diagnostics through the logger.
-  const testing::CapturedLog log(HalvoranLogLevel::verbose);
-  storeLog()->write("Store.h", "debugLogger(oldState:newState:thisAction:startTime:)", 65,
-                    [] { return std::string("action"); });
-  ASSERT_EQ(log.records().size(), 1U);
-  EXPECT_EQ(log.records()[0].category, "\U0001F538Halvoran-VXL-VXLaction\U0001F538");
 }
 
 }  // namespace

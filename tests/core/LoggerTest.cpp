@@ -4,9 +4,8 @@
 #include <set>
 #include <system_error>
 
-#include "core/logger/LogText.h"
-#include "core/logger/Logger.h"
-#include "core/store/StoreDiagnostics.h"
+#include "logging/LogText.h"
+#include "logging/Logger.h"
 #include "support/core/CapturedLog.h"
 
 namespace halvoran {
@@ -139,37 +138,6 @@ TEST(Logger, ANewLevelAppliesToTheNextCall) {
   Logger::setLevel(HalvoranLogLevel::none);
   info();
   EXPECT_EQ(log.messages(), std::vector<std::string>{"\U0001F539i\U0001F539"});
-}
-
-TEST(Logger, StoreLinesGoThroughTheLoggerOnlyAtVerbose) {
-  Logger::installStoreLog();
-  const auto write = [](std::string_view function, int line, int& built) {
-    storeLog()->write("Store.h", function, line, [&built] {
-      ++built;
-      return std::string("text");
-    });
-  };
-  int built = 0;
-  {
-    const CapturedLog log(HalvoranLogLevel::networking);
-    write("stateDiffLogger(oldState:newState:)", 73, built);
-    EXPECT_TRUE(log.records().empty());
-    EXPECT_EQ(built, 0);
-  }
-  const CapturedLog log(HalvoranLogLevel::verbose);
-  write("stateDiffLogger(oldState:newState:)", 73, built);
-  write("debugLogger(oldState:newState:thisAction:startTime:)", 65, built);
-  write("debugLogger(oldState:newState:thisAction:startTime:)", 69, built);
-  setStoreLog(nullptr);
-  const auto records = log.records();
-  ASSERT_EQ(records.size(), 3U);
-  EXPECT_EQ(records[0].category, "\U0001F538Halvoran-VXL-VXLdiff\U0001F538");
-  EXPECT_EQ(records[0].message,
-            "Store.h:73:stateDiffLogger(oldState:newState:) \U0001F539text\U0001F539");
-  EXPECT_EQ(records[1].category, "\U0001F538Halvoran-VXL-VXLaction\U0001F538");
-  EXPECT_EQ(records[2].category, "\U0001F538Halvoran-VXL-VXLtime\U0001F538");
-  EXPECT_EQ(records[2].severity, LogSeverity::debug);
-  EXPECT_EQ(built, 3);
 }
 
 TEST(LogText, ValuesAndMetadataTexts) {

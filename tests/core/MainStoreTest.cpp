@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/logger/Logger.h"
+#include "logging/Logger.h"
 #include "core/state/ActiveStreamReducer.h"
 #include "core/state/AppAction.h"
 #include "core/state/CacheReducer.h"

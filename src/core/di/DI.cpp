@@ -1,12 +1,12 @@
 #include "core/di/DI.h"
 
 #include "core/images/HalvoranImageCache.h"
-#include "core/logger/Logger.h"
 #include "core/state/MainStore.h"
 #include "core/state/SessionTokenProbe.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
 #include "core/storage/SecStore.h"
+#include "logging/Logger.h"
 #include "net/HalvoranJWT.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/time/DateProvider.h"
@@ -40,12 +40,8 @@ std::shared_ptr<SecStore> makeSecStore() {
 }  // namespace
 
 const DI& DI::shared() {
-  static const DI container = [] {
-    // The store's own diagnostic lines go through the logger from the start.
-    Logger::installStoreLog();
-    return DI(registrations(),
-              Context{platform::Runtime::shared(), std::make_shared<ArchiverStore>()});
-  }();
+  static const DI container(
+      registrations(), Context{platform::Runtime::shared(), std::make_shared<ArchiverStore>()});
   return container;
 }
 

@@ -1,6 +1,6 @@
 #include "core/state/MainStore.h"
 
-#include "core/logger/Logger.h"
+#include "logging/Logger.h"
 #include "core/state/ActiveStreamReducer.h"
 #include "core/state/CacheReducer.h"
 #include "core/state/EncounterModelReducer.h"

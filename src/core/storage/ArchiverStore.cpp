@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/logger/Logger.h"
+#include "logging/Logger.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/LibraryDirectory.h"
 

@@ -12,6 +12,7 @@
 #include "core/store/Middleware.h"
 #include "core/store/Reducer.h"
 #include "core/store/StoreDiagnostics.h"
+#include "logging/Logger.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/foundation/Describe.h"
 #include "platform/foundation/Uuid.h"
@@ -101,14 +102,18 @@ void Store<S>::process(const Action& action) {
 template <class S>
 void Store<S>::logReduction(const Action& action, const S& oldState, const S& newState,
                             std::chrono::steady_clock::time_point start) const {
-  const auto log = storeLog();
-  log->write("Store.h", "stateDiffLogger(oldState:newState:)", 73, [&] {
+  // The store's own lines: verbose diagnostics, named by the store's three call sites.
+  const auto write = [](LogCategory category, std::string_view function, unsigned line,
+                        auto&& message) {
+    Logger::log(message, LogType::store, category, LogPosition{"Store.h", function, line});
+  };
+  write(LogCategory::storeDiff, "stateDiffLogger(oldState:newState:)", 73, [&] {
     return "[VXL: STATE DIFF]: " + stateDifferenceText(platform::describeValue(oldState),
                                                        platform::describeValue(newState));
   });
-  log->write("Store.h", "debugLogger(oldState:newState:thisAction:startTime:)", 65,
-             [&] { return action.description(); });
-  log->write("Store.h", "debugLogger(oldState:newState:thisAction:startTime:)", 69, [&] {
+  write(LogCategory::storeAction, "debugLogger(oldState:newState:thisAction:startTime:)", 65,
+        [&] { return action.description(); });
+  write(LogCategory::storeTime, "debugLogger(oldState:newState:thisAction:startTime:)", 69, [&] {
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     return "Time to reduce state: " + reduceTimeText(std::abs(elapsed.count())) + " ms";

@@ -49,27 +49,6 @@ struct TimeFormatter {
   std::unique_ptr<icu::NumberFormat> formatter;
 };
 
-class SinkStoreLog final : public StoreLog {
- public:
-  void write(std::string_view file, std::string_view function, int line,
-             const std::function<std::string()>& message) override {
-    platform::logSink()->write(
-        platform::LogRecord{"Halvoran", "Store", platform::LogSeverity::debug,
-                            std::string(file) + ":" + std::to_string(line) + " " +
-                                std::string(function) + " " + message()});
-  }
-};
-
-std::mutex& logMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::shared_ptr<StoreLog>& logSlot() {
-  static std::shared_ptr<StoreLog> log = std::make_shared<SinkStoreLog>();
-  return log;
-}
-
 }  // namespace
 
 std::string stateDifferenceText(std::string_view oldText, std::string_view newText) {
@@ -101,16 +80,6 @@ std::string reduceTimeText(double milliseconds) {
   std::string out;
   text.toUTF8String(out);
   return out;
-}
-
-std::shared_ptr<StoreLog> storeLog() {
-  const std::lock_guard lock(logMutex());
-  return logSlot();
-}
-
-void setStoreLog(std::shared_ptr<StoreLog> log) {
-  const std::lock_guard lock(logMutex());
-  logSlot() = log ? std::move(log) : std::make_shared<SinkStoreLog>();
 }
 
 }  // namespace halvoran

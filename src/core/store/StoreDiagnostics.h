@@ -17,15 +17,4 @@ std::string stateDifferenceText(std::string_view oldText, std::string_view newTe
 // when the value cannot be rendered.
 std::string reduceTimeText(double milliseconds);
 
-// Where a store's own diagnostic lines go. The message is built only when the line is written.
-class StoreLog {
- public:
-  virtual ~StoreLog() = default;
-  virtual void write(std::string_view file, std::string_view function, int line,
-                     const std::function<std::string()>& message) = 0;
-};
-
-std::shared_ptr<StoreLog> storeLog();
-void setStoreLog(std::shared_ptr<StoreLog> log);
-
 }  // namespace halvoran

@@ -8,6 +8,7 @@
 
 #include "core/store/StoreDiagnostics.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/core/CapturedLog.h"
 #include "support/core/CounterStore.h"
 
 namespace halvoran {
@@ -44,48 +45,45 @@ TEST(ReduceTimeText, ThreeFractionDigitsWithCommaGrouping) {
   for (const auto& c : cases) EXPECT_EQ(reduceTimeText(c.ms), c.text) << c.ms;
 }
 
-class CapturingStoreLog final : public StoreLog {
- public:
-  struct Line {
-    std::string function;
-    int line;
-    std::string message;
-  };
-  void write(std::string_view, std::string_view function, int line,
-             const std::function<std::string()>& message) override {
-    lines.push_back({std::string(function), line, message()});
-  }
-  std::vector<Line> lines;
-};
-
 struct StoreLoggingTest : ::testing::Test {
   std::shared_ptr<platform::Runtime> runtime = platform::Runtime::makeManual();
-  std::shared_ptr<CapturingStoreLog> log = std::make_shared<CapturingStoreLog>();
-  void SetUp() override { setStoreLog(log); }
-  void TearDown() override { setStoreLog(nullptr); }
 };
 
 TEST_F(StoreLoggingTest, QuietStoreWritesNothing) {
+  const testing::CapturedLog log(HalvoranLogLevel::verbose);
   auto store = testing::makeCounterStore(runtime, {}, false);
   store->dispatch(testing::Increment{1});
   runtime->runUntilIdle();
-  EXPECT_TRUE(log->lines.empty());
+  EXPECT_TRUE(log.records().empty());
 }
 
-TEST_F(StoreLoggingTest, LoggingStoreWritesDifferenceActionAndTimeLines) {
+TEST_F(StoreLoggingTest, LoggingStoreWritesItsLinesOnlyAtVerbose) {
   auto store = testing::makeCounterStore(runtime, {}, true);
-  store->dispatch(testing::Increment{2});
+  {
+    const testing::CapturedLog log(HalvoranLogLevel::networking);
+    store->dispatch(testing::Increment{1});
+    runtime->runUntilIdle();
+    EXPECT_TRUE(log.records().empty());
+  }
+  const testing::CapturedLog log(HalvoranLogLevel::verbose);
+  store->dispatch(testing::Increment{1});
   runtime->runUntilIdle();
-  ASSERT_EQ(log->lines.size(), 3U);
-  EXPECT_EQ(log->lines[0].function, "stateDiffLogger(oldState:newState:)");
-  EXPECT_EQ(log->lines[0].line, 73);
-  EXPECT_EQ(log->lines[0].message, "[VXL: STATE DIFF]: \n- count: 0\n+ count: 2\nname: start\n");
-  EXPECT_EQ(log->lines[1].function, "debugLogger(oldState:newState:thisAction:startTime:)");
-  EXPECT_EQ(log->lines[1].line, 65);
-  EXPECT_EQ(log->lines[1].message, "increment(by: 2)");
-  EXPECT_EQ(log->lines[2].line, 69);
-  EXPECT_TRUE(log->lines[2].message.starts_with("Time to reduce state: ")) << log->lines[2].message;
-  EXPECT_TRUE(log->lines[2].message.ends_with(" ms"));
+  const auto records = log.records();
+  ASSERT_EQ(records.size(), 3U);
+  const std::string diamond = "\U0001F539";
+  EXPECT_EQ(records[0].category, "\U0001F538Halvoran-VXL-VXLdiff\U0001F538");
+  EXPECT_EQ(records[0].message, "Store.h:73:stateDiffLogger(oldState:newState:) " + diamond +
+                                    "[VXL: STATE DIFF]: \n- count: 1\n+ count: 2\nname: start\n" +
+                                    diamond);
+  EXPECT_EQ(records[1].category, "\U0001F538Halvoran-VXL-VXLaction\U0001F538");
+  EXPECT_EQ(records[1].message, "Store.h:65:debugLogger(oldState:newState:thisAction:startTime:) " +
+                                    diamond + "increment(by: 1)" + diamond);
+  EXPECT_EQ(records[2].category, "\U0001F538Halvoran-VXL-VXLtime\U0001F538");
+  EXPECT_TRUE(records[2].message.starts_with(
+      "Store.h:69:debugLogger(oldState:newState:thisAction:startTime:) " + diamond +
+      "Time to reduce state: "))
+      << records[2].message;
+  EXPECT_TRUE(records[2].message.ends_with(" ms" + diamond));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "support/core/CapturedLog.h"
 
-#include "core/logger/Logger.h"
+#include "logging/Logger.h"
 
 namespace halvoran::testing {
 

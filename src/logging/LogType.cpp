@@ -1,4 +1,4 @@
-#include "core/logger/LogType.h"
+#include "logging/LogType.h"
 
 namespace halvoran {
 namespace {

@@ -1,9 +1,8 @@
-#include "core/logger/Logger.h"
+#include "logging/Logger.h"
 
 #include <atomic>
 #include <memory>
 
-#include "core/store/StoreDiagnostics.h"
 #include "platform/foundation/LogSink.h"
 
 namespace halvoran {
@@ -31,21 +30,6 @@ std::string formatLine(std::string_view message, const LogPosition& position, bo
   return line;
 }
 
-// The store names its three lines by function and line; the category follows from them.
-LogCategory storeCategory(std::string_view function, int line) {
-  if (function.starts_with("stateDiffLogger")) return LogCategory::storeDiff;
-  return line == 69 ? LogCategory::storeTime : LogCategory::storeAction;
-}
-
-class LoggerStoreLog final : public StoreLog {
- public:
-  void write(std::string_view file, std::string_view function, int line,
-             const std::function<std::string()>& message) override {
-    Logger::log([&] { return message(); }, LogType::store, storeCategory(function, line),
-                LogPosition{file, function, static_cast<unsigned>(line)});
-  }
-};
-
 }  // namespace
 
 void Logger::setLevel(HalvoranLogLevel level) noexcept {
@@ -70,10 +54,6 @@ void Logger::writeLog(const MessageProducer& message, LogType type, LogCategory 
   platform::logSink()->write(platform::LogRecord{"Halvoran", logCategoryLabel(type, category),
                                                  logTypeSeverity(type),
                                                  formatLine(message(), position, withLocation)});
-}
-
-void Logger::installStoreLog() {
-  setStoreLog(std::make_shared<LoggerStoreLog>());
 }
 
 }  // namespace halvoran

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/logger/LogCategory.h"
-#include "core/logger/LogType.h"
+#include "logging/LogCategory.h"
+#include "logging/LogType.h"
 #include "platform/foundation/Describe.h"
 
 namespace halvoran {
@@ -80,9 +80,6 @@ class Logger {
   // its location in front when `withLocation`.
   static void writeLog(const MessageProducer& message, LogType type, LogCategory category,
                        LogPosition position, bool withLocation);
-
-  // Routes the state store's own diagnostic lines through this logger (written only at `verbose`).
-  static void installStoreLog();
 
   // The text form of an error value.
   template <class E>

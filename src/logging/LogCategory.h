@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/logger/LogType.h"
+#include "logging/LogType.h"
 
 namespace halvoran {
 

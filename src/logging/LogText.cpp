@@ -1,4 +1,4 @@
-#include "core/logger/LogText.h"
+#include "logging/LogText.h"
 
 namespace halvoran {
 

@@ -1,4 +1,4 @@
-#include "core/logger/LogCategory.h"
+#include "logging/LogCategory.h"
 
 namespace halvoran {
 
