@@ -52,3 +52,24 @@ macro(halvoran_layer name)
     list(APPEND HALVORAN_LAYER_OBJECTS $<TARGET_OBJECTS:halvoran_${name}>)
   endif()
 endmacro()
+
+# A test that compiles one line, `#include "HEADER"`, with the include path of LAYER: it must fail when
+# the header belongs to a higher layer (EXPECT fail) and build when it belongs to the layer or below
+# (EXPECT pass), which shows that the failing case fails for the layering alone.
+function(halvoran_layer_probe layer header expect)
+  string(MAKE_C_IDENTIFIER "${layer}_${header}" _id)
+  set(_src ${PROJECT_BINARY_DIR}/layer_probes/${_id}.cpp)
+  file(WRITE ${_src} "#include \"${header}\"\n")
+  add_library(layer_probe_${_id} OBJECT EXCLUDE_FROM_ALL ${_src})
+  target_include_directories(layer_probe_${_id} PRIVATE ${PROJECT_SOURCE_DIR}/include
+                                                       ${PROJECT_BINARY_DIR}/layers/${layer})
+  target_compile_definitions(layer_probe_${_id} PRIVATE ${HALVORAN_PRIVATE_DEFINITIONS})
+  target_link_libraries(layer_probe_${_id} PRIVATE ${HALVORAN_PRIVATE_LIBS})
+  add_test(NAME layering.${layer}.${expect}.${header}
+           COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target layer_probe_${_id})
+  set_tests_properties(layering.${layer}.${expect}.${header} PROPERTIES LABELS "unit;layering"
+                       RUN_SERIAL TRUE)
+  if(expect STREQUAL "fail")
+    set_tests_properties(layering.${layer}.${expect}.${header} PROPERTIES WILL_FAIL TRUE)
+  endif()
+endfunction()
