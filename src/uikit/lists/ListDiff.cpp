@@ -22,7 +22,8 @@
 //   cheapest path, whose d never exceeds D = d[m][n]; a path through a cell off the band costs
 //   more than D' on its own. So with D <= D' every cell the walk passes, and every neighbour it
 //   compares with, holds its exact d or a value above D' that cannot equal the d it is compared
-//   with. Whether D <= D' shows in the band itself: its d[m][n] is exact exactly then. The limit
+//   with. Whether D <= D' shows in the band itself: its d[m][n] is exact exactly then, and a row
+//   whose every cell already costs more than D' on the way to (m, n) ends the attempt. The limit
 //   starts at the length difference and doubles until it holds; the whole table is the last resort.
 //
 // The table keeps the walk's choice per cell in two bits instead of its integers.
@@ -40,6 +41,7 @@ class Band {
   Band(Index oldCount, Index newCount, Index limit)
       : m_(oldCount),
         n_(newCount),
+        limit_(limit),
         lo_(std::max({-limit, newCount - oldCount - limit, -oldCount})),
         hi_(std::min({limit, newCount - oldCount + limit, newCount})),
         rowStart_(static_cast<std::size_t>(oldCount) + 2, 0) {
@@ -48,7 +50,8 @@ class Band {
   }
 
   // Fills the band for old items from `offset` on against new items from `offset` on and
-  // answers d[m][n] as seen through the band.
+  // answers d[m][n] as seen through the band; stops early, answering kFar, once it must exceed
+  // the limit.
   Index fill(std::size_t offset, const EqualAt& equal);
   Move move(Index i, Index j) const {
     assert(j >= first(i) && j <= last(i));
@@ -73,6 +76,7 @@ class Band {
 
   Index m_;
   Index n_;
+  Index limit_;
   Index lo_;
   Index hi_;
   std::vector<Index> rowStart_;
@@ -83,6 +87,7 @@ Index Band::fill(std::size_t offset, const EqualAt& equal) {
   std::vector<Index> previous(static_cast<std::size_t>(hi_ - lo_ + 1), kFar);
   std::vector<Index> current = previous;
   for (Index i = 0; i <= m_; ++i) {
+    Index least = kFar;
     for (Index j = first(i); j <= last(i); ++j) {
       Index d = i + j;
       Move move = i == 0 ? Move::insert : Move::deletion;
@@ -96,7 +101,10 @@ Index Band::fill(std::size_t offset, const EqualAt& equal) {
       }
       current[static_cast<std::size_t>(j - i - lo_)] = d;
       setMove(i, j, move);
+      // Every path to (m, n) crosses this row and still needs the length difference it has left.
+      least = std::min(least, d + std::abs(n_ - m_ - (j - i)));
     }
+    if (least > limit_) return kFar;
     std::swap(previous, current);
   }
   return at(previous, m_, n_);
