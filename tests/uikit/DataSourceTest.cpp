@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "uikit/lists/DataSource.h"
+#include "uikit/lists/TableViewPresenter.h"
+
+namespace halvoran::uikit {
+namespace {
+
+// A list model that counts as the same row by id alone.
+struct Note {
+  int id = 0;
+  std::string title;
+  friend bool operator==(const Note& a, const Note& b) { return a.id == b.id; }
+};
+using Source = DataSource<Note>;
+
+Source::Section notes(std::vector<int> ids, const std::string& identifier = "NoteCell") {
+  Source::Section rows;
+  for (int id : ids) rows.push_back({Note{id, "note " + std::to_string(id)}, identifier});
+  return rows;
+}
+
+std::vector<std::int64_t> positions(const std::vector<DiffStep<Note>>& steps, bool insert) {
+  std::vector<std::int64_t> positions;
+  for (const auto& step : steps) {
+    if (step.isInsert() == insert) positions.push_back(step.position());
+  }
+  return positions;
+}
+
+TEST(DataSource, UpdateGrowsSectionsAndAnswersTheSteps) {
+  Source source;
+  auto steps = source.update(2, notes({1, 2, 3}));
+  EXPECT_EQ(positions(steps, true), (std::vector<std::int64_t>{0, 1, 2}));
+  EXPECT_EQ(steps.size(), 3u);
+  ASSERT_EQ(source.items().size(), 3u);
+  EXPECT_EQ(source.rows(0)->size(), 0u);
+  EXPECT_EQ(source.items(1), std::vector<Note>{});  // an empty section, not none
+  EXPECT_EQ(source.rows(2)->size(), 3u);
+
+  // Equal rows: no steps, yet new titles and identifiers are stored.
+  auto again = notes({1, 2, 3}, "OtherCell");
+  again[1].first.title = "renamed";
+  EXPECT_TRUE(source.update(2, again).empty());
+  EXPECT_EQ(source.item({2, 1})->second, "OtherCell");
+  EXPECT_EQ(source.item({2, 1})->first.title, "renamed");
+
+  // A lower section leaves the higher ones alone.
+  EXPECT_EQ(positions(source.update(0, notes({9})), true), (std::vector<std::int64_t>{0}));
+  EXPECT_EQ(source.items().size(), 3u);
+  EXPECT_EQ(source.rows(2)->size(), 3u);
+
+  // No rows: every old row is deleted, the section stays.
+  steps = source.update(2, {});
+  EXPECT_EQ(positions(steps, false), (std::vector<std::int64_t>{0, 1, 2}));
+  EXPECT_EQ(steps.size(), 3u);
+  EXPECT_EQ(source.items().size(), 3u);
+  EXPECT_EQ(source.rows(2)->size(), 0u);
+}
+
+TEST(DataSource, LookupsOutsideTheRowsFindNothing) {
+  Source source;
+  source.update(1, notes({4, 5}));
+  const auto negative = std::numeric_limits<std::size_t>::max();  // what -1 becomes
+  const ui::IndexPath outside[] = {{0, 0}, {1, 2}, {2, 0}, {negative, 0}, {1, negative}};
+  for (const auto& path : outside) {
+    SCOPED_TRACE(std::to_string(path.section) + "/" + std::to_string(path.row));
+    EXPECT_EQ(source.item(path), nullptr);
+  }
+  for (std::int64_t section : {-1, 2, 7}) {
+    SCOPED_TRACE(section);
+    EXPECT_FALSE(source.rows(section).has_value());
+    EXPECT_FALSE(source.items(section).has_value());
+  }
+  EXPECT_EQ(source.item({1, 1})->first.id, 5);
+  EXPECT_EQ(source.items(1), (std::vector<Note>{{4, ""}, {5, ""}}));
+}
+
+TEST(DataSource, NegativeSectionChangesNothing) {
+  Source source;
+  source.update(0, notes({1}));
+#ifdef NDEBUG
+  EXPECT_TRUE(source.update(-1, notes({2})).empty());
+  ASSERT_EQ(source.items().size(), 1u);
+  EXPECT_EQ(source.items(0), std::vector<Note>{{1, ""}});
+#else
+  EXPECT_DEATH(source.update(-1, notes({2})), "sections are numbered from 0");
+#endif
+}
+
+struct NotePresenter {
+  using Model = Note;
+  std::shared_ptr<ui::TableViewCell> cell(const Note&, const TableViewProperties& properties) {
+    return properties.dequeuedCell;
+  }
+};
+static_assert(TableViewPresenter<NotePresenter>);
+static_assert(!TableViewPresenter<Note>);
+
+}  // namespace
+}  // namespace halvoran::uikit
