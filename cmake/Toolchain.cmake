@@ -1,5 +1,10 @@
 # Compiler settings shared by every target of the build.
 set(HALVORAN_WARNINGS -Wall -Wextra -Wpedantic)
+# g++ 12 reports uninitialised optionals and overlapping copies inside its own standard library when
+# optimising (its known false positives); they are silenced once here, never per file.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND HALVORAN_WARNINGS -Wno-maybe-uninitialized -Wno-restrict)
+endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)

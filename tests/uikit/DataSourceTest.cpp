@@ -87,7 +87,7 @@ TEST(DataSource, NegativeSectionChangesNothing) {
 #ifdef NDEBUG
   EXPECT_TRUE(source.update(-1, notes({2})).empty());
   ASSERT_EQ(source.items().size(), 1u);
-  EXPECT_EQ(source.items(0), std::vector<Note>{{1, ""}});
+  EXPECT_EQ(source.items(0), (std::vector<Note>{{1, ""}}));
 #else
   EXPECT_DEATH(source.update(-1, notes({2})), "sections are numbered from 0");
 #endif
