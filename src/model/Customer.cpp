@@ -1,7 +1,8 @@
 #include "model/Customer.h"
 
 #include "model/RecordDecoding.h"
-#include "model/helpers/ModelTexts.h"
+#include "platform/texts/ConversationTexts.h"
+#include "platform/texts/RecordsTexts.h"
 
 namespace halvoran {
 
@@ -19,8 +20,13 @@ void nonEmptyText(ObjectReader& in, const json::ObjectKey& key, std::optional<st
 
 Customer Customer::empty() {
   Customer c;
-  c.noStreamsAccessMessage = texts::MembershipStreamStrings::noStreamsAccessMessageTitle.text();
-  c.emptyStatePatientGoalsText = texts::PatientGoalsStrings::emptyStatePatientGoalsLabelText.text();
+  c.noStreamsAccessMessage = texts::localized(
+      texts::MembershipStreamStrings::noStreamsAccessMessageTitle,
+      "You do not have access to any chat streams. Please contact your plan's administrator.");
+  c.emptyStatePatientGoalsText =
+      texts::localized(texts::PatientGoalsStrings::emptyStatePatientGoalsLabelText,
+                       "Our coaches specialize in helping you set the right goals and will be with "
+                       "you every step of the way.");
   return c;
 }
 

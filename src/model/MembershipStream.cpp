@@ -2,7 +2,8 @@
 
 #include "model/Patient.h"
 #include "model/RecordDecoding.h"
-#include "model/helpers/ModelTexts.h"
+#include "platform/texts/ConversationTexts.h"
+#include "platform/texts/SharedTexts.h"
 
 namespace halvoran {
 
@@ -12,8 +13,12 @@ namespace {
 
 MembershipStream::Plan::Config defaultConfig() {
   MembershipStream::Plan::Config c;
-  c.welcomeMessage = texts::MembershipStreamStrings::welcomeMessageTitle.text();
-  c.inactiveMessage = texts::MembershipStreamStrings::inactiveMessageTitle.text();
+  c.welcomeMessage =
+      texts::localized(texts::MembershipStreamStrings::welcomeMessageTitle,
+                       "Welcome. This is the very beginning of your medical encounter history.");
+  c.inactiveMessage =
+      texts::localized(texts::MembershipStreamStrings::inactiveMessageTitle,
+                       "Your membership is inactive. Please contact your plan's administrator.");
   return c;
 }
 
@@ -118,7 +123,8 @@ Decoded<SupportedStates::State> SupportedStates::State::fromJson(const JsonValue
 
 const std::vector<SupportedStates::State>& SupportedStates::states() {
   static const std::vector<State> list = [] {
-    std::vector<State> out{{texts::SharedStrings::selectStateText.text(), ""}};
+    std::vector<State> out{
+        {texts::localized(texts::SharedStrings::selectStateText, "Select State"), ""}};
     static constexpr std::pair<const char*, const char*> kStates[] = {
         {"Alabama", "AL"},        {"Alaska", "AK"},        {"Arizona", "AZ"},
         {"Arkansas", "AR"},       {"California", "CA"},    {"Colorado", "CO"},

@@ -1,23 +1,24 @@
 #include "model/PatientGoals.h"
 
 #include "model/RecordDecoding.h"
-#include "model/helpers/ModelTexts.h"
+#include "platform/texts/RecordsTexts.h"
 
 namespace halvoran {
 
 using namespace records;
 
 std::string displayTitle(PatientGoalStatus status) {
-  using namespace texts::PatientGoalsStrings;
+  using texts::localized;
+  using texts::PatientGoalsStrings;
   switch (status) {
     case PatientGoalStatus::active:
-      return activeGoalText.text();
+      return localized(PatientGoalsStrings::activeGoalText, "Active");
     case PatientGoalStatus::upcoming:
-      return upcomingGoalText.text();
+      return localized(PatientGoalsStrings::upcomingGoalText, "Upcoming");
     case PatientGoalStatus::completed:
-      return completedGoalText.text();
+      return localized(PatientGoalsStrings::completedGoalText, "Completed");
     case PatientGoalStatus::inactive:
-      return inactiveGoalText.text();
+      return localized(PatientGoalsStrings::inactiveGoalText, "Inactive");
   }
   return {};
 }

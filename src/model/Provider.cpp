@@ -1,7 +1,7 @@
 #include "model/Provider.h"
 
 #include "model/RecordDecoding.h"
-#include "model/helpers/ModelTexts.h"
+#include "platform/texts/SharedTexts.h"
 
 namespace halvoran {
 
@@ -58,7 +58,7 @@ std::string Provider::debugDescription() const {
 
 StreamEventAuthor StreamEventAuthor::placeholder() {
   StreamEventAuthor a;
-  a.name = texts::SharedStrings::unknownUserTitle.text();
+  a.name = texts::localized(texts::SharedStrings::unknownUserTitle, "Unknown User");
   return a;
 }
 

@@ -1,14 +1,11 @@
 #include "net/NetTexts.h"
 
 #include "platform/foundation/LocalizedText.h"
+#include "platform/texts/SharedTexts.h"
 
 namespace halvoran::net_texts {
 namespace {
 
-constexpr platform::TextKey kPleaseTryAgainLater{"SharedStrings", "pleaseTryAgainLaterTitle",
-                                                 "Please try again later."};
-constexpr platform::TextKey kUnableToProcessImage{"ImageStrings", "unableToProcessImageTitle",
-                                                  "Unable to process image"};
 constexpr std::string_view kUnknownServerError =
     "An unknown server error ocurred. Please try again.";
 
@@ -19,10 +16,12 @@ std::string unknownServerError() {
   return platform::localizedString(kUnknownServerError, kUnknownServerError);
 }
 std::string pleaseTryAgainLater() {
-  return kPleaseTryAgainLater.text();
+  return texts::localized(texts::SharedStrings::pleaseTryAgainLaterTitle,
+                          "Please try again later.");
 }
 std::string unableToProcessImage() {
-  return kUnableToProcessImage.text();
+  return texts::localized(texts::ImageStrings::unableToProcessImageTitle,
+                          "Unable to process image");
 }
 
 }  // namespace halvoran::net_texts

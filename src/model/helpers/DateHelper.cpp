@@ -13,7 +13,8 @@
 #include <mutex>
 
 #include "model/helpers/Iso8601.h"
-#include "model/helpers/ModelTexts.h"
+#include "platform/texts/SharedTexts.h"
+#include "platform/texts/TextFormat.h"
 
 namespace halvoran {
 namespace {
@@ -183,18 +184,6 @@ Date decodingNow() {
 
 namespace {
 
-// Fills the first "%d" (or "%ld", "%lld", "%i") of a localised format with `number`.
-std::string fillNumber(std::string format, long long number) {
-  for (std::size_t at = format.find('%'); at != std::string::npos; at = format.find('%', at + 1)) {
-    std::size_t end = at + 1;
-    while (end < format.size() && format[end] == 'l') ++end;
-    if (end < format.size() && (format[end] == 'd' || format[end] == 'i')) {
-      return format.replace(at, end + 1 - at, std::to_string(number));
-    }
-  }
-  return format;
-}
-
 std::string shortStyleDate(Date date, std::string_view zoneId) {
   ThreadFormatters& cache = threadFormatters();
   if (!cache.relative) {
@@ -210,15 +199,17 @@ std::string shortStyleDate(Date date, std::string_view zoneId) {
 }
 
 std::string relativeText(long long s, Date date, std::string_view zoneId) {
-  using namespace texts::DateStrings;
-  if (s <= 14) return justNowTitle.text();
-  if (s <= 29) return momentsAgoTitle.text();
-  if (s <= 59) return fillNumber(secondsTitle.text(), s);
-  if (s <= 3'599) return fillNumber(minutesTitle.text(), s / 60);
-  if (s <= 7'199) return oneHourTitle.text();
-  if (s <= 86'399) return fillNumber(hoursTitle.text(), s / 3'600);
-  if (s <= 172'799) return oneDayTitle.text();
-  if (s <= 1'296'000) return fillNumber(daysTitle.text(), s / 86'400);
+  using texts::DateStrings;
+  using texts::localized;
+  using texts::localizedFormat;
+  if (s <= 14) return localized(DateStrings::justNowTitle, "Just Now");
+  if (s <= 29) return localized(DateStrings::momentsAgoTitle, "Moments Ago");
+  if (s <= 59) return localizedFormat(DateStrings::secondsTitle, "%d sec", {s});
+  if (s <= 3'599) return localizedFormat(DateStrings::minutesTitle, "%d min", {s / 60});
+  if (s <= 7'199) return localized(DateStrings::oneHourTitle, "1 hour");
+  if (s <= 86'399) return localizedFormat(DateStrings::hoursTitle, "%d hours", {s / 3'600});
+  if (s <= 172'799) return localized(DateStrings::oneDayTitle, "1 day");
+  if (s <= 1'296'000) return localizedFormat(DateStrings::daysTitle, "%d days", {s / 86'400});
   return shortStyleDate(date, zoneId);
 }
 

@@ -8,16 +8,18 @@
 namespace halvoran::platform {
 
 // The library's localised texts: named tables ("Localizable" is the one the code reads) of key to
-// text, process-wide, filled from the resource bundle by whoever loads it (and by tests). Safe to
-// read and fill from any thread. A lookup never fails: a key that no table holds gives the
-// English default that the caller passes.
+// text, process-wide. Each table is read once, on its first use, from the resource bundle in the
+// user's language; texts added in code go over the bundle's. Safe to read and fill from any
+// thread. A lookup never fails: a key that no table holds gives the English default that the
+// caller passes.
 class StringTables {
  public:
   static constexpr std::string_view kDefaultTable = "Localizable";
 
   // Adds (or replaces) texts of `table`.
   static void add(std::string_view table, const std::map<std::string, std::string>& texts);
-  // Drops every table (the bundle was unloaded; tests start clean).
+  // Drops every table; the next use reads them from the bundle again (the bundle or the language
+  // changed; tests start clean).
   static void clear();
   static std::optional<std::string> find(std::string_view table, std::string_view key);
 };

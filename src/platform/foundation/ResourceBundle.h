@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvoran::platform {
+
+// The library's resource bundle "com.halvoran.sdk": a folder holding one "<language>.lproj" folder
+// per language, each with its string tables as "<table>.json" (a flat JSON object of key to text).
+//
+// It is found on first use: the folder the host set, else the one installed with the library. When
+// neither exists there is no bundle and every localised text is its English default.
+class ResourceBundle {
+ public:
+  static constexpr std::string_view kIdentifier = "com.halvoran.sdk";
+  static constexpr std::string_view kDevelopmentLanguage = "en";
+
+  // The folder to use in place of the installed one; nothing goes back to the installed one. The
+  // next look-up finds the bundle again and reads its tables afresh.
+  static void setPath(std::optional<std::filesystem::path> path);
+  // The bundle of the process; null when there is none.
+  static std::shared_ptr<const ResourceBundle> sdk();
+
+  explicit ResourceBundle(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const noexcept { return root_; }
+  // The languages the bundle has a folder for, sorted.
+  std::vector<std::string> localizations() const;
+  // The bundle's language for the user's preferred ones (most preferred first; "es-MX", "es_MX" or
+  // "es"): the first that the bundle has exactly or by its language part, else the development
+  // language when the bundle has it.
+  std::optional<std::string> localization(const std::vector<std::string>& preferred) const;
+  // The table `name` of `language`. Nothing when the bundle has no such file; a file that cannot be
+  // read or is not an object of texts is refused whole, with one error line naming it.
+  std::optional<std::map<std::string, std::string>> stringTable(std::string_view name,
+                                                                std::string_view language) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The user's preferred languages: the host's, else those of the locale variables (LANGUAGE,
+// LC_ALL, LC_MESSAGES, LANG).
+std::vector<std::string> preferredLanguages();
+
+}  // namespace halvoran::platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <halvoran/HalvoranConfig.h>
+
+#include <functional>
+#include <memory>
+
+namespace halvoran {
+class DI;
+}
+
+namespace halvoran::uikit {
+
+// Where the theme reads the host's colours: the configuration of the main store's current state,
+// found in the service container at every read.
+class ThemeConfiguration {
+ public:
+  // The configuration now; null when the container holds no main store.
+  static std::shared_ptr<const HalvoranConfig> current();
+
+  // Runs `task` on the main store's queue after the work queued there now, so after a state that
+  // is being reduced has been published; nothing when the container holds no main store.
+  static void afterPendingUpdates(std::function<void()> task);
+
+  // Reads from `container` from now on (it must outlive its use); null goes back to the process's
+  // container. For containers built by tests.
+  static void useContainer(const DI* container);
+};
+
+}  // namespace halvoran::uikit

@@ -1,0 +1,40 @@
+#include "uikit/ThemeStoreFixture.h"
+
+#include "core/state/AppAction.h"
+#include "uikit/theme/Styles.h"
+#include "uikit/theme/ThemeConfiguration.h"
+
+namespace halvoran::testing {
+namespace {
+
+std::vector<DI::Registration> mainStoreOnly() {
+  return {DI::service<AppStore>(DI::Name::mainStore, [](const DI::Context& c) {
+    auto main = std::make_shared<MainStore>(makeMainStore(c.runtime));
+    AppStore* store = main->store.get();
+    return std::shared_ptr<AppStore>(std::move(main), store);
+  })};
+}
+
+}  // namespace
+
+ThemeStoreFixture::ThemeStoreFixture(std::shared_ptr<platform::Runtime> runtime)
+    : runtime_(std::move(runtime)), container_(mainStoreOnly(), DI::Context{runtime_, nullptr}) {
+  uikit::ThemeConfiguration::useContainer(&container_);
+  uikit::Styles::emptyColorCache();
+}
+
+ThemeStoreFixture::~ThemeStoreFixture() {
+  uikit::ThemeConfiguration::useContainer(nullptr);
+  uikit::Styles::emptyColorCache();
+}
+
+const std::shared_ptr<AppStore>& ThemeStoreFixture::store() const {
+  return container_.resolve<AppStore>(DI::Name::mainStore);
+}
+
+void ThemeStoreFixture::updateConfig(HalvoranConfig::Values values) const {
+  store()->dispatch(
+      App::Action::configUpdated(std::make_shared<const HalvoranConfig>(std::move(values))));
+}
+
+}  // namespace halvoran::testing
