@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/logger/Logger.h"
+#include "logging/Logger.h"
 
 namespace halvoran::uikit {
 namespace {
