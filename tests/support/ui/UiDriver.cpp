@@ -3,24 +3,70 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/ui/animation/Animator.h"
+#include "platform/ui/app/Accessibility.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/FeedbackGenerator.h"
+#include "platform/ui/app/Keyboard.h"
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/Pasteboard.h"
+#include "platform/ui/app/UiThread.h"
+#include "platform/ui/app/UiTimers.h"
+#include "platform/ui/controller/PresentationLog.h"
+#include "platform/ui/controller/Transitions.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Traits.h"
 
 namespace halvoran::ui::testing {
 
-UiEnvironment::UiEnvironment() {
-  resetAll();
-}
-UiEnvironment::~UiEnvironment() {
+UiEnvironment::UiEnvironment()
+    : runtime_(platform::Runtime::makeManual()), previous_(platform::Runtime::install(runtime_)) {
+  claimUiThread();
   resetAll();
 }
 
+UiEnvironment::~UiEnvironment() {
+  resetAll();
+  platform::Runtime::install(previous_);
+}
+
 void UiEnvironment::resetAll() {
+  Animator::reset();
+  UiTimers::cancelAll();
+  Transitions::reset();
+  PresentationLog::clear();
+  NotificationCenter::defaultCenter().removeAll();
+  Application::shared().reset();
+  Keyboard::shared().reset();
+  Accessibility::reset();
+  NotificationFeedbackGenerator::reset();
+  Pasteboard::general().setString(std::nullopt);
   LayoutConstraint::setObserver(nullptr);
   BodySizeTable::reset();
   ImageCatalog::reset();
   Device::current().reset();
   Screen::main().reset();
+}
+
+void pump() {
+  platform::Runtime::shared()->runUntilIdle();
+}
+
+void advance(double seconds) {
+  platform::Runtime::shared()->advance(
+      std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(seconds)));
+}
+
+double settle(double limitSeconds) {
+  const auto runtime = platform::Runtime::shared();
+  const auto clock = runtime->manualScheduler();
+  const auto start = clock->uptime();
+  const auto limit =
+      std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(limitSeconds));
+  constexpr auto step = std::chrono::milliseconds(10);
+  runtime->runUntilIdle();
+  while (UiTimers::pending() > 0 && clock->uptime() - start < limit) runtime->advance(step);
+  return std::chrono::duration<double>(clock->uptime() - start).count();
 }
 
 bool tap(Control& control) {

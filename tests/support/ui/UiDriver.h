@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/Runtime.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/control/Control.h"
@@ -14,7 +15,9 @@
 namespace halvoran::ui::testing {
 
 // Puts the toolkit's process-wide state (screen, device, body sizes, image catalog, constraint
-// observer) back to its defaults when made and again when destroyed. One per test.
+// observer, application, keyboard, notifications, transitions, animations, recorders) back to
+// its defaults when made and again when destroyed, and runs the test on a manual runtime whose
+// main queue and clock the test drives. One per test.
 class UiEnvironment {
  public:
   UiEnvironment();
@@ -22,9 +25,22 @@ class UiEnvironment {
   UiEnvironment(const UiEnvironment&) = delete;
   UiEnvironment& operator=(const UiEnvironment&) = delete;
 
+  const std::shared_ptr<platform::Runtime>& runtime() const { return runtime_; }
+
  private:
   static void resetAll();
+  std::shared_ptr<platform::Runtime> runtime_;
+  std::shared_ptr<platform::Runtime> previous_;
 };
+
+// ---- time: the main queue and the virtual clock of the installed manual runtime
+// Runs the main queue until nothing is left.
+void pump();
+// Moves virtual time forward, running the timers and main-queue work that fall due.
+void advance(double seconds);
+// Runs the main queue and every pending timer (transitions, animations, delays) until nothing
+// is due any more; repeating timers are left alone. Returns the virtual seconds that passed.
+double settle(double limitSeconds = 60);
 
 // ---- touches: false when the control may not be touched (disabled, hidden, not interactive)
 bool tap(Control& control);

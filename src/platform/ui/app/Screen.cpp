@@ -1,5 +1,7 @@
 #include "platform/ui/app/Screen.h"
 
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/view/Window.h"
 
 namespace halvoran::ui {
@@ -53,12 +55,20 @@ void Screen::setScale(CGFloat scale) {
 }
 
 void Screen::setTraitCollection(const TraitCollection& traits) {
+  ContentSizeCategory before;
   {
     const std::lock_guard lock(mutex_);
+    before = traits_.preferredContentSizeCategory;
     traits_ = traits;
   }
   // Outside the lock: the callbacks read the screen's traits.
   Window::updateTraitsOfAllWindows();
+  if (before != traits.preferredContentSizeCategory) {
+    NotificationCenter::defaultCenter().post(Notification{
+        notifications::contentSizeCategoryDidChange,
+        nullptr,
+        {{notifications::contentSizeCategoryNewValueKey, traits.preferredContentSizeCategory}}});
+  }
 }
 
 void Screen::reset() {
@@ -80,8 +90,12 @@ DeviceOrientation Device::orientation() const {
 }
 
 void Device::setOrientation(DeviceOrientation orientation) {
-  const std::lock_guard lock(mutex_);
-  orientation_ = orientation;
+  {
+    const std::lock_guard lock(mutex_);
+    if (orientation_ == orientation) return;
+    orientation_ = orientation;
+  }
+  NotificationCenter::defaultCenter().post(notifications::deviceOrientationDidChange, this);
 }
 
 UserInterfaceIdiom Device::userInterfaceIdiom() const {

@@ -3,11 +3,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/control/TargetAction.h"
+#include "platform/ui/values/AttributedString.h"
 #include "platform/ui/values/Color.h"
+#include "platform/ui/values/Image.h"
 
 namespace halvoran::ui {
+
+class View;
 
 enum class BarButtonItemStyle { plain, done };
 enum class BarButtonSystemItem {
@@ -44,6 +50,8 @@ class BarButtonItem {
  public:
   BarButtonItem(std::optional<std::string> title, BarButtonItemStyle style);
   explicit BarButtonItem(BarButtonSystemItem systemItem);
+  BarButtonItem(Image image, BarButtonItemStyle style);
+  explicit BarButtonItem(std::shared_ptr<View> customView);
   virtual ~BarButtonItem() = default;
   BarButtonItem(const BarButtonItem&) = delete;
   BarButtonItem& operator=(const BarButtonItem&) = delete;
@@ -57,6 +65,23 @@ class BarButtonItem {
   void setEnabled(bool enabled) { enabled_ = enabled; }
   const std::optional<Color>& tintColor() const { return tintColor_; }
   void setTintColor(std::optional<Color> color) { tintColor_ = std::move(color); }
+  const std::optional<Image>& image() const { return image_; }
+  void setImage(std::optional<Image> image) { image_ = std::move(image); }
+  const std::shared_ptr<View>& customView() const { return customView_; }
+  void setCustomView(std::shared_ptr<View> view) { customView_ = std::move(view); }
+  CGFloat width() const { return width_; }
+  void setWidth(CGFloat width) { width_ = width; }
+  // Title attributes per control state (normal 0, highlighted 1, disabled 2, selected 4).
+  std::optional<TextAttributes> titleTextAttributes(unsigned state) const;
+  void setTitleTextAttributes(std::optional<TextAttributes> attributes, unsigned state);
+  const std::optional<std::string>& accessibilityLabel() const { return accessibilityLabel_; }
+  void setAccessibilityLabel(std::optional<std::string> label) {
+    accessibilityLabel_ = std::move(label);
+  }
+  const std::optional<std::string>& accessibilityHint() const { return accessibilityHint_; }
+  void setAccessibilityHint(std::optional<std::string> hint) {
+    accessibilityHint_ = std::move(hint);
+  }
 
   template <class T, class Method>
   void setAction(std::weak_ptr<T> target, Method method) {
@@ -80,6 +105,12 @@ class BarButtonItem {
   std::optional<BarButtonSystemItem> systemItem_;
   bool enabled_ = true;
   std::optional<Color> tintColor_;
+  std::optional<Image> image_;
+  std::shared_ptr<View> customView_;
+  CGFloat width_ = 0;
+  std::vector<std::pair<unsigned, TextAttributes>> titleAttributes_;
+  std::optional<std::string> accessibilityLabel_;
+  std::optional<std::string> accessibilityHint_;
   TargetAction<BarButtonItem> action_;
 };
 

@@ -23,7 +23,10 @@ class TraitEnvironment {
   void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
 
   // Runs the callback when `traits` differ from the last traits this receiver saw.
-  void deliverTraits(const TraitCollection& traits);
+  virtual void deliverTraits(const TraitCollection& traits);
+  // Told by a root view when it joined or left a superview (controllers follow their view
+  // into and out of their parent's appearance).
+  virtual void rootViewMoved() {}
 
  protected:
   // Passes the override on to whatever depends on it.

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "platform/foundation/LogSink.h"
+#include "platform/ui/animation/Animator.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/app/UiThread.h"
 #include "platform/ui/view/TypeName.h"
 #include "platform/ui/view/Window.h"
 
@@ -67,6 +69,7 @@ bool View::addSubview(const std::shared_ptr<View>& view) {
 }
 
 bool View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+  assertUiThread("insertSubview");
   if (!view || view.get() == this || isDescendant(*view)) {
     logFault("refused to add a view inside itself");
     return false;
@@ -83,6 +86,7 @@ bool View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   view->detachFromSuperview();
   attach(view, std::min(index, subviews_.size()));
   view->updateTraits();
+  if (const auto c = view->owningController()) c->rootViewMoved();
   return true;
 }
 
@@ -93,9 +97,12 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
 }
 
 void View::removeFromSuperview() {
+  assertUiThread("removeFromSuperview");
   if (!superview()) return;
   detachFromSuperview();
+  Animator::viewRemoved(*this);
   updateTraits();
+  if (const auto c = owningController()) c->rootViewMoved();
 }
 
 void View::detachFromSuperview() {
@@ -143,11 +150,14 @@ std::shared_ptr<Window> View::window() const {
 // ---- geometry
 
 void View::setFrame(Rect frame) {
+  assertUiThread("setFrame");
+  noteAnimatable("frame");
   frame_ = frame;
   frameSet_ = true;
 }
 
 void View::setBounds(Rect bounds) {
+  noteAnimatable("frame");
   const Point c = center();
   boundsOrigin_ = bounds.origin;
   frame_ = {{c.x - bounds.width() / 2, c.y - bounds.height() / 2}, bounds.size};
@@ -155,6 +165,7 @@ void View::setBounds(Rect bounds) {
 }
 
 void View::setCenter(Point c) {
+  noteAnimatable("frame");
   frame_.origin = {c.x - frame_.width() / 2, c.y - frame_.height() / 2};
   frameSet_ = true;
 }
@@ -163,6 +174,45 @@ Rect View::convert(Rect rect, const View* from) const {
   const Point inRoot = from ? toRoot(*from, rect.origin) : rect.origin;
   const Point ourOrigin = toRoot(*this, Point{});
   return {{inRoot.x - ourOrigin.x, inRoot.y - ourOrigin.y}, rect.size};
+}
+
+void View::noteAnimatable(const char* property) {
+  Animator::noteChange(*this, property);
+}
+
+// ---- animation
+
+void View::animate(double duration, const Animations& animations, AnimationCompletion completion) {
+  Animator::run({AnimationRecord::Kind::basic, duration, 0, 0, 0, 0}, animations,
+                std::move(completion));
+}
+
+void View::animate(double duration, double delay, unsigned options, const Animations& animations,
+                   AnimationCompletion completion) {
+  Animator::run({AnimationRecord::Kind::basic, duration, delay, options, 0, 0}, animations,
+                std::move(completion));
+}
+
+void View::animate(double duration, double delay, double springDamping, double initialVelocity,
+                   unsigned options, const Animations& animations, AnimationCompletion completion) {
+  Animator::run(
+      {AnimationRecord::Kind::spring, duration, delay, options, springDamping, initialVelocity},
+      animations, std::move(completion));
+}
+
+void View::animateKeyframes(double duration, double delay, unsigned options,
+                            const Animations& animations, AnimationCompletion completion) {
+  Animator::run({AnimationRecord::Kind::keyframes, duration, delay, options, 0, 0}, animations,
+                std::move(completion));
+}
+
+void View::addKeyframe(double relativeStart, double relativeDuration,
+                       const Animations& animations) {
+  Animator::addKeyframe(relativeStart, relativeDuration, animations);
+}
+
+void View::performWithoutAnimation(const Animations& animations) {
+  Animator::performWithoutAnimation(animations);
 }
 
 // ---- look
@@ -179,6 +229,7 @@ Color View::tintColor() const {
 // ---- layout hooks
 
 void View::layoutIfNeeded() {
+  noteAnimatable("layout");
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
@@ -214,6 +265,12 @@ void View::displayIfNeeded() {
   if (!needsDisplay_) return;
   needsDisplay_ = false;
   draw(bounds());
+}
+
+EdgeInsets View::safeAreaInsets() const {
+  if (!owningController()) return {};
+  const auto w = window();
+  return w && w.get() != this ? w->safeAreaInsets() : EdgeInsets{};
 }
 
 std::shared_ptr<LayoutGuide> View::safeAreaLayoutGuide() {

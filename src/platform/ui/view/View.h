@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,22 @@ class View : public LayoutItem, public TraitEnvironment {
   bool isDescendant(const View& ancestor) const;
   std::shared_ptr<Window> window() const;
 
+  // ---- animation (the block runs at once; see Animator for the completion's timing)
+  using Animations = std::function<void()>;
+  using AnimationCompletion = std::function<void(bool finished)>;
+  static void animate(double duration, const Animations& animations,
+                      AnimationCompletion completion = {});
+  static void animate(double duration, double delay, unsigned options, const Animations& animations,
+                      AnimationCompletion completion = {});
+  static void animate(double duration, double delay, double springDamping, double initialVelocity,
+                      unsigned options, const Animations& animations,
+                      AnimationCompletion completion = {});
+  static void animateKeyframes(double duration, double delay, unsigned options,
+                               const Animations& animations, AnimationCompletion completion = {});
+  static void addKeyframe(double relativeStart, double relativeDuration,
+                          const Animations& animations);
+  static void performWithoutAnimation(const Animations& animations);
+
   // ---- geometry (set by code; no layout pass computes it)
   Rect frame() const { return frame_; }
   void setFrame(Rect frame);
@@ -99,18 +116,25 @@ class View : public LayoutItem, public TraitEnvironment {
   // False until code sets the frame, bounds or centre.
   bool hasExplicitFrame() const { return frameSet_; }
   const AffineTransform& transform() const { return transform_; }
-  void setTransform(const AffineTransform& transform) { transform_ = transform; }
+  void setTransform(const AffineTransform& transform) {
+    noteAnimatable("transform");
+    transform_ = transform;
+  }
   // Maps `rect` from `view`'s coordinates (window coordinates when null) into ours, through the
   // frames of the ancestors and the bounds origins of scrolled views. Transforms are ignored.
   Rect convert(Rect rect, const View* from) const;
 
   // ---- look
   CGFloat alpha() const { return alpha_; }
-  void setAlpha(CGFloat alpha) { alpha_ = alpha; }
+  void setAlpha(CGFloat alpha) {
+    noteAnimatable("alpha");
+    alpha_ = alpha;
+  }
   bool isHidden() const { return hidden_; }
   virtual void setHidden(bool hidden) { hidden_ = hidden; }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
   virtual void setBackgroundColor(std::optional<Color> color) {
+    noteAnimatable("backgroundColor");
     backgroundColor_ = std::move(color);
   }
   // The tint in force: our own, else the nearest ancestor's, else the system blue.
@@ -151,7 +175,8 @@ class View : public LayoutItem, public TraitEnvironment {
   unsigned autoresizingMask() const { return autoresizingMask_; }
   void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
 
-  virtual EdgeInsets safeAreaInsets() const { return {}; }
+  // A controller's root view reports its window's insets; other views none.
+  virtual EdgeInsets safeAreaInsets() const;
   std::shared_ptr<LayoutGuide> safeAreaLayoutGuide();
   EdgeInsets layoutMargins() const { return layoutMargins_; }
   void setLayoutMargins(EdgeInsets margins) { layoutMargins_ = margins; }
@@ -209,6 +234,8 @@ class View : public LayoutItem, public TraitEnvironment {
   std::string layoutName() const override;
 
  protected:
+  // Tells a running animation block that `property` changes here.
+  void noteAnimatable(const char* property);
   // Moves the visible part without touching the frame (scrolling).
   void setBoundsOrigin(Point origin) { boundsOrigin_ = origin; }
   virtual void didAddSubview(View& subview) { (void)subview; }

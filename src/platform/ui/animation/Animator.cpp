@@ -1,0 +1,175 @@
+#include "platform/ui/animation/Animator.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/ui/app/UiTimers.h"
+#include "platform/ui/view/View.h"
+
+namespace halvoran::ui {
+namespace {
+
+struct Key {
+  const View* view;
+  std::weak_ptr<View> weak;
+  std::string property;
+  bool operator==(const Key& o) const { return view == o.view && property == o.property; }
+};
+
+// The block being run: the changes it makes and, for keyframes, its keyframes.
+struct Context {
+  std::vector<Key> keys;
+  std::vector<Keyframe> keyframes;
+};
+thread_local Context* gCurrent = nullptr;
+
+struct Pending {
+  std::vector<Key> keys;
+  Animator::Completion completion;
+  std::uint64_t timer = 0;
+  bool cancelled = false;
+};
+
+struct State {
+  std::uint64_t next = 1;
+  std::map<std::uint64_t, Pending> pending;
+  std::vector<AnimationRecord> records;
+};
+
+// Main thread only, like the views themselves.
+State& state() {
+  static State s;
+  return s;
+}
+
+void setOutcome(std::uint64_t id, AnimationRecord::Outcome outcome) {
+  for (auto& r : state().records) {
+    if (r.id == id) r.outcome = outcome;
+  }
+}
+
+void finish(std::uint64_t id, bool finished) {
+  auto& pending = state().pending;
+  const auto it = pending.find(id);
+  if (it == pending.end()) return;  // cancelled meanwhile
+  auto completion = std::move(it->second.completion);
+  finished = finished && !it->second.cancelled;
+  pending.erase(it);
+  setOutcome(id,
+             finished ? AnimationRecord::Outcome::finished : AnimationRecord::Outcome::cancelled);
+  if (completion) completion(finished);
+}
+
+// The completion of a cancelled animation runs on the next main-queue turn.
+void cancel(std::uint64_t id) {
+  auto& pending = state().pending;
+  const auto it = pending.find(id);
+  if (it == pending.end() || it->second.cancelled) return;
+  if (it->second.timer != 0) UiTimers::cancel(it->second.timer);
+  it->second.timer = 0;
+  it->second.cancelled = true;
+  setOutcome(id, AnimationRecord::Outcome::cancelled);
+  UiTimers::post([id] { finish(id, false); });
+}
+
+template <class Match>
+void cancelWhere(Match match) {
+  std::vector<std::uint64_t> ids;
+  for (const auto& [id, p] : state().pending) {
+    if (!p.cancelled && std::any_of(p.keys.begin(), p.keys.end(), match)) ids.push_back(id);
+  }
+  for (const auto id : ids) cancel(id);
+}
+
+std::string describe(const Key& key) {
+  const auto v = key.weak.lock();
+  return (v ? v->layoutName() : std::string("<gone>")) + "." + key.property;
+}
+
+}  // namespace
+
+void Animator::run(const Parameters& p, const Animations& animations, Completion completion) {
+  Context context;
+  Context* const outer = gCurrent;
+  gCurrent = &context;
+  if (animations) animations();
+  gCurrent = outer;
+
+  auto& s = state();
+  const std::uint64_t id = s.next++;
+  AnimationRecord record{
+      id,        p.kind,     p.duration,        p.delay, p.options,
+      p.damping, p.velocity, context.keyframes, {},      AnimationRecord::Outcome::pending};
+  for (const auto& k : context.keys) record.changes.push_back(describe(k));
+  s.records.push_back(std::move(record));
+  // A later animation of the same property takes it over.
+  cancelWhere([&](const Key& k) {
+    return std::find(context.keys.begin(), context.keys.end(), k) != context.keys.end();
+  });
+  Pending pending{std::move(context.keys), std::move(completion), 0};
+  if ((p.options & animationRepeat) != 0) {
+    s.pending.emplace(id, std::move(pending));  // never finishes
+    return;
+  }
+  const double total = std::max(0.0, p.delay) + std::max(0.0, p.duration);
+  if (total <= 0) {
+    UiTimers::post([id] { finish(id, true); });
+  } else {
+    pending.timer = UiTimers::after(UiTimers::Seconds{total}, [id] { finish(id, true); });
+  }
+  s.pending.emplace(id, std::move(pending));
+}
+
+void Animator::addKeyframe(double relativeStart, double relativeDuration,
+                           const Animations& animations) {
+  if (gCurrent) gCurrent->keyframes.push_back({relativeStart, relativeDuration});
+  if (animations) animations();
+}
+
+void Animator::performWithoutAnimation(const Animations& animations) {
+  Context* const outer = gCurrent;
+  gCurrent = nullptr;
+  if (animations) animations();
+  gCurrent = outer;
+}
+
+void Animator::noteChange(View& view, std::string_view property) {
+  if (!gCurrent) return;
+  Key key{&view, std::static_pointer_cast<View>(view.weak_from_this().lock()),
+          std::string(property)};
+  auto& keys = gCurrent->keys;
+  if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+}
+
+void Animator::viewRemoved(const View& subtree) {
+  cancelWhere([&](const Key& k) {
+    const auto v = k.weak.lock();
+    return v && v->isDescendant(subtree);
+  });
+}
+
+void Animator::cancelAll() {
+  std::vector<std::uint64_t> ids;
+  for (const auto& [id, p] : state().pending) ids.push_back(id);
+  for (const auto id : ids) cancel(id);
+}
+
+std::vector<AnimationRecord> Animator::records() {
+  return state().records;
+}
+
+std::size_t Animator::pendingCount() {
+  return state().pending.size();
+}
+
+void Animator::reset() {
+  auto& s = state();
+  for (const auto& [id, p] : s.pending) {
+    if (p.timer != 0) UiTimers::cancel(p.timer);
+  }
+  s.pending.clear();
+  s.records.clear();
+}
+
+}  // namespace halvoran::ui

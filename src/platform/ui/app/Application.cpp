@@ -1,0 +1,132 @@
+#include "platform/ui/app/Application.h"
+
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/app/UiNotifications.h"
+#include "platform/ui/app/UiTimers.h"
+#include "platform/ui/view/Window.h"
+
+namespace halvoran::ui {
+namespace {
+
+std::set<std::string> defaultSchemes() {
+  return {"http", "https", "tel", "mailto", "app-settings"};
+}
+
+std::string schemeOf(const std::string& url) {
+  const auto colon = url.find(':');
+  return colon == std::string::npos ? std::string() : url.substr(0, colon);
+}
+
+}  // namespace
+
+Application& Application::shared() {
+  static Application app;
+  return app;
+}
+
+Application::Application() : openable_(defaultSchemes()) {}
+
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+  return Window::all();
+}
+
+std::shared_ptr<Window> Application::keyWindow() const {
+  for (auto& w : windows()) {
+    if (w->isKeyWindow()) return w;
+  }
+  return nullptr;
+}
+
+void Application::open(const std::string& url, std::function<void(bool)> completion) {
+  const bool ok = canOpenURL(url);
+  {
+    const std::lock_guard lock(mutex_);
+    opened_.push_back(url);
+  }
+  if (completion) UiTimers::post([completion = std::move(completion), ok] { completion(ok); });
+}
+
+bool Application::canOpenURL(const std::string& url) const {
+  const std::lock_guard lock(mutex_);
+  return openable_.count(schemeOf(url)) != 0;
+}
+
+std::vector<std::string> Application::openedURLs() const {
+  const std::lock_guard lock(mutex_);
+  return opened_;
+}
+
+void Application::setOpenableSchemes(std::set<std::string> schemes) {
+  const std::lock_guard lock(mutex_);
+  openable_ = std::move(schemes);
+}
+
+bool Application::isIdleTimerDisabled() const {
+  const std::lock_guard lock(mutex_);
+  return idleTimerDisabled_;
+}
+
+void Application::setIdleTimerDisabled(bool disabled) {
+  const std::lock_guard lock(mutex_);
+  idleTimerDisabled_ = disabled;
+}
+
+ApplicationState Application::applicationState() const {
+  const std::lock_guard lock(mutex_);
+  return state_;
+}
+
+void Application::setApplicationState(ApplicationState state) {
+  // active <-> inactive <-> background: a jump passes through inactive.
+  const auto now = applicationState();
+  if (now == state) return;
+  if (now != ApplicationState::inactive && state != ApplicationState::inactive) {
+    step(ApplicationState::inactive);
+  }
+  step(state);
+}
+
+void Application::step(ApplicationState to) {
+  ApplicationState from;
+  {
+    const std::lock_guard lock(mutex_);
+    from = state_;
+    state_ = to;
+  }
+  auto& center = NotificationCenter::defaultCenter();
+  if (from == ApplicationState::active)
+    center.post(notifications::applicationWillResignActive, this);
+  if (from == ApplicationState::background) {
+    center.post(notifications::applicationWillEnterForeground, this);
+  }
+  if (to == ApplicationState::background) {
+    center.post(notifications::applicationDidEnterBackground, this);
+  }
+  if (to == ApplicationState::active) center.post(notifications::applicationDidBecomeActive, this);
+}
+
+ContentSizeCategory Application::preferredContentSizeCategory() const {
+  return Screen::main().traitCollection().preferredContentSizeCategory;
+}
+
+InterfaceOrientation Application::interfaceOrientation() const {
+  const std::lock_guard lock(mutex_);
+  return orientation_;
+}
+
+void Application::setInterfaceOrientation(InterfaceOrientation orientation) {
+  const std::lock_guard lock(mutex_);
+  orientation_ = orientation;
+}
+
+void Application::reset() {
+  const std::lock_guard lock(mutex_);
+  opened_.clear();
+  openable_ = defaultSchemes();
+  idleTimerDisabled_ = false;
+  state_ = ApplicationState::active;
+  orientation_ = InterfaceOrientation::portrait;
+}
+
+}  // namespace halvoran::ui

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/ui/animation/Animator.h"
+#include "platform/ui/view/View.h"
+#include "support/ui/UiDriver.h"
+
+namespace halvoran::ui::testing {
+namespace {
+
+struct Outcome {
+  std::optional<bool> finished;
+  View::AnimationCompletion record() {
+    return [this](bool f) { finished = f; };
+  }
+};
+
+TEST(Animation, CompletionTiming) {
+  UiEnvironment env;
+  const auto view = std::make_shared<View>();
+  Outcome basic, spring, delayed, zero;
+  View::animate(
+      0.3, [&] { view->setAlpha(0); }, basic.record());
+  View::animate(
+      0.4, 0, 0.7, 0, animationBeginFromCurrentState,
+      [&] { view->setTransform(AffineTransform::scale(2, 2)); }, spring.record());
+  View::animate(
+      0.15, 0.1, animationCurveEaseIn, [] {}, delayed.record());
+  View::animate(
+      0, [&] { view->setBackgroundColor(Color::systemRed()); }, zero.record());
+  EXPECT_EQ(view->alpha(), 0);  // the block ran at once
+  EXPECT_FALSE(zero.finished);
+  pump();  // the next main-queue turn
+  EXPECT_EQ(zero.finished, true);
+  advance(0.2);
+  EXPECT_FALSE(delayed.finished);
+  advance(0.06);
+  EXPECT_EQ(delayed.finished, true);  // delay + duration = 0.25
+  EXPECT_FALSE(basic.finished);
+  advance(0.05);
+  EXPECT_EQ(basic.finished, true);
+  EXPECT_FALSE(spring.finished);
+  advance(0.1);
+  EXPECT_EQ(spring.finished, true);
+  const auto records = Animator::records();
+  ASSERT_EQ(records.size(), 4U);
+  EXPECT_EQ(records[1].kind, AnimationRecord::Kind::spring);
+  EXPECT_EQ(records[1].damping, 0.7);
+  EXPECT_EQ(records[0].changes, std::vector<std::string>{"View.alpha"});
+}
+
+TEST(Animation, CancelledAnimationsFinishFalse) {
+  struct Case {
+    const char* name;
+    std::function<void(View& parent, View& child)> cancel;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"a later animation of the same property",
+       [](View&, View& child) { View::animate(0.2, [&] { child.setAlpha(1); }); }, false},
+      {"a later animation of another property",
+       [](View&, View& child) { View::animate(0.2, [&] {
+                                  child.setCenter({5, 5});
+                                }); }, true},
+      {"the view leaves its hierarchy", [](View&, View& child) { child.removeFromSuperview(); },
+       false},
+      {"the parent leaves its hierarchy", [](View& parent, View&) { parent.removeFromSuperview(); },
+       false},
+      {"the test cancels", [](View&, View&) { Animator::cancelAll(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiEnvironment env;
+    const auto root = std::make_shared<View>();
+    const auto parent = std::make_shared<View>();
+    const auto child = std::make_shared<View>();
+    root->addSubview(parent);
+    parent->addSubview(child);
+    Outcome outcome;
+    View::animate(
+        0.3, [&] { child->setAlpha(0.5); }, outcome.record());
+    advance(0.1);
+    c.cancel(*parent, *child);
+    advance(0.5);
+    EXPECT_EQ(outcome.finished, c.finished);
+  }
+}
+
+TEST(Animation, RepeatingKeyframesNeverFinishAndAreRecorded) {
+  UiEnvironment env;
+  const auto view = std::make_shared<View>();
+  Outcome outcome;
+  View::animateKeyframes(
+      6.0, 0, animationRepeat,
+      [&] {
+        View::addKeyframe(0, 0.5, [&] { view->setAlpha(0.2); });
+        View::addKeyframe(0.5, 0.5, [&] { view->setAlpha(1); });
+      },
+      outcome.record());
+  advance(60);
+  EXPECT_FALSE(outcome.finished);
+  const auto record = Animator::records().at(0);
+  EXPECT_EQ(record.keyframes, (std::vector<Keyframe>{{0, 0.5}, {0.5, 0.5}}));
+  EXPECT_EQ(record.outcome, AnimationRecord::Outcome::pending);
+}
+
+TEST(Animation, LayerTransitionsAreRecordsUnderTheirKey) {
+  View view;
+  view.layer().add(LayerAnimation::fade(0.2), "fade");
+  view.layer().add(LayerAnimation::fade(0.3), "fade");
+  ASSERT_NE(view.layer().animation("fade"), nullptr);
+  EXPECT_EQ(view.layer().animation("fade")->duration, 0.3);
+  EXPECT_EQ(view.layer().animations.size(), 1U);
+  view.layer().removeAllAnimations();
+  EXPECT_EQ(view.layer().animation("fade"), nullptr);
+}
+
+}  // namespace
+}  // namespace halvoran::ui::testing
