@@ -9,6 +9,8 @@ constexpr platform::TextKey kPleaseTryAgainLater{"SharedStrings", "pleaseTryAgai
                                                  "Please try again later."};
 constexpr platform::TextKey kUnableToProcessImage{"ImageStrings", "unableToProcessImageTitle",
                                                   "Unable to process image"};
+constexpr platform::TextKey kOopsSomethingWentWrong{"SharedStrings", "oopsSomethingWentWrongTitle",
+                                                    "Oops, something went wrong"};
 constexpr std::string_view kUnknownServerError =
     "An unknown server error ocurred. Please try again.";
 
@@ -23,6 +25,9 @@ std::string pleaseTryAgainLater() {
 }
 std::string unableToProcessImage() {
   return kUnableToProcessImage.text();
+}
+std::string oopsSomethingWentWrong() {
+  return kOopsSomethingWentWrong.text();
 }
 
 }  // namespace halvoran::net_texts
