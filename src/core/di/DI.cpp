@@ -57,7 +57,8 @@ std::vector<DI::Registration> DI::registrations() {
   // before the secure store. No service's constructor may use `DI::shared()`.
   return {
       service<AppStore>(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
-      service<net::ApiService>(Name::apiService, [](const Context& c) { return makeLiveApiService(c); }),
+      service<net::ApiService>(Name::apiService,
+                               [](const Context& c) { return makeLiveApiService(c); }),
       service<platform::DateProvider>(Name::dateProvider,
                                       [](const Context& c) { return c.runtime->dateProvider(); }),
       service<HalvoranImageCache>(Name::imageCache,
