@@ -39,6 +39,8 @@ class ApiRequest {
   HTTPMethod method() const { return method_; }
   const Parameters& params() const { return params_; }
   const HeaderFields& headers() const { return headers_; }
+  // The headers of one send: signed requests sign again for the moment they go out.
+  virtual HeaderFields headersForSend() const { return headers_; }
   HTTPParameterEncoding encoding() const { return encoding_; }
   const ApiEndpoint& endpoint() const { return endpoint_; }
 

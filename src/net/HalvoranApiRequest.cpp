@@ -75,7 +75,13 @@ HalvoranApiRequest::HalvoranApiRequest(HTTPMethod method, ApiEndpoint endpoint, 
                                        const RequestEnvironment& environment)
     : ApiRequest(method, std::move(endpoint), std::move(params),
                  defaultRequestHeaders(headers, environment)),
-      secStore_(environment.secStore) {}
+      secStore_(environment.secStore),
+      extraHeaders_(headers),
+      environment_(environment) {}
+
+HeaderFields HalvoranApiRequest::headersForSend() const {
+  return defaultRequestHeaders(extraHeaders_, environment_);
+}
 
 URLResult HalvoranApiRequest::url() const {
   const auto jwt = secStore_ ? secStore_->jwt() : nullptr;
@@ -90,7 +96,14 @@ DestroyHalvoranApiRequest::DestroyHalvoranApiRequest(HTTPMethod method, Endpoint
                                                      const RequestEnvironment& environment)
     : ApiRequest(method, std::move(endpoint), std::move(params),
                  defaultRequestHeaders(headers, sharedSecret, jwt, environment)),
-      jwt_(std::move(jwt)) {}
+      jwt_(std::move(jwt)),
+      sharedSecret_(sharedSecret),
+      extraHeaders_(headers),
+      environment_(environment) {}
+
+HeaderFields DestroyHalvoranApiRequest::headersForSend() const {
+  return defaultRequestHeaders(extraHeaders_, sharedSecret_, jwt_, environment_);
+}
 
 URLResult DestroyHalvoranApiRequest::url() const {
   return urlUnder(&jwt_, endpoint());

@@ -20,9 +20,12 @@ class HalvoranApiRequest final : public ApiRequest {
                      const RequestEnvironment& environment);
 
   URLResult url() const override;
+  HeaderFields headersForSend() const override;
 
  private:
   std::shared_ptr<const CredentialSource> secStore_;
+  std::optional<HeaderFields> extraHeaders_;
+  RequestEnvironment environment_;
 };
 
 // The removal of the push device token, which signs with the token and secret it is given and
@@ -35,9 +38,13 @@ class DestroyHalvoranApiRequest final : public ApiRequest {
                             const RequestEnvironment& environment);
 
   URLResult url() const override;
+  HeaderFields headersForSend() const override;
 
  private:
   HalvoranJWT jwt_;
+  std::string sharedSecret_;
+  std::optional<HeaderFields> extraHeaders_;
+  RequestEnvironment environment_;
 };
 
 // The headers every request carries: "X-IOS-BUILD-NUMBER" (the library's build, "0" when it has

@@ -23,5 +23,9 @@ std::string unableToProcessImage() {
   return texts::localized(texts::ImageStrings::unableToProcessImageTitle,
                           "Unable to process image");
 }
+std::string oopsSomethingWentWrong() {
+  return texts::localized(texts::SharedStrings::oopsSomethingWentWrongTitle,
+                          "Oops, something went wrong");
+}
 
 }  // namespace halvoran::net_texts

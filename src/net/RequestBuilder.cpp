@@ -133,7 +133,7 @@ URLRequestResult buildURLRequest(const ApiRequest& request,
   out.httpMethod = std::string(rawValue(request.method()));
   auto headers = acceptHeaders(languages);
   headers.set("Content-Type", std::string(rawValue(request.encoding())));
-  headers.merge(request.headers());
+  headers.merge(request.headersForSend());
   for (const auto& [name, value] : headers.entries()) out.setValue(value, name);
   return out;
 }

@@ -219,13 +219,16 @@ TEST_F(RequestTest, ExtraHeadersReplaceAuthorizationAndAnyLetterCase) {
             1);
 }
 
-TEST_F(RequestTest, TheTokenIsSignedOnceAndTheRootReadAtBuildTime) {
+// Each build (each send, retries included) signs a request token for its own moment with the
+// token held then; the root is read then too.
+TEST_F(RequestTest, TheTokenIsSignedAndTheRootReadAtEachBuild) {
   const auto r = request(HTTPMethod::get, Endpoint::profile());
   const auto first = build(r);
+  EXPECT_EQ(build(r).value("Authorization"), first.value("Authorization")) << "same moment";
   store_->jwt_ = std::make_shared<const HalvoranJWT>(
       testing_net::tokenWithRoot("https://api.example.test/base"));
   const auto second = build(r);
-  EXPECT_EQ(first.value("Authorization"), second.value("Authorization"));
+  EXPECT_NE(first.value("Authorization"), second.value("Authorization"));
   EXPECT_EQ(first.url, "https://api.example.test/sdk/v2/profile");
   EXPECT_EQ(second.url, "https://api.example.test/base/sdk/v2/profile");
 }

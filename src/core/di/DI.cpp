@@ -1,5 +1,6 @@
 #include "core/di/DI.h"
 
+#include "core/di/LiveServices.h"
 #include "core/images/HalvoranImageCache.h"
 #include "core/state/MainStore.h"
 #include "core/state/SessionTokenProbe.h"
@@ -52,6 +53,8 @@ std::vector<DI::Registration> DI::registrations() {
   // before the secure store. No service's constructor may use `DI::shared()`.
   return {
       service<AppStore>(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
+      service<net::ApiService>(Name::apiService,
+                               [](const Context& c) { return makeLiveApiService(c); }),
       service<platform::DateProvider>(Name::dateProvider,
                                       [](const Context& c) { return c.runtime->dateProvider(); }),
       service<HalvoranImageCache>(Name::imageCache,

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/storage/AtomicFile.h"
+#include "platform/foundation/AtomicFile.h"
 
 namespace halvoran {
 namespace {
@@ -38,7 +38,7 @@ ImageCache::Image ImageCache::image(const std::string& key) {
   }
   const auto file = fileFor(key);
   std::string error;
-  auto bytes = file.empty() ? std::nullopt : readFileBounded(file, kMaxImageSize, error);
+  auto bytes = file.empty() ? std::nullopt : platform::readFileBounded(file, kMaxImageSize, error);
   if (!bytes) return nullptr;
   auto image = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
   const std::lock_guard lock(mutex_);
@@ -49,7 +49,7 @@ void ImageCache::store(std::vector<std::uint8_t> image, const std::string& key) 
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(image));
   const auto file = fileFor(key);
   std::string error;
-  if (!file.empty() && shared->size() <= kMaxImageSize) writeFileAtomically(file, *shared, error);
+  if (!file.empty() && shared->size() <= kMaxImageSize) platform::writeFileAtomically(file, *shared, error);
   const std::lock_guard lock(mutex_);
   memory_.insert_or_assign(key, std::move(shared));
 }

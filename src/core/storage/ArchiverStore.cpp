@@ -5,7 +5,7 @@
 #include <string>
 
 #include "logging/Logger.h"
-#include "core/storage/AtomicFile.h"
+#include "platform/foundation/AtomicFile.h"
 #include "core/storage/LibraryDirectory.h"
 
 namespace halvoran {
@@ -63,7 +63,7 @@ std::optional<std::vector<std::uint8_t>> ArchiverStore::data(std::string_view ke
   std::optional<std::vector<std::uint8_t>> value;
   if (file) {
     error.clear();
-    if (auto bytes = readFileBounded(*file, kHeaderSize + kMaxValueSize, error))
+    if (auto bytes = platform::readFileBounded(*file, kHeaderSize + kMaxValueSize, error))
       value = decode(*bytes, error);
   }
   if (!value) {
@@ -80,7 +80,7 @@ void ArchiverStore::setData(std::span<const std::uint8_t> data, std::string_view
     error = "no file for the key \"" + std::string(key) + "\"";
   } else if (data.size() > kMaxValueSize) {
     error = "value larger than " + std::to_string(kMaxValueSize) + " bytes";
-  } else if (writeFileAtomically(*file, encode(data), error)) {
+  } else if (platform::writeFileAtomically(*file, encode(data), error)) {
     return;
   }
   Logger::logErrorText(error, "Failed to archive data with error:", LogCategory::none,

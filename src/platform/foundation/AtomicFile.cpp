@@ -1,4 +1,4 @@
-#include "core/storage/AtomicFile.h"
+#include "platform/foundation/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-namespace halvoran {
+namespace halvoran::platform {
 namespace {
 
 // Closes a descriptor when it goes.
@@ -94,4 +94,4 @@ bool writeFileAtomically(const std::filesystem::path& file, std::span<const std:
   return true;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::platform

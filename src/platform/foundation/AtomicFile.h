@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::platform {
 
 // Whole-file reads and writes for the stores. Writes go to a new owner-only file next to the
 // target, which then replaces it, so a failed write leaves the earlier file as it was; a missing
@@ -20,4 +20,4 @@ bool writeFileAtomically(const std::filesystem::path& file, std::span<const std:
 std::optional<std::vector<std::uint8_t>> readFileBounded(const std::filesystem::path& file,
                                                          std::size_t maxSize, std::string& error);
 
-}  // namespace halvoran
+}  // namespace halvoran::platform

@@ -1,0 +1,78 @@
+#include "core/di/LiveServices.h"
+
+#include <mutex>
+
+#include "core/state/MainStore.h"
+#include "core/storage/LibraryDirectory.h"
+#include "core/storage/SecStore.h"
+#include "net/CertPinningHandler.h"
+#include "net/CurlSession.h"
+#include "platform/dispatch/Runtime.h"
+
+namespace halvoran {
+namespace {
+
+// The secure store as the request layer reads it.
+class SecStoreCredentials final : public CredentialSource {
+ public:
+  explicit SecStoreCredentials(std::shared_ptr<SecStore> store) : store_(std::move(store)) {}
+  std::shared_ptr<const HalvoranJWT> jwt() const override { return store_->jwt(); }
+  std::shared_ptr<const SDKCredential> credential() const override { return store_->credential(); }
+
+ private:
+  std::shared_ptr<SecStore> store_;
+};
+
+struct ResourceFolder {
+  std::mutex mutex;
+  std::filesystem::path directory;
+};
+
+ResourceFolder& resourceFolder() {
+  static ResourceFolder folder;
+  return folder;
+}
+
+}  // namespace
+
+void setResourceDirectory(std::filesystem::path directory) {
+  auto& folder = resourceFolder();
+  const std::lock_guard lock(folder.mutex);
+  folder.directory = std::move(directory);
+}
+
+RequestEnvironment liveRequestEnvironment(const DI& container) {
+  RequestEnvironment environment;
+  if (const auto& store = container.resolve<SecStore>(DI::Name::secStore)) {
+    environment.secStore = std::make_shared<SecStoreCredentials>(store);
+  }
+  environment.dateProvider = container.resolve<platform::DateProvider>(DI::Name::dateProvider);
+  if (const auto& main = container.resolve<AppStore>(DI::Name::mainStore)) {
+    environment.userAgentPrefix = main->state()->config.value()->userAgentPrefix();
+  }
+  environment.facts = platform::systemFacts();
+  return environment;
+}
+
+std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) {
+  auto& pinning = net::CertPinningHandler::shared();
+  auto environment = pinning.environment();
+  environment.documentsDirectory = []() -> std::optional<std::filesystem::path> {
+    auto directory = libraryDirectory();
+    if (directory.empty()) return std::nullopt;
+    return directory;
+  };
+  pinning.setEnvironment(std::move(environment));
+  net::ResourceBundle bundle;
+  {
+    auto& folder = resourceFolder();
+    const std::lock_guard lock(folder.mutex);
+    bundle.directory = folder.directory;
+  }
+  auto session = std::make_shared<net::CurlSession>(
+      std::make_shared<net::SessionDelegate>(std::move(bundle), pinning));
+  return std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
+      std::move(session), context.runtime->scheduler(), context.runtime->globalQueue()));
+}
+
+}  // namespace halvoran

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/di/DI.h"
+#include "net/ApiService.h"
+#include "net/RequestEnvironment.h"
+
+namespace halvoran {
+
+// What every request reads when it is made, taken from the container: the secure store, the
+// clock, the User-Agent prefix of the main store's configuration and the device facts. A request
+// made before a token is held fails with the request error when it is built.
+RequestEnvironment liveRequestEnvironment(const DI& container);
+
+// The REST client of the container: the pinned HTTPS session (its pinned certificates from the
+// library's resource folder, recovery certificates kept in the Library directory), the gateway on
+// the runtime's scheduler and shared queue, and no failure callback yet.
+std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context);
+
+// The folder of the library's resources (pinned certificates among them); set by the host before
+// the container is first used.
+void setResourceDirectory(std::filesystem::path directory);
+
+}  // namespace halvoran

@@ -1,0 +1,74 @@
+#include "core/effects/EncounterEffects.h"
+
+#include <boost/json.hpp>
+
+#include "core/di/DI.h"
+#include "core/di/LiveServices.h"
+#include "core/state/AppAction.h"
+#include "core/state/EncountersAction.h"
+#include "core/state/MainStore.h"
+#include "model/Encounter.h"
+
+namespace halvoran {
+namespace {
+
+using EncounterResponse = net::NetworkResponse<Encounter>;
+
+void requestEncounter(const DI& container, HTTPMethod method, const std::string& id,
+                      Parameters params, std::function<void(EncounterResponse)> then) {
+  auto request =
+      std::make_shared<HalvoranApiRequest>(method, Endpoint::encounter(id), std::move(params),
+                                           std::nullopt, liveRequestEnvironment(container));
+  container.resolve<net::ApiService>(DI::Name::apiService)
+      ->request<Encounter>(std::move(request), false, std::move(then));
+}
+
+void finish(const std::function<void()>& done) {
+  if (done) done();
+}
+
+}  // namespace
+
+std::string streamIdOfChannel(std::string channel) {
+  static constexpr std::string_view kPrefix = "halvoran:pubsub:stream:";
+  for (auto at = channel.find(kPrefix); at != std::string::npos; at = channel.find(kPrefix, at)) {
+    channel.erase(at, kPrefix.size());
+  }
+  return channel;
+}
+
+void fetchEncounterEffect(const DI& container, const std::string& id, std::function<void()> done) {
+  auto store = container.resolve<AppStore>(DI::Name::mainStore);
+  requestEncounter(container, HTTPMethod::get, id, nullptr,
+                   [store, done = std::move(done)](EncounterResponse response) {
+                     if (auto* encounter = std::get_if<Encounter>(&response)) {
+                       store->dispatch(Encounters::Action::encounterCreated(
+                           std::make_shared<const Encounter>(std::move(*encounter))));
+                       store->dispatch(App::Action::updateStreamViewModels());
+                     }
+                     finish(done);
+                   });
+}
+
+void fetchEncounterForChannelEffect(const DI& container, const std::string& id,
+                                    const std::string& channel, std::function<void()> done) {
+  auto store = container.resolve<AppStore>(DI::Name::mainStore);
+  requestEncounter(container, HTTPMethod::get, id, nullptr,
+                   [store, id, streamId = streamIdOfChannel(channel),
+                    done = std::move(done)](const EncounterResponse& response) {
+                     if (std::holds_alternative<Encounter>(response)) {
+                       store->dispatch(Encounters::Action::encounterDeleted(id, streamId));
+                       store->dispatch(App::Action::updateStreamViewModels());
+                     }
+                     finish(done);
+                   });
+}
+
+void cancelEncounterEffect(const DI& container, const std::string& id, std::function<void()> done) {
+  auto params =
+      std::make_shared<const boost::json::object>(boost::json::object{{"state", "canceled"}});
+  requestEncounter(container, HTTPMethod::put, id, std::move(params),
+                   [done = std::move(done)](const EncounterResponse&) { finish(done); });
+}
+
+}  // namespace halvoran

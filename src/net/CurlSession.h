@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/NetworkURLSession.h"
+
+namespace halvoran::net {
+
+class TrustEvaluator;
+
+// The library's HTTPS session: libcurl's multi interface driven by an Asio loop on one thread of
+// the session's own, so no thread waits for a request. Ephemeral: cookies live in memory for the
+// session's life and nothing is written to disk. Answers are decoded (gzip, deflate, brotli),
+// HTTP/2 is used where the server offers it, redirects are followed, and a request's timeout is
+// an idle timeout. Every TLS handshake is judged by the trust evaluator when one is given, else
+// by the system's roots and the host name.
+class CurlSession final : public NetworkURLSession {
+ public:
+  explicit CurlSession(std::shared_ptr<TrustEvaluator> trust = nullptr,
+                       std::string label = "com.halvoran.apiGateway.URLSessionDelegateQueue");
+  ~CurlSession() override;
+  CurlSession(const CurlSession&) = delete;
+  CurlSession& operator=(const CurlSession&) = delete;
+
+  void data(const URLRequest& request, DataCompletion completion) override;
+
+  struct Impl;
+
+ private:
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace halvoran::net

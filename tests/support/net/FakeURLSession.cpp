@@ -1,0 +1,42 @@
+#include "support/net/FakeURLSession.h"
+
+#include "net/URLError.h"
+
+namespace halvoran::testing_net {
+
+void FakeURLSession::data(const URLRequest& request, net::DataCompletion completion) {
+  net::DataResult answer = connectionFailure();
+  {
+    const std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    times_.push_back(runtime_->scheduler()->uptime());
+    if (!answers_.empty()) {
+      answer = std::move(answers_.front());
+      answers_.pop_front();
+    }
+  }
+  runtime_->globalQueue()->async(
+      [completion = std::move(completion), answer = std::move(answer)]() mutable {
+        completion(std::move(answer));
+      });
+}
+
+std::vector<URLRequest> FakeURLSession::requests() const {
+  const std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<platform::Duration> FakeURLSession::sendTimes() const {
+  const std::lock_guard lock(mutex_);
+  return times_;
+}
+
+net::DataResult httpAnswer(std::int64_t status, const std::string& body) {
+  return net::DataAnswer{net::Bytes(body.begin(), body.end()), net::URLResponse{status}};
+}
+
+net::DataResult connectionFailure(std::int64_t code) {
+  return NSError{std::string(net::kURLErrorDomain), code, {"offline", std::nullopt}};
+}
+
+}  // namespace halvoran::testing_net

@@ -1,0 +1,58 @@
+"""A small HTTP(S) server for the transport tests.
+
+Arguments: a folder of files to serve by name, then optionally a certificate and key (PEM) for
+TLS. Prints the port it listens on (127.0.0.1, a free port) and serves until stdin closes.
+GET /json answers {"ok": true}; GET /gzip answers the same compressed; any other path serves the
+file of that name from the folder (a path of "a/b" reads "a_b"), else a 404 page. Every request
+is counted; GET /count answers how many came before it.
+"""
+import asyncio
+import os
+import ssl
+import sys
+
+from aiohttp import web
+
+folder = sys.argv[1]
+count = 0
+
+
+async def handle(request):
+    global count
+    path = request.path.lstrip("/")
+    if path == "count":
+        return web.json_response({"count": count})
+    count += 1
+    if path == "json":
+        return web.json_response({"ok": True})
+    if path == "gzip":
+        response = web.json_response({"ok": True})
+        response.enable_compression(web.ContentCoding.gzip)
+        return response
+    file = os.path.join(folder, path.replace("/", "_"))
+    if path and os.path.isfile(file):
+        with open(file, "rb") as f:
+            return web.Response(body=f.read())
+    return web.Response(status=404, text="<html><body>Not Found</body></html>",
+                        content_type="text/html")
+
+
+async def main():
+    context = None
+    if len(sys.argv) > 3:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+    app = web.Application()
+    app.router.add_route("*", "/{tail:.*}", handle)
+    runner = web.AppRunner(app, access_log=None)
+    await runner.setup()
+    site = web.TCPSite(runner, "127.0.0.1", 0, ssl_context=context)
+    await site.start()
+    port = site._server.sockets[0].getsockname()[1]
+    print(port, flush=True)
+    loop = asyncio.get_running_loop()
+    await loop.run_in_executor(None, sys.stdin.read)
+    await runner.cleanup()
+
+
+asyncio.run(main())
