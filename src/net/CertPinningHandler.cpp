@@ -7,10 +7,10 @@
 #include <array>
 
 #include "logging/Logger.h"
-#include "platform/foundation/AtomicFile.h"
 #include "net/CurlSession.h"
 #include "net/UserAgent.h"
 #include "net/X509Handles.h"
+#include "platform/foundation/AtomicFile.h"
 
 namespace halvoran::net {
 namespace {

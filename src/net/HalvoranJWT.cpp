@@ -128,8 +128,8 @@ std::optional<std::string> HalvoranJWT::jwtForRequest(std::string_view token,
                        .count();
   const boost::json::object header{{"alg", "HS256"}, {"typ", "JWT"}};
   const boost::json::object payload{{"exp", exp}, {"token", token}};
-  auto signed_ = jws::signHs256(boost::json::serialize(header), boost::json::serialize(payload),
-                                sharedSecret);
+  auto signed_ =
+      jws::signHs256(boost::json::serialize(header), boost::json::serialize(payload), sharedSecret);
   if (!signed_) {
     Logger::logErrorText("HMAC-SHA-256 signing failed", "error:", LogCategory::none,
                          LogPosition::here("jwtForRequest(token:sharedSecret:now:)"));

@@ -66,8 +66,8 @@ TEST(DI, RegistrationsGiveTheContextToTheirServices) {
 TEST(DI, LibraryServicesInTheirOrder) {
   std::vector<Name> names;
   for (const auto& r : DI::registrations()) names.push_back(r.name);
-  EXPECT_EQ(names, (std::vector<Name>{Name::mainStore, Name::apiService, Name::dateProvider, Name::imageCache,
-                                      Name::pdfCache, Name::secStore}));
+  EXPECT_EQ(names, (std::vector<Name>{Name::mainStore, Name::apiService, Name::dateProvider,
+                                      Name::imageCache, Name::pdfCache, Name::secStore}));
   const auto runtime = platform::Runtime::makeManual();
   const DI container(DI::registrations(), DI::Context{runtime, std::make_shared<ArchiverStore>()});
   EXPECT_EQ(container.resolve<platform::DateProvider>(Name::dateProvider), runtime->dateProvider());

@@ -6,7 +6,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "logging/Logger.h"
 #include "core/state/ActiveStreamReducer.h"
 #include "core/state/AppAction.h"
 #include "core/state/CacheReducer.h"
@@ -19,6 +18,7 @@
 #include "core/state/StreamViewModelReducer.h"
 #include "core/state/VideoReducer.h"
 #include "core/versions/DoWithVersion.h"
+#include "logging/Logger.h"
 #include "platform/dispatch/Runtime.h"
 #include "support/state/StateFixtures.h"
 

@@ -49,7 +49,8 @@ void ImageCache::store(std::vector<std::uint8_t> image, const std::string& key) 
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(image));
   const auto file = fileFor(key);
   std::string error;
-  if (!file.empty() && shared->size() <= kMaxImageSize) platform::writeFileAtomically(file, *shared, error);
+  if (!file.empty() && shared->size() <= kMaxImageSize)
+    platform::writeFileAtomically(file, *shared, error);
   const std::lock_guard lock(mutex_);
   memory_.insert_or_assign(key, std::move(shared));
 }

@@ -1,6 +1,5 @@
 #include "core/state/MainStore.h"
 
-#include "logging/Logger.h"
 #include "core/state/ActiveStreamReducer.h"
 #include "core/state/CacheReducer.h"
 #include "core/state/EncounterModelReducer.h"
@@ -10,6 +9,7 @@
 #include "core/state/RootReducer.h"
 #include "core/state/StreamViewModelReducer.h"
 #include "core/state/VideoReducer.h"
+#include "logging/Logger.h"
 
 namespace halvoran {
 

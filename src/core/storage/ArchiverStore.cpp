@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
+#include "core/storage/LibraryDirectory.h"
 #include "logging/Logger.h"
 #include "platform/foundation/AtomicFile.h"
-#include "core/storage/LibraryDirectory.h"
 
 namespace halvoran {
 namespace {
