@@ -196,6 +196,25 @@ TEST(Published, HandlerMayWaitForAnotherThreadThatUsesTheSameSubject) {
   }
 }
 
+// A value another thread publishes while a handler runs queues behind that delivery; a value the
+// handler then publishes itself is delivered nested, after the queued one, before the handler
+// returns.
+TEST(Published, NestedPublicationKeepsTheOrderOfValuesQueuedBeforeIt) {
+  finishesInTime("a nested publication behind a queued one", [] {
+    Published<int> subject(0);
+    std::vector<int> got;
+    auto handle = subject.sink([&](const int& v) {
+      got.push_back(v);
+      if (v != 1) return;
+      std::thread([&] { subject.send(7); }).join();
+      subject.send(8);
+      got.push_back(-1);  // the delivery of 1 returns
+    });
+    subject.send(1);
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 7, 8, -1}));
+  });
+}
+
 // Several threads publish at once: every subscriber sees every value exactly once, each thread's
 // values in the order it sent them, and all subscribers see the same order.
 TEST(Published, ConcurrentPublicationsReachEverySubscriberInOneOrder) {

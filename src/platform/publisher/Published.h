@@ -26,10 +26,10 @@ namespace halvoran::platform {
 // delivers the queue itself unless another thread is already doing so, in which case that thread
 // delivers the new value after the ones before it. So a value arrives on the publishing thread or
 // on the thread already delivering to that subscriber (at subscription, the subscribing thread),
-// and `send` may return before a subscriber busy on another thread has it. A handler that
-// publishes from inside its delivery is delivered nested, on its own thread, as the platform does:
-// the nested delivery takes the values queued before its own first, so the order holds.
-// Handlers do not throw.
+// and `send` may return before a subscriber busy on another thread has it (that thread keeps
+// delivering while values keep arriving). A handler that publishes from inside its delivery is
+// delivered nested, on its own thread, as the platform does: the nested delivery takes the values
+// queued before its own first, so the order holds. Handlers do not throw.
 template <class T>
 class Published {
  public:
