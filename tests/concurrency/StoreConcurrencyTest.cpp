@@ -16,8 +16,11 @@ namespace {
 
 // Eight threads dispatch while observers on the main queue read the state and react per version.
 // Under ThreadSanitizer this proves the store, the published state and the version registry free
-// of data races; in any build it checks that nothing is lost or reordered per thread.
+// of data races (versions also end on the store's queue while observers record them on the main
+// queue); in any build it checks that nothing is lost or reordered per thread, and that the
+// registry keeps only the versions still alive.
 TEST(StoreConcurrency, DispatchFromManyThreadsWhileMainQueueObserversReact) {
+  const auto recordedBefore = VersionRegistry::shared().identityCount();
   auto runtime = platform::Runtime::makeThreaded(4);
   runtime->runMainOnOwnThread();
   auto store = testing::makeCounterStore(runtime);
@@ -72,7 +75,11 @@ TEST(StoreConcurrency, DispatchFromManyThreadsWhileMainQueueObserversReact) {
       cv.wait_for(lock, std::chrono::seconds(60), [&] { return observersDone == kObservers; }));
   lock.unlock();
 
-  // Tear down on the main queue, where the subscriptions live.
+  // Let the store's queue finish its last action (it releases the previous state), then tear down
+  // on the main queue, where the subscriptions live.
+  std::promise<void> reduced;
+  store->stateQueue()->async([&] { reduced.set_value(); });
+  reduced.get_future().wait();
   std::promise<void> cleared;
   runtime->mainQueue()->async([&] {
     subscriptions.cancelAll();
@@ -82,6 +89,8 @@ TEST(StoreConcurrency, DispatchFromManyThreadsWhileMainQueueObserversReact) {
 
   EXPECT_EQ(store->state()->count.value(), kTotal);
   EXPECT_TRUE(monotonic);
+  EXPECT_LE(VersionRegistry::shared().identityCount() - recordedBefore, std::size_t{kObservers})
+      << "at most the current count, per observer";
   for (int r : reactions) {
     EXPECT_GE(r, 1);
     EXPECT_LE(r, kTotal + 1);

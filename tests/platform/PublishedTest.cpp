@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -141,6 +143,107 @@ TEST(Published, HandlerMayPublishFromItsFirstDeliveryWhileAnotherThreadPublishes
   }
   stop.store(true);
   publisher.join();
+}
+
+// Runs `body` on its own thread and aborts the test program when it has not finished in time: a
+// lock-up fails loudly instead of hanging the suite.
+template <class Body>
+void finishesInTime(const char* what, Body body) {
+  auto done = std::async(std::launch::async, std::move(body));
+  if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    std::fprintf(stderr, "Published: %s locked up\n", what);
+    std::abort();
+  }
+  done.get();
+}
+
+// A handler waits for another thread that uses the same subject (publishes, subscribes, cancels
+// the waiting subscription), once while taking its current value and once while taking a
+// published one. No lock may be held while the handler runs; what the other thread published
+// arrives after the handler returns, in order.
+TEST(Published, HandlerMayWaitForAnotherThreadThatUsesTheSameSubject) {
+  enum class Other { publishes, subscribes, cancels };
+  const struct {
+    Other other;
+    int waitOn;  // the value during whose delivery the handler waits
+    std::vector<int> expected;
+  } cases[] = {
+      {Other::publishes, 0, {0, 7, 1, 2}}, {Other::publishes, 1, {0, 1, 7, 2}},
+      {Other::subscribes, 0, {0, 1, 2}},   {Other::subscribes, 1, {0, 1, 2}},
+      {Other::cancels, 1, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    finishesInTime("a handler waiting for another thread", [&] {
+      Published<int> subject(0);
+      std::vector<int> got;
+      Cancellable handle;
+      Cancellable other;
+      auto useFromAnotherThread = [&] {
+        std::thread([&] {
+          if (c.other == Other::publishes) subject.send(7);
+          if (c.other == Other::subscribes) other = subject.sink([](const int&) {});
+          if (c.other == Other::cancels) handle.cancel();
+        }).join();
+      };
+      handle = subject.sink([&](const int& v) {
+        got.push_back(v);
+        if (v == c.waitOn) useFromAnotherThread();
+      });
+      subject.send(1);
+      subject.send(2);
+      EXPECT_EQ(got, c.expected) << "case " << static_cast<int>(c.other) << " at " << c.waitOn;
+    });
+  }
+}
+
+// A value another thread publishes while a handler runs queues behind that delivery; a value the
+// handler then publishes itself is delivered nested, after the queued one, before the handler
+// returns.
+TEST(Published, NestedPublicationKeepsTheOrderOfValuesQueuedBeforeIt) {
+  finishesInTime("a nested publication behind a queued one", [] {
+    Published<int> subject(0);
+    std::vector<int> got;
+    auto handle = subject.sink([&](const int& v) {
+      got.push_back(v);
+      if (v != 1) return;
+      std::thread([&] { subject.send(7); }).join();
+      subject.send(8);
+      got.push_back(-1);  // the delivery of 1 returns
+    });
+    subject.send(1);
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 7, 8, -1}));
+  });
+}
+
+// Several threads publish at once: every subscriber sees every value exactly once, each thread's
+// values in the order it sent them, and all subscribers see the same order.
+TEST(Published, ConcurrentPublicationsReachEverySubscriberInOneOrder) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 500;
+  constexpr int kSubscribers = 3;
+  Published<int> subject(-1);
+  std::vector<std::vector<int>> seen(kSubscribers);
+  CancellableSet handles;
+  for (auto& values : seen) {
+    subject.sink([&values](const int& v) { values.push_back(v); }).store(handles);
+  }
+  std::vector<std::thread> publishers;
+  for (int t = 0; t < kThreads; ++t) {
+    publishers.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) subject.send(t * kPerThread + i);
+    });
+  }
+  for (auto& t : publishers) t.join();
+  for (const auto& values : seen) {
+    ASSERT_EQ(values.size(), std::size_t{kThreads * kPerThread + 1});
+    EXPECT_EQ(values, seen.front());
+    std::vector<int> last(kThreads, -1);
+    for (std::size_t i = 1; i < values.size(); ++i) {
+      auto& previous = last[static_cast<std::size_t>(values[i] / kPerThread)];
+      ASSERT_GT(values[i], previous);
+      previous = values[i];
+    }
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ template <class Observer, class T, class Task>
 bool DoWithVersion(const std::shared_ptr<Observer>& observer, const Version<T>& version,
                    Task&& task) {
   const std::weak_ptr<const void> key = std::static_pointer_cast<const void>(observer);
-  if (!VersionRegistry::shared().checkAndRecord(key, version.identity())) return false;
+  if (!VersionRegistry::shared().checkAndRecord(key, version.trackedIdentity())) return false;
   std::forward<Task>(task)();
   return true;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/versions/VersionIdentity.h"
 #include "platform/foundation/Describe.h"
 #include "platform/foundation/Uuid.h"
 
@@ -15,17 +16,18 @@ class Version {
  public:
   using Identity = platform::Uuid;
 
-  explicit Version(T value)
-      : box_(std::make_shared<const Box>(Box{std::move(value), platform::Uuid::random()})) {}
+  explicit Version(T value) : box_(std::make_shared<const Box>(std::move(value))) {}
 
   const T& value() const noexcept { return box_->value; }
   const T* operator->() const noexcept { return &box_->value; }
-  Identity identity() const noexcept { return box_->identity; }
+  Identity identity() const noexcept { return box_->identity.uuid(); }
   // The identity's text: upper-case, hyphenated, 36 characters.
-  std::string uuid() const { return box_->identity.text(); }
+  std::string uuid() const { return identity().text(); }
+  // The identity as the version registry records it; it ends with the last copy of this version.
+  const core::VersionIdentity& trackedIdentity() const noexcept { return box_->identity; }
 
   friend bool operator==(const Version& a, const Version& b) noexcept {
-    return a.box_ == b.box_ || a.box_->identity == b.box_->identity;
+    return a.box_ == b.box_ || a.identity() == b.identity();
   }
 
   // "Version of <payload>. UUID: <uuid>"
@@ -33,8 +35,9 @@ class Version {
 
  private:
   struct Box {
+    explicit Box(T v) : value(std::move(v)) {}
     T value;
-    Identity identity;
+    core::VersionIdentity identity;
   };
   std::shared_ptr<const Box> box_;
 };

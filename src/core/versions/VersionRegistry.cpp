@@ -1,6 +1,7 @@
 #include "core/versions/VersionRegistry.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace halvoran {
 namespace {
@@ -19,7 +20,7 @@ VersionRegistry& VersionRegistry::shared() {
 }
 
 bool VersionRegistry::checkAndRecord(const std::weak_ptr<const void>& observer,
-                                     const platform::Uuid& identity) {
+                                     const core::VersionIdentity& identity) {
   const auto strong = observer.lock();
   if (!strong) return false;
   const std::lock_guard lock(mutex_);
@@ -29,10 +30,16 @@ bool VersionRegistry::checkAndRecord(const std::weak_ptr<const void>& observer,
     entry.observer = observer;
     entry.met.clear();
   }
-  const bool isNew = entry.met.insert(identity).second;
+  const bool isNew = entry.met.insert(identity.uuid()).second;
+  if (isNew) identity.noteRecorded();
   // Amortised pruning: one pass per as many calls as there are observers (at least 64).
   if (++callsSincePrune_ >= std::max<std::size_t>(64, entries_.size())) pruneLocked();
   return isNew;
+}
+
+void VersionRegistry::forget(const platform::Uuid& identity) {
+  const std::lock_guard lock(mutex_);
+  for (auto& item : entries_) item.second.met.erase(identity);
 }
 
 void VersionRegistry::prune() {
@@ -50,4 +57,18 @@ std::size_t VersionRegistry::observerCount() const {
   return entries_.size();
 }
 
+std::size_t VersionRegistry::identityCount() const {
+  const std::lock_guard lock(mutex_);
+  return std::accumulate(
+      entries_.begin(), entries_.end(), std::size_t{0},
+      [](std::size_t sum, const auto& item) { return sum + item.second.met.size(); });
+}
+
+namespace core {
+
+VersionIdentity::~VersionIdentity() {
+  if (recorded_.load(std::memory_order_relaxed)) VersionRegistry::shared().forget(uuid_);
+}
+
+}  // namespace core
 }  // namespace halvoran
