@@ -6,7 +6,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "logging/Logger.h"
 #include "core/state/ActiveStreamReducer.h"
 #include "core/state/AppAction.h"
 #include "core/state/CacheReducer.h"
@@ -17,8 +16,10 @@
 #include "core/state/RedDotsReducer.h"
 #include "core/state/RootReducer.h"
 #include "core/state/StreamViewModelReducer.h"
+#include "core/state/ThemeColourCacheHook.h"
 #include "core/state/VideoReducer.h"
 #include "core/versions/DoWithVersion.h"
+#include "logging/Logger.h"
 #include "platform/dispatch/Runtime.h"
 #include "support/state/StateFixtures.h"
 
@@ -116,6 +117,23 @@ TEST_F(MainStoreTest, LoggedOutKeepsTheConfigurationVersionAndTheLoggerFollowsIt
   config->setLogLevel(HalvoranLogLevel::error);  // the host changes its object later
   dispatch(App::Action::appChangedActive(App::AppActiveState::inactive));
   EXPECT_EQ(Logger::level(), HalvoranLogLevel::error);
+}
+
+TEST_F(MainStoreTest, NewConfigurationEmptiesTheThemeColoursOnTheMainQueueBeforeObserversSeeIt) {
+  std::vector<int> configsSeenAtEachEmptying;
+  ThemeColourCacheHook::install([&] {
+    EXPECT_TRUE(runtime->mainQueue()->isCurrent());
+    configsSeenAtEachEmptying.push_back(observer->reactions["config"]);
+  });
+  dispatch(App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
+  dispatch(App::Action::configUpdated(nullptr));  // no configuration: nothing changes
+  dispatch(App::Action::accessGranted(testing::makePatient(1)));
+  dispatch(App::Action::loggedOut());  // keeps the configuration
+  dispatch(App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
+  ThemeColourCacheHook::install(nullptr);
+  EXPECT_EQ(configsSeenAtEachEmptying, (std::vector<int>{1, 2}))
+      << "once per new configuration, each time before the observer reacts to it";
+  EXPECT_EQ(observer->reactions["config"], 3);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "core/state/MainStore.h"
 
-#include "logging/Logger.h"
 #include "core/state/ActiveStreamReducer.h"
 #include "core/state/CacheReducer.h"
 #include "core/state/EncounterModelReducer.h"
@@ -9,9 +8,30 @@
 #include "core/state/RedDotsReducer.h"
 #include "core/state/RootReducer.h"
 #include "core/state/StreamViewModelReducer.h"
+#include "core/state/ThemeColourCacheHook.h"
 #include "core/state/VideoReducer.h"
+#include "logging/Logger.h"
 
 namespace halvoran {
+namespace {
+
+// The theme computes its colours from the configuration and keeps them: a new configuration
+// empties that cache, on the main queue where the theme reads it, before any observer there sees
+// the state that holds the new configuration.
+class ThemeColourCacheReset final : public Reaction<App::State> {
+ public:
+  explicit ThemeColourCacheReset(platform::QueuePtr mainQueue) : mainQueue_(std::move(mainQueue)) {}
+
+  void react(const halvoran::Action&, const App::State& old, const App::State& now) override {
+    if (old.config == now.config) return;
+    mainQueue_->async([] { ThemeColourCacheHook::emptyCache(); });
+  }
+
+ private:
+  const platform::QueuePtr mainQueue_;
+};
+
+}  // namespace
 
 std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
     std::shared_ptr<const platform::DateProvider> clock) {
@@ -30,9 +50,11 @@ std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
 
 MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, bool isLogging) {
   const auto clock = runtime->dateProvider();
-  auto store = std::make_shared<AppStore>(makeMainReducers(clock), App::State::initial(*clock),
-                                          "halvoran.state.sync", std::vector<MiddlewarePtr>{},
-                                          isLogging, runtime);
+  auto store = std::make_shared<AppStore>(
+      makeMainReducers(clock), App::State::initial(*clock), "halvoran.state.sync",
+      std::vector<MiddlewarePtr>{}, isLogging, runtime,
+      std::vector<ReactionPtr<App::State>>{
+          std::make_shared<ThemeColourCacheReset>(runtime->mainQueue())});
   auto follower = store->publisher().sink(
       [](const AppStore::StatePtr& state) { Logger::setLevel(state->config.value()->logLevel()); });
   return MainStore{std::move(store), std::move(follower)};

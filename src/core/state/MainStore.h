@@ -23,8 +23,9 @@ struct MainStore {
 std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
     std::shared_ptr<const platform::DateProvider> clock);
 
-// The main store on queue "halvoran.state.sync", starting from the initial state. No middleware
-// yet: the typing throttle joins the list when it is built.
+// The main store on queue "halvoran.state.sync", starting from the initial state, with one
+// reaction: a new configuration empties the theme's colour cache. No middleware yet: the typing
+// throttle joins the list when it is built.
 MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, bool isLogging = false);
 
 }  // namespace halvoran

@@ -10,6 +10,7 @@
 
 #include "core/store/Action.h"
 #include "core/store/Middleware.h"
+#include "core/store/Reaction.h"
 #include "core/store/Reducer.h"
 #include "core/store/StoreDiagnostics.h"
 #include "logging/Logger.h"
@@ -21,8 +22,9 @@
 namespace halvoran {
 
 // The one holder of a state value. Actions are queued on the store's serial queue; there each runs
-// through the middleware (any may drop it), then through the reducer chain; the store stamps a new
-// `stateHash` and publishes the new state to every subscriber, on that queue.
+// through the middleware (any may drop it), then through the reducer chain; the reactions see the
+// reduction, and the store stamps a new `stateHash` and publishes the new state to every
+// subscriber, on that queue.
 //
 // `state()` is readable from any thread and always whole: the state is an immutable snapshot that
 // is swapped under a short lock.
@@ -34,13 +36,15 @@ class Store : public std::enable_shared_from_this<Store<S>> {
 
   Store(std::shared_ptr<const CombinedReducer<S>> reducers, S initialState, std::string queueName,
         std::vector<MiddlewarePtr> middleware, bool isLogging,
-        const std::shared_ptr<platform::Runtime>& runtime = platform::Runtime::shared())
+        const std::shared_ptr<platform::Runtime>& runtime = platform::Runtime::shared(),
+        std::vector<ReactionPtr<S>> reactions = {})
       : published_(std::make_shared<const S>(std::move(initialState))),
         isLogging_(isLogging),
         stateHash_(platform::Uuid::random()),
         reducers_(std::move(reducers)),
         stateQueue_(runtime->makeSerialQueue(std::move(queueName))),
-        middleware_(std::move(middleware)) {}
+        middleware_(std::move(middleware)),
+        reactions_(std::move(reactions)) {}
 
   // Returns at once; the action is processed later on the store's queue, in dispatch order.
   void dispatch(Action action) {
@@ -79,6 +83,7 @@ class Store : public std::enable_shared_from_this<Store<S>> {
   const std::shared_ptr<const CombinedReducer<S>> reducers_;
   const platform::QueuePtr stateQueue_;
   const std::vector<MiddlewarePtr> middleware_;
+  const std::vector<ReactionPtr<S>> reactions_;
   std::uint64_t changes_ = 0;
 };
 
@@ -91,6 +96,7 @@ void Store<S>::process(const Action& action) {
   const StatePtr oldState = published_.value();
   auto newState = std::make_shared<const S>(reducers_->handle(action, *oldState));
   if (isLogging_) logReduction(action, *oldState, *newState, start);
+  for (const auto& reaction : reactions_) reaction->react(action, *oldState, *newState);
   {
     const std::lock_guard lock(hashMutex_);
     stateHash_ = platform::Uuid::random();
