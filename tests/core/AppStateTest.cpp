@@ -32,7 +32,7 @@ TEST(AppStateTest, InitialValues) {
   EXPECT_EQ(s.webSocketRetries.value(), 0);
   EXPECT_FALSE(s.pendingMessageNotification.value() || s.pendingVideoNotification.value() ||
                s.pendingLabsNotification.value() || s.pendingInAppNotification.value());
-  EXPECT_EQ(s.navItem.value()->title(), " ");
+  EXPECT_EQ(s.navItem.value().title, " ");
   EXPECT_EQ(s.deviceTokenState.value(), App::DeviceTokenRegistration::none());
   EXPECT_EQ(s.appActiveState.value(), App::AppActiveState::active);
   EXPECT_EQ(*s.config.value(), HalvoranConfig());

@@ -15,12 +15,12 @@
 #include "core/state/EventStreamState.h"
 #include "core/state/LaunchOptions.h"
 #include "core/state/Models.h"
+#include "core/state/NavItem.h"
 #include "core/state/NotificationCounts.h"
 #include "core/state/PendingRemoteNotification.h"
 #include "core/versions/Version.h"
 #include "net/CError.h"
 #include "platform/time/DateProvider.h"
-#include "platform/ui/navigation/NavigationItem.h"
 
 namespace halvoran {
 
@@ -60,8 +60,7 @@ struct State {
   platform::Date webSocketLastReceivedTimestamp;
   std::optional<Version<SessionPtr>> activeVideoSession;
   Version<bool> backgroundVideoCheckRequired{false};
-  Version<std::shared_ptr<ui::NavigationItem>> navItem{
-      std::make_shared<ui::NavigationItem>(std::string(" "))};
+  Version<NavItem> navItem{NavItem{" "}};
   Version<std::optional<HalvoranResult>> sdkError{std::nullopt};
   Version<DeviceTokenRegistration> deviceTokenState{DeviceTokenRegistration::none()};
   SharedNotificationCounts notificationCounts = std::make_shared<const NotificationCounts>();
