@@ -4,6 +4,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 #include "core/state/AppState.h"
 #include "core/state/Counts.h"
@@ -128,6 +131,32 @@ TEST(AppStateTest, ConversationModelsAndCountsDebugTexts) {
   EXPECT_EQ(Counts({1, 2, 3}).debugDescription(),
             "\n\tinternalEncountersForCurrentUser: 1\n\tunclaimedEncountersForCurrentUser: 2"
             "\n\tactiveAppointmentForCurrentUser: 3");
+}
+
+// The names of the table's entries that do not follow the previous one in memory with at most
+// padding between them, and "(end)" when more than padding follows the last: a field missing from
+// the table, or listed out of order, shows here.
+template <class Record>
+std::vector<std::string> gapsInFieldTable(const Record& record) {
+  const auto* base = reinterpret_cast<const char*>(&record);
+  std::size_t end = 0;
+  std::vector<std::string> gaps;
+  forEachField(Record::fields(), [&](const auto& entry) {
+    const auto& member = record.*entry.member;
+    using Member = std::decay_t<decltype(member)>;
+    const auto offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&member) - base);
+    if (offset < end || offset - end >= alignof(Member)) gaps.emplace_back(entry.name);
+    end = offset + sizeof(Member);
+  });
+  if (sizeof(Record) - end >= alignof(Record)) gaps.emplace_back("(end)");
+  return gaps;
+}
+
+TEST(AppStateTest, FieldTablesListEveryFieldInOrder) {
+  EXPECT_EQ(gapsInFieldTable(App::State(kCreated)), std::vector<std::string>{});
+  EXPECT_EQ(gapsInFieldTable(EventStream::State()), std::vector<std::string>{});
+  EXPECT_EQ(gapsInFieldTable(Models()), std::vector<std::string>{});
+  EXPECT_EQ(gapsInFieldTable(Counts()), std::vector<std::string>{});
 }
 
 }  // namespace

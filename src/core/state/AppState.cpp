@@ -41,15 +41,22 @@ State::State(platform::Date createdAt) : webSocketLastReceivedTimestamp(createdA
 #endif
 
 std::string State::debugDescription() const {
-  return "App State\njwt: " + tokenText() + "\nACTIVE STREAM: " + activeStream.debugDescription() +
-         "\ncurrentUser: " + userText(currentUser.value()) +
-         "\nMODELS: " + models.debugDescription() +
-         "\nwebSocketAuthenticated: " + (webSocketAuthenticated.value() ? "true" : "false") +
-         "\nwebSocketRetries: " + std::to_string(webSocketRetries.value()) +
-         "\nwebSocketLastReceivedTimestamp: " +
-         state_text::dateText(webSocketLastReceivedTimestamp) +
-         "\nactiveVideoSession: " + videoSessionText(activeVideoSession) +
-         "\nconfig: " + configText(config);
+  // A line per shown field under its name in the field table; the open conversation and the
+  // models under headings of their own.
+  const auto line = [](std::string_view name, const std::string& text) {
+    return "\n" + std::string(name) + ": " + text;
+  };
+  return "App State" + line("jwt", tokenText()) +
+         line("ACTIVE STREAM", activeStream.debugDescription()) +
+         line(fieldName<&State::currentUser>(), userText(currentUser.value())) +
+         line("MODELS", models.debugDescription()) +
+         line(fieldName<&State::webSocketAuthenticated>(),
+              webSocketAuthenticated.value() ? "true" : "false") +
+         line(fieldName<&State::webSocketRetries>(), std::to_string(webSocketRetries.value())) +
+         line(fieldName<&State::webSocketLastReceivedTimestamp>(),
+              state_text::dateText(webSocketLastReceivedTimestamp)) +
+         line(fieldName<&State::activeVideoSession>(), videoSessionText(activeVideoSession)) +
+         line(fieldName<&State::config>(), configText(config));
 }
 
 }  // namespace halvoran::App

@@ -13,6 +13,7 @@
 #include "core/state/AppDeviceTokenRegistration.h"
 #include "core/state/AppUnauthenticatedState.h"
 #include "core/state/EventStreamState.h"
+#include "core/state/Fields.h"
 #include "core/state/LaunchOptions.h"
 #include "core/state/Models.h"
 #include "core/state/NavItem.h"
@@ -76,6 +77,39 @@ struct State {
   Version<AppActiveState> appActiveState{AppActiveState::active};
   EventStream::State activeStream;
   Models models;
+
+  // Every field, in declaration order.
+  static constexpr auto fields() {
+    return std::tuple{
+        field("access", &State::access),
+        field("cachedEventStreams", &State::cachedEventStreams),
+        field("currentUser", &State::currentUser),
+        field("currentDependent", &State::currentDependent),
+        field("error", &State::error),
+        field("unauthenticatedState", &State::unauthenticatedState),
+        field("reachable", &State::reachable),
+        field("webSocketAuthenticated", &State::webSocketAuthenticated),
+        field("webSocketRetries", &State::webSocketRetries),
+        field("webSocketLastReceivedTimestamp", &State::webSocketLastReceivedTimestamp),
+        field("activeVideoSession", &State::activeVideoSession),
+        field("backgroundVideoCheckRequired", &State::backgroundVideoCheckRequired),
+        field("navItem", &State::navItem),
+        field("sdkError", &State::sdkError),
+        field("deviceTokenState", &State::deviceTokenState),
+        field("notificationCounts", &State::notificationCounts),
+        field("pendingMessageNotification", &State::pendingMessageNotification),
+        field("pendingVideoNotification", &State::pendingVideoNotification),
+        field("pendingLabsNotification", &State::pendingLabsNotification),
+        field("pendingInAppNotification", &State::pendingInAppNotification),
+        field("navigateToLabs", &State::navigateToLabs),
+        field("navigateToNotificationCenter", &State::navigateToNotificationCenter),
+        field("launchOptions", &State::launchOptions),
+        field("config", &State::config),
+        field("customer", &State::customer),
+        field("appActiveState", &State::appActiveState),
+        field("activeStream", &State::activeStream),
+        field("models", &State::models)};
+  }
 
   // Ten lines: a heading, whether a session token is held (never the token), the open
   // conversation, the user's id (never a name), the models, the real-time channel's three fields,
