@@ -51,21 +51,18 @@ std::vector<DI::Registration> DI::registrations() {
   // reachability, the WebSocket monitor (with `Ticker::make`) and the video connection pool
   // before the secure store. No service's constructor may use `DI::shared()`.
   return {
-      service<AppStore>(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
-      service<platform::DateProvider>(Name::dateProvider,
-                                      [](const Context& c) { return c.runtime->dateProvider(); }),
-      service<HalvoranImageCache>(Name::imageCache,
-                                  [](const Context&) { return HalvoranImageCache::makeDefault(); }),
-      service<DataCache>(Name::pdfCache,
-                         [](const Context&) { return std::make_shared<DataCache>(); }),
-      service<SecStore>(Name::secStore, [](const Context&) { return makeSecStore(); }),
+      service(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
+      service(Name::dateProvider, [](const Context& c) { return c.runtime->dateProvider(); }),
+      service(Name::imageCache, [](const Context&) { return HalvoranImageCache::makeDefault(); }),
+      service(Name::pdfCache, [](const Context&) { return std::make_shared<DataCache>(); }),
+      service(Name::secStore, [](const Context&) { return makeSecStore(); }),
   };
 }
 
 DI::DI(const std::vector<Registration>& registrations, Context context)
     : context_(std::move(context)) {
   for (const auto& registration : registrations) {
-    auto& slot = dependencies_[index(registration.name)];
+    auto& slot = dependencies_[index(registration.slot)];
     if (!slot.has_value()) slot = registration.make(context_);
   }
 }
