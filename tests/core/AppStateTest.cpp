@@ -10,7 +10,6 @@
 
 #include "core/state/AppState.h"
 #include "core/state/Counts.h"
-#include "core/state/SessionTokenProbe.h"
 #include "model/StreamEvent.h"
 #include "support/state/StateDiff.h"
 #include "support/state/StateFixtures.h"
@@ -99,9 +98,7 @@ TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {
       << text;
   EXPECT_EQ(text.find("Patient 8"), std::string::npos) << "names stay out of the debug text";
 
-  SessionTokenProbe::install([] { return std::optional(kCreated); });
-  const auto withToken = s.debugDescription();
-  SessionTokenProbe::install(nullptr);
+  const auto withToken = s.debugDescription(kCreated);
   EXPECT_EQ(lines(withToken)[1], "jwt: held, expires 2023-11-14 22:13:20 +0000");
 }
 

@@ -10,7 +10,6 @@
 #include "core/images/HalvoranImageCache.h"
 #include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
-#include "core/state/SessionTokenProbe.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
 #include "core/storage/SecStore.h"
@@ -18,6 +17,7 @@
 #include "platform/dispatch/Runtime.h"
 #include "platform/time/DateProvider.h"
 #include "support/core/CapturedLog.h"
+#include "support/net/TokenFixtures.h"
 
 namespace halvoran {
 namespace {
@@ -104,7 +104,7 @@ TEST(DI, LibraryServicesInTheirOrder) {
   const auto& secStore = container.resolve(Name::secStore);
   ASSERT_NE(secStore, nullptr);
   EXPECT_FALSE(secStore->isConfigured());
-  EXPECT_FALSE(SessionTokenProbe::heldTokenExpiry()) << "the state's debug text sees no token";
+  EXPECT_FALSE(container.sessionTokenProbe()->heldTokenExpiry()) << "no token is held yet";
 
   // The main store is the store of App::State, quiet, and reduces on the container's runtime.
   const auto& store = container.resolve(Name::mainStore);
@@ -114,6 +114,22 @@ TEST(DI, LibraryServicesInTheirOrder) {
   store->dispatch(App::Action::logOut());
   runtime->runUntilIdle();
   EXPECT_EQ(store->state()->access.value(), App::Access::loggedOut);
+}
+
+TEST(DI, TheMainStoreReachesTheContainersThemeHookAndTokenProbe) {
+  const auto runtime = platform::Runtime::makeManual();
+  const DI container(DI::registrations(), DI::Context{runtime, std::make_shared<ArchiverStore>()});
+  int emptied = 0;
+  container.themeColourCacheHook()->install([&] { ++emptied; });
+  container.resolve(Name::mainStore)
+      ->dispatch(App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
+  runtime->runUntilIdle();
+  EXPECT_EQ(emptied, 1);
+
+  const auto token = testing_net::tokenWithRoot("https://api.example.test/");
+  container.resolve(Name::secStore)->setJwt(std::make_shared<const HalvoranJWT>(token));
+  EXPECT_EQ(container.sessionTokenProbe()->heldTokenExpiry(), token.expiresAt())
+      << "the secure store answers the probe";
 }
 
 TEST(DI, SharedContainerIsBuiltOnceWhenThreadsRaceForIt) {

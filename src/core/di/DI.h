@@ -9,6 +9,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/state/SessionTokenProbe.h"
+#include "core/state/ThemeColourCacheHook.h"
+
 namespace halvoran {
 
 class ArchiverStore;
@@ -69,6 +72,11 @@ class DI {
   struct Context {
     std::shared_ptr<platform::Runtime> runtime;
     std::shared_ptr<ArchiverStore> archiverStore;  // the container's own, for the session gateway
+    // Where the theme registers how its colour cache is emptied; the main store runs it.
+    std::shared_ptr<ThemeColourCacheHook> themeColourCacheHook =
+        std::make_shared<ThemeColourCacheHook>();
+    // What the secure store reports to the main store's debug texts about the session token.
+    std::shared_ptr<SessionTokenProbe> sessionTokenProbe = std::make_shared<SessionTokenProbe>();
   };
 
   struct Registration {
@@ -106,6 +114,12 @@ class DI {
 
   const std::shared_ptr<ArchiverStore>& archiverStore() const noexcept {
     return context_.archiverStore;
+  }
+  const std::shared_ptr<ThemeColourCacheHook>& themeColourCacheHook() const noexcept {
+    return context_.themeColourCacheHook;
+  }
+  const std::shared_ptr<SessionTokenProbe>& sessionTokenProbe() const noexcept {
+    return context_.sessionTokenProbe;
   }
 
  private:

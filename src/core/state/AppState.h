@@ -114,7 +114,8 @@ struct State {
   // Ten lines: a heading, whether a session token is held (never the token), the open
   // conversation, the user's id (never a name), the models, the real-time channel's three fields,
   // the video session and the configuration's version.
-  std::string debugDescription() const;
+  // `heldTokenExpiry` is what the session token probe reports (none: no token is held).
+  std::string debugDescription(std::optional<platform::Date> heldTokenExpiry = std::nullopt) const;
 };
 
 }  // namespace App
