@@ -66,7 +66,7 @@ EventStream::State::EventList makeEvents() {
 
 void BM_AppStoreDispatchToObservers(benchmark::State& st) {
   auto runtime = platform::Runtime::makeManual();
-  auto main = makeMainStore(runtime, false);
+  auto main = makeMainStore(runtime);
   main.store->dispatch(App::Action::accessGranted(makeFamily()));
   runtime->runUntilIdle();
   // Seed the cards and events as the conversation's reducers would have left them.

@@ -4,10 +4,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 #include "core/state/AppState.h"
 #include "core/state/Counts.h"
-#include "core/state/SessionTokenProbe.h"
 #include "model/StreamEvent.h"
 #include "support/state/StateDiff.h"
 #include "support/state/StateFixtures.h"
@@ -32,7 +34,7 @@ TEST(AppStateTest, InitialValues) {
   EXPECT_EQ(s.webSocketRetries.value(), 0);
   EXPECT_FALSE(s.pendingMessageNotification.value() || s.pendingVideoNotification.value() ||
                s.pendingLabsNotification.value() || s.pendingInAppNotification.value());
-  EXPECT_EQ(s.navItem.value()->title(), " ");
+  EXPECT_EQ(s.navItem.value().title, " ");
   EXPECT_EQ(s.deviceTokenState.value(), App::DeviceTokenRegistration::none());
   EXPECT_EQ(s.appActiveState.value(), App::AppActiveState::active);
   EXPECT_EQ(*s.config.value(), HalvoranConfig());
@@ -96,9 +98,7 @@ TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {
       << text;
   EXPECT_EQ(text.find("Patient 8"), std::string::npos) << "names stay out of the debug text";
 
-  SessionTokenProbe::install([] { return std::optional(kCreated); });
-  const auto withToken = s.debugDescription();
-  SessionTokenProbe::install(nullptr);
+  const auto withToken = s.debugDescription(kCreated);
   EXPECT_EQ(lines(withToken)[1], "jwt: held, expires 2023-11-14 22:13:20 +0000");
 }
 
@@ -128,6 +128,32 @@ TEST(AppStateTest, ConversationModelsAndCountsDebugTexts) {
   EXPECT_EQ(Counts({1, 2, 3}).debugDescription(),
             "\n\tinternalEncountersForCurrentUser: 1\n\tunclaimedEncountersForCurrentUser: 2"
             "\n\tactiveAppointmentForCurrentUser: 3");
+}
+
+// The names of the table's entries that do not follow the previous one in memory with at most
+// padding between them, and "(end)" when more than padding follows the last: a field missing from
+// the table, or listed out of order, shows here.
+template <class Record>
+std::vector<std::string> gapsInFieldTable(const Record& record) {
+  const auto* base = reinterpret_cast<const char*>(&record);
+  std::size_t end = 0;
+  std::vector<std::string> gaps;
+  forEachField(Record::fields(), [&](const auto& entry) {
+    const auto& member = record.*entry.member;
+    using Member = std::decay_t<decltype(member)>;
+    const auto offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&member) - base);
+    if (offset < end || offset - end >= alignof(Member)) gaps.emplace_back(entry.name);
+    end = offset + sizeof(Member);
+  });
+  if (sizeof(Record) - end >= alignof(Record)) gaps.emplace_back("(end)");
+  return gaps;
+}
+
+TEST(AppStateTest, FieldTablesListEveryFieldInOrder) {
+  EXPECT_EQ(gapsInFieldTable(App::State(kCreated)), std::vector<std::string>{});
+  EXPECT_EQ(gapsInFieldTable(EventStream::State()), std::vector<std::string>{});
+  EXPECT_EQ(gapsInFieldTable(Models()), std::vector<std::string>{});
+  EXPECT_EQ(gapsInFieldTable(Counts()), std::vector<std::string>{});
 }
 
 }  // namespace

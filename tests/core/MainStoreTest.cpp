@@ -20,6 +20,7 @@
 #include "core/versions/DoWithVersion.h"
 #include "logging/Logger.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/core/CapturedLog.h"
 #include "support/state/StateFixtures.h"
 
 namespace halvoran {
@@ -52,7 +53,7 @@ struct Observer {
 class MainStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    main = makeMainStore(runtime, false);
+    main = makeMainStore(runtime, MainStoreLinks{hook, std::make_shared<SessionTokenProbe>()});
     main.store->publisher()
         .receive(runtime->mainQueue())
         .sink([this](const AppStore::StatePtr& s) {
@@ -77,6 +78,7 @@ class MainStoreTest : public ::testing::Test {
   }
 
   std::shared_ptr<platform::Runtime> runtime = platform::Runtime::makeManual();
+  std::shared_ptr<ThemeColourCacheHook> hook = std::make_shared<ThemeColourCacheHook>();
   MainStore main;
   std::shared_ptr<Observer> observer = std::make_shared<Observer>();
   platform::CancellableSet subscriptions;
@@ -116,6 +118,41 @@ TEST_F(MainStoreTest, LoggedOutKeepsTheConfigurationVersionAndTheLoggerFollowsIt
   config->setLogLevel(HalvoranLogLevel::error);  // the host changes its object later
   dispatch(App::Action::appChangedActive(App::AppActiveState::inactive));
   EXPECT_EQ(Logger::level(), HalvoranLogLevel::error);
+}
+
+TEST_F(MainStoreTest, NewConfigurationEmptiesTheThemeColoursOnTheMainQueueBeforeObserversSeeIt) {
+  std::vector<int> configsSeenAtEachEmptying;
+  hook->install([&] {
+    EXPECT_TRUE(runtime->mainQueue()->isCurrent());
+    configsSeenAtEachEmptying.push_back(observer->reactions["config"]);
+  });
+  dispatch(App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
+  dispatch(App::Action::configUpdated(nullptr));  // no configuration: nothing changes
+  dispatch(App::Action::accessGranted(testing::makePatient(1)));
+  dispatch(App::Action::loggedOut());  // keeps the configuration
+  dispatch(App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
+  EXPECT_EQ(configsSeenAtEachEmptying, (std::vector<int>{1, 2}))
+      << "once per new configuration, each time before the observer reacts to it";
+  EXPECT_EQ(observer->reactions["config"], 3);
+}
+
+TEST(MainStoreLoggingTest, DebugTextsReportTheSessionTokenAsTheProbeSeesIt) {
+  const auto runtime = platform::Runtime::makeManual();
+  const auto probe = std::make_shared<SessionTokenProbe>();
+  const platform::Date expiry{std::chrono::seconds(1'700'000'000)};
+  probe->install([expiry] { return std::optional(expiry); });
+  auto main =
+      makeMainStore(runtime, MainStoreLinks{std::make_shared<ThemeColourCacheHook>(), probe}, true);
+  const testing::CapturedLog log(HalvoranLogLevel::verbose);
+  main.store->dispatch(App::Action::webSocketAuthenticated());
+  runtime->runUntilIdle();
+  Logger::setLevel(HalvoranLogLevel::none);
+  const auto messages = log.messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages[0].find(
+                "[VXL: STATE DIFF]: \nApp State\njwt: held, expires 2023-11-14 22:13:20 +0000\n"),
+            std::string::npos)
+      << messages[0];
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "core/state/AppAction.h"
 #include "core/state/EventStreamAction.h"
 #include "core/state/RootReducer.h"
-#include "core/state/ThemeColourCacheHook.h"
 #include "support/state/StateDiff.h"
 #include "support/state/StateFixtures.h"
 
@@ -321,8 +320,6 @@ std::vector<RootCase> webSocketCases() {
 }
 
 TEST_F(RootReducerTest, EachActionChangesExactlyItsFields) {
-  int cacheEmptied = 0;
-  ThemeColourCacheHook::install([&] { ++cacheEmptied; });
   std::vector<RootCase> cases;
   for (auto group : {accessAndUserCases(), dependentCases(), notificationAndNavigationCases(),
                      deviceAndEnvironmentCases(), webSocketCases()}) {
@@ -335,8 +332,6 @@ TEST_F(RootReducerTest, EachActionChangesExactlyItsFields) {
     EXPECT_EQ(changedFields(before, after), c.changes);
     if (c.check) c.check(before, after);
   }
-  EXPECT_EQ(cacheEmptied, 1) << "the theme colours are recomputed after a new configuration only";
-  ThemeColourCacheHook::install(nullptr);
 }
 
 TEST_F(RootReducerTest, SuccessiveDisconnectsCountUpAndTheTimestampFollowsTheClock) {

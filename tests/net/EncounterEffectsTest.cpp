@@ -41,12 +41,11 @@ class EncounterEffectsTest : public ::testing::Test {
     service_->setDefaultFailureCallback([this](const CError&) { ++failures_; });
     container_ = std::make_unique<DI>(
         std::vector<DI::Registration>{
-            DI::service<AppStore>(DI::Name::mainStore, [store](const auto&) { return store; }),
-            DI::service<net::ApiService>(DI::Name::apiService,
-                                         [this](const auto&) { return service_; }),
+            DI::service(DI::Name::mainStore, [store](const auto&) { return store; }),
+            DI::service(DI::Name::apiService, [this](const auto&) { return service_; }),
             DI::service<platform::DateProvider>(
                 DI::Name::dateProvider, [](const auto& c) { return c.runtime->dateProvider(); }),
-            DI::service<SecStore>(DI::Name::secStore, [secStore](const auto&) { return secStore; }),
+            DI::service(DI::Name::secStore, [secStore](const auto&) { return secStore; }),
         },
         DI::Context{runtime_, std::make_shared<ArchiverStore>()});
   }

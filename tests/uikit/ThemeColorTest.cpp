@@ -216,8 +216,9 @@ TEST_F(ThemeColorTest, HandsOutTheCachedObjectUntilAReset) {
   EXPECT_NE(Styles::color(C::primary), first);
 }
 
-// Configuration updates empty the cache on the store's queue while another thread keeps looking
-// colours up and resolving them; run under ThreadSanitizer this shows the cache is guarded.
+// Configuration updates arrive on the store's queue while this thread keeps looking colours up and
+// resolving them; the resets posted to the main queue run at the end. Run under ThreadSanitizer
+// this shows the cache is guarded.
 TEST(ThemeColorConcurrency, ResetsOnTheStoreQueueRaceLookUpsSafely) {
   const auto runtime = platform::Runtime::makeThreaded(2);
   testing::ThemeStoreFixture fixture(runtime);
@@ -242,6 +243,7 @@ TEST(ThemeColorConcurrency, ResetsOnTheStoreQueueRaceLookUpsSafely) {
   std::promise<void> drained;
   fixture.store()->stateQueue()->async([&drained] { drained.set_value(); });
   drained.get_future().wait();
+  runtime->pumpMain();  // the resets the store posted to the main queue
   EXPECT_EQ(shown(C::error, UserInterfaceStyle::light), S);
 }
 

@@ -8,8 +8,9 @@ namespace halvoran::testing {
 namespace {
 
 std::vector<DI::Registration> mainStoreOnly() {
-  return {DI::service<AppStore>(DI::Name::mainStore, [](const DI::Context& c) {
-    auto main = std::make_shared<MainStore>(makeMainStore(c.runtime));
+  return {DI::service(DI::Name::mainStore, [](const DI::Context& c) {
+    auto main = std::make_shared<MainStore>(
+        makeMainStore(c.runtime, MainStoreLinks{c.themeColourCacheHook, c.sessionTokenProbe}));
     AppStore* store = main->store.get();
     return std::shared_ptr<AppStore>(std::move(main), store);
   })};
@@ -29,7 +30,7 @@ ThemeStoreFixture::~ThemeStoreFixture() {
 }
 
 const std::shared_ptr<AppStore>& ThemeStoreFixture::store() const {
-  return container_.resolve<AppStore>(DI::Name::mainStore);
+  return container_.resolve(DI::Name::mainStore);
 }
 
 void ThemeStoreFixture::updateConfig(HalvoranConfig::Values values) const {

@@ -3,7 +3,6 @@
 #include "core/di/LiveServices.h"
 #include "core/images/HalvoranImageCache.h"
 #include "core/state/MainStore.h"
-#include "core/state/SessionTokenProbe.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
 #include "core/storage/SecStore.h"
@@ -19,22 +18,22 @@ namespace {
 // The store of App::State, taken as the store itself; what must live as long as it does (the
 // logger's level follower) stays attached to it.
 std::shared_ptr<AppStore> makeSharedMainStore(const DI::Context& context) {
-  auto main = std::make_shared<MainStore>(makeMainStore(context.runtime));
+  auto main = std::make_shared<MainStore>(makeMainStore(
+      context.runtime, MainStoreLinks{context.themeColourCacheHook, context.sessionTokenProbe}));
   AppStore* store = main->store.get();
   return std::shared_ptr<AppStore>(std::move(main), store);
 }
 
 // The secure store, and the probe through which the state's debug text learns whether a token is
 // held and until when, without ever seeing the token.
-std::shared_ptr<SecStore> makeSecStore() {
+std::shared_ptr<SecStore> makeSecStore(SessionTokenProbe& probe) {
   auto store = std::make_shared<SecStore>();
-  SessionTokenProbe::install(
-      [weak = std::weak_ptr<SecStore>(store)]() -> std::optional<platform::Date> {
-        const auto held = weak.lock();
-        const auto jwt = held ? held->jwt() : nullptr;
-        if (!jwt) return std::nullopt;
-        return jwt->expiresAt();
-      });
+  probe.install([weak = std::weak_ptr<SecStore>(store)]() -> std::optional<platform::Date> {
+    const auto held = weak.lock();
+    const auto jwt = held ? held->jwt() : nullptr;
+    if (!jwt) return std::nullopt;
+    return jwt->expiresAt();
+  });
   return store;
 }
 
@@ -52,23 +51,19 @@ std::vector<DI::Registration> DI::registrations() {
   // reachability, the WebSocket monitor (with `Ticker::make`) and the video connection pool
   // before the secure store. No service's constructor may use `DI::shared()`.
   return {
-      service<AppStore>(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
-      service<net::ApiService>(Name::apiService,
-                               [](const Context& c) { return makeLiveApiService(c); }),
-      service<platform::DateProvider>(Name::dateProvider,
-                                      [](const Context& c) { return c.runtime->dateProvider(); }),
-      service<HalvoranImageCache>(Name::imageCache,
-                                  [](const Context&) { return HalvoranImageCache::makeDefault(); }),
-      service<DataCache>(Name::pdfCache,
-                         [](const Context&) { return std::make_shared<DataCache>(); }),
-      service<SecStore>(Name::secStore, [](const Context&) { return makeSecStore(); }),
+      service(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
+      service(Name::apiService, [](const Context& c) { return makeLiveApiService(c); }),
+      service(Name::dateProvider, [](const Context& c) { return c.runtime->dateProvider(); }),
+      service(Name::imageCache, [](const Context&) { return HalvoranImageCache::makeDefault(); }),
+      service(Name::pdfCache, [](const Context&) { return std::make_shared<DataCache>(); }),
+      service(Name::secStore, [](const Context& c) { return makeSecStore(*c.sessionTokenProbe); }),
   };
 }
 
 DI::DI(const std::vector<Registration>& registrations, Context context)
     : context_(std::move(context)) {
   for (const auto& registration : registrations) {
-    auto& slot = dependencies_[index(registration.name)];
+    auto& slot = dependencies_[index(registration.slot)];
     if (!slot.has_value()) slot = registration.make(context_);
   }
 }

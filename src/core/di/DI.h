@@ -2,24 +2,43 @@
 
 #include <any>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "core/state/SessionTokenProbe.h"
+#include "core/state/ThemeColourCacheHook.h"
 
 namespace halvoran {
 
 class ArchiverStore;
-namespace platform {
-class Runtime;
+class DataCache;
+class HalvoranImageCache;
+class SecStore;
+template <class S>
+class Store;
+namespace App {
+struct State;
 }
+namespace net {
+class ApiService;
+}  // namespace net
+namespace platform {
+class DateProvider;
+class Runtime;
+}  // namespace platform
 
 // The process-wide service container. On first use it builds every long-lived service in a fixed
-// order and keeps it under its `DI::Name`; the table never changes afterwards, so look-ups from any
-// thread take no lock. Services are taken as the type they were registered as.
+// order and keeps it in its slot; the table never changes afterwards, so look-ups from any thread
+// take no lock. A service is registered and looked up with a key that carries its type, so taking
+// it as another type does not compile.
 class DI {
  public:
-  enum class Name {
+  // The slots of the table, in this order.
+  enum class Slot {
     alertBuilder,
     apiService,
     dateProvider,
@@ -35,22 +54,47 @@ class DI {
   };
   static constexpr std::size_t kNameCount = 12;
 
+  // A slot and the type that its service is registered and taken as.
+  template <class T>
+  struct Key {
+    using Service = T;
+    Slot slot;
+  };
+
+  // The keys of the services built in this layer. The key of a service of a higher layer is
+  // declared beside that service, once, as `DI::Key<Service>{DI::Slot::...}`.
+  struct Name {
+    static constexpr Key<platform::DateProvider> dateProvider{Slot::dateProvider};
+    static constexpr Key<HalvoranImageCache> imageCache{Slot::imageCache};
+    static constexpr Key<DataCache> pdfCache{Slot::pdfCache};
+    static constexpr Key<Store<App::State>> mainStore{Slot::mainStore};
+    static constexpr Key<SecStore> secStore{Slot::secStore};
+    static constexpr Key<net::ApiService> apiService{Slot::apiService};
+  };
+
   // What the registrations build their services from.
   struct Context {
     std::shared_ptr<platform::Runtime> runtime;
     std::shared_ptr<ArchiverStore> archiverStore;  // the container's own, for the session gateway
+    // Where the theme registers how its colour cache is emptied; the main store runs it.
+    std::shared_ptr<ThemeColourCacheHook> themeColourCacheHook =
+        std::make_shared<ThemeColourCacheHook>();
+    // What the secure store reports to the main store's debug texts about the session token.
+    std::shared_ptr<SessionTokenProbe> sessionTokenProbe = std::make_shared<SessionTokenProbe>();
   };
 
   struct Registration {
-    Name name;
+    Slot slot;
     std::function<std::any(const Context&)> make;
   };
 
-  // A registration of a service taken as `T`: `make` returns something convertible to
+  // A registration of the service of `key`: `make` returns something convertible to
   // std::shared_ptr<T>.
   template <class T, class Make>
-  static Registration service(Name name, Make make) {
-    return {name, [make = std::move(make)](const Context& context) -> std::any {
+  requires std::convertible_to<std::invoke_result_t<const Make&, const Context&>,
+                               std::shared_ptr<T>>
+  static Registration service(Key<T> key, Make make) {
+    return {key.slot, [make = std::move(make)](const Context& context) -> std::any {
               return std::shared_ptr<T>(make(context));
             }};
   }
@@ -64,20 +108,26 @@ class DI {
   // Builds every registration in list order; tests build containers of fakes this way.
   DI(const std::vector<Registration>& registrations, Context context);
 
-  // The service under `name` when it was registered as a `T`, else null.
+  // The service of `key`; null when its slot was never registered.
   template <class T>
-  const std::shared_ptr<T>& resolve(Name name) const {
+  const std::shared_ptr<T>& resolve(Key<T> key) const {
     static const std::shared_ptr<T> none;
-    const auto* service = std::any_cast<std::shared_ptr<T>>(&dependencies_[index(name)]);
+    const auto* service = std::any_cast<std::shared_ptr<T>>(&dependencies_[index(key.slot)]);
     return service ? *service : none;
   }
 
   const std::shared_ptr<ArchiverStore>& archiverStore() const noexcept {
     return context_.archiverStore;
   }
+  const std::shared_ptr<ThemeColourCacheHook>& themeColourCacheHook() const noexcept {
+    return context_.themeColourCacheHook;
+  }
+  const std::shared_ptr<SessionTokenProbe>& sessionTokenProbe() const noexcept {
+    return context_.sessionTokenProbe;
+  }
 
  private:
-  static constexpr std::size_t index(Name name) noexcept { return static_cast<std::size_t>(name); }
+  static constexpr std::size_t index(Slot slot) noexcept { return static_cast<std::size_t>(slot); }
 
   const Context context_;
   std::array<std::any, kNameCount> dependencies_;

@@ -43,11 +43,11 @@ void setResourceDirectory(std::filesystem::path directory) {
 
 RequestEnvironment liveRequestEnvironment(const DI& container) {
   RequestEnvironment environment;
-  if (const auto& store = container.resolve<SecStore>(DI::Name::secStore)) {
+  if (const auto& store = container.resolve(DI::Name::secStore)) {
     environment.secStore = std::make_shared<SecStoreCredentials>(store);
   }
-  environment.dateProvider = container.resolve<platform::DateProvider>(DI::Name::dateProvider);
-  if (const auto& main = container.resolve<AppStore>(DI::Name::mainStore)) {
+  environment.dateProvider = container.resolve(DI::Name::dateProvider);
+  if (const auto& main = container.resolve(DI::Name::mainStore)) {
     environment.userAgentPrefix = main->state()->config.value()->userAgentPrefix();
   }
   environment.facts = platform::systemFacts();

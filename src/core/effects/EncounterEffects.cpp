@@ -19,7 +19,7 @@ void requestEncounter(const DI& container, HTTPMethod method, const std::string&
   auto request =
       std::make_shared<HalvoranApiRequest>(method, Endpoint::encounter(id), std::move(params),
                                            std::nullopt, liveRequestEnvironment(container));
-  container.resolve<net::ApiService>(DI::Name::apiService)
+  container.resolve(DI::Name::apiService)
       ->request<Encounter>(std::move(request), false, std::move(then));
 }
 
@@ -38,7 +38,7 @@ std::string streamIdOfChannel(std::string channel) {
 }
 
 void fetchEncounterEffect(const DI& container, const std::string& id, std::function<void()> done) {
-  auto store = container.resolve<AppStore>(DI::Name::mainStore);
+  auto store = container.resolve(DI::Name::mainStore);
   requestEncounter(container, HTTPMethod::get, id, nullptr,
                    [store, done = std::move(done)](EncounterResponse response) {
                      if (auto* encounter = std::get_if<Encounter>(&response)) {
@@ -52,7 +52,7 @@ void fetchEncounterEffect(const DI& container, const std::string& id, std::funct
 
 void fetchEncounterForChannelEffect(const DI& container, const std::string& id,
                                     const std::string& channel, std::function<void()> done) {
-  auto store = container.resolve<AppStore>(DI::Name::mainStore);
+  auto store = container.resolve(DI::Name::mainStore);
   requestEncounter(container, HTTPMethod::get, id, nullptr,
                    [store, id, streamId = streamIdOfChannel(channel),
                     done = std::move(done)](const EncounterResponse& response) {

@@ -1,7 +1,6 @@
 #include "core/state/AppState.h"
 
 #include "core/state/DateText.h"
-#include "core/state/SessionTokenProbe.h"
 #include "model/Patient.h"
 #include "model/VideoSession.h"
 
@@ -9,8 +8,7 @@ namespace halvoran::App {
 namespace {
 
 // Whether a session token is held and until when; the token itself never appears.
-std::string tokenText() {
-  const auto expiry = SessionTokenProbe::heldTokenExpiry();
+std::string tokenText(const std::optional<platform::Date>& expiry) {
   return expiry ? "held, expires " + state_text::dateText(*expiry) : std::string("nil");
 }
 
@@ -40,16 +38,23 @@ State::State(platform::Date createdAt) : webSocketLastReceivedTimestamp(createdA
 #pragma GCC diagnostic pop
 #endif
 
-std::string State::debugDescription() const {
-  return "App State\njwt: " + tokenText() + "\nACTIVE STREAM: " + activeStream.debugDescription() +
-         "\ncurrentUser: " + userText(currentUser.value()) +
-         "\nMODELS: " + models.debugDescription() +
-         "\nwebSocketAuthenticated: " + (webSocketAuthenticated.value() ? "true" : "false") +
-         "\nwebSocketRetries: " + std::to_string(webSocketRetries.value()) +
-         "\nwebSocketLastReceivedTimestamp: " +
-         state_text::dateText(webSocketLastReceivedTimestamp) +
-         "\nactiveVideoSession: " + videoSessionText(activeVideoSession) +
-         "\nconfig: " + configText(config);
+std::string State::debugDescription(std::optional<platform::Date> heldTokenExpiry) const {
+  // A line per shown field under its name in the field table; the open conversation and the
+  // models under headings of their own.
+  const auto line = [](std::string_view name, const std::string& text) {
+    return "\n" + std::string(name) + ": " + text;
+  };
+  return "App State" + line("jwt", tokenText(heldTokenExpiry)) +
+         line("ACTIVE STREAM", activeStream.debugDescription()) +
+         line(fieldName<&State::currentUser>(), userText(currentUser.value())) +
+         line("MODELS", models.debugDescription()) +
+         line(fieldName<&State::webSocketAuthenticated>(),
+              webSocketAuthenticated.value() ? "true" : "false") +
+         line(fieldName<&State::webSocketRetries>(), std::to_string(webSocketRetries.value())) +
+         line(fieldName<&State::webSocketLastReceivedTimestamp>(),
+              state_text::dateText(webSocketLastReceivedTimestamp)) +
+         line(fieldName<&State::activeVideoSession>(), videoSessionText(activeVideoSession)) +
+         line(fieldName<&State::config>(), configText(config));
 }
 
 }  // namespace halvoran::App

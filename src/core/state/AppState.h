@@ -13,14 +13,15 @@
 #include "core/state/AppDeviceTokenRegistration.h"
 #include "core/state/AppUnauthenticatedState.h"
 #include "core/state/EventStreamState.h"
+#include "core/state/Fields.h"
 #include "core/state/LaunchOptions.h"
 #include "core/state/Models.h"
+#include "core/state/NavItem.h"
 #include "core/state/NotificationCounts.h"
 #include "core/state/PendingRemoteNotification.h"
 #include "core/versions/Version.h"
 #include "net/CError.h"
 #include "platform/time/DateProvider.h"
-#include "platform/ui/navigation/NavigationItem.h"
 
 namespace halvoran {
 
@@ -60,8 +61,7 @@ struct State {
   platform::Date webSocketLastReceivedTimestamp;
   std::optional<Version<SessionPtr>> activeVideoSession;
   Version<bool> backgroundVideoCheckRequired{false};
-  Version<std::shared_ptr<ui::NavigationItem>> navItem{
-      std::make_shared<ui::NavigationItem>(std::string(" "))};
+  Version<NavItem> navItem{NavItem{" "}};
   Version<std::optional<HalvoranResult>> sdkError{std::nullopt};
   Version<DeviceTokenRegistration> deviceTokenState{DeviceTokenRegistration::none()};
   SharedNotificationCounts notificationCounts = std::make_shared<const NotificationCounts>();
@@ -78,10 +78,44 @@ struct State {
   EventStream::State activeStream;
   Models models;
 
+  // Every field, in declaration order.
+  static constexpr auto fields() {
+    return std::tuple{
+        field("access", &State::access),
+        field("cachedEventStreams", &State::cachedEventStreams),
+        field("currentUser", &State::currentUser),
+        field("currentDependent", &State::currentDependent),
+        field("error", &State::error),
+        field("unauthenticatedState", &State::unauthenticatedState),
+        field("reachable", &State::reachable),
+        field("webSocketAuthenticated", &State::webSocketAuthenticated),
+        field("webSocketRetries", &State::webSocketRetries),
+        field("webSocketLastReceivedTimestamp", &State::webSocketLastReceivedTimestamp),
+        field("activeVideoSession", &State::activeVideoSession),
+        field("backgroundVideoCheckRequired", &State::backgroundVideoCheckRequired),
+        field("navItem", &State::navItem),
+        field("sdkError", &State::sdkError),
+        field("deviceTokenState", &State::deviceTokenState),
+        field("notificationCounts", &State::notificationCounts),
+        field("pendingMessageNotification", &State::pendingMessageNotification),
+        field("pendingVideoNotification", &State::pendingVideoNotification),
+        field("pendingLabsNotification", &State::pendingLabsNotification),
+        field("pendingInAppNotification", &State::pendingInAppNotification),
+        field("navigateToLabs", &State::navigateToLabs),
+        field("navigateToNotificationCenter", &State::navigateToNotificationCenter),
+        field("launchOptions", &State::launchOptions),
+        field("config", &State::config),
+        field("customer", &State::customer),
+        field("appActiveState", &State::appActiveState),
+        field("activeStream", &State::activeStream),
+        field("models", &State::models)};
+  }
+
   // Ten lines: a heading, whether a session token is held (never the token), the open
   // conversation, the user's id (never a name), the models, the real-time channel's three fields,
   // the video session and the configuration's version.
-  std::string debugDescription() const;
+  // `heldTokenExpiry` is what the session token probe reports (none: no token is held).
+  std::string debugDescription(std::optional<platform::Date> heldTokenExpiry = std::nullopt) const;
 };
 
 }  // namespace App

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/state/Fields.h"
+
 namespace halvoran {
 
 // Encounter counts of the signed-in patient.
@@ -12,14 +14,21 @@ struct Counts {
 
   friend bool operator==(const Counts&, const Counts&) = default;
 
+  // Every field, in declaration order.
+  static constexpr auto fields() {
+    return std::tuple{
+        field("internalEncountersForCurrentUser", &Counts::internalEncountersForCurrentUser),
+        field("unclaimedEncountersForCurrentUser", &Counts::unclaimedEncountersForCurrentUser),
+        field("activeAppointmentForCurrentUser", &Counts::activeAppointmentForCurrentUser)};
+  }
+
   // Each count on its own tab-indented line, the text beginning with the line break.
   std::string debugDescription() const {
-    return "\n\tinternalEncountersForCurrentUser: " +
-           std::to_string(internalEncountersForCurrentUser) +
-           "\n\tunclaimedEncountersForCurrentUser: " +
-           std::to_string(unclaimedEncountersForCurrentUser) +
-           "\n\tactiveAppointmentForCurrentUser: " +
-           std::to_string(activeAppointmentForCurrentUser);
+    std::string text;
+    forEachField(fields(), [&](const auto& entry) {
+      text += "\n\t" + std::string(entry.name) + ": " + std::to_string(this->*entry.member);
+    });
+    return text;
   }
 };
 

@@ -34,13 +34,18 @@ std::string State::debugDescription() const {
   const auto maxEventId =
       list.empty() ? std::nullopt : std::optional<std::int64_t>(list.back()->id);
   const auto& open = stream.value();
-  return "\n\tfetchingEvents: " + fetchingEvents.debugDescription() +
-         "\n\tstreamId: " + (open ? open->id : std::string()) +
-         "\n\tmaxEventId: " + state_text::optionalText(maxEventId) +
-         "\n\tevents: " + std::to_string(list.size()) + " total" +
-         "\n\tlimit: " + std::to_string(limit) +
-         "\n\tallLoaded: " + (allLoaded ? "true" : "false") +
-         "\n\tactiveParticipants: " + setText(activeParticipants.value());
+  // Fields under their names in the field table; the stream's id, the oldest event's id and the
+  // page size under names of their own.
+  const auto line = [](std::string_view name, const std::string& text) {
+    return "\n\t" + std::string(name) + ": " + text;
+  };
+  return line(fieldName<&State::fetchingEvents>(), fetchingEvents.debugDescription()) +
+         line("streamId", open ? open->id : std::string()) +
+         line("maxEventId", state_text::optionalText(maxEventId)) +
+         line(fieldName<&State::events>(), std::to_string(list.size()) + " total") +
+         line("limit", std::to_string(limit)) +
+         line(fieldName<&State::allLoaded>(), allLoaded ? "true" : "false") +
+         line(fieldName<&State::activeParticipants>(), setText(activeParticipants.value()));
 }
 
 }  // namespace halvoran::EventStream

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state/Fields.h"
 #include "core/versions/Version.h"
 #include "model/Encounter.h"
 
@@ -32,6 +33,16 @@ struct State {
   Version<EventList> events{EventList{}};
   Version<std::set<std::string>> activeParticipants{std::set<std::string>{}};
   Version<Encounter::Transferred> encounterTransfer{Encounter::Transferred{}};
+
+  // Every field, in declaration order.
+  static constexpr auto fields() {
+    return std::tuple{field("stream", &State::stream),
+                      field("fetchingEvents", &State::fetchingEvents),
+                      field("allLoaded", &State::allLoaded),
+                      field("events", &State::events),
+                      field("activeParticipants", &State::activeParticipants),
+                      field("encounterTransfer", &State::encounterTransfer)};
+  }
 
   // A line break and tab before each of: fetchingEvents, streamId, maxEventId (the oldest event's
   // id), events count, limit, allLoaded, activeParticipants.

@@ -11,10 +11,7 @@ namespace {
 
 bool rebuilds(const halvoran::Action& action) {
   const auto* app = action.as<App::Action>();
-  return app && (app->is<App::Action::UpdateCurrentUser>() ||
-                 app->is<App::Action::UpdateCurrentDependent>() ||
-                 app->is<App::Action::UpdateDependent>() ||
-                 app->is<App::Action::UpdateStreamViewModels>());
+  return app && familyInputChangedBy(*app) == FamilyInput::familyOrCards;
 }
 
 bool dotOf(const std::map<std::int64_t, bool>& dots, std::int64_t id) {

@@ -12,6 +12,28 @@
 #include "logging/Logger.h"
 
 namespace halvoran {
+namespace {
+
+// The theme computes its colours from the configuration and keeps them: a new configuration
+// empties that cache, on the main queue where the theme reads it, before any observer there sees
+// the state that holds the new configuration.
+class ThemeColourCacheReset final : public Reaction<App::State> {
+ public:
+  ThemeColourCacheReset(platform::QueuePtr mainQueue,
+                        std::shared_ptr<const ThemeColourCacheHook> hook)
+      : mainQueue_(std::move(mainQueue)), hook_(std::move(hook)) {}
+
+  void react(const halvoran::Action&, const App::State& old, const App::State& now) override {
+    if (old.config == now.config) return;
+    mainQueue_->async([hook = hook_] { hook->emptyCache(); });
+  }
+
+ private:
+  const platform::QueuePtr mainQueue_;
+  const std::shared_ptr<const ThemeColourCacheHook> hook_;
+};
+
+}  // namespace
 
 std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
     std::shared_ptr<const platform::DateProvider> clock) {
@@ -28,11 +50,17 @@ std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
   });
 }
 
-MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, bool isLogging) {
+MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, MainStoreLinks links,
+                        bool isLogging) {
   const auto clock = runtime->dateProvider();
-  auto store = std::make_shared<AppStore>(makeMainReducers(clock), App::State::initial(*clock),
-                                          "halvoran.state.sync", std::vector<MiddlewarePtr>{},
-                                          isLogging, runtime);
+  std::vector<ReactionPtr<App::State>> reactions{
+      std::make_shared<ThemeColourCacheReset>(runtime->mainQueue(), links.themeColourCacheHook)};
+  auto describe = [probe = links.sessionTokenProbe](const App::State& state) {
+    return state.debugDescription(probe->heldTokenExpiry());
+  };
+  auto store = std::make_shared<AppStore>(
+      makeMainReducers(clock), App::State::initial(*clock), "halvoran.state.sync",
+      std::vector<MiddlewarePtr>{}, isLogging, runtime, std::move(reactions), std::move(describe));
   auto follower = store->publisher().sink(
       [](const AppStore::StatePtr& state) { Logger::setLevel(state->config.value()->logLevel()); });
   return MainStore{std::move(store), std::move(follower)};

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/state/AppState.h"
+#include "core/state/SessionTokenProbe.h"
+#include "core/state/ThemeColourCacheHook.h"
 #include "core/store/Store.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/publisher/Cancellable.h"
@@ -18,13 +20,26 @@ struct MainStore {
   platform::Cancellable logLevelFollower;
 };
 
+// What the main store reaches outside the state: the hook that empties the theme's colour cache,
+// and the probe that tells its debug texts whether a session token is held. The container hands
+// over its own; a store made without them has hooks of its own, with nothing installed.
+struct MainStoreLinks {
+  std::shared_ptr<const ThemeColourCacheHook> themeColourCacheHook =
+      std::make_shared<ThemeColourCacheHook>();
+  std::shared_ptr<const SessionTokenProbe> sessionTokenProbe =
+      std::make_shared<SessionTokenProbe>();
+};
+
 // The nine reducers in their fixed order: root, the conversation's four (events, encounters, open
 // stream, cards), then red dots, cache, video and family list.
 std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
     std::shared_ptr<const platform::DateProvider> clock);
 
-// The main store on queue "halvoran.state.sync", starting from the initial state. No middleware
-// yet: the typing throttle joins the list when it is built.
-MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, bool isLogging = false);
+// The main store on queue "halvoran.state.sync", starting from the initial state, with one
+// reaction: a new configuration empties the theme's colour cache. Its debug texts report the
+// session token as the probe sees it. No middleware yet: the typing throttle joins the list when
+// it is built.
+MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime,
+                        MainStoreLinks links = {}, bool isLogging = false);
 
 }  // namespace halvoran

@@ -21,9 +21,14 @@ Models::Models() = default;
 std::string Models::debugDescription() const {
   const auto& list = encounters.value();
   const auto count = list ? std::optional<std::size_t>(list->size()) : std::nullopt;
-  return "\n\tstreamEvents: count: " + std::to_string(streamEvents.value().size()) +
-         "\n\tencounters: count: " + state_text::optionalText(count) + ", version " +
-         std::to_string(std::hash<std::string>{}(encounters.uuid()));
+  const auto line = [](std::string_view name, const std::string& text) {
+    return "\n\t" + std::string(name) + ": " + text;
+  };
+  return line(fieldName<&Models::streamEvents>(),
+              "count: " + std::to_string(streamEvents.value().size())) +
+         line(fieldName<&Models::encounters>(),
+              "count: " + state_text::optionalText(count) + ", version " +
+                  std::to_string(std::hash<std::string>{}(encounters.uuid())));
 }
 
 }  // namespace halvoran

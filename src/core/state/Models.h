@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state/Fields.h"
 #include "core/state/RedDots.h"
 #include "core/state/StreamViewModel.h"
 #include "core/state/VideoNowData.h"
@@ -32,6 +33,16 @@ struct Models {
   Version<std::optional<VideoNowData>> videoNowSession{std::nullopt};
   Version<RedDots> redDots{RedDots{}};
   Version<std::vector<FamilyPatient>> familyPatients{std::vector<FamilyPatient>{}};
+
+  // Every field, in declaration order.
+  static constexpr auto fields() {
+    return std::tuple{field("streamEvents", &Models::streamEvents),
+                      field("streamViewModels", &Models::streamViewModels),
+                      field("encounters", &Models::encounters),
+                      field("videoNowSession", &Models::videoNowSession),
+                      field("redDots", &Models::redDots),
+                      field("familyPatients", &Models::familyPatients)};
+  }
 
   // Begins with a line break and tab; then the stored event count, then the encounter count
   // ("nil" without a list) with the hash of the encounters' version.

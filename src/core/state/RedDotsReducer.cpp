@@ -4,22 +4,30 @@
 
 #include "core/state/AppAction.h"
 #include "core/state/EventStreamAction.h"
+#include "core/store/Cases.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 
 namespace halvoran {
 namespace {
 
+using A = App::Action;
+using E = EventStream::Action;
+
+bool recomputes(const E& action) {
+  return std::visit(
+      Overloaded{
+          onCases<E::StreamViewStateUpdated>([] { return true; }),
+          onCases<E::ServerLoadedEvents, E::EventCreated, E::EventDeleted, E::EventDeletedBy,
+                  E::UpdateStream, E::SetActiveStream, E::ParticipantsTyping, E::MakeRequest,
+                  E::DidFailLoading, E::Reset, E::InvalidateCachedResources>([] { return false; })},
+      action.value());
+}
+
 bool recomputes(const halvoran::Action& action) {
-  if (const auto* stream = action.as<EventStream::Action>()) {
-    return stream->is<EventStream::Action::StreamViewStateUpdated>();
-  }
-  const auto* app = action.as<App::Action>();
-  return app && (app->is<App::Action::UpdateCurrentUser>() ||
-                 app->is<App::Action::UpdateCurrentDependent>() ||
-                 app->is<App::Action::UpdateDependent>() ||
-                 app->is<App::Action::UpdateNotificationCount>() ||
-                 app->is<App::Action::UpdateStreamViewModels>());
+  if (const auto* stream = action.as<E>()) return recomputes(*stream);
+  const auto* app = action.as<A>();
+  return app && familyInputChangedBy(*app) != FamilyInput::none;
 }
 
 std::int64_t streamPatientId(const StreamViewModel& card) {
@@ -66,6 +74,24 @@ bool anyCardUnread(const Models::StreamViewModels& cards) {
 }
 
 }  // namespace
+
+FamilyInput familyInputChangedBy(const App::Action& action) {
+  const auto answer = [](FamilyInput input) { return [input] { return input; }; };
+  return std::visit(
+      Overloaded{
+          onCases<A::UpdateCurrentUser, A::UpdateCurrentDependent, A::UpdateDependent,
+                  A::UpdateStreamViewModels>(answer(FamilyInput::familyOrCards)),
+          onCases<A::UpdateNotificationCount>(answer(FamilyInput::notificationCounts)),
+          onCases<A::AccessGranted, A::AccessDenied, A::DeviceTokenStateChanged, A::Error,
+                  A::ReachabilityChanged, A::AppChangedActive, A::MessageNotificationPending,
+                  A::VideoNotificationPending, A::LabsNotificationPending,
+                  A::InAppNotificationPending, A::ConfigureLaunchOptions, A::ConfigUpdated,
+                  A::UpdateCustomer, A::NavigateToLabsNext, A::NavigateToNotificationCenterNext,
+                  A::LogOut, A::LoggedOut, A::UserChangedSystemFont, A::WebSocketDisconnected,
+                  A::WebSocketAuthenticated, A::WebSocketUpdateLastReceivedTimestamp>(
+              answer(FamilyInput::none))},
+      action.value());
+}
 
 std::int64_t patientIdOfCountKey(std::string_view key) {
   std::string_view digits = key;

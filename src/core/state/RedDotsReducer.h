@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/state/AppAction.h"
 #include "core/state/AppState.h"
 #include "core/store/Reducer.h"
 
@@ -16,6 +17,12 @@ class RedDotsReducer : public Reducer<App::State> {
   App::State handle(const halvoran::Action& action, App::State state) const override;
   virtual App::State updateRedDots(App::State state) const;
 };
+
+// What an application action changes of what the red dots and the family list are derived from:
+// the user, the chosen member, a dependent or the cards (both follow), the notification counts
+// (only the red dots follow), or nothing.
+enum class FamilyInput { none, notificationCounts, familyOrCards };
+FamilyInput familyInputChangedBy(const App::Action& action);
 
 // The patient id a notification-count key stands for: decimal digits with an optional leading
 // sign; any other text stands for id 0.

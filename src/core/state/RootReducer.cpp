@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/state/ThemeColourCacheHook.h"
+#include "core/store/Cases.h"
 #include "model/Patient.h"
 #include "platform/foundation/LocalizedText.h"
 
@@ -40,6 +40,112 @@ App::State onWebSocketDisconnected(App::State state) {
   return state;
 }
 
+App::State updateDependent(const A::DependentPtr& dependent, App::State state) {
+  const auto& patient = state.currentUser.value();
+  if (!patient || !dependent) return state;
+  const auto& current = state.currentDependent.value();
+  if (current && current->id == dependent->id) state.currentDependent = Version(dependent);
+  // The patient record is shared with earlier states and their readers: change a copy.
+  auto changed = std::make_shared<Patient>(*patient);
+  changed->dependents = replacing(patient->dependents, dependent);
+  state.currentUser = Version<A::UserPtr>(std::move(changed));
+  return state;
+}
+
+App::State loggedOut(const App::State& old, platform::Date now) {
+  App::State fresh(now);
+  fresh.unauthenticatedState = Version(App::UnauthenticatedState::loggedOut());
+  fresh.config = old.config;
+  fresh.launchOptions = old.launchOptions;
+  fresh.reachable = old.reachable;
+  return fresh;
+}
+
+// Each handler below changes `state` for its case; together they take every application case.
+
+// Signing in and out, the user and the records that come with the user.
+auto accountCases(const RootReducer& reducer, const platform::DateProvider& clock,
+                  App::State& state) {
+  return Overloaded{
+      [&](const A::AccessGranted& c) {
+        state = reducer.handleAccessGranted(c.user, std::move(state));
+        if (state.deviceTokenState.value().isRegister()) {
+          state.deviceTokenState = Version(state.deviceTokenState.value());
+        }
+      },
+      [&](const A::AccessDenied& c) {
+        state.unauthenticatedState = Version(
+            App::UnauthenticatedState::logIn(App::UnauthenticatedState::Status::failed(c.error)));
+        state.sdkError = Version<std::optional<HalvoranResult>>(HalvoranResult::invalidToken);
+      },
+      [&](const A::UpdateCurrentUser& c) { state.currentUser = Version(c.user); },
+      [&](const A::UpdateCurrentDependent& c) { state.currentDependent = Version(c.dependent); },
+      [&](const A::UpdateDependent& c) { state = updateDependent(c.dependent, std::move(state)); },
+      [&](const A::UpdateCustomer& c) { state.customer = Version(c.customer); },
+      [&](const A::LogOut&) { state.access = Version(App::Access::loggedOut); },
+      [&](const A::LoggedOut&) { state = loggedOut(state, clock.now()); },
+      [&](const A::UserChangedSystemFont&) { state.access = Version(state.access.value()); },
+  };
+}
+
+// The host application, its configuration and what it asks the screens to show next.
+auto environmentCases(App::State& state) {
+  return Overloaded{
+      [&](const A::DeviceTokenStateChanged& c) {
+        state.deviceTokenState = Version(c.registration);
+      },
+      [&](const A::Error& c) { state.error = Version(c.error); },
+      [&](const A::ReachabilityChanged& c) { state.reachable = Version(c.reachable); },
+      [&](const A::AppChangedActive& c) { state.appActiveState = Version(c.state); },
+      [&](const A::ConfigureLaunchOptions& c) { state.launchOptions = Version(c.options); },
+      [&](const A::ConfigUpdated& c) {
+        if (c.config) state.config = Version(c.config);
+      },
+      [&](const A::UpdateNotificationCount& c) {
+        if (c.counts) state.notificationCounts = c.counts;
+      },
+      [&](const A::NavigateToLabsNext& c) { state.navigateToLabs = Version(c.navigate); },
+      [&](const A::NavigateToNotificationCenterNext& c) {
+        state.navigateToNotificationCenter = Version(c.navigate);
+      },
+  };
+}
+
+// Tapped pushes that wait until their screen can open.
+auto notificationCases(const platform::DateProvider& clock, App::State& state) {
+  const auto pending = [&clock](const std::optional<std::string>& id) {
+    return Version(id ? std::optional(PendingRemoteNotification{*id, clock.now()}) : std::nullopt);
+  };
+  return Overloaded{
+      [&state, pending](const A::MessageNotificationPending& c) {
+        state.pendingMessageNotification = pending(c.streamId);
+      },
+      [&state, pending](const A::VideoNotificationPending& c) {
+        state.pendingVideoNotification = pending(c.streamId);
+      },
+      [&state, pending](const A::LabsNotificationPending& c) {
+        state.pendingLabsNotification = pending(c.streamId);
+      },
+      [&state, pending](const A::InAppNotificationPending& c) {
+        state.pendingInAppNotification = pending(c.streamId);
+      },
+  };
+}
+
+// The real-time channel.
+auto webSocketCases(const platform::DateProvider& clock, App::State& state) {
+  return Overloaded{
+      [&](const A::WebSocketDisconnected&) { state = onWebSocketDisconnected(std::move(state)); },
+      [&](const A::WebSocketAuthenticated&) {
+        state.webSocketAuthenticated = Version(true);
+        state.webSocketRetries = Version(0);
+      },
+      [&](const A::WebSocketUpdateLastReceivedTimestamp&) {
+        state.webSocketLastReceivedTimestamp = clock.now();
+      },
+  };
+}
+
 }  // namespace
 
 RootReducer::RootReducer(std::shared_ptr<const platform::DateProvider> clock)
@@ -61,95 +167,12 @@ App::State RootReducer::handleAccessGranted(const A::UserPtr& user, App::State s
   return state;
 }
 
-std::optional<PendingRemoteNotification> RootReducer::pending(
-    const std::optional<std::string>& id) const {
-  if (!id) return std::nullopt;
-  return PendingRemoteNotification{*id, clock_->now()};
-}
-
-App::State RootReducer::updateDependent(const A::DependentPtr& dependent, App::State state) const {
-  const auto& patient = state.currentUser.value();
-  if (!patient || !dependent) return state;
-  const auto& current = state.currentDependent.value();
-  if (current && current->id == dependent->id) state.currentDependent = Version(dependent);
-  // The patient record is shared with earlier states and their readers: change a copy.
-  auto changed = std::make_shared<Patient>(*patient);
-  changed->dependents = replacing(patient->dependents, dependent);
-  state.currentUser = Version<A::UserPtr>(std::move(changed));
-  return state;
-}
-
-App::State RootReducer::loggedOut(const App::State& old) const {
-  App::State fresh(clock_->now());
-  fresh.unauthenticatedState = Version(App::UnauthenticatedState::loggedOut());
-  fresh.config = old.config;
-  fresh.launchOptions = old.launchOptions;
-  fresh.reachable = old.reachable;
-  return fresh;
-}
-
 App::State RootReducer::apply(const A& action, App::State state) const {
-  const auto& v = action.value();
-  if (const auto* c = std::get_if<A::AccessGranted>(&v)) {
-    state = handleAccessGranted(c->user, std::move(state));
-    if (state.deviceTokenState.value().isRegister()) {
-      state.deviceTokenState = Version(state.deviceTokenState.value());
-    }
-  } else if (const auto* c = std::get_if<A::AccessDenied>(&v)) {
-    state.unauthenticatedState = Version(
-        App::UnauthenticatedState::logIn(App::UnauthenticatedState::Status::failed(c->error)));
-    state.sdkError = Version<std::optional<HalvoranResult>>(HalvoranResult::invalidToken);
-  } else if (const auto* c = std::get_if<A::DeviceTokenStateChanged>(&v)) {
-    state.deviceTokenState = Version(c->registration);
-  } else if (const auto* c = std::get_if<A::Error>(&v)) {
-    state.error = Version(c->error);
-  } else if (const auto* c = std::get_if<A::ReachabilityChanged>(&v)) {
-    state.reachable = Version(c->reachable);
-  } else if (const auto* c = std::get_if<A::AppChangedActive>(&v)) {
-    state.appActiveState = Version(c->state);
-  } else if (const auto* c = std::get_if<A::MessageNotificationPending>(&v)) {
-    state.pendingMessageNotification = Version(pending(c->streamId));
-  } else if (const auto* c = std::get_if<A::VideoNotificationPending>(&v)) {
-    state.pendingVideoNotification = Version(pending(c->streamId));
-  } else if (const auto* c = std::get_if<A::LabsNotificationPending>(&v)) {
-    state.pendingLabsNotification = Version(pending(c->streamId));
-  } else if (const auto* c = std::get_if<A::InAppNotificationPending>(&v)) {
-    state.pendingInAppNotification = Version(pending(c->streamId));
-  } else if (const auto* c = std::get_if<A::ConfigureLaunchOptions>(&v)) {
-    state.launchOptions = Version(c->options);
-  } else if (const auto* c = std::get_if<A::ConfigUpdated>(&v)) {
-    if (c->config) {
-      state.config = Version(c->config);
-      ThemeColourCacheHook::emptyCache();
-    }
-  } else if (const auto* c = std::get_if<A::UpdateCurrentUser>(&v)) {
-    state.currentUser = Version(c->user);
-  } else if (const auto* c = std::get_if<A::UpdateCurrentDependent>(&v)) {
-    state.currentDependent = Version(c->dependent);
-  } else if (const auto* c = std::get_if<A::UpdateDependent>(&v)) {
-    state = updateDependent(c->dependent, std::move(state));
-  } else if (const auto* c = std::get_if<A::UpdateCustomer>(&v)) {
-    state.customer = Version(c->customer);
-  } else if (const auto* c = std::get_if<A::UpdateNotificationCount>(&v)) {
-    if (c->counts) state.notificationCounts = c->counts;
-  } else if (const auto* c = std::get_if<A::NavigateToLabsNext>(&v)) {
-    state.navigateToLabs = Version(c->navigate);
-  } else if (const auto* c = std::get_if<A::NavigateToNotificationCenterNext>(&v)) {
-    state.navigateToNotificationCenter = Version(c->navigate);
-  } else if (std::holds_alternative<A::LogOut>(v)) {
-    state.access = Version(App::Access::loggedOut);
-  } else if (std::holds_alternative<A::LoggedOut>(v)) {
-    return loggedOut(state);
-  } else if (std::holds_alternative<A::UserChangedSystemFont>(v)) {
-    state.access = Version(state.access.value());
-  } else if (std::holds_alternative<A::WebSocketDisconnected>(v)) {
-    state = onWebSocketDisconnected(std::move(state));
-  } else if (std::holds_alternative<A::WebSocketAuthenticated>(v)) {
-    state.webSocketAuthenticated = Version(true);
-    state.webSocketRetries = Version(0);
-  } else if (std::holds_alternative<A::WebSocketUpdateLastReceivedTimestamp>(v)) {
-    state.webSocketLastReceivedTimestamp = clock_->now();
-  }
+  std::visit(Overloaded{accountCases(*this, *clock_, state), environmentCases(state),
+                        notificationCases(*clock_, state), webSocketCases(*clock_, state),
+                        // The card models are rebuilt by the reducers after this one.
+                        ignoring<A::UpdateStreamViewModels>()},
+             action.value());
   return state;
 }
 

@@ -20,9 +20,6 @@ class RootReducer : public Reducer<App::State> {
 
  private:
   App::State apply(const App::Action& action, App::State state) const;
-  App::State updateDependent(const App::Action::DependentPtr& dependent, App::State state) const;
-  App::State loggedOut(const App::State& old) const;
-  std::optional<PendingRemoteNotification> pending(const std::optional<std::string>& id) const;
 
   std::shared_ptr<const platform::DateProvider> clock_;
 };

@@ -2,16 +2,22 @@
 
 #include <functional>
 
+#include "core/state/RoutineSlot.h"
+
 namespace halvoran {
 
-// The theme keeps a process-wide cache of colours computed from the configuration. The state lives
-// below the theme, so the theme registers here how its cache is emptied, and the root reducer runs
-// that whenever a new configuration arrives. Safe to register and run from any thread.
+// The theme keeps a cache of colours computed from the configuration. The state lives below the
+// theme, so the theme registers here how its cache is emptied, and the main store runs that on the
+// main queue whenever a new configuration arrives. The container holds the library's one hook.
+// Safe to register and run from any thread.
 class ThemeColourCacheHook {
  public:
-  static void install(std::function<void()> emptyCache);
+  void install(std::function<void()> emptyCache) { routine_.install(std::move(emptyCache)); }
   // Runs the registered routine; nothing when none is registered.
-  static void emptyCache();
+  void emptyCache() const { routine_.run(); }
+
+ private:
+  RoutineSlot<void> routine_;
 };
 
 }  // namespace halvoran

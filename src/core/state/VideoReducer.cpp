@@ -1,6 +1,7 @@
 #include "core/state/VideoReducer.h"
 
 #include "core/state/VideoAction.h"
+#include "core/store/Cases.h"
 
 namespace halvoran {
 
@@ -8,19 +9,24 @@ App::State VideoReducer::handle(const halvoran::Action& action, App::State state
   const auto* video = action.as<Video::Action>();
   if (!video) return state;
   using V = Video::Action;
-  const auto& v = video->value();
-  if (const auto* c = std::get_if<V::VideoNowInitiated>(&v)) {
-    state.models.videoNowSession = Version<std::optional<VideoNowData>>(c->videoNowData);
-  } else if (const auto* c = std::get_if<V::CreateSession>(&v)) {
-    state.activeVideoSession = Version(c->session);
-  } else if (std::holds_alternative<V::EndSession>(v)) {
-    state.models.videoNowSession = Version<std::optional<VideoNowData>>(std::nullopt);
-    state.activeVideoSession.reset();
-  } else if (std::holds_alternative<V::TriggerBackgroundVideoCheck>(v)) {
-    state.backgroundVideoCheckRequired = Version(true);
-  } else if (std::holds_alternative<V::CompleteBackgroundVideoCheck>(v)) {
-    state.backgroundVideoCheckRequired = Version(false);
-  }
+  std::visit(
+      Overloaded{
+          [&](const V::VideoNowInitiated& c) {
+            state.models.videoNowSession = Version<std::optional<VideoNowData>>(c.videoNowData);
+          },
+          [&](const V::CreateSession& c) { state.activeVideoSession = Version(c.session); },
+          [&](const V::EndSession&) {
+            state.models.videoNowSession = Version<std::optional<VideoNowData>>(std::nullopt);
+            state.activeVideoSession.reset();
+          },
+          [&](const V::TriggerBackgroundVideoCheck&) {
+            state.backgroundVideoCheckRequired = Version(true);
+          },
+          [&](const V::CompleteBackgroundVideoCheck&) {
+            state.backgroundVideoCheckRequired = Version(false);
+          },
+      },
+      video->value());
   return state;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/store/Action.h"
 #include "core/store/Middleware.h"
+#include "core/store/Reaction.h"
 #include "core/store/Reducer.h"
 #include "core/store/StoreDiagnostics.h"
 #include "logging/Logger.h"
@@ -21,8 +23,9 @@
 namespace halvoran {
 
 // The one holder of a state value. Actions are queued on the store's serial queue; there each runs
-// through the middleware (any may drop it), then through the reducer chain; the store stamps a new
-// `stateHash` and publishes the new state to every subscriber, on that queue.
+// through the middleware (any may drop it), then through the reducer chain; the reactions see the
+// reduction, and the store stamps a new `stateHash` and publishes the new state to every
+// subscriber, on that queue.
 //
 // `state()` is readable from any thread and always whole: the state is an immutable snapshot that
 // is swapped under a short lock.
@@ -31,16 +34,22 @@ class Store : public std::enable_shared_from_this<Store<S>> {
  public:
   using State = S;
   using StatePtr = std::shared_ptr<const S>;
+  // How the debug lines render a state; the state's own debug text when none is given.
+  using StateDescriber = std::function<std::string(const S&)>;
 
   Store(std::shared_ptr<const CombinedReducer<S>> reducers, S initialState, std::string queueName,
         std::vector<MiddlewarePtr> middleware, bool isLogging,
-        const std::shared_ptr<platform::Runtime>& runtime = platform::Runtime::shared())
+        const std::shared_ptr<platform::Runtime>& runtime,
+        std::vector<ReactionPtr<S>> reactions = {}, StateDescriber describe = {})
       : published_(std::make_shared<const S>(std::move(initialState))),
         isLogging_(isLogging),
         stateHash_(platform::Uuid::random()),
         reducers_(std::move(reducers)),
         stateQueue_(runtime->makeSerialQueue(std::move(queueName))),
-        middleware_(std::move(middleware)) {}
+        middleware_(std::move(middleware)),
+        reactions_(std::move(reactions)),
+        describe_(describe ? std::move(describe)
+                           : [](const S& state) { return platform::describeValue(state); }) {}
 
   // Returns at once; the action is processed later on the store's queue, in dispatch order.
   void dispatch(Action action) {
@@ -79,6 +88,8 @@ class Store : public std::enable_shared_from_this<Store<S>> {
   const std::shared_ptr<const CombinedReducer<S>> reducers_;
   const platform::QueuePtr stateQueue_;
   const std::vector<MiddlewarePtr> middleware_;
+  const std::vector<ReactionPtr<S>> reactions_;
+  const StateDescriber describe_;
   std::uint64_t changes_ = 0;
 };
 
@@ -91,6 +102,7 @@ void Store<S>::process(const Action& action) {
   const StatePtr oldState = published_.value();
   auto newState = std::make_shared<const S>(reducers_->handle(action, *oldState));
   if (isLogging_) logReduction(action, *oldState, *newState, start);
+  for (const auto& reaction : reactions_) reaction->react(action, *oldState, *newState);
   {
     const std::lock_guard lock(hashMutex_);
     stateHash_ = platform::Uuid::random();
@@ -108,8 +120,7 @@ void Store<S>::logReduction(const Action& action, const S& oldState, const S& ne
     Logger::log(message, LogType::store, category, LogPosition{"Store.h", function, line});
   };
   write(LogCategory::storeDiff, "stateDiffLogger(oldState:newState:)", 73, [&] {
-    return "[VXL: STATE DIFF]: " + stateDifferenceText(platform::describeValue(oldState),
-                                                       platform::describeValue(newState));
+    return "[VXL: STATE DIFF]: " + stateDifferenceText(describe_(oldState), describe_(newState));
   });
   write(LogCategory::storeAction, "debugLogger(oldState:newState:thisAction:startTime:)", 65,
         [&] { return action.description(); });

@@ -38,7 +38,7 @@ void emptyForNewConfiguration() {
 ColorCache& colorCache() {
   static ColorCache* const instance = [] {
     auto made = std::make_unique<ColorCache>().release();
-    ThemeColourCacheHook::install(emptyForNewConfiguration);
+    ThemeConfiguration::installCacheReset(emptyForNewConfiguration);
     return made;
   }();
   return *instance;

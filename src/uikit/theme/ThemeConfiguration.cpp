@@ -1,6 +1,8 @@
 #include "uikit/theme/ThemeConfiguration.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "core/di/DI.h"
 #include "core/state/MainStore.h"
@@ -13,10 +15,33 @@ std::atomic<const DI*>& containerSlot() {
   return slot;
 }
 
+const DI& container() {
+  const DI* chosen = containerSlot().load(std::memory_order_acquire);
+  return chosen ? *chosen : DI::shared();
+}
+
 const std::shared_ptr<AppStore>& mainStore() {
-  const DI* container = containerSlot().load(std::memory_order_acquire);
-  const DI& di = container ? *container : DI::shared();
-  return di.resolve<AppStore>(DI::Name::mainStore);
+  return container().resolve(DI::Name::mainStore);
+}
+
+// The theme's reset, kept to register with every container the theme reads from.
+struct CacheReset {
+  std::mutex mutex;
+  std::function<void()> routine;
+};
+CacheReset& cacheReset() {
+  // Never destroyed, so work still running on the runtime's threads at exit may use it.
+  static CacheReset* const instance = std::make_unique<CacheReset>().release();
+  return *instance;
+}
+
+void registerCacheReset(const DI& di) {
+  std::function<void()> routine;
+  {
+    const std::lock_guard lock(cacheReset().mutex);
+    routine = cacheReset().routine;
+  }
+  if (routine) di.themeColourCacheHook()->install(std::move(routine));
 }
 
 }  // namespace
@@ -31,8 +56,17 @@ void ThemeConfiguration::afterPendingUpdates(std::function<void()> task) {
   if (const auto& store = mainStore()) store->stateQueue()->async(std::move(task));
 }
 
-void ThemeConfiguration::useContainer(const DI* container) {
-  containerSlot().store(container, std::memory_order_release);
+void ThemeConfiguration::installCacheReset(std::function<void()> reset) {
+  {
+    const std::lock_guard lock(cacheReset().mutex);
+    cacheReset().routine = std::move(reset);
+  }
+  registerCacheReset(container());
+}
+
+void ThemeConfiguration::useContainer(const DI* chosen) {
+  containerSlot().store(chosen, std::memory_order_release);
+  registerCacheReset(container());
 }
 
 }  // namespace halvoran::uikit

@@ -22,6 +22,11 @@ class ThemeConfiguration {
   // is being reduced has been published; nothing when the container holds no main store.
   static void afterPendingUpdates(std::function<void()> task);
 
+  // Registers how the theme's colour cache is emptied with the container's colour-cache hook, which
+  // the main store runs when a new configuration arrives; a later `useContainer` registers it with
+  // that container too.
+  static void installCacheReset(std::function<void()> reset);
+
   // Reads from `container` from now on (it must outlive its use); null goes back to the process's
   // container. For containers built by tests.
   static void useContainer(const DI* container);

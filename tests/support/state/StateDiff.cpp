@@ -24,53 +24,28 @@ bool same(platform::Date a, platform::Date b) {
   return a == b;
 }
 
+// Compares every field of the table of `Record`; a field that is a record with a table of its own
+// is compared field by field, its fields named "outer.inner".
+template <class Record>
+void compareFields(const Record& b, const Record& a, const std::string& prefix,
+                   std::set<std::string>& changed) {
+  forEachField(Record::fields(), [&](const auto& entry) {
+    const auto& before = b.*entry.member;
+    const auto& after = a.*entry.member;
+    const auto name = prefix + std::string(entry.name);
+    if constexpr (requires { before.fields(); }) {
+      compareFields(before, after, name + ".", changed);
+    } else if (!same(before, after)) {
+      changed.insert(name);
+    }
+  });
+}
+
 }  // namespace
 
-std::set<std::string> changedFields(const App::State& b, const App::State& a) {
+std::set<std::string> changedFields(const App::State& before, const App::State& after) {
   std::set<std::string> changed;
-  const auto note = [&](const char* name, bool isSame) {
-    if (!isSame) changed.insert(name);
-  };
-#define HALVORAN_COMPARE(field) note(#field, same(b.field, a.field))
-  HALVORAN_COMPARE(access);
-  HALVORAN_COMPARE(cachedEventStreams);
-  HALVORAN_COMPARE(currentUser);
-  HALVORAN_COMPARE(currentDependent);
-  HALVORAN_COMPARE(error);
-  HALVORAN_COMPARE(unauthenticatedState);
-  HALVORAN_COMPARE(reachable);
-  HALVORAN_COMPARE(webSocketAuthenticated);
-  HALVORAN_COMPARE(webSocketRetries);
-  HALVORAN_COMPARE(webSocketLastReceivedTimestamp);
-  HALVORAN_COMPARE(activeVideoSession);
-  HALVORAN_COMPARE(backgroundVideoCheckRequired);
-  HALVORAN_COMPARE(navItem);
-  HALVORAN_COMPARE(sdkError);
-  HALVORAN_COMPARE(deviceTokenState);
-  HALVORAN_COMPARE(notificationCounts);
-  HALVORAN_COMPARE(pendingMessageNotification);
-  HALVORAN_COMPARE(pendingVideoNotification);
-  HALVORAN_COMPARE(pendingLabsNotification);
-  HALVORAN_COMPARE(pendingInAppNotification);
-  HALVORAN_COMPARE(navigateToLabs);
-  HALVORAN_COMPARE(navigateToNotificationCenter);
-  HALVORAN_COMPARE(launchOptions);
-  HALVORAN_COMPARE(config);
-  HALVORAN_COMPARE(customer);
-  HALVORAN_COMPARE(appActiveState);
-  HALVORAN_COMPARE(activeStream.stream);
-  HALVORAN_COMPARE(activeStream.fetchingEvents);
-  HALVORAN_COMPARE(activeStream.allLoaded);
-  HALVORAN_COMPARE(activeStream.events);
-  HALVORAN_COMPARE(activeStream.activeParticipants);
-  HALVORAN_COMPARE(activeStream.encounterTransfer);
-  HALVORAN_COMPARE(models.streamEvents);
-  HALVORAN_COMPARE(models.streamViewModels);
-  HALVORAN_COMPARE(models.encounters);
-  HALVORAN_COMPARE(models.videoNowSession);
-  HALVORAN_COMPARE(models.redDots);
-  HALVORAN_COMPARE(models.familyPatients);
-#undef HALVORAN_COMPARE
+  compareFields(before, after, "", changed);
   return changed;
 }
 
