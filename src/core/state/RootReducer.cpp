@@ -4,21 +4,20 @@
 
 #include "core/store/Cases.h"
 #include "model/Patient.h"
-#include "platform/foundation/LocalizedText.h"
+#include "platform/texts/SharedTexts.h"
 
 namespace halvoran {
 namespace {
 
 using A = App::Action;
 
-constexpr platform::TextKey kCouldNotLoadProfile{"SharedStrings", "couldNotLoadProfileTitle",
-                                                 "Could not load your profile"};
-constexpr platform::TextKey kPleaseTryAgainLater{"SharedStrings", "pleaseTryAgainLaterTitle",
-                                                 "Please try again later."};
-
 CError profileNotLoaded() {
-  return CError{kCouldNotLoadProfile.text(), HTTPStatus::unknown, kPleaseTryAgainLater.text(),
-                std::nullopt};
+  return CError{
+      texts::localized(texts::SharedStrings::couldNotLoadProfileTitle,
+                       "Could not load your profile"),
+      HTTPStatus::unknown,
+      texts::localized(texts::SharedStrings::pleaseTryAgainLaterTitle, "Please try again later."),
+      std::nullopt};
 }
 
 // The patient's dependents with every entry of `changed`'s id replaced by it, in their order.
