@@ -24,9 +24,9 @@ constexpr std::string_view kRoots[] = {"https://api.example.test/", "https://api
                                        "https://api.example.test/base/"};
 
 std::int64_t number(std::string_view text) {
-  std::int64_t out = 0;
+  std::uint64_t out = 0;
   for (const char c : text) out = out * 31 + static_cast<unsigned char>(c);
-  return out;
+  return static_cast<std::int64_t>(out);
 }
 
 ApiEndpoint endpointFor(std::uint8_t selector, const std::string& id, const std::string& other) {
