@@ -52,6 +52,10 @@ TEST(DateHelper, DayDatesIgnoreMidnightSuffixAndRejectOtherLayouts) {
   EXPECT_EQ(DateHelper::utcDayDate("03/07/2024"), std::nullopt);
   EXPECT_EQ(DateHelper::utcDayDate("2024-03-07T10:00:00Z"), std::nullopt);
   EXPECT_EQ(DateHelper::utcDayDate("2024-13-07"), std::nullopt);
+  // Years a Date cannot hold are refused, not wrapped around.
+  EXPECT_EQ(DateHelper::utcDayDate("5587-12-10"), std::nullopt);
+  EXPECT_EQ(DateHelper::utcDayDate("1000-01-01"), std::nullopt);
+  EXPECT_EQ(DateHelper::date("5587-12-10T00:00:00Z"), std::nullopt);
   EXPECT_EQ(DateHelper::dayStartISO8601String(utc(2024, 3, 7, 18)), "2024-03-07T00:00:00Z");
 }
 

@@ -30,7 +30,12 @@ UDate toUDate(Date date) {
       std::chrono::duration_cast<milliseconds>(date.time_since_epoch()).count());
 }
 
-Date fromUDate(UDate ms) {
+// The moment `ms` milliseconds after the epoch; none outside the range a Date holds (about the
+// years 1678 to 2261), which ICU parses happily from years such as 5587.
+std::optional<Date> fromUDate(UDate ms) {
+  constexpr auto kFirst = std::chrono::duration_cast<milliseconds>(Date::duration::min()).count();
+  constexpr auto kLast = std::chrono::duration_cast<milliseconds>(Date::duration::max()).count();
+  if (!(ms > static_cast<UDate>(kFirst) && ms < static_cast<UDate>(kLast))) return std::nullopt;
   return Date(std::chrono::duration_cast<Date::duration>(milliseconds(std::int64_t(ms))));
 }
 

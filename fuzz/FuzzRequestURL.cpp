@@ -1,0 +1,154 @@
+// The path and query builder fed outside ids and parameter values. The input is the endpoint's
+// byte, then lines: two ids, then "name=value" parameters.
+#include <boost/json.hpp>
+#include <boost/url.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "net/ApiRequest.h"
+#include "net/Endpoint.h"
+#include "net/RequestBuilder.h"
+#include "net/RequestURL.h"
+
+namespace halvoran::fuzz {
+namespace {
+
+// The API roots a verified token may name; the ids and parameters are what the fuzzer varies.
+constexpr std::string_view kRoots[] = {"https://api.example.test/", "https://api.example.test",
+                                       "https://api.example.test/base/"};
+
+std::int64_t number(std::string_view text) {
+  std::uint64_t out = 0;
+  for (const char c : text) out = out * 31 + static_cast<unsigned char>(c);
+  return static_cast<std::int64_t>(out);
+}
+
+ApiEndpoint endpointFor(std::uint8_t selector, const std::string& id, const std::string& other) {
+  const auto n = number(other);
+  switch (selector % 16) {
+    case 0:
+      return Endpoint::deviceToken(id);
+    case 1:
+      return Endpoint::encounter(id);
+    case 2:
+      return Endpoint::message(n);
+    case 3:
+      return Endpoint::actionMessages(id, other);
+    case 4:
+      return Endpoint::actionMessagesByName(id, other);
+    case 5:
+      return Endpoint::actionMessagesSubmission(id);
+    case 6:
+      return Endpoint::goal(n, id);
+    case 7:
+      return Endpoint::videoSessions(id);
+    case 8:
+      return Endpoint::labs(n);
+    case 9:
+      return Endpoint::Streams::events(id);
+    case 10:
+      return Endpoint::Streams::messages(id);
+    case 11:
+      return Endpoint::Streams::videoSessions(id);
+    case 12:
+      return Endpoint::Streams::stream(id);
+    case 13:
+      return Endpoint::Streams::updatePatientSatSurvey(id);
+    case 14:
+      return Endpoint::encounters();
+    default:
+      return Endpoint::pharmaciesSearch();
+  }
+}
+
+// A GET of `endpoint` under `root` with `params`, as the builder reads a request.
+class FuzzRequest final : public ApiRequest {
+ public:
+  FuzzRequest(ApiEndpoint endpoint, Parameters params, std::string_view root)
+      : ApiRequest(HTTPMethod::get, std::move(endpoint), std::move(params), {}), root_(root) {}
+
+  URLResult url() const override {
+    if (auto url = endpointURL(root_, endpoint())) return *std::move(url);
+    return makeRequestError();
+  }
+
+ private:
+  std::string_view root_;
+};
+
+// Every value segment stays one segment: the URL's path ends with the endpoint's segments, each
+// decoding to its text.
+void checkPath(const std::string& url, const ApiEndpoint& endpoint) {
+  const auto parsed = boost::urls::parse_uri_reference(url);
+  require(parsed.has_value(), "an endpoint URL that does not parse");
+  const auto expected = endpoint.pathSegments();
+  const auto segments = parsed->segments();
+  require(segments.size() >= expected.size(), "an endpoint URL with too few segments");
+  auto it = segments.end();
+  for (auto e = expected.rbegin(); e != expected.rend(); ++e) {
+    --it;
+    require(std::string(*it) == e->text, "a path value that did not stay its own segment");
+  }
+}
+
+// The query holds exactly the parameters, in order, each decoding to its name and text.
+void checkQuery(const std::string& url, const boost::json::object& params) {
+  const auto parsed = boost::urls::parse_uri_reference(url);
+  require(parsed.has_value(), "a request URL that does not parse");
+  const auto expected = queryItems(params);
+  // No parameters give an empty query ("?" alone, as the builder writes it).
+  if (expected.empty()) {
+    require(parsed->encoded_query().empty(), "a query without parameters that is not empty");
+    return;
+  }
+  const auto query = parsed->params(boost::urls::encoding_opts(false, false, false));
+  require(query.size() == expected.size(), "a query with another number of items");
+  std::size_t i = 0;
+  for (const auto& item : query) {
+    require(item.key == expected[i].first && item.value == expected[i].second,
+            "a query item that decodes to another name or value");
+    ++i;
+  }
+}
+
+}  // namespace
+}  // namespace halvoran::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace halvoran::fuzz;
+  using namespace halvoran;
+  if (size < 1) return 0;
+  const std::uint8_t selector = data[0];
+  std::string_view rest = text(data + 1, size - 1);
+  const std::string id(nextField(rest));
+  const std::string other(nextField(rest));
+  auto params = std::make_shared<boost::json::object>();
+  while (!rest.empty()) {
+    std::string_view value = nextField(rest);
+    const std::string_view name = nextField(value, '=');
+    if (value.size() > 1 && value.front() == '#') {
+      (*params)[name] = number(value.substr(1));
+    } else {
+      (*params)[name] = value;
+    }
+  }
+  noEscape([&] {
+    const auto root = kRoots[(selector >> 4) % std::size(kRoots)];
+    const ApiEndpoint endpoint = endpointFor(selector, id, other);
+    const auto url = endpointURL(root, endpoint);
+    if (url) checkPath(*url, endpoint);
+    const FuzzRequest request(endpoint, params, root);
+    const auto built = buildURLRequest(request, {"en-US"});
+    const auto* made = std::get_if<URLRequest>(&built);
+    require((made != nullptr) == url.has_value(),
+            "a request built without a URL, or refused with one");
+    if (made) checkQuery(made->url, *params);
+  });
+  return 0;
+}

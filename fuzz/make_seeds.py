@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Seed inputs for each fuzz program, made from the test fixtures, in one folder per program under
+the given folder; json.dict there lists the keys the record decoders read."""
+import base64
+import glob
+import hashlib
+import json
+import os
+import re
+import struct
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ANSWER_KINDS = 18  # the number of decoders in FuzzAnswers.cpp
+RAW_STRING = re.compile(r'R"\((.*?)\)"', re.S)
+
+
+def write(out, target, data):
+    folder = os.path.join(out, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode()
+    with open(os.path.join(folder, hashlib.sha1(data).hexdigest()), "wb") as f:
+        f.write(data)
+
+
+def raw_strings(patterns):
+    for pattern in patterns:
+        for path in sorted(glob.glob(os.path.join(ROOT, pattern))):
+            with open(path, encoding="utf-8") as f:
+                yield from RAW_STRING.findall(f.read())
+
+
+def answers(out):
+    texts = [t for t in raw_strings(["tests/support/model/*.h", "tests/model/*.cpp",
+                                     "tests/net/*.cpp", "tests/core/*.cpp"])
+             if t.lstrip()[:1] in ("{", "[")]
+    for text in texts:
+        for kind in range(ANSWER_KINDS):
+            write(out, "answers", bytes([kind]) + text.encode())
+
+
+def credential(out):
+    with open(os.path.join(ROOT, "tests/support/net/fixtures/tokens.json"), encoding="utf-8") as f:
+        fixtures = json.load(f)
+    certificates = fixtures["certificates"]
+    for name in ("signer", "other", "ec", "not a certificate"):
+        secret = json.dumps({"shared_secret": fixtures["shared_secret"],
+                             "x509_cert_der": certificates[name]})
+        encoded = base64.b64encode(secret.encode()).decode()
+        for token in fixtures["tokens"]:
+            if name == "signer" or token["name"] == "good":
+                write(out, "credential", encoded + "\n" + token["token"])
+    for token in fixtures["rooted_tokens"].values():
+        secret = json.dumps({"shared_secret": "k", "x509_cert_der": certificates["signer"]})
+        write(out, "credential", base64.b64encode(secret.encode()).decode() + "\n" + token)
+
+
+def stored_file(out):
+    for value in (b"", b"\x00", b"token-value", bytes(range(256)), b"x" * 4096):
+        write(out, "stored_file", b"HLVA\x01" + struct.pack(">I", len(value)) + value)
+    write(out, "stored_file", b"HLVA\x01\xff\xff\xff\xffshort")
+
+
+def html_text(out):
+    texts = [t for t in raw_strings(["tests/model/*.cpp", "tests/uikit/**/*.cpp"]) if "<" in t]
+    texts += ["<p>Hello&nbsp;<b>there</b></p><br>next", "<ul><li>one</li><li>two</li></ul>",
+              "<script>x()</script><style>p{}</style>text", "&amp;&lt;&#x1F600;&#65;",
+              '<!DOCTYPE html SYSTEM "http://example.test/x.dtd"><img src="http://example.test/">',
+              "<table><tr><td>a</td><td>b</td></tr></table>"]
+    for text in texts:
+        write(out, "html_text", text)
+
+
+def request_url(out):
+    for selector in range(16):
+        write(out, "request_url", bytes([selector]) + b"e-1\nname\npage=2\nq=a b&c\nn=#7")
+    write(out, "request_url", b"\x01../x\n.\n")
+    write(out, "request_url", b"\x03a/b;c?d#e\n%2F\nkey=caf\xc3\xa9")
+
+
+def dictionary(out):
+    keys = set()
+    for pattern in ("src/model/*.cpp", "src/net/*.cpp"):
+        for path in glob.glob(os.path.join(ROOT, pattern)):
+            with open(path, encoding="utf-8") as f:
+                keys.update(re.findall(r'"([a-z][a-z0-9_]*)"', f.read()))
+    with open(os.path.join(out, "json.dict"), "w", encoding="utf-8") as f:
+        for key in sorted(keys):
+            f.write('"\\"%s\\":"\n' % key)
+        for token in ("{", "}", "[", "]", ",", ":", "null", "true", "false", "-0", "1e309",
+                      "\\u0000", "\\ud800", "\"2024-03-05T14:07:00Z\""):
+            f.write("%s\n" % json.dumps(token))
+
+
+def main():
+    out = sys.argv[1]
+    for make in (answers, credential, stored_file, html_text, request_url, dictionary):
+        make(out)
+
+
+if __name__ == "__main__":
+    main()
