@@ -27,7 +27,7 @@ Violations& violations() {
   return v;
 }
 
-void defaultViolation(const char* what) {
+[[maybe_unused]] void defaultViolation(const char* what) {
   platform::logSink()->write({"com.halvoran.sdk", "ui", platform::LogSeverity::fault,
                               std::string("UI change off the main thread: ") + what});
   std::abort();
