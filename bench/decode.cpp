@@ -21,7 +21,9 @@ std::string eventJson(int id) {
   std::string e(head);
   e.append(R"("body": "Message number )").append(std::to_string(id));
   e.append(R"( about the visit, with a few words of text.", "stream_id": "b3c1f7e2-stream", )");
-  e.append(R"("message_type": ")").append(id % 5 == 0 ? "Encounter" : "Message").append(R"(", )");
+  e.append(R"("message_type": ")")
+      .append(id % 5 == 0 ? "model::Encounter" : "Message")
+      .append(R"(", )");
   e.append(R"("encounter_id": null, "position": )").append(std::to_string(id));
   e.append(R"(, "translate": false, )");
   e.append(
@@ -67,10 +69,10 @@ void BM_BareParse(benchmark::State& state) {
 BENCHMARK(BM_BareParse);
 
 void BM_DecodeEvents(benchmark::State& state) {
-  using Events = std::vector<std::shared_ptr<const halvoran::StreamEvent>>;
+  using Events = std::vector<std::shared_ptr<const halvoran::model::StreamEvent>>;
   const std::string& text = page();
   for (auto _ : state) {
-    auto events = halvoran::json::decode<Events>(text);
+    auto events = halvoran::model::json::decode<Events>(text);
     if (!events.ok() || events->size() != 50) state.SkipWithError("decode");
     benchmark::DoNotOptimize(events);
   }

@@ -47,7 +47,7 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace halvoran::uikit {
 namespace {
 
-using Source = DataSource<StreamEventItem>;
+using Source = DataSource<model::StreamEventItem>;
 constexpr int kRows = 10'000;
 
 // Newest first: row 0 is the latest message, a date separator after every 20 messages.
@@ -55,13 +55,14 @@ Source::Section conversation(int count, int firstId) {
   Source::Section rows;
   for (int i = 0; i < count; ++i) {
     const int id = firstId + i;
-    auto event = std::make_shared<StreamEvent>();
+    auto event = std::make_shared<model::StreamEvent>();
     event->id = id;
     event->localId = "local-" + std::to_string(id) + "-00000000-0000-0000-0000";
     event->createdAt = platform::Date{} + std::chrono::minutes(1'000'000 - id);
     event->body = "message " + std::to_string(id);
-    rows.push_back({StreamEventRow{event, i % 3 != 0}, "MessageEventCell"});
-    if (i % 20 == 19) rows.push_back({DateSeparatorRow{event->createdAt}, "DateSeparatorCell"});
+    rows.push_back({model::StreamEventRow{event, i % 3 != 0}, "MessageEventCell"});
+    if (i % 20 == 19)
+      rows.push_back({model::DateSeparatorRow{event->createdAt}, "DateSeparatorCell"});
   }
   return rows;
 }
@@ -112,7 +113,7 @@ BENCHMARK(UnrelatedRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The event table's row updates after one new message, for the same section.
 void UpdatesAfterOneNewMessage(benchmark::State& state) {
-  std::vector<StreamEventItem> before, after;
+  std::vector<model::StreamEventItem> before, after;
   for (const auto& row : conversation(kRows, 1'000)) before.push_back(row.first);
   after.push_back(conversation(1, 999).front().first);
   after.insert(after.end(), before.begin(), before.end());

@@ -30,12 +30,14 @@ using Events = std::vector<Shared<Event>>;
 using Streams = std::vector<Shared<Stream>>;
 
 struct BenchState {
-  Version<bool> flags[12] = {Version(false), Version(false), Version(false), Version(false),
-                             Version(false), Version(false), Version(false), Version(false),
-                             Version(false), Version(false), Version(false), Version(false)};
-  Version<int> counts[6] = {Version(0), Version(0), Version(0), Version(0), Version(0), Version(0)};
-  Version<Shared<Streams>> streams{nullptr};
-  Version<Shared<Events>> events{nullptr};
+  core::Version<bool> flags[12] = {
+      core::Version(false), core::Version(false), core::Version(false), core::Version(false),
+      core::Version(false), core::Version(false), core::Version(false), core::Version(false),
+      core::Version(false), core::Version(false), core::Version(false), core::Version(false)};
+  core::Version<int> counts[6] = {core::Version(0), core::Version(0), core::Version(0),
+                                  core::Version(0), core::Version(0), core::Version(0)};
+  core::Version<Shared<Streams>> streams{nullptr};
+  core::Version<Shared<Events>> events{nullptr};
 };
 
 struct Touch {
@@ -43,13 +45,13 @@ struct Touch {
   std::string description() const { return "touch"; }
 };
 
-class FieldReducer final : public Reducer<BenchState> {
+class FieldReducer final : public core::Reducer<BenchState> {
  public:
   explicit FieldReducer(int field) : field_(field) {}
-  BenchState handle(const Action& action, BenchState state) const override {
+  BenchState handle(const core::Action& action, BenchState state) const override {
     const auto* touch = action.as<Touch>();
     if (touch && touch->field == field_)
-      state.counts[field_ % 6] = Version(state.counts[field_ % 6].value() + 1);
+      state.counts[field_ % 6] = core::Version(state.counts[field_ % 6].value() + 1);
     return state;
   }
 
@@ -69,15 +71,15 @@ BenchState makeState() {
         Event{"event-" + std::to_string(e), std::string(120, 'x'), "provider", e * 0.01}));
   }
   BenchState state;
-  state.streams = Version<Shared<Streams>>(std::move(streams));
-  state.events = Version<Shared<Events>>(std::move(events));
+  state.streams = core::Version<Shared<Streams>>(std::move(streams));
+  state.events = core::Version<Shared<Events>>(std::move(events));
   return state;
 }
 
-std::shared_ptr<const CombinedReducer<BenchState>> makeReducers() {
-  std::vector<ReducerPtr> reducers;
+std::shared_ptr<const core::CombinedReducer<BenchState>> makeReducers() {
+  std::vector<core::ReducerPtr> reducers;
   for (int i = 0; i < 9; ++i) reducers.push_back(std::make_shared<FieldReducer>(i));
-  return std::make_shared<const CombinedReducer<BenchState>>(std::move(reducers));
+  return std::make_shared<const core::CombinedReducer<BenchState>>(std::move(reducers));
 }
 
 void BM_FoldOnly(benchmark::State& st) {
@@ -94,8 +96,8 @@ BENCHMARK(BM_FoldOnly);
 void BM_DispatchToObservers(benchmark::State& st) {
   auto runtime = platform::Runtime::makeManual();
   auto store =
-      std::make_shared<Store<BenchState>>(makeReducers(), makeState(), "halvoran.state.sync",
-                                          std::vector<MiddlewarePtr>{}, false, runtime);
+      std::make_shared<core::Store<BenchState>>(makeReducers(), makeState(), "halvoran.state.sync",
+                                                std::vector<core::MiddlewarePtr>{}, false, runtime);
   platform::CancellableSet subscriptions;
   std::vector<std::shared_ptr<int>> observers;
   long reactions = 0;

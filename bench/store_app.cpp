@@ -22,29 +22,29 @@
 namespace halvoran {
 namespace {
 
-std::shared_ptr<const Patient> makeFamily() {
-  auto patient = std::make_shared<Patient>();
+std::shared_ptr<const model::Patient> makeFamily() {
+  auto patient = std::make_shared<model::Patient>();
   patient->id = 1;
   for (std::int64_t id : {10, 11}) {
-    auto dependent = std::make_shared<Dependent>();
+    auto dependent = std::make_shared<model::Dependent>();
     dependent->id = id;
     patient->dependents.push_back(std::move(dependent));
   }
   return patient;
 }
 
-Models::StreamViewModels makeCards() {
-  Models::StreamViewModels cards;
+core::Models::StreamViewModels makeCards() {
+  core::Models::StreamViewModels cards;
   for (int s = 0; s < 20; ++s) {
-    auto stream = std::make_shared<MembershipStream>();
+    auto stream = std::make_shared<model::MembershipStream>();
     stream->id = "stream-" + std::to_string(s);
-    auto owner = std::make_shared<Patient>();
+    auto owner = std::make_shared<model::Patient>();
     owner->id = s % 3 == 0 ? 1 : (s % 3 == 1 ? 10 : 11);
     stream->patient = owner;
-    auto encounter = std::make_shared<Encounter>();
-    encounter->provider = std::make_shared<Provider>();
+    auto encounter = std::make_shared<model::Encounter>();
+    encounter->provider = std::make_shared<model::Provider>();
     stream->activeEncounter = std::move(encounter);
-    StreamViewModel card;
+    core::StreamViewModel card;
     card.id = stream->id;
     card.stream = std::move(stream);
     cards[owner->id].push_back(std::move(card));
@@ -52,10 +52,10 @@ Models::StreamViewModels makeCards() {
   return cards;
 }
 
-EventStream::State::EventList makeEvents() {
-  EventStream::State::EventList events;
+core::EventStream::State::EventList makeEvents() {
+  core::EventStream::State::EventList events;
   for (int e = 2000; e > 0; --e) {
-    auto event = std::make_shared<StreamEvent>();
+    auto event = std::make_shared<model::StreamEvent>();
     event->id = e;
     event->body = std::string(120, 'x');
     event->position = e * 0.01;
@@ -66,18 +66,19 @@ EventStream::State::EventList makeEvents() {
 
 void BM_AppStoreDispatchToObservers(benchmark::State& st) {
   auto runtime = platform::Runtime::makeManual();
-  auto main = makeMainStore(runtime);
-  main.store->dispatch(App::Action::accessGranted(makeFamily()));
+  auto main = core::makeMainStore(runtime);
+  main.store->dispatch(core::App::Action::accessGranted(makeFamily()));
   runtime->runUntilIdle();
   // Seed the cards and events as the conversation's reducers would have left them.
   {
-    App::State seeded = *main.store->state();
-    seeded.models.streamViewModels = Version(makeCards());
-    seeded.activeStream.events = Version(makeEvents());
-    main = MainStore{std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()), seeded,
-                                                "halvoran.state.sync", std::vector<MiddlewarePtr>{},
-                                                false, runtime),
-                     {}};
+    core::App::State seeded = *main.store->state();
+    seeded.models.streamViewModels = core::Version(makeCards());
+    seeded.activeStream.events = core::Version(makeEvents());
+    main = core::MainStore{
+        std::make_shared<core::AppStore>(core::makeMainReducers(runtime->dateProvider()), seeded,
+                                         "halvoran.state.sync", std::vector<core::MiddlewarePtr>{},
+                                         false, runtime),
+        {}};
   }
   platform::CancellableSet subscriptions;
   std::vector<std::shared_ptr<int>> observers;
@@ -87,7 +88,7 @@ void BM_AppStoreDispatchToObservers(benchmark::State& st) {
     observers.push_back(observer);
     main.store->publisher()
         .receive(runtime->mainQueue())
-        .sink([&reactions, observer](const AppStore::StatePtr& s) {
+        .sink([&reactions, observer](const core::AppStore::StatePtr& s) {
           const auto react = [&] { ++reactions; };
           DoWithVersion(observer, s->access, react);
           DoWithVersion(observer, s->currentUser, react);
@@ -105,9 +106,9 @@ void BM_AppStoreDispatchToObservers(benchmark::State& st) {
   int i = 0;
   for (auto _ : st) {
     if (i++ % 2 == 0) {
-      main.store->dispatch(App::Action::updateStreamViewModels());
+      main.store->dispatch(core::App::Action::updateStreamViewModels());
     } else {
-      main.store->dispatch(App::Action::webSocketDisconnected());
+      main.store->dispatch(core::App::Action::webSocketDisconnected());
     }
     runtime->runUntilIdle();
   }

@@ -31,8 +31,8 @@ namespace {
 template <class T>
 void decodeAnswer(std::string_view body) {
   noEscape([&] {
-    const auto first = json::decodeBody<T>(body);
-    const auto second = json::decodeBody<T>(body);
+    const auto first = model::json::decodeBody<T>(body);
+    const auto second = model::json::decodeBody<T>(body);
     require(first.ok() == second.ok(), "decoding one body twice disagrees on success");
     if (!first.ok()) {
       require(first.error() == second.error(), "decoding one body twice gives different errors");
@@ -41,7 +41,8 @@ void decodeAnswer(std::string_view body) {
     }
     if (!body.empty()) {
       const std::string padded = " " + std::string(body) + "\n";
-      require(json::decodeBody<T>(padded).ok(), "white space around an accepted body refused");
+      require(model::json::decodeBody<T>(padded).ok(),
+              "white space around an accepted body refused");
     }
   });
 }
@@ -49,24 +50,15 @@ void decodeAnswer(std::string_view body) {
 using Decoder = void (*)(std::string_view);
 
 constexpr Decoder kDecoders[] = {
-    decodeAnswer<GetProfileApiResponse>,
-    decodeAnswer<Customer>,
-    decodeAnswer<MembershipStream>,
-    decodeAnswer<GetMessagesApiResponse>,
-    decodeAnswer<Encounter>,
-    decodeAnswer<GetEncountersApiResponse>,
-    decodeAnswer<NotificationCounts>,
-    decodeAnswer<PatientGoals>,
-    decodeAnswer<PatientLabs>,
-    decodeAnswer<InAppNotifications>,
-    decodeAnswer<HIEConsentPatient>,
-    decodeAnswer<ActionMessages>,
-    decodeAnswer<Pharmacies>,
-    decodeAnswer<VideoSession>,
-    decodeAnswer<MFAPhoneResponse>,
-    decodeAnswer<CostAndQuality>,
-    decodeAnswer<StreamEvent>,
-    decodeAnswer<EmptyApiResponse>,
+    decodeAnswer<net::GetProfileApiResponse>, decodeAnswer<model::Customer>,
+    decodeAnswer<model::MembershipStream>,    decodeAnswer<net::GetMessagesApiResponse>,
+    decodeAnswer<model::Encounter>,           decodeAnswer<net::GetEncountersApiResponse>,
+    decodeAnswer<NotificationCounts>,         decodeAnswer<model::PatientGoals>,
+    decodeAnswer<model::PatientLabs>,         decodeAnswer<model::InAppNotifications>,
+    decodeAnswer<model::HIEConsentPatient>,   decodeAnswer<model::ActionMessages>,
+    decodeAnswer<model::Pharmacies>,          decodeAnswer<model::VideoSession>,
+    decodeAnswer<model::MFAPhoneResponse>,    decodeAnswer<model::CostAndQuality>,
+    decodeAnswer<model::StreamEvent>,         decodeAnswer<net::EmptyApiResponse>,
 };
 
 }  // namespace

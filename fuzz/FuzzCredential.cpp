@@ -43,24 +43,24 @@ void checkBase64(std::string_view input) {
 }
 
 void checkToken(std::string_view secret, std::string_view token) {
-  const auto credential = SDKCredential::fromSecret(secret);
+  const auto credential = net::SDKCredential::fromSecret(secret);
   const std::string_view certificate = credential ? credential->x509CertDer : secret;
   const auto verified = verifySdkToken(std::string(token), certificate, kNow);
-  if (const auto* rejection = std::get_if<SdkTokenRejection>(&verified))
+  if (const auto* rejection = std::get_if<net::SdkTokenRejection>(&verified))
     require(!rejection->description.empty(), "a token refused without a reason");
-  require(HalvoranJWT::make(std::string(token), certificate, kNow).has_value() ==
-              std::holds_alternative<HalvoranJWT>(verified),
+  require(net::HalvoranJWT::make(std::string(token), certificate, kNow).has_value() ==
+              std::holds_alternative<net::HalvoranJWT>(verified),
           "make and verification disagree");
 
   // A request token made from any token and secret is a well-formed HS256 token.
   const std::string_view key = credential ? std::string_view(credential->sharedSecret) : secret;
-  if (const auto signed_ = HalvoranJWT::jwtForRequest(token, key, kNow)) {
-    const auto decoded = jws::decode(*signed_);
-    const auto* parts = std::get_if<jws::DecodedToken>(&decoded);
+  if (const auto signed_ = net::HalvoranJWT::jwtForRequest(token, key, kNow)) {
+    const auto decoded = net::jws::decode(*signed_);
+    const auto* parts = std::get_if<net::jws::DecodedToken>(&decoded);
     require(parts != nullptr, "a request token that does not decode");
     require(parts->algorithm == "HS256", "a request token not signed with HS256");
   }
-  (void)jws::decode(token);
+  (void)net::jws::decode(token);
 }
 
 }  // namespace

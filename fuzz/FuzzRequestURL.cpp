@@ -29,51 +29,53 @@ std::int64_t number(std::string_view text) {
   return static_cast<std::int64_t>(out);
 }
 
-ApiEndpoint endpointFor(std::uint8_t selector, const std::string& id, const std::string& other) {
+net::ApiEndpoint endpointFor(std::uint8_t selector, const std::string& id,
+                             const std::string& other) {
   const auto n = number(other);
   switch (selector % 16) {
     case 0:
-      return Endpoint::deviceToken(id);
+      return net::Endpoint::deviceToken(id);
     case 1:
-      return Endpoint::encounter(id);
+      return net::Endpoint::encounter(id);
     case 2:
-      return Endpoint::message(n);
+      return net::Endpoint::message(n);
     case 3:
-      return Endpoint::actionMessages(id, other);
+      return net::Endpoint::actionMessages(id, other);
     case 4:
-      return Endpoint::actionMessagesByName(id, other);
+      return net::Endpoint::actionMessagesByName(id, other);
     case 5:
-      return Endpoint::actionMessagesSubmission(id);
+      return net::Endpoint::actionMessagesSubmission(id);
     case 6:
-      return Endpoint::goal(n, id);
+      return net::Endpoint::goal(n, id);
     case 7:
-      return Endpoint::videoSessions(id);
+      return net::Endpoint::videoSessions(id);
     case 8:
-      return Endpoint::labs(n);
+      return net::Endpoint::labs(n);
     case 9:
-      return Endpoint::Streams::events(id);
+      return net::Endpoint::Streams::events(id);
     case 10:
-      return Endpoint::Streams::messages(id);
+      return net::Endpoint::Streams::messages(id);
     case 11:
-      return Endpoint::Streams::videoSessions(id);
+      return net::Endpoint::Streams::videoSessions(id);
     case 12:
-      return Endpoint::Streams::stream(id);
+      return net::Endpoint::Streams::stream(id);
     case 13:
-      return Endpoint::Streams::updatePatientSatSurvey(id);
+      return net::Endpoint::Streams::updatePatientSatSurvey(id);
     case 14:
-      return Endpoint::encounters();
+      return net::Endpoint::encounters();
     default:
-      return Endpoint::pharmaciesSearch();
+      return net::Endpoint::pharmaciesSearch();
   }
 }
 
 // A GET of `endpoint` under `root` with `params`, as the builder reads a request.
-class FuzzRequest final : public ApiRequest {
+class FuzzRequest final : public net::ApiRequest {
  public:
-  FuzzRequest(ApiEndpoint endpoint, Parameters params, std::string_view root)
-      : ApiRequest(HTTPMethod::get, std::move(endpoint), std::move(params), {}), root_(root) {}
+  FuzzRequest(net::ApiEndpoint endpoint, net::Parameters params, std::string_view root)
+      : net::ApiRequest(net::HTTPMethod::get, std::move(endpoint), std::move(params), {}),
+        root_(root) {}
 
-  URLResult url() const override {
+  net::URLResult url() const override {
     if (auto url = endpointURL(root_, endpoint())) return *std::move(url);
     return makeRequestError();
   }
@@ -84,7 +86,7 @@ class FuzzRequest final : public ApiRequest {
 
 // Every value segment stays one segment: the URL's path ends with the endpoint's segments, each
 // decoding to its text.
-void checkPath(const std::string& url, const ApiEndpoint& endpoint) {
+void checkPath(const std::string& url, const net::ApiEndpoint& endpoint) {
   const auto parsed = boost::urls::parse_uri_reference(url);
   require(parsed.has_value(), "an endpoint URL that does not parse");
   const auto expected = endpoint.pathSegments();
@@ -140,12 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   noEscape([&] {
     const auto root = kRoots[(selector >> 4) % std::size(kRoots)];
-    const ApiEndpoint endpoint = endpointFor(selector, id, other);
+    const net::ApiEndpoint endpoint = endpointFor(selector, id, other);
     const auto url = endpointURL(root, endpoint);
     if (url) checkPath(*url, endpoint);
     const FuzzRequest request(endpoint, params, root);
     const auto built = buildURLRequest(request, {"en-US"});
-    const auto* made = std::get_if<URLRequest>(&built);
+    const auto* made = std::get_if<net::URLRequest>(&built);
     require((made != nullptr) == url.has_value(),
             "a request built without a URL, or refused with one");
     if (made) checkQuery(made->url, *params);

@@ -62,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // A value read from a file, stored again, gives the same file and the same value.
-    const halvoran::ArchiverStore store(folder);
+    const halvoran::core::ArchiverStore store(folder);
     const auto value = store.data("value");
     if (!value) return;
-    require(value->size() <= halvoran::ArchiverStore::kMaxValueSize, "an oversized value read");
+    require(value->size() <= halvoran::core::ArchiverStore::kMaxValueSize,
+            "an oversized value read");
     store.setData(*value, "again");
     error.clear();
     const auto stored = halvoran::platform::readFileBounded(folder / "again", size, error);

@@ -12,7 +12,7 @@ __attribute__((weak)) void setUp() {}
 // Every program runs with the library's logging off (a refusal is logged, and the fuzzer makes
 // millions of them), then its own preparation.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  halvoran::Logger::setLevel(halvoran::HalvoranLogLevel::none);
+  halvoran::logging::Logger::setLevel(halvoran::HalvoranLogLevel::none);
   halvoran::fuzz::setUp();
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "logging/LogCategory.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 
 std::string_view logCategoryText(LogCategory category) noexcept {
   switch (category) {
@@ -36,4 +36,4 @@ std::string logCategoryLabel(LogType type, LogCategory category) {
   return label;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

@@ -5,7 +5,7 @@
 
 #include "logging/LogType.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 
 // What a log line is about; its text is part of the line's system log category.
 enum class LogCategory : int {
@@ -26,4 +26,4 @@ std::string_view logCategoryText(LogCategory category) noexcept;
 // The system log category of a line: marker, "Halvoran-", type name, "-", category text, marker.
 std::string logCategoryLabel(LogType type, LogCategory category);
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

@@ -1,6 +1,6 @@
 #include "logging/LogText.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 
 LogMetadata& LogMetadata::add(std::string_view key, std::string_view value) {
   appendKey(key);
@@ -19,4 +19,4 @@ void LogMetadata::appendKey(std::string_view key) {
   text_.append(key).append(": ");
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

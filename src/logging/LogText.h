@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Describe.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 
 // Text forms that log messages use for values: flags as "true"/"false", optionals as
 // "Optional(value)" or "nil".
@@ -34,4 +34,4 @@ class LogMetadata {
   std::string text_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

@@ -1,6 +1,6 @@
 #include "logging/LogType.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 namespace {
 
 bool reaches(HalvoranLogLevel level, HalvoranLogLevel threshold) noexcept {
@@ -77,4 +77,4 @@ bool isWritten(LogType type, HalvoranLogLevel level) noexcept {
   return false;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

@@ -6,7 +6,7 @@
 
 #include "platform/foundation/LogSink.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 
 // The type of one log line: its name, its marker, the system log type it goes out with and the
 // configured levels at which it is written.
@@ -27,4 +27,4 @@ platform::LogSeverity logTypeSeverity(LogType type) noexcept;
 // `networking` writes exactly what `debug` writes.
 bool isWritten(LogType type, HalvoranLogLevel level) noexcept;
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

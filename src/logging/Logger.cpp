@@ -5,7 +5,7 @@
 
 #include "platform/foundation/LogSink.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 namespace {
 
 std::atomic<HalvoranLogLevel>& configuredLevel() {
@@ -56,4 +56,4 @@ void Logger::writeLog(const MessageProducer& message, LogType type, LogCategory 
                                                  formatLine(message(), position, withLocation)});
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

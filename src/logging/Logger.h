@@ -13,7 +13,7 @@
 #include "logging/LogType.h"
 #include "platform/foundation/Describe.h"
 
-namespace halvoran {
+namespace halvoran::logging {
 
 // The file and line of a call, taken where the call is written when used as a default argument.
 // (Built on the compiler's own builtins, which every supported compiler offers.)
@@ -94,4 +94,4 @@ class Logger {
   }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::logging

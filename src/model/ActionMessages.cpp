@@ -4,7 +4,7 @@
 #include "model/json/JsonRead.h"
 #include "platform/foundation/Uuid.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 using Screen = ActionMessages::Form::Screen;
@@ -96,4 +96,4 @@ Decoded<ActionMessages> ActionMessages::fromJson(const JsonValue& value) {
   return in.finish(std::move(m));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

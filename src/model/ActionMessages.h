@@ -9,7 +9,7 @@
 #include "model/json/JsonValue.h"
 #include "model/json/RawEnum.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 enum class ActionMessagesFieldType {
   date,
@@ -103,10 +103,10 @@ struct ActionMessages {
   static json::Decoded<ActionMessages> fromJson(const json::JsonValue& value);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::ActionMessagesFieldType> {
+struct halvoran::model::json::RawValues<halvoran::model::ActionMessagesFieldType> {
   using T = ActionMessagesFieldType;
   static constexpr std::array table{
       std::pair{T::date, std::string_view("date")},

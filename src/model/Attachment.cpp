@@ -2,7 +2,7 @@
 
 #include "model/RecordDecoding.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -37,4 +37,4 @@ std::string ImageAttachment::displayURL() const {
   return url.value_or(std::string());
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -12,7 +12,7 @@ namespace halvoran::ui {
 class Image;  // the UI kit's image handle
 }
 
-namespace halvoran {
+namespace halvoran::model {
 
 // One stored file of an image.
 struct Attachment {
@@ -41,4 +41,4 @@ struct ImageAttachment {
   std::string displayURL() const;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

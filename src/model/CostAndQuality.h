@@ -5,7 +5,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // The care-guidance card of the patient profile.
 struct CostAndQuality {
@@ -16,4 +16,4 @@ struct CostAndQuality {
   static json::Decoded<CostAndQuality> fromJson(const json::JsonValue& value);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -4,7 +4,7 @@
 #include "platform/texts/ConversationTexts.h"
 #include "platform/texts/RecordsTexts.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -80,4 +80,4 @@ Decoded<PayorPlan> PayorPlan::fromJson(const JsonValue& value) {
   return in.finish(std::move(p));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

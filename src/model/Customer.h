@@ -9,7 +9,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // The organisation through which the patient has access, with its texts and feature switches.
 struct Customer {
@@ -72,4 +72,4 @@ struct PayorPlan {
   }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -4,7 +4,7 @@
 #include "model/RecordDecoding.h"
 #include "model/helpers/HtmlText.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -72,4 +72,4 @@ Decoded<ResolutionTag> ResolutionTag::fromJson(const JsonValue& value) {
   return in.finish(std::move(t));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

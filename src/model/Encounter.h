@@ -12,7 +12,7 @@
 #include "model/json/RawEnum.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 struct Patient;
 
@@ -89,10 +89,10 @@ struct ResolutionTag {
   friend bool operator==(const ResolutionTag&, const ResolutionTag&) = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::Encounter::State> {
+struct halvoran::model::json::RawValues<halvoran::model::Encounter::State> {
   using S = Encounter::State;
   static constexpr std::array table{std::pair{S::unknown, std::string_view("unknown")},
                                     std::pair{S::unassigned, std::string_view("unassigned")},
@@ -104,7 +104,7 @@ struct halvoran::json::RawValues<halvoran::Encounter::State> {
 };
 
 template <>
-struct halvoran::json::RawValues<halvoran::QueueStatus::Status> {
+struct halvoran::model::json::RawValues<halvoran::model::QueueStatus::Status> {
   using S = QueueStatus::Status;
   static constexpr std::array table{
       std::pair{S::assigned, std::string_view("assigned")},
@@ -115,8 +115,8 @@ struct halvoran::json::RawValues<halvoran::QueueStatus::Status> {
 };
 
 template <>
-struct std::hash<halvoran::Encounter> {
-  std::size_t operator()(const halvoran::Encounter& e) const {
+struct std::hash<halvoran::model::Encounter> {
+  std::size_t operator()(const halvoran::model::Encounter& e) const {
     return std::hash<std::string>()(e.uuid);
   }
 };

@@ -2,7 +2,7 @@
 
 #include "model/RecordDecoding.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -74,4 +74,4 @@ Decoded<MFAPhoneResponse> MFAPhoneResponse::fromJson(const JsonValue& value) {
   return in.finish(std::move(r));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

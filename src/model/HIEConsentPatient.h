@@ -8,7 +8,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // The data-sharing consent state of the patient and the patient's dependents.
 struct HIEConsentPatient {
@@ -70,4 +70,4 @@ struct MFAPhoneResponse {
   static json::Decoded<MFAPhoneResponse> fromJson(const json::JsonValue& value);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -2,7 +2,7 @@
 
 #include "model/RecordDecoding.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -63,4 +63,4 @@ Decoded<NotificationCounts> NotificationCounts::fromJson(const JsonValue& value)
   return in.finish(std::move(c));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

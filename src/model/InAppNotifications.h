@@ -9,7 +9,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // One page of the notification centre.
 struct InAppNotifications {
@@ -51,4 +51,4 @@ struct NotificationCounts {
   static json::Decoded<NotificationCounts> fromJson(const json::JsonValue& value);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -5,7 +5,7 @@
 #include "platform/texts/ConversationTexts.h"
 #include "platform/texts/SharedTexts.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -150,4 +150,4 @@ const std::vector<SupportedStates::State>& SupportedStates::states() {
   return list;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

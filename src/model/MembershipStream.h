@@ -13,7 +13,7 @@
 #include "model/json/RawEnum.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 struct Patient;
 
@@ -112,17 +112,18 @@ struct SupportedStates {
   static const std::vector<State>& states();
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::MembershipStream::State> {
+struct halvoran::model::json::RawValues<halvoran::model::MembershipStream::State> {
   static constexpr std::array table{
       std::pair{MembershipStream::State::active, std::string_view("active")},
       std::pair{MembershipStream::State::inactive, std::string_view("inactive")}};
 };
 
 template <>
-struct halvoran::json::RawValues<halvoran::MembershipStream::PatientSatSurveyQuestionType> {
+struct halvoran::model::json::RawValues<
+    halvoran::model::MembershipStream::PatientSatSurveyQuestionType> {
   using T = MembershipStream::PatientSatSurveyQuestionType;
   static constexpr std::array table{std::pair{T::star, std::string_view("star")},
                                     std::pair{T::select, std::string_view("select")},
@@ -131,8 +132,8 @@ struct halvoran::json::RawValues<halvoran::MembershipStream::PatientSatSurveyQue
 };
 
 template <>
-struct std::hash<halvoran::MembershipStream> {
-  std::size_t operator()(const halvoran::MembershipStream& s) const {
+struct std::hash<halvoran::model::MembershipStream> {
+  std::size_t operator()(const halvoran::model::MembershipStream& s) const {
     return std::hash<std::string>()(s.id);
   }
 };

@@ -2,7 +2,7 @@
 
 #include "model/RecordDecoding.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -148,4 +148,4 @@ FamilyPatient FamilyPatient::from(std::shared_ptr<const Dependent> dependent, bo
   return row;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -15,7 +15,7 @@
 #include "model/json/JsonValue.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 struct FamilyPatient;
 
@@ -119,4 +119,4 @@ struct FamilyPatient {
   friend bool operator==(const FamilyPatient& a, const FamilyPatient& b) { return a.id == b.id; }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -3,7 +3,7 @@
 #include "model/RecordDecoding.h"
 #include "platform/texts/RecordsTexts.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -112,4 +112,4 @@ Decoded<IndividualGoal> IndividualGoal::fromJson(const JsonValue& value) {
   return in.finish(std::move(g));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

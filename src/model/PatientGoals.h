@@ -10,7 +10,7 @@
 #include "model/json/RawEnum.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 enum class PatientGoalStatus { active, upcoming, completed, inactive };
 
@@ -87,10 +87,10 @@ struct GoalDay {
   static GoalDay read(std::string_view sent);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::PatientGoalStatus> {
+struct halvoran::model::json::RawValues<halvoran::model::PatientGoalStatus> {
   using S = PatientGoalStatus;
   static constexpr std::array table{std::pair{S::active, std::string_view("in_progress")},
                                     std::pair{S::upcoming, std::string_view("initiated")},

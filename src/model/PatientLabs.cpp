@@ -2,7 +2,7 @@
 
 #include "model/RecordDecoding.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -43,4 +43,4 @@ Decoded<PatientLabs> PatientLabs::fromJson(const JsonValue& value) {
   return in.finish(std::move(l));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -8,7 +8,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // One paged list of lab orders or results.
 struct PatientLab {
@@ -46,4 +46,4 @@ struct PatientLabs {
   static json::Decoded<PatientLabs> fromJson(const json::JsonValue& value);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -3,7 +3,7 @@
 #include "model/RecordDecoding.h"
 #include "platform/texts/SharedTexts.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -85,4 +85,4 @@ Decoded<ProviderShift> ProviderShift::fromJson(const JsonValue& value) {
   return in.finish(std::move(s));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

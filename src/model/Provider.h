@@ -11,7 +11,7 @@
 #include "model/json/JsonValue.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // The care team that owns a stream and speaks for it. Only "id" and "name" are read.
 struct ProviderGroup {
@@ -95,10 +95,10 @@ struct ProviderShift {
   friend bool operator==(const ProviderShift& a, const ProviderShift& b) { return a.id == b.id; }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::ProviderShift::State> {
+struct halvoran::model::json::RawValues<halvoran::model::ProviderShift::State> {
   static constexpr std::array table{
       std::pair{ProviderShift::State::onDuty, std::string_view("on_duty")},
       std::pair{ProviderShift::State::onCall, std::string_view("on_call")},
@@ -106,15 +106,15 @@ struct halvoran::json::RawValues<halvoran::ProviderShift::State> {
 };
 
 template <>
-struct std::hash<halvoran::Provider> {
-  std::size_t operator()(const halvoran::Provider& p) const {
+struct std::hash<halvoran::model::Provider> {
+  std::size_t operator()(const halvoran::model::Provider& p) const {
     return std::hash<std::string>()(p.identityText());
   }
 };
 
 template <>
-struct std::hash<halvoran::ProviderShift> {
-  std::size_t operator()(const halvoran::ProviderShift& s) const {
+struct std::hash<halvoran::model::ProviderShift> {
+  std::size_t operator()(const halvoran::model::ProviderShift& s) const {
     return std::hash<std::int64_t>()(s.id);
   }
 };

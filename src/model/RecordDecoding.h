@@ -11,7 +11,7 @@
 #include "model/json/RawEnum.h"
 
 // Small pieces shared by the record decoders.
-namespace halvoran::records {
+namespace halvoran::model::records {
 
 using json::Decoded;
 using json::JsonValue;
@@ -63,4 +63,4 @@ inline void requiredShortDay(ObjectReader& in, const json::ObjectKey& key, std::
 
 inline constexpr Date kEpoch{};
 
-}  // namespace halvoran::records
+}  // namespace halvoran::model::records

@@ -7,7 +7,7 @@
 #include "model/RecordDecoding.h"
 #include "platform/foundation/Uuid.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -135,4 +135,4 @@ std::string StreamEvent::description() const {
   return out.str();
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -14,7 +14,7 @@
 #include "model/json/RawEnum.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 enum class StreamEventType {
   unknown,
@@ -132,10 +132,10 @@ inline bool operator==(const DateSeparatorRow& a, const DateSeparatorRow& b) {
   return a.day == b.day;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::StreamEventType> {
+struct halvoran::model::json::RawValues<halvoran::model::StreamEventType> {
   using T = StreamEventType;
   static constexpr std::array table{
       std::pair{T::unknown, std::string_view("Unknown")},
@@ -149,14 +149,14 @@ struct halvoran::json::RawValues<halvoran::StreamEventType> {
 };
 
 template <>
-struct halvoran::json::RawValues<halvoran::MessageType> {
+struct halvoran::model::json::RawValues<halvoran::model::MessageType> {
   static constexpr std::array table{
       std::pair{MessageType::none, std::string_view("none")},
       std::pair{MessageType::nonBillable, std::string_view("non-billable")}};
 };
 
 template <>
-struct halvoran::json::RawValues<halvoran::ActionButtonAction> {
+struct halvoran::model::json::RawValues<halvoran::model::ActionButtonAction> {
   using A = ActionButtonAction;
   static constexpr std::array table{std::pair{A::navigate, std::string_view("navigate")},
                                     std::pair{A::videoNow, std::string_view("video_now")},
@@ -165,7 +165,7 @@ struct halvoran::json::RawValues<halvoran::ActionButtonAction> {
 };
 
 template <>
-struct halvoran::json::RawValues<halvoran::StreamEventAction> {
+struct halvoran::model::json::RawValues<halvoran::model::StreamEventAction> {
   using A = StreamEventAction;
   static constexpr std::array table{std::pair{A::dismiss, std::string_view("dismiss")},
                                     std::pair{A::cancel, std::string_view("cancel")},

@@ -1,6 +1,6 @@
 #include "model/StreamEventLookup.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 bool StreamEventLookup::upsert(EventPtr event) {
   if (!event) return false;
@@ -62,4 +62,4 @@ std::vector<StreamEventLookup::EventPtr> StreamEventLookup::events() const {
   return out;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

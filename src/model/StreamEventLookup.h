@@ -8,7 +8,7 @@
 
 #include "model/StreamEvent.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // The events of a conversation, each standing exactly once. Event equality mixes two identities
 // (server id, local id) and is not transitive, so events are never keys of a hash container;
@@ -42,4 +42,4 @@ class StreamEventLookup {
   std::unordered_map<std::int64_t, std::string> origin_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -6,7 +6,7 @@
 
 #include "model/json/RawEnum.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // Who a person is.
 enum class UserType { patient, provider, providerGroup, system };
@@ -15,10 +15,10 @@ enum class ProviderRole { provider, healthCoach, none };
 // The patient's preferred language.
 enum class LanguageType { english, spanish, unknown };
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::UserType> {
+struct halvoran::model::json::RawValues<halvoran::model::UserType> {
   static constexpr std::array table{
       std::pair{UserType::patient, std::string_view("Patient")},
       std::pair{UserType::provider, std::string_view("Doctor")},
@@ -27,7 +27,7 @@ struct halvoran::json::RawValues<halvoran::UserType> {
 };
 
 template <>
-struct halvoran::json::RawValues<halvoran::ProviderRole> {
+struct halvoran::model::json::RawValues<halvoran::model::ProviderRole> {
   static constexpr std::array table{
       std::pair{ProviderRole::provider, std::string_view("provider")},
       std::pair{ProviderRole::healthCoach, std::string_view("health_coach")},
@@ -35,13 +35,13 @@ struct halvoran::json::RawValues<halvoran::ProviderRole> {
 };
 
 template <>
-struct halvoran::json::RawValues<halvoran::LanguageType> {
+struct halvoran::model::json::RawValues<halvoran::model::LanguageType> {
   static constexpr std::array table{std::pair{LanguageType::english, std::string_view("en")},
                                     std::pair{LanguageType::spanish, std::string_view("es")},
                                     std::pair{LanguageType::unknown, std::string_view("unknown")}};
 };
 
-namespace halvoran {
+namespace halvoran::model {
 // The case name of a user type ("patient", "provider", ...), as identity texts use it.
 std::string_view caseName(UserType type);
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -2,7 +2,7 @@
 
 #include "model/RecordDecoding.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using namespace records;
 
@@ -45,4 +45,4 @@ Decoded<VideoSession> VideoSession::fromJson(const JsonValue& value) {
   return in.finish(std::move(s));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

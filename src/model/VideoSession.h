@@ -10,7 +10,7 @@
 #include "model/json/JsonValue.h"
 #include "model/json/RawEnum.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 enum class VideoType { none, openTok, chime };
 
@@ -54,10 +54,10 @@ struct VideoSession {
   friend bool operator==(const VideoSession& a, const VideoSession& b) { return a.id == b.id; }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::model
 
 template <>
-struct halvoran::json::RawValues<halvoran::VideoType> {
+struct halvoran::model::json::RawValues<halvoran::model::VideoType> {
   static constexpr std::array table{std::pair{VideoType::none, std::string_view("none")},
                                     std::pair{VideoType::openTok, std::string_view("openTok")},
                                     std::pair{VideoType::chime, std::string_view("chime")}};

@@ -2,23 +2,23 @@
 #include "model/json/JsonObject.h"
 #include "net/GatewayError.h"
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 // The recovery suggestion parsed as a JSON object; none when it is absent or not an object.
-std::optional<json::JsonObject> errorBody(const NSError& error) {
+std::optional<model::json::JsonObject> errorBody(const NSError& error) {
   const auto& suggestion = error.localizedRecoverySuggestion();
   if (!suggestion) return std::nullopt;
-  auto object = json::JsonObject::parse(*suggestion);
+  auto object = model::json::JsonObject::parse(*suggestion);
   if (!object) return std::nullopt;
   return std::move(object).value();
 }
 
-std::optional<std::vector<std::string>> texts(const json::JsonValue& value) {
+std::optional<std::vector<std::string>> texts(const model::json::JsonValue& value) {
   const auto array = value.array();
   if (!array) return std::nullopt;
   std::vector<std::string> out;
-  for (const json::JsonValue element : *array) {
+  for (const model::json::JsonValue element : *array) {
     const auto text = element.string();
     if (!text) return std::nullopt;
     out.emplace_back(*text);
@@ -50,4 +50,4 @@ std::optional<FieldErrors> apiFieldErrors(const NSError& error) {
   return out;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

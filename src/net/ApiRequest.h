@@ -16,7 +16,7 @@ namespace boost::json {
 class object;
 }
 
-namespace halvoran {
+namespace halvoran::net {
 
 // Parameters of a call; null means none. Shared so that copies of a request stay cheap.
 using Parameters = std::shared_ptr<const boost::json::object>;
@@ -63,4 +63,4 @@ class ApiRequest {
   ApiEndpoint endpoint_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -36,7 +36,7 @@ class ApiService {
   FailureCallback defaultFailureCallback() const;
   const std::shared_ptr<NetworkApiGateway>& apiGateway() const { return gateway_; }
 
-  template <json::JsonReadable T>
+  template <model::json::JsonReadable T>
   void request(std::shared_ptr<const ApiRequest> request, bool silent,
                std::function<void(NetworkResponse<T>)> completion) const {
     gateway_->makeAsyncRequest<T>(urlRequestMaker(std::move(request)),
@@ -44,7 +44,7 @@ class ApiService {
   }
 
   // The request as a multipart upload of one JPEG image under `fieldName`, with its parameters.
-  template <json::JsonReadable T>
+  template <model::json::JsonReadable T>
   void upload(std::shared_ptr<const HalvoranApiRequest> request, platform::Bitmap image,
               std::string fieldName, bool silent,
               std::function<void(NetworkResponse<T>)> completion) const {
@@ -54,7 +54,7 @@ class ApiService {
   }
 
   // The request as a multipart upload of PNG images, one part per field name.
-  template <json::JsonReadable T>
+  template <model::json::JsonReadable T>
   void uploadPNG(std::shared_ptr<const HalvoranApiRequest> request,
                  std::map<std::string, platform::Bitmap> images, bool silent,
                  std::function<void(NetworkResponse<T>)> completion) const {

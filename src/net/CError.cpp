@@ -2,7 +2,7 @@
 
 #include "net/NetTexts.h"
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 HTTPStatus statusOf(const NSError& error) {
@@ -25,4 +25,4 @@ std::string CError::debugDescription() const {
   return "CError: " + title + " | message: " + message;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -8,7 +8,7 @@
 #include "net/HTTPStatus.h"
 #include "net/NSError.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // The error value the system passes around: a headline, the HTTP status when a REST answer gave a
 // known one, the explanation, and the server's per-field messages.
@@ -39,4 +39,4 @@ concept GeneralError = requires(const T& e) {
 };
 static_assert(GeneralError<CError>);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -28,11 +28,12 @@ struct DigestFree {
 };
 
 void logInfo(std::string_view text, std::string_view function) {
-  Logger::log([text] { return std::string(text); }, LogType::info, LogCategory::certPinning,
-              function);
+  logging::Logger::log([text] { return std::string(text); }, logging::LogType::info,
+                       logging::LogCategory::certPinning, function);
 }
 void logError(std::string text, std::string_view function) {
-  Logger::log([&text] { return text; }, LogType::error, LogCategory::certPinning, function);
+  logging::Logger::log([&text] { return text; }, logging::LogType::error,
+                       logging::LogCategory::certPinning, function);
 }
 
 std::optional<Bytes> readFile(const std::string& path) {

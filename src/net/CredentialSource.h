@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace halvoran {
+namespace halvoran::net {
 
 class HalvoranJWT;
 struct SDKCredential;
@@ -16,4 +16,4 @@ class CredentialSource {
   virtual std::shared_ptr<const SDKCredential> credential() const = 0;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

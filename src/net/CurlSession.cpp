@@ -193,7 +193,9 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     share.reset(curl_share_init());
     curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    thread = std::thread([this] { io.run(); });
+    // The loop keeps its session alive, so a session whose last owner lets go of it inside one of
+    // its own completions ends on its own thread instead of joining itself.
+    thread = std::thread([self = shared_from_this()] { self->io.run(); });
   }
 
   void shutdown() {
@@ -207,7 +209,12 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
       timer.cancel();
       guard.reset();
     });
-    if (thread.joinable()) thread.join();
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) {
+      thread.detach();
+    } else {
+      thread.join();
+    }
   }
 
   void add(std::shared_ptr<Transfer> transfer) {

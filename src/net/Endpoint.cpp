@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 // A path pattern: fixed segments, with "$0" and "$1" standing for the case's payload values.
@@ -187,4 +187,4 @@ std::string ApiEndpoint::path() const {
   return std::visit([](const auto& e) { return e.path(); }, value_);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::net {
 
 // One piece of a relative path: a fixed name of the table, or a value the caller supplied (an id, a
 // name, a device token), which always stays a single path segment.
@@ -121,4 +121,4 @@ class ApiEndpoint {
   std::variant<Endpoint, Endpoint::Streams> value_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -3,7 +3,7 @@
 #include "net/NetTexts.h"
 #include "net/Utf8.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 NSError makeError(std::string message) {
   return NSError{std::string(kApiGatewayDomain), kNoResponseCode, {std::move(message), {}}};
@@ -29,4 +29,4 @@ NSError makeImageError() {
                  {net_texts::unableToProcessImage(), {}}};
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

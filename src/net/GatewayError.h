@@ -9,7 +9,7 @@
 
 #include "net/NSError.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // The REST layer's own error domain and the codes it uses besides the HTTP statuses.
 inline constexpr std::string_view kApiGatewayDomain = "com.halvoran.apiGateway";
@@ -34,4 +34,4 @@ std::string apiErrorMessage(const NSError& error);
 // "errors" of a JSON object in the recovery suggestion, when every value is a list of texts.
 std::optional<FieldErrors> apiFieldErrors(const NSError& error);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -9,17 +9,18 @@
 #include "model/json/JsonValue.h"
 #include "net/LinksValue.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // One page of encounters: the required "data" and the next page's number from the required
 // "links".
 struct GetEncountersApiResponse {
-  using LinksValue = halvoran::LinksValue;
+  using LinksValue = halvoran::net::LinksValue;
 
-  std::vector<Encounter> encounters;
+  std::vector<model::Encounter> encounters;
   std::optional<std::int64_t> nextPage;
 
-  static json::Decoded<GetEncountersApiResponse> fromJson(const json::JsonValue& value);
+  static model::json::Decoded<GetEncountersApiResponse> fromJson(
+      const model::json::JsonValue& value);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -9,17 +9,17 @@
 #include "model/json/JsonValue.h"
 #include "net/LinksValue.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // One page of stream events: "data" (absent or null gives none) and the next page's number from
 // the required "links".
 struct GetMessagesApiResponse {
-  using LinksValue = halvoran::LinksValue;
+  using LinksValue = halvoran::net::LinksValue;
 
-  std::optional<std::vector<StreamEvent>> events;
+  std::optional<std::vector<model::StreamEvent>> events;
   std::optional<std::int64_t> nextPage;
 
-  static json::Decoded<GetMessagesApiResponse> fromJson(const json::JsonValue& value);
+  static model::json::Decoded<GetMessagesApiResponse> fromJson(const model::json::JsonValue& value);
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

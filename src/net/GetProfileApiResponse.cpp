@@ -2,17 +2,18 @@
 
 #include "model/json/ObjectReader.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
-json::Decoded<GetProfileApiResponse> GetProfileApiResponse::fromJson(const json::JsonValue& value) {
+model::json::Decoded<GetProfileApiResponse> GetProfileApiResponse::fromJson(
+    const model::json::JsonValue& value) {
   GetProfileApiResponse out;
-  json::ObjectReader in(value);
+  model::json::ObjectReader in(value);
   in.required("type", out.type);
   if (!in.ok()) return *in.error();
-  auto patient = Patient::fromJson(value);
+  auto patient = model::Patient::fromJson(value);
   if (!patient) return patient.error();
-  out.currentUser = std::make_shared<const Patient>(std::move(patient).value());
+  out.currentUser = std::make_shared<const model::Patient>(std::move(patient).value());
   return out;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -5,7 +5,7 @@
 
 #include "net/RawValueTable.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // The HTTP method; its raw value is the text sent on the wire.
 enum class HTTPMethod { options, get, head, post, put, patch, delete_, trace, connect };
@@ -29,4 +29,4 @@ constexpr std::optional<HTTPMethod> httpMethodFromRawValue(std::string_view text
   return kHTTPMethodTexts.value(text);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -5,7 +5,7 @@
 
 #include "net/RawValueTable.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // Where a request's parameters go; the raw value is the Content-Type sent with it.
 enum class HTTPParameterEncoding { url, json };
@@ -23,4 +23,4 @@ constexpr std::optional<HTTPParameterEncoding> httpParameterEncodingFromRawValue
   return kHTTPParameterEncodingTexts.value(text);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

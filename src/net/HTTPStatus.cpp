@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 constexpr std::array kAllStatuses{
@@ -31,4 +31,4 @@ std::optional<HTTPStatus> httpStatusFromRawValue(std::int64_t value) {
   return *it;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace halvoran {
+namespace halvoran::net {
 
 // The HTTP statuses the client tells apart; the raw value is the status code.
 enum class HTTPStatus : std::int64_t {
@@ -28,4 +28,4 @@ constexpr std::int64_t rawValue(HTTPStatus status) {
   return static_cast<std::int64_t>(status);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

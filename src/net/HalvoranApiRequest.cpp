@@ -4,7 +4,7 @@
 #include "net/SDKCredential.h"
 #include "net/UserAgent.h"
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 constexpr std::string_view kRequestErrorDomain = "com.halvoran.HalvoranApiRequest";
@@ -109,4 +109,4 @@ URLResult DestroyHalvoranApiRequest::url() const {
   return urlUnder(&jwt_, endpoint());
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -8,7 +8,7 @@
 #include "net/HalvoranJWT.h"
 #include "net/RequestEnvironment.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // A REST call signed with the credentials the secure store holds. Its headers, among them a
 // request token signed for the moment of creation, are fixed here; its URL is made from the SDK
@@ -60,4 +60,4 @@ HeaderFields defaultRequestHeaders(const std::optional<HeaderFields>& merging,
 // The REST base: the API root followed by sdk/v2; empty when no token is held.
 std::string apiBaseURLString(const CredentialSource& secStore);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

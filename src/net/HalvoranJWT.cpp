@@ -15,7 +15,7 @@
 #include "net/Jws.h"
 #include "net/Utf8.h"
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 using PublicKey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
@@ -67,7 +67,7 @@ platform::Date dateFromSeconds(double seconds) {
 }
 
 // A URL as the platform parses it: a non-empty absolute URL or relative reference.
-std::optional<std::string> urlClaim(const json::JsonObject& claims, std::string_view name) {
+std::optional<std::string> urlClaim(const model::json::JsonObject& claims, std::string_view name) {
   auto text = claims.string(name);
   if (!text || text->empty() || !boost::urls::parse_uri_reference(*text)) return std::nullopt;
   return text;
@@ -77,7 +77,7 @@ std::optional<std::string> urlClaim(const json::JsonObject& claims, std::string_
 
 struct SdkTokenVerifier {
   static std::variant<HalvoranJWT, Rejection> claims(std::string token,
-                                                     const json::JsonObject& payload,
+                                                     const model::json::JsonObject& payload,
                                                      platform::Date expiresAt) {
     auto sdkID = payload.string("sdk_id");
     if (!sdkID) return silent("sdk_id missing or not a text");
@@ -99,8 +99,9 @@ std::variant<HalvoranJWT, Rejection> verifySdkToken(std::string token, std::stri
   if (!der) return silent("certificate is not Base64");
   auto key = certificateKey(*der);
   if (auto* rejection = std::get_if<Rejection>(&key)) return std::move(*rejection);
-  const auto exp =
-      jwt.payload.kind("exp") == json::JsonKind::number ? jwt.payload.number("exp") : std::nullopt;
+  const auto exp = jwt.payload.kind("exp") == model::json::JsonKind::number
+                       ? jwt.payload.number("exp")
+                       : std::nullopt;
   if (!exp || std::isnan(*exp)) return silent("exp missing or not a number");
   const auto expiresAt = dateFromSeconds(*exp);
   if (expiresAt < now) return silent("token expired");
@@ -113,8 +114,8 @@ std::optional<HalvoranJWT> HalvoranJWT::make(std::string token, std::string_view
   auto result = verifySdkToken(std::move(token), secret, now);
   if (auto* jwt = std::get_if<HalvoranJWT>(&result)) return std::move(*jwt);
   if (const auto& rejection = std::get<Rejection>(result); rejection.loggable) {
-    Logger::logErrorText(rejection.description, "Error info:", LogCategory::none,
-                         LogPosition::here("init(token:secret:)"));
+    logging::Logger::logErrorText(rejection.description, "Error info:", logging::LogCategory::none,
+                                  logging::LogPosition::here("init(token:secret:)"));
   }
   return std::nullopt;
 }
@@ -131,10 +132,11 @@ std::optional<std::string> HalvoranJWT::jwtForRequest(std::string_view token,
   auto signed_ =
       jws::signHs256(boost::json::serialize(header), boost::json::serialize(payload), sharedSecret);
   if (!signed_) {
-    Logger::logErrorText("HMAC-SHA-256 signing failed", "error:", LogCategory::none,
-                         LogPosition::here("jwtForRequest(token:sharedSecret:now:)"));
+    logging::Logger::logErrorText(
+        "HMAC-SHA-256 signing failed", "error:", logging::LogCategory::none,
+        logging::LogPosition::here("jwtForRequest(token:sharedSecret:now:)"));
   }
   return signed_;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -7,7 +7,7 @@
 
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // A verified SDK token and the claims the library uses: where the REST API and the real-time
 // channel live, the SDK id for the identification string, and when the token expires.
@@ -65,4 +65,4 @@ std::variant<HalvoranJWT, SdkTokenRejection> verifySdkToken(std::string token,
                                                             std::string_view secret,
                                                             platform::Date now);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace halvoran {
+namespace halvoran::net {
 
 HeaderFields::HeaderFields(std::initializer_list<Entry> entries) {
   for (const auto& [name, value] : entries) set(name, value);
@@ -28,4 +28,4 @@ const std::string* HeaderFields::find(std::string_view name) const {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::net {
 
 // A header dictionary: names compared as exact texts, kept in the order they were first set;
 // setting a name again replaces its value in place.
@@ -30,4 +30,4 @@ class HeaderFields {
   std::vector<Entry> entries_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

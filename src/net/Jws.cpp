@@ -9,7 +9,7 @@
 
 #include "net/Base64.h"
 
-namespace halvoran::jws {
+namespace halvoran::net::jws {
 namespace {
 
 constexpr std::array<std::string_view, 13> kRegisteredAlgorithms{
@@ -23,16 +23,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::variant<json::JsonObject, std::string> decodeObject(std::string_view part,
-                                                         std::string_view name) {
+std::variant<model::json::JsonObject, std::string> decodeObject(std::string_view part,
+                                                                std::string_view name) {
   const auto bytes = base64::decodeUrl(part);
   if (!bytes) return std::string(name) + " is not Base64url";
-  auto object = json::JsonObject::parse(std::string(bytes->begin(), bytes->end()));
+  auto object = model::json::JsonObject::parse(std::string(bytes->begin(), bytes->end()));
   if (!object) return std::string(name) + " is not a JSON object: " + object.error().description();
   return std::move(object).value();
 }
 
-std::optional<std::string> headerProblem(const json::JsonObject& header) {
+std::optional<std::string> headerProblem(const model::json::JsonObject& header) {
   const auto algorithm = header.string("alg");
   if (!algorithm) return "header has no algorithm";
   const bool known = std::find(kRegisteredAlgorithms.begin(), kRegisteredAlgorithms.end(),
@@ -57,12 +57,12 @@ std::variant<DecodedToken, std::string> decode(std::string_view compact) {
   if (auto* error = std::get_if<std::string>(&payload)) return std::move(*error);
   auto signature = base64::decodeUrl(compact.substr(second + 1));
   if (!signature) return std::string("signature is not Base64url");
-  auto& headerObject = std::get<json::JsonObject>(header);
+  auto& headerObject = std::get<model::json::JsonObject>(header);
   if (auto problem = headerProblem(headerObject)) return std::move(*problem);
   auto algorithm = *headerObject.string("alg");
-  return DecodedToken{std::move(headerObject), std::move(std::get<json::JsonObject>(payload)),
-                      std::move(algorithm), std::string(compact.substr(0, second)),
-                      std::move(*signature)};
+  return DecodedToken{std::move(headerObject),
+                      std::move(std::get<model::json::JsonObject>(payload)), std::move(algorithm),
+                      std::string(compact.substr(0, second)), std::move(*signature)};
 }
 
 std::optional<std::string> signHs256(std::string_view headerJson, std::string_view payloadJson,
@@ -81,4 +81,4 @@ std::optional<std::string> signHs256(std::string_view headerJson, std::string_vi
          base64::encodeUrl(std::string_view(reinterpret_cast<const char*>(mac.data()), length));
 }
 
-}  // namespace halvoran::jws
+}  // namespace halvoran::net::jws

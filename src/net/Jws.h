@@ -9,13 +9,13 @@
 
 #include "model/json/JsonObject.h"
 
-namespace halvoran::jws {
+namespace halvoran::net::jws {
 
 // A compact token split and decoded: its header and payload objects, the header's algorithm,
 // the text that was signed and the signature bytes.
 struct DecodedToken {
-  json::JsonObject header;
-  json::JsonObject payload;
+  model::json::JsonObject header;
+  model::json::JsonObject payload;
   std::string algorithm;
   std::string signingInput;
   std::vector<std::uint8_t> signature;
@@ -31,4 +31,4 @@ std::variant<DecodedToken, std::string> decode(std::string_view compact);
 std::optional<std::string> signHs256(std::string_view headerJson, std::string_view payloadJson,
                                      std::string_view key);
 
-}  // namespace halvoran::jws
+}  // namespace halvoran::net::jws

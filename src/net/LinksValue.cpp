@@ -1,15 +1,15 @@
 #include "net/LinksValue.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
-json::Decoded<LinksValue> LinksValue::fromJson(const json::JsonValue& value) {
+model::json::Decoded<LinksValue> LinksValue::fromJson(const model::json::JsonValue& value) {
   if (auto integer = value.integer()) return LinksValue{integer, std::nullopt};
   if (auto text = value.string()) return LinksValue{std::nullopt, std::string(*text)};
   return LinksValue{};
 }
 
-json::Decoded<std::optional<std::int64_t>> nextPageOf(const json::JsonValue& page) {
-  using json::JsonError;
+model::json::Decoded<std::optional<std::int64_t>> nextPageOf(const model::json::JsonValue& page) {
+  using model::json::JsonError;
   if (!page.isObject()) return JsonError{JsonError::Kind::notObject, "", "expected an object"};
   const auto links = page.member("links");
   if (!links) return JsonError{JsonError::Kind::keyNotFound, "links", "absent"};
@@ -19,4 +19,4 @@ json::Decoded<std::optional<std::int64_t>> nextPageOf(const json::JsonValue& pag
   return LinksValue::fromJson(*next)->integer;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -7,7 +7,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // One entry of a page's "links" object: a whole number, a text, or neither.
 struct LinksValue {
@@ -15,11 +15,11 @@ struct LinksValue {
   std::optional<std::string> string;
 
   // Never fails: a value that is neither a whole number nor a text gives both none.
-  static json::Decoded<LinksValue> fromJson(const json::JsonValue& value);
+  static model::json::Decoded<LinksValue> fromJson(const model::json::JsonValue& value);
   friend bool operator==(const LinksValue&, const LinksValue&) = default;
 };
 
 // The number of the next page: the whole number under "next" of a required "links" object.
-json::Decoded<std::optional<std::int64_t>> nextPageOf(const json::JsonValue& page);
+model::json::Decoded<std::optional<std::int64_t>> nextPageOf(const model::json::JsonValue& page);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -12,7 +12,7 @@
 #include "platform/foundation/Uuid.h"
 #include "platform/graphics/ImageEncoding.h"
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 constexpr std::string_view kCRLF = "\r\n";
@@ -159,4 +159,4 @@ MultipartResult multipartRequest(const URLRequest& request,
   return finishUpload(std::move(upload), parameters);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

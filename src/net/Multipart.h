@@ -14,7 +14,7 @@
 #include "net/URLRequest.h"
 #include "platform/graphics/Bitmap.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 using Bytes = std::vector<std::uint8_t>;
 using MultipartResult = std::variant<URLRequest, NSError>;
@@ -52,4 +52,4 @@ Bytes contentDispositionHeader(std::string_view name, const std::optional<std::s
 // `Content-Type: <mediaType>`, CRLF and the empty line.
 Bytes contentTypeHeader(std::string_view mediaType);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/NSError.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 using platform::NSError;
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -3,7 +3,7 @@
 #include "platform/foundation/LocalizedText.h"
 #include "platform/texts/SharedTexts.h"
 
-namespace halvoran::net_texts {
+namespace halvoran::net::net_texts {
 namespace {
 
 constexpr std::string_view kUnknownServerError =
@@ -28,4 +28,4 @@ std::string oopsSomethingWentWrong() {
                           "Oops, something went wrong");
 }
 
-}  // namespace halvoran::net_texts
+}  // namespace halvoran::net::net_texts

@@ -36,8 +36,8 @@ BodyResult classify(DataResult answer) {
 void send(const std::shared_ptr<Call>& call);
 
 void retryOrFail(const std::shared_ptr<Call>& call, const NSError& error) {
-  Logger::log([&] { return error.localizedDescription(); }, LogType::debug, LogCategory::none,
-              "makeAsyncRequest(_:apiResponse:)");
+  logging::Logger::log([&] { return error.localizedDescription(); }, logging::LogType::debug,
+                       logging::LogCategory::none, "makeAsyncRequest(_:apiResponse:)");
   auto next = [call] {
     call->wait = {};
     if (call->attempt == kRetryDelays.size() - 1) {
@@ -79,9 +79,9 @@ void send(const std::shared_ptr<Call>& call) {
 
 }  // namespace
 
-NSError decodingError(const json::JsonError& error) {
-  const bool missing = error.kind == json::JsonError::Kind::keyNotFound ||
-                       error.kind == json::JsonError::Kind::valueNotFound;
+NSError decodingError(const model::json::JsonError& error) {
+  const bool missing = error.kind == model::json::JsonError::Kind::keyNotFound ||
+                       error.kind == model::json::JsonError::Kind::valueNotFound;
   return NSError{std::string(kCodingDomain),
                  missing ? kCoderValueNotFound : kCoderReadCorrupt,
                  {missing ? "The data couldn’t be read because it is missing."

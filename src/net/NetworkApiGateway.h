@@ -34,7 +34,7 @@ inline constexpr std::array<std::chrono::seconds, 4> kRetryDelays{
     std::chrono::seconds{5}};
 
 // A failed decode as an error of the platform's coding domain (a positive code).
-NSError decodingError(const json::JsonError& error);
+NSError decodingError(const model::json::JsonError& error);
 
 // The REST transport over one shared session. An answer with a status of 400 to 599 fails with
 // the HTTP error; any other answer is decoded (an empty body gives the record's empty value). A
@@ -50,7 +50,7 @@ class NetworkApiGateway {
   // Sends, classifies and retries; the body of the answer, undecoded.
   void fetch(RequestMaker makeRequest, std::function<void(BodyResult)> completion) const;
 
-  template <json::JsonReadable T>
+  template <model::json::JsonReadable T>
   void makeAsyncRequest(RequestMaker makeRequest,
                         std::function<void(GatewayResponse<T>)> completion) const {
     fetch(std::move(makeRequest), [completion = std::move(completion)](BodyResult result) {
@@ -58,18 +58,18 @@ class NetworkApiGateway {
     });
   }
 
-  template <json::JsonReadable T>
+  template <model::json::JsonReadable T>
   void makeAsyncRequest(URLRequest request,
                         std::function<void(GatewayResponse<T>)> completion) const {
     makeAsyncRequest<T>([request = std::move(request)] { return URLRequestResult(request); },
                         std::move(completion));
   }
 
-  template <json::JsonReadable T>
+  template <model::json::JsonReadable T>
   static GatewayResponse<T> decodeBody(BodyResult result) {
     if (auto* error = std::get_if<NSError>(&result)) return std::move(*error);
     const auto& body = std::get<Bytes>(result);
-    auto decoded = json::decodeBody<T>(
+    auto decoded = model::json::decodeBody<T>(
         std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
     if (!decoded) return decodingError(decoded.error());
     return std::move(decoded).value();

@@ -2,12 +2,12 @@
 #include "net/GetEncountersApiResponse.h"
 #include "net/GetMessagesApiResponse.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
-json::Decoded<GetMessagesApiResponse> GetMessagesApiResponse::fromJson(
-    const json::JsonValue& value) {
+model::json::Decoded<GetMessagesApiResponse> GetMessagesApiResponse::fromJson(
+    const model::json::JsonValue& value) {
   GetMessagesApiResponse out;
-  json::ObjectReader in(value);
+  model::json::ObjectReader in(value);
   in.optional("data", out.events);
   if (!in.ok()) return *in.error();
   auto next = nextPageOf(value);
@@ -16,10 +16,10 @@ json::Decoded<GetMessagesApiResponse> GetMessagesApiResponse::fromJson(
   return out;
 }
 
-json::Decoded<GetEncountersApiResponse> GetEncountersApiResponse::fromJson(
-    const json::JsonValue& value) {
+model::json::Decoded<GetEncountersApiResponse> GetEncountersApiResponse::fromJson(
+    const model::json::JsonValue& value) {
   GetEncountersApiResponse out;
-  json::ObjectReader in(value);
+  model::json::ObjectReader in(value);
   in.required("data", out.encounters);
   if (!in.ok()) return *in.error();
   auto next = nextPageOf(value);
@@ -28,4 +28,4 @@ json::Decoded<GetEncountersApiResponse> GetEncountersApiResponse::fromJson(
   return out;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

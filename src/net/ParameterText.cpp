@@ -4,7 +4,7 @@
 #include <boost/json/value.hpp>
 #include <charconv>
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 std::string quoted(std::string_view text) {
@@ -92,4 +92,4 @@ std::string parameterText(const boost::json::value& value) {
   return described(value, false);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -6,11 +6,11 @@ namespace boost::json {
 class value;
 }
 
-namespace halvoran {
+namespace halvoran::net {
 
 // A parameter value's default textual description: a text unchanged, an integer in decimal, a
 // flag as true or false, a fraction in its shortest form ("1.5", "2.0"), null as "<null>", a list
 // as "[1, 2]" and a map as "["key": 1]" (texts inside them quoted and escaped).
 std::string parameterText(const boost::json::value& value);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace halvoran {
+namespace halvoran::net {
 
 // An enumeration's raw texts, used both ways: case to text, and exact text back to its case.
 template <class E, std::size_t N>
@@ -27,4 +27,4 @@ struct RawValueTable {
   }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

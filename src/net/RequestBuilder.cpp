@@ -13,7 +13,7 @@
 #include "net/ParameterText.h"
 #include "net/Utf8.h"
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 constexpr std::size_t kMaxLanguages = 6;
@@ -138,4 +138,4 @@ URLRequestResult buildURLRequest(const ApiRequest& request,
   return out;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -11,7 +11,7 @@
 #include "net/URLRequest.h"
 #include "platform/foundation/SystemFacts.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 using URLRequestResult = std::variant<URLRequest, NSError>;
 using QueryItem = std::pair<std::string, std::string>;
@@ -29,4 +29,4 @@ HeaderFields acceptHeaders(const std::vector<std::string>& languages);
 // One item per parameter in the map's order: the key and the value's textual description.
 std::vector<QueryItem> queryItems(const boost::json::object& parameters);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

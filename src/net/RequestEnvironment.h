@@ -8,7 +8,7 @@
 #include "platform/foundation/SystemFacts.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // What a request reads from the rest of the system when it is created: the secure store, the
 // clock, the host's User-Agent prefix from the configuration, and the device facts.
@@ -19,4 +19,4 @@ struct RequestEnvironment {
   platform::SystemFacts facts;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

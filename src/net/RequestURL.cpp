@@ -2,7 +2,7 @@
 
 #include <boost/url/parse.hpp>
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 bool isPathAllowed(unsigned char c) {
@@ -60,4 +60,4 @@ std::optional<std::string> endpointURL(std::string_view apiRootURL, const ApiEnd
   return url;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -7,7 +7,7 @@
 
 #include "net/Endpoint.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // `base`'s text, a "/" unless it ends in one, then the segments joined by "/"; empty when the base
 // is not a URL.
@@ -24,4 +24,4 @@ std::optional<std::vector<std::string>> encodedPathSegments(const ApiEndpoint& e
 // The URL of `endpoint` under the API root `apiRootURL`, or none when they do not form one.
 std::optional<std::string> endpointURL(std::string_view apiRootURL, const ApiEndpoint& endpoint);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

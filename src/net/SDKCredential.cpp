@@ -5,13 +5,13 @@
 #include "model/json/JsonObject.h"
 #include "net/Base64.h"
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
-bool allMembersAreTexts(const json::JsonObject& object) {
+bool allMembersAreTexts(const model::json::JsonObject& object) {
   const auto members = object.root().members();
   return std::all_of(members.begin(), members.end(), [](const auto& member) {
-    return member.second.kind() == json::JsonKind::string;
+    return member.second.kind() == model::json::JsonKind::string;
   });
 }
 
@@ -20,7 +20,7 @@ bool allMembersAreTexts(const json::JsonObject& object) {
 std::optional<SDKCredential> SDKCredential::fromSecret(std::string_view secret) {
   const auto bytes = base64::decodeStrict(secret);
   if (!bytes) return std::nullopt;
-  const auto object = json::JsonObject::parse(std::string(bytes->begin(), bytes->end()));
+  const auto object = model::json::JsonObject::parse(std::string(bytes->begin(), bytes->end()));
   if (!object || !allMembersAreTexts(*object)) return std::nullopt;
   auto sharedSecret = object->string("shared_secret");
   auto certificate = object->string("x509_cert_der");
@@ -28,4 +28,4 @@ std::optional<SDKCredential> SDKCredential::fromSecret(std::string_view secret) 
   return SDKCredential{std::move(*sharedSecret), std::move(*certificate)};
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace halvoran {
+namespace halvoran::net {
 
 // The host's secret, parsed: the key that signs request tokens and the certificate (still in
 // Base64) whose key signed the SDK token.
@@ -19,4 +19,4 @@ struct SDKCredential {
   friend bool operator==(const SDKCredential&, const SDKCredential&) = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

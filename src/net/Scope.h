@@ -5,7 +5,7 @@
 
 #include "net/RawValueTable.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // The kind of a call. Every request carries `public_`.
 enum class Scope { registration, public_ };
@@ -22,4 +22,4 @@ constexpr std::optional<Scope> scopeFromRawValue(std::string_view text) {
   return kScopeTexts.value(text);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

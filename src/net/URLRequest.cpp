@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 bool sameField(std::string_view a, std::string_view b) {
@@ -32,4 +32,4 @@ std::optional<std::string> URLRequest::value(std::string_view field) const {
   return it->second;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::net {
 
 // One HTTP request ready for the transport.
 struct URLRequest {
@@ -26,4 +26,4 @@ struct URLRequest {
   friend bool operator==(const URLRequest&, const URLRequest&) = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::net

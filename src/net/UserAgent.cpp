@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 bool hasControlCharacter(const std::string& text) {
@@ -59,4 +59,4 @@ bool isStagingHostApp(const platform::SystemFacts& facts) {
   return !facts.testSuiteLoaded;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

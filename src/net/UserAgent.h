@@ -5,7 +5,7 @@
 
 #include "platform/foundation/SystemFacts.h"
 
-namespace halvoran {
+namespace halvoran::net {
 
 // The identification string sent as "User-Agent":
 // "<prefix> HalvoranSDK SdkID/<sdkID> Host/<host> V/<version> B/<build> iOS/<system>
@@ -26,4 +26,4 @@ std::string deviceModelIdentifier();
 // True for a host whose identifier contains ".staging", outside the library's test suite.
 bool isStagingHostApp(const platform::SystemFacts& facts);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace halvoran {
+namespace halvoran::net {
 namespace {
 
 // Length of the sequence that `lead` starts, or 0 for a byte that cannot start one.
@@ -41,4 +41,4 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::net

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-namespace halvoran {
+namespace halvoran::net {
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view text);
 
-}  // namespace halvoran
+}  // namespace halvoran::net

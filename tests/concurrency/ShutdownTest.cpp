@@ -7,6 +7,7 @@
 #include "core/versions/DoWithVersion.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/foundation/LogSink.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

@@ -12,6 +12,7 @@
 #include "model/Encounter.h"
 #include "model/StreamEvent.h"
 #include "model/VideoSession.h"
+#include "support/Layers.h"
 #include "support/state/StateFixtures.h"
 
 namespace halvoran {

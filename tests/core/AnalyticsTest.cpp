@@ -6,6 +6,7 @@
 #include "core/analytics/AnalyticsEvents.h"
 #include "core/analytics/AnalyticsSender.h"
 #include "core/analytics/SegmentPayload.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

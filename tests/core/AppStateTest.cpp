@@ -11,6 +11,7 @@
 #include "core/state/AppState.h"
 #include "core/state/Counts.h"
 #include "model/StreamEvent.h"
+#include "support/Layers.h"
 #include "support/state/StateDiff.h"
 #include "support/state/StateFixtures.h"
 

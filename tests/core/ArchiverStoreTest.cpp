@@ -5,6 +5,7 @@
 
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/LibraryDirectory.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/ScopedEnvironment.h"
 #include "support/core/TemporaryDirectory.h"

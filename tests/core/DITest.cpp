@@ -16,6 +16,7 @@
 #include "core/store/StoreDiagnostics.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/time/DateProvider.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/net/TokenFixtures.h"
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "support/Layers.h"
+
 namespace halvoran {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/images/HalvoranImageCache.h"
 #include "core/storage/LibraryDirectory.h"
+#include "support/Layers.h"
 #include "support/core/ScopedEnvironment.h"
 #include "support/core/TemporaryDirectory.h"
 

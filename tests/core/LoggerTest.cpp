@@ -6,6 +6,7 @@
 
 #include "logging/LogText.h"
 #include "logging/Logger.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 
 namespace halvoran {

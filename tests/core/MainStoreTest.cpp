@@ -20,6 +20,7 @@
 #include "core/versions/DoWithVersion.h"
 #include "logging/Logger.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/state/StateFixtures.h"
 

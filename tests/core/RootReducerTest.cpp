@@ -10,13 +10,14 @@
 #include "core/state/AppAction.h"
 #include "core/state/EventStreamAction.h"
 #include "core/state/RootReducer.h"
+#include "support/Layers.h"
 #include "support/state/StateDiff.h"
 #include "support/state/StateFixtures.h"
 
 namespace halvoran {
 namespace {
 
-using App::Action;
+using core::App::Action;
 using testing::changedFields;
 using testing::makeDependent;
 using testing::makePatient;
@@ -28,7 +29,7 @@ const CError kFailure{"Denied", HTTPStatus::unauthorized, "Token refused", std::
 struct RootCase {
   std::string name;
   std::function<App::State()> given;
-  halvoran::Action action;
+  core::Action action;
   Fields changes;
   std::function<void(const App::State& before, const App::State& after)> check;
 };

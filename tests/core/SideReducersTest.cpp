@@ -15,6 +15,7 @@
 #include "core/state/VideoAction.h"
 #include "core/state/VideoReducer.h"
 #include "model/VideoSession.h"
+#include "support/Layers.h"
 #include "support/state/StateDiff.h"
 #include "support/state/StateFixtures.h"
 

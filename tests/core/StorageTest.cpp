@@ -5,6 +5,7 @@
 #include "core/storage/DataCache.h"
 #include "core/storage/HexTokenString.h"
 #include "core/storage/SecStore.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

@@ -3,6 +3,7 @@
 #include "core/di/TestSuiteFlag.h"
 #include "core/di/Ticker.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

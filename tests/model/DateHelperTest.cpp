@@ -4,6 +4,7 @@
 
 #include "model/helpers/DateHelper.h"
 #include "platform/foundation/LocalizedText.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

@@ -8,8 +8,9 @@
 #include "model/json/Decode.h"
 #include "model/json/JsonDocument.h"
 #include "model/json/JsonObject.h"
+#include "support/Layers.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 namespace {
 
 struct CoercionCase {
@@ -191,4 +192,4 @@ TEST(JsonObject, RejectsTextThatIsNotAnObject) {
 }
 
 }  // namespace
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

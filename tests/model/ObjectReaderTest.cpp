@@ -7,8 +7,9 @@
 
 #include "model/json/Decode.h"
 #include "model/json/ObjectReader.h"
+#include "support/Layers.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 enum class Colour { red, green, unknown };
 template <>
@@ -234,4 +235,4 @@ TEST(RawEnum, TableWorksBothWays) {
 }
 
 }  // namespace
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -9,6 +9,7 @@
 #include "model/VideoSession.h"
 #include "model/helpers/DateHelper.h"
 #include "model/json/Decode.h"
+#include "support/Layers.h"
 #include "support/model/JsonEdit.h"
 #include "support/model/TestDates.h"
 

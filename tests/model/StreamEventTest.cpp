@@ -4,6 +4,7 @@
 #include "model/StreamEvent.h"
 #include "model/StreamEventLookup.h"
 #include "model/json/Decode.h"
+#include "support/Layers.h"
 #include "support/model/Fixtures.h"
 #include "support/model/JsonEdit.h"
 #include "support/model/TestDates.h"

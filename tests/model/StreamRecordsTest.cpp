@@ -6,6 +6,7 @@
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "model/json/Decode.h"
+#include "support/Layers.h"
 #include "support/model/Fixtures.h"
 #include "support/model/JsonEdit.h"
 #include "support/model/TestDates.h"

@@ -4,6 +4,7 @@
 
 #include "model/helpers/StringHelpers.h"
 #include "platform/foundation/LocalizedText.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

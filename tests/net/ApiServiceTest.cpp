@@ -2,6 +2,7 @@
 
 #include "net/ApiService.h"
 #include "net/EmptyApiResponse.h"
+#include "support/Layers.h"
 #include "support/net/FakeURLSession.h"
 #include "support/net/TokenFixtures.h"
 

@@ -6,6 +6,7 @@
 #include "core/state/MainStore.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/SecStore.h"
+#include "support/Layers.h"
 #include "support/net/FakeURLSession.h"
 #include "support/net/TokenFixtures.h"
 

@@ -2,6 +2,7 @@
 
 #include "net/Endpoint.h"
 #include "net/RequestURL.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

@@ -3,6 +3,7 @@
 #include "net/CError.h"
 #include "net/GatewayError.h"
 #include "net/HTTPStatus.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

@@ -6,6 +6,7 @@
 #include "net/Base64.h"
 #include "net/HalvoranApiRequest.h"
 #include "net/RequestBuilder.h"
+#include "support/Layers.h"
 #include "support/net/TokenFixtures.h"
 
 namespace halvoran {

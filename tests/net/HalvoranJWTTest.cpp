@@ -7,6 +7,7 @@
 #include "net/Base64.h"
 #include "net/HalvoranJWT.h"
 #include "net/SDKCredential.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/net/PythonPeer.h"
 

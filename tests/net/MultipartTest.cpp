@@ -6,6 +6,7 @@
 #include "net/GatewayError.h"
 #include "net/Multipart.h"
 #include "platform/graphics/ImageEncoding.h"
+#include "support/Layers.h"
 #include "support/net/PythonPeer.h"
 
 namespace halvoran {

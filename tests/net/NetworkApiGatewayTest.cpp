@@ -7,6 +7,7 @@
 #include "net/GatewayError.h"
 #include "net/NetworkApiGateway.h"
 #include "net/URLError.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/net/FakeURLSession.h"
 

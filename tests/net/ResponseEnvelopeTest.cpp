@@ -5,6 +5,7 @@
 #include "net/GetEncountersApiResponse.h"
 #include "net/GetMessagesApiResponse.h"
 #include "net/GetProfileApiResponse.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

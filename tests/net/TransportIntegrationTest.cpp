@@ -12,6 +12,7 @@
 #include "net/NetworkApiGateway.h"
 #include "net/URLError.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/TlsPeer.h"
@@ -101,6 +102,24 @@ class PinningIntegration : public ::testing::Test {
 
 // The handshake's verdicts. A refusal of pinning cancels the request; with pinning switched off
 // in a staging host, the system's own roots decide, which do not know the test CA.
+// A session whose last owner lets go of it inside one of its own completions (on the session's
+// thread) ends there, instead of trying to join its own thread.
+TEST(TransportIntegration, SessionMayEndInsideItsOwnCompletion) {
+  auto owner = std::make_shared<std::shared_ptr<CurlSession>>(std::make_shared<CurlSession>());
+  std::weak_ptr<CurlSession> watched = *owner;
+  URLRequest request;
+  request.url = "http://127.0.0.1:1/";  // nothing listens there: refused at once
+  auto done = std::make_shared<std::promise<bool>>();
+  (*owner)->data(request, [owner, done](DataResult result) {
+    owner->reset();
+    done->set_value(std::holds_alternative<NSError>(result));
+  });
+  auto future = done->get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_TRUE(future.get());
+  EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(PinningIntegration, HandshakeVerdicts) {
   const std::string ok = "200 {\"ok\": true}";
   const std::string cancelled = "error -999";

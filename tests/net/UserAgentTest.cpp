@@ -2,6 +2,7 @@
 
 #include "net/UserAgent.h"
 #include "platform/foundation/SystemFacts.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

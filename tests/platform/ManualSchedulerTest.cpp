@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 
 namespace halvoran::platform {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/dispatch/Runtime.h"
 #include "platform/publisher/Published.h"
+#include "support/Layers.h"
 
 namespace halvoran::platform {
 namespace {

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/foundation/Uuid.h"
+#include "support/Layers.h"
 
 namespace halvoran::platform {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/foundation/SystemFacts.h"
 #include "platform/texts/ConversationTexts.h"
 #include "platform/texts/SharedTexts.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/TemporaryDirectory.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Layers.h"
 #include "uikit/lists/DataSource.h"
 #include "uikit/lists/TableViewPresenter.h"
 

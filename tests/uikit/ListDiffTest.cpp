@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Layers.h"
 #include "uikit/lists/ListDiff.h"
 
 namespace halvoran::uikit {

@@ -10,6 +10,7 @@
 #include "platform/texts/FormTexts.h"
 #include "platform/texts/RecordsTexts.h"
 #include "platform/texts/SharedTexts.h"
+#include "support/Layers.h"
 
 namespace halvoran::texts {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/texts/AccountTexts.h"
 #include "platform/texts/ConversationTexts.h"
 #include "platform/texts/TextFormat.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 
 namespace halvoran::texts {

@@ -11,6 +11,7 @@
 #include "core/state/AppAction.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/ui/values/Traits.h"
+#include "support/Layers.h"
 #include "uikit/ThemeStoreFixture.h"
 #include "uikit/theme/HexColor.h"
 #include "uikit/theme/Styles.h"

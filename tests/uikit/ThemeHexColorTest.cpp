@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Layers.h"
 #include "uikit/theme/HexColor.h"
 
 namespace halvoran::uikit {

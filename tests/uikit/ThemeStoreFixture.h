@@ -7,6 +7,7 @@
 #include "core/di/DI.h"
 #include "core/state/MainStore.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing {
 

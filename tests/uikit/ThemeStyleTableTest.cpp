@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/Layers.h"
 #include "uikit/theme/StyleTable.h"
 
 namespace halvoran::uikit {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Layers.h"
 #include "uikit/lists/ListDiff.h"
 #include "uikit/lists/Updateable.h"
 

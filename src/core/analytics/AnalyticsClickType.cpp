@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 constexpr std::array<std::string_view, 22> kTexts = {
@@ -37,4 +37,4 @@ std::string_view analyticsClickText(AnalyticsClickType type) noexcept {
   return index < kTexts.size() ? kTexts[index] : std::string_view{};
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The click texts that the data-sharing settings and the consent form report as the button type.
 // `next` and `proceed` both render as "next".
@@ -33,4 +33,4 @@ enum class AnalyticsClickType {
 
 std::string_view analyticsClickText(AnalyticsClickType type) noexcept;
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -4,7 +4,7 @@
 
 #include "core/analytics/AnalyticsSender.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 std::string_view analyticsPatientType(std::optional<std::int64_t> signedInPatientId,
                                       std::optional<std::int64_t> shownPatientId) {
@@ -43,4 +43,4 @@ void trackInStreamClick(std::optional<std::string> clickType, const InStreamClic
   sendSegmentEvent(inStreamClickPayload(std::move(clickType), context), sender);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

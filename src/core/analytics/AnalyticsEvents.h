@@ -7,7 +7,7 @@
 
 #include "core/analytics/SegmentPayload.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 class AnalyticsSender;
 
@@ -39,4 +39,4 @@ SegmentPayload inStreamClickPayload(std::optional<std::string> clickType,
 void trackInStreamClick(std::optional<std::string> clickType, const InStreamClickContext& context,
                         AnalyticsSender& sender);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

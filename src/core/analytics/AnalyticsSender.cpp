@@ -4,10 +4,10 @@
 
 #include "core/analytics/SegmentPayload.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 void sendSegmentEvent(const SegmentPayload& payload, AnalyticsSender& sender) {
   if (const auto event = payload.asDictionary()) sender.trackSegmentEvent(*event);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

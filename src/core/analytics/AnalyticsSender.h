@@ -4,7 +4,7 @@ namespace boost::json {
 class object;
 }
 
-namespace halvoran {
+namespace halvoran::core {
 
 struct SegmentPayload;
 
@@ -18,4 +18,4 @@ class AnalyticsSender {
 // Sends `payload` when it converts to a JSON object; drops it silently otherwise.
 void sendSegmentEvent(const SegmentPayload& payload, AnalyticsSender& sender);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,7 +2,7 @@
 
 #include <boost/json.hpp>
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 template <class T>
@@ -39,4 +39,4 @@ std::optional<boost::json::object> SegmentPayload::asDictionary() const {
   return object;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -8,7 +8,7 @@ namespace boost::json {
 class object;
 }
 
-namespace halvoran {
+namespace halvoran::core {
 
 // One analytics event: its name and an optional metadata record.
 struct SegmentPayload {
@@ -38,4 +38,4 @@ struct SegmentPayload {
   friend bool operator==(const SegmentPayload&, const SegmentPayload&) = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -11,7 +11,7 @@
 #include "platform/dispatch/Runtime.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 namespace {
 
@@ -68,4 +68,4 @@ DI::DI(const std::vector<Registration>& registrations, Context context)
   }
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

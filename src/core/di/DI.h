@@ -12,7 +12,15 @@
 #include "core/state/SessionTokenProbe.h"
 #include "core/state/ThemeColourCacheHook.h"
 
-namespace halvoran {
+namespace halvoran::platform {
+class DateProvider;
+class Runtime;
+}  // namespace halvoran::platform
+namespace halvoran::net {
+class ApiService;
+}  // namespace halvoran::net
+
+namespace halvoran::core {
 
 class ArchiverStore;
 class DataCache;
@@ -23,13 +31,6 @@ class Store;
 namespace App {
 struct State;
 }
-namespace net {
-class ApiService;
-}  // namespace net
-namespace platform {
-class DateProvider;
-class Runtime;
-}  // namespace platform
 
 // The process-wide service container. On first use it builds every long-lived service in a fixed
 // order and keeps it in its slot; the table never changes afterwards, so look-ups from any thread
@@ -133,4 +134,4 @@ class DI {
   std::array<std::any, kNameCount> dependencies_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

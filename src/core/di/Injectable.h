@@ -1,6 +1,6 @@
 #pragma once
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Marks the types that take their services from the container.
 class Injectable {
@@ -9,4 +9,4 @@ class Injectable {
   ~Injectable() = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -9,15 +9,17 @@
 #include "net/CurlSession.h"
 #include "platform/dispatch/Runtime.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 // The secure store as the request layer reads it.
-class SecStoreCredentials final : public CredentialSource {
+class SecStoreCredentials final : public net::CredentialSource {
  public:
   explicit SecStoreCredentials(std::shared_ptr<SecStore> store) : store_(std::move(store)) {}
-  std::shared_ptr<const HalvoranJWT> jwt() const override { return store_->jwt(); }
-  std::shared_ptr<const SDKCredential> credential() const override { return store_->credential(); }
+  std::shared_ptr<const net::HalvoranJWT> jwt() const override { return store_->jwt(); }
+  std::shared_ptr<const net::SDKCredential> credential() const override {
+    return store_->credential();
+  }
 
  private:
   std::shared_ptr<SecStore> store_;
@@ -41,8 +43,8 @@ void setResourceDirectory(std::filesystem::path directory) {
   folder.directory = std::move(directory);
 }
 
-RequestEnvironment liveRequestEnvironment(const DI& container) {
-  RequestEnvironment environment;
+net::RequestEnvironment liveRequestEnvironment(const DI& container) {
+  net::RequestEnvironment environment;
   if (const auto& store = container.resolve(DI::Name::secStore)) {
     environment.secStore = std::make_shared<SecStoreCredentials>(store);
   }
@@ -75,4 +77,4 @@ std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) 
       std::move(session), context.runtime->scheduler(), context.runtime->globalQueue()));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

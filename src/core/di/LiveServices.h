@@ -7,12 +7,12 @@
 #include "net/ApiService.h"
 #include "net/RequestEnvironment.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // What every request reads when it is made, taken from the container: the secure store, the
 // clock, the User-Agent prefix of the main store's configuration and the device facts. A request
 // made before a token is held fails with the request error when it is built.
-RequestEnvironment liveRequestEnvironment(const DI& container);
+net::RequestEnvironment liveRequestEnvironment(const DI& container);
 
 // The REST client of the container: the pinned HTTPS session (its pinned certificates from the
 // library's resource folder, recovery certificates kept in the Library directory), the gateway on
@@ -23,4 +23,4 @@ std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context);
 // the container is first used.
 void setResourceDirectory(std::filesystem::path directory);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -4,7 +4,7 @@
 
 #include "platform/dispatch/Runtime.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 std::atomic<bool>& flag() {
@@ -34,4 +34,4 @@ platform::Cancellable afterOnMain(const platform::Runtime& runtime, platform::Du
   return {};
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

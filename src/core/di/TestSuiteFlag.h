@@ -6,11 +6,11 @@
 #include "platform/dispatch/Scheduler.h"
 #include "platform/publisher/Cancellable.h"
 
-namespace halvoran {
-
-namespace platform {
+namespace halvoran::platform {
 class Runtime;
-}
+}  // namespace halvoran::platform
+
+namespace halvoran::core {
 
 // Set by a host's test suite: screens then skip their animations and keyboard handling, and work
 // they would schedule on the main queue after a delay runs at once. Off unless set.
@@ -22,4 +22,4 @@ void setRunningTestSuite(bool running) noexcept;
 platform::Cancellable afterOnMain(const platform::Runtime& runtime, platform::Duration delay,
                                   platform::Task task);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

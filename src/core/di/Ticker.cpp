@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/Runtime.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 Ticker::Ticker(std::chrono::milliseconds interval, platform::QueuePtr queue,
                platform::SchedulerPtr scheduler)
@@ -35,4 +35,4 @@ bool Ticker::isRunning() const {
   return ticker_.isActive();
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

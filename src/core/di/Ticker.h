@@ -8,11 +8,11 @@
 #include "platform/dispatch/Scheduler.h"
 #include "platform/publisher/Cancellable.h"
 
-namespace halvoran {
-
-namespace platform {
+namespace halvoran::platform {
 class Runtime;
-}
+}  // namespace halvoran::platform
+
+namespace halvoran::core {
 
 // A repeating timer on the scheduler: the first tick 3.0 s after `start`, then one every
 // `interval`, delivered on `queue`. Starting again restarts it, so only one timer ever runs.
@@ -39,4 +39,4 @@ class Ticker {
   platform::Cancellable ticker_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -9,18 +9,18 @@
 #include "core/state/MainStore.h"
 #include "model/Encounter.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
-using EncounterResponse = net::NetworkResponse<Encounter>;
+using EncounterResponse = net::NetworkResponse<model::Encounter>;
 
-void requestEncounter(const DI& container, HTTPMethod method, const std::string& id,
-                      Parameters params, std::function<void(EncounterResponse)> then) {
-  auto request =
-      std::make_shared<HalvoranApiRequest>(method, Endpoint::encounter(id), std::move(params),
-                                           std::nullopt, liveRequestEnvironment(container));
+void requestEncounter(const DI& container, net::HTTPMethod method, const std::string& id,
+                      net::Parameters params, std::function<void(EncounterResponse)> then) {
+  auto request = std::make_shared<net::HalvoranApiRequest>(method, net::Endpoint::encounter(id),
+                                                           std::move(params), std::nullopt,
+                                                           liveRequestEnvironment(container));
   container.resolve(DI::Name::apiService)
-      ->request<Encounter>(std::move(request), false, std::move(then));
+      ->request<model::Encounter>(std::move(request), false, std::move(then));
 }
 
 void finish(const std::function<void()>& done) {
@@ -39,11 +39,11 @@ std::string streamIdOfChannel(std::string channel) {
 
 void fetchEncounterEffect(const DI& container, const std::string& id, std::function<void()> done) {
   auto store = container.resolve(DI::Name::mainStore);
-  requestEncounter(container, HTTPMethod::get, id, nullptr,
+  requestEncounter(container, net::HTTPMethod::get, id, nullptr,
                    [store, done = std::move(done)](EncounterResponse response) {
-                     if (auto* encounter = std::get_if<Encounter>(&response)) {
+                     if (auto* encounter = std::get_if<model::Encounter>(&response)) {
                        store->dispatch(Encounters::Action::encounterCreated(
-                           std::make_shared<const Encounter>(std::move(*encounter))));
+                           std::make_shared<const model::Encounter>(std::move(*encounter))));
                        store->dispatch(App::Action::updateStreamViewModels());
                      }
                      finish(done);
@@ -53,10 +53,10 @@ void fetchEncounterEffect(const DI& container, const std::string& id, std::funct
 void fetchEncounterForChannelEffect(const DI& container, const std::string& id,
                                     const std::string& channel, std::function<void()> done) {
   auto store = container.resolve(DI::Name::mainStore);
-  requestEncounter(container, HTTPMethod::get, id, nullptr,
+  requestEncounter(container, net::HTTPMethod::get, id, nullptr,
                    [store, id, streamId = streamIdOfChannel(channel),
                     done = std::move(done)](const EncounterResponse& response) {
-                     if (std::holds_alternative<Encounter>(response)) {
+                     if (std::holds_alternative<model::Encounter>(response)) {
                        store->dispatch(Encounters::Action::encounterDeleted(id, streamId));
                        store->dispatch(App::Action::updateStreamViewModels());
                      }
@@ -67,8 +67,8 @@ void fetchEncounterForChannelEffect(const DI& container, const std::string& id,
 void cancelEncounterEffect(const DI& container, const std::string& id, std::function<void()> done) {
   auto params =
       std::make_shared<const boost::json::object>(boost::json::object{{"state", "canceled"}});
-  requestEncounter(container, HTTPMethod::put, id, std::move(params),
+  requestEncounter(container, net::HTTPMethod::put, id, std::move(params),
                    [done = std::move(done)](const EncounterResponse&) { finish(done); });
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

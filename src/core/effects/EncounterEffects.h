@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace halvoran {
+namespace halvoran::core {
 
 class DI;
 
@@ -26,4 +26,4 @@ void cancelEncounterEffect(const DI& container, const std::string& id,
 // The stream id of a real-time channel name: every "halvoran:pubsub:stream:" removed.
 std::string streamIdOfChannel(std::string channel);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,7 +2,7 @@
 
 #include "core/storage/LibraryDirectory.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 std::shared_ptr<ImageCache> makeCache(const std::filesystem::path& root, const std::string& name) {
@@ -21,4 +21,4 @@ std::shared_ptr<HalvoranImageCache> HalvoranImageCache::makeDefault() {
                                               makeCache(root, "non-phi-cache"));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -4,7 +4,7 @@
 
 #include "core/images/ImageCache.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The two image caches of the library: `cache`, the shared one that is emptied (memory and disk)
 // whenever the session closes its socket, and `nonPHICache` ("non-phi-cache"), which is kept.
@@ -22,4 +22,4 @@ class HalvoranImageCache {
   const std::shared_ptr<ImageCache> nonPHICache_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

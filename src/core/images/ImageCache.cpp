@@ -6,7 +6,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 std::string sha256Hex(const std::string& text) {
@@ -67,4 +67,4 @@ void ImageCache::clearDisk() {
   std::filesystem::remove_all(directory_, ignored);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Downloaded images by key (their URL text), in memory and on disk. Disk files are named by the
 // SHA-256 of the key, so no key can reach outside the cache's directory, and are owner-only.
@@ -39,4 +39,4 @@ class ImageCache {
   std::unordered_map<std::string, Image> memory_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,9 +2,9 @@
 
 #include "model/MembershipStream.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
-std::shared_ptr<const MembershipStream> ActiveStreamReducer::stream(
+std::shared_ptr<const model::MembershipStream> ActiveStreamReducer::stream(
     const std::optional<std::string>& withId, const Models& in) {
   if (!withId) return nullptr;
   for (const auto& entry : in.streamViewModels.value()) {
@@ -15,4 +15,4 @@ std::shared_ptr<const MembershipStream> ActiveStreamReducer::stream(
   return nullptr;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 
 // Whether the patient is signed in.
 enum class Access { authenticated, loggedOut, unauthenticated };
@@ -19,4 +19,4 @@ constexpr std::string_view name(Access access) noexcept {
   return {};
 }
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

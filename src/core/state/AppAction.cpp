@@ -6,7 +6,7 @@
 #include "model/Customer.h"
 #include "model/Patient.h"
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 namespace {
 
 using A = Action;
@@ -21,7 +21,7 @@ bool sameId(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b
   if (!a || !b) return !a && !b;
   return a->id == b->id;
 }
-bool sameError(const CError& a, const CError& b) {
+bool sameError(const net::CError& a, const net::CError& b) {
   return a.title == b.title && a.message == b.message;
 }
 
@@ -183,4 +183,4 @@ std::string Action::description() const {
   return "App.Action." + std::visit(Describe{}, value_);
 }
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

@@ -11,12 +11,17 @@
 #include "core/state/NotificationCounts.h"
 #include "net/CError.h"
 
-namespace halvoran {
-
-class HalvoranConfig;
+namespace halvoran::model {
 struct Patient;
 struct Dependent;
 struct Customer;
+}  // namespace halvoran::model
+
+namespace halvoran {
+class HalvoranConfig;
+}  // namespace halvoran
+
+namespace halvoran::core {
 
 namespace App {
 
@@ -25,22 +30,22 @@ namespace App {
 class Action {
  public:
   // The signed-in user is always a patient.
-  using UserPtr = std::shared_ptr<const Patient>;
-  using DependentPtr = std::shared_ptr<const Dependent>;
-  using CustomerPtr = std::shared_ptr<const Customer>;
+  using UserPtr = std::shared_ptr<const model::Patient>;
+  using DependentPtr = std::shared_ptr<const model::Dependent>;
+  using CustomerPtr = std::shared_ptr<const model::Customer>;
   using ConfigPtr = std::shared_ptr<const HalvoranConfig>;
 
   struct AccessGranted {
     UserPtr user;
   };  // null: the profile answer held no user
   struct AccessDenied {
-    CError error;
+    net::CError error;
   };
   struct DeviceTokenStateChanged {
     DeviceTokenRegistration registration;
   };
   struct Error {
-    CError error;
+    net::CError error;
   };
   struct ReachabilityChanged {
     std::optional<bool> reachable;
@@ -106,11 +111,11 @@ class Action {
                    WebSocketUpdateLastReceivedTimestamp>;
 
   static Action accessGranted(UserPtr user) { return Action(AccessGranted{std::move(user)}); }
-  static Action accessDenied(CError error) { return Action(AccessDenied{std::move(error)}); }
+  static Action accessDenied(net::CError error) { return Action(AccessDenied{std::move(error)}); }
   static Action deviceTokenStateChanged(DeviceTokenRegistration r) {
     return Action(DeviceTokenStateChanged{std::move(r)});
   }
-  static Action error(CError error) { return Action(Error{std::move(error)}); }
+  static Action error(net::CError error) { return Action(Error{std::move(error)}); }
   static Action reachabilityChanged(std::optional<bool> reachable) {
     return Action(ReachabilityChanged{reachable});
   }
@@ -180,4 +185,4 @@ class Action {
 };
 
 }  // namespace App
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 
 // Whether the host application is in the foreground.
 enum class AppActiveState { active, inactive };
@@ -11,4 +11,4 @@ constexpr std::string_view name(AppActiveState state) noexcept {
   return state == AppActiveState::active ? "active" : "inactive";
 }
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 
 // The push device token that is to be registered with the service, or none.
 //
@@ -39,4 +39,4 @@ class DeviceTokenRegistration {
   std::vector<std::uint8_t> token_;
 };
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

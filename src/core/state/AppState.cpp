@@ -4,7 +4,7 @@
 #include "model/Patient.h"
 #include "model/VideoSession.h"
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 namespace {
 
 // Whether a session token is held and until when; the token itself never appears.
@@ -57,4 +57,4 @@ std::string State::debugDescription(std::optional<platform::Date> heldTokenExpir
          line(fieldName<&State::config>(), configText(config));
 }
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

@@ -23,22 +23,24 @@
 #include "net/CError.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
-
+namespace halvoran::model {
 struct Customer;
 struct Dependent;
 struct Patient;
 struct VideoSession;
+}  // namespace halvoran::model
+
+namespace halvoran::core {
 
 namespace App {
 
 // The one application state. Copied at every reducer step, so every record and collection in it is
 // shared and immutable: a copy shares all that a reducer does not replace.
 struct State {
-  using UserPtr = std::shared_ptr<const Patient>;  // the signed-in user is always a patient
-  using DependentPtr = std::shared_ptr<const Dependent>;
-  using CustomerPtr = std::shared_ptr<const Customer>;
-  using SessionPtr = std::shared_ptr<const VideoSession>;
+  using UserPtr = std::shared_ptr<const model::Patient>;  // the signed-in user is always a patient
+  using DependentPtr = std::shared_ptr<const model::Dependent>;
+  using CustomerPtr = std::shared_ptr<const model::Customer>;
+  using SessionPtr = std::shared_ptr<const model::VideoSession>;
   using ConfigPtr = std::shared_ptr<const HalvoranConfig>;
   using StreamIds = std::set<std::string>;
   using PendingNotification = Version<std::optional<PendingRemoteNotification>>;
@@ -52,7 +54,7 @@ struct State {
   std::shared_ptr<const StreamIds> cachedEventStreams = std::make_shared<const StreamIds>();
   Version<UserPtr> currentUser{nullptr};
   Version<DependentPtr> currentDependent{nullptr};
-  std::optional<Version<CError>> error;
+  std::optional<Version<net::CError>> error;
   Version<UnauthenticatedState> unauthenticatedState{
       UnauthenticatedState::logIn(UnauthenticatedState::Status::none())};
   Version<std::optional<bool>> reachable{std::nullopt};
@@ -119,4 +121,4 @@ struct State {
 };
 
 }  // namespace App
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -1,6 +1,6 @@
 #include "core/state/AppUnauthenticatedState.h"
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 namespace {
 
 std::string statusText(const UnauthenticatedState::Status& status) {
@@ -17,4 +17,4 @@ std::string UnauthenticatedState::description() const {
   return logIn_ ? "logIn(" + statusText(*logIn_) + ")" : "loggedOut";
 }
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

@@ -6,7 +6,7 @@
 
 #include "net/CError.h"
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 
 // What the signed-out screens show: the log-in with how the last attempt went, or the logged-out
 // notice.
@@ -15,14 +15,14 @@ class UnauthenticatedState {
   class Status {
    public:
     struct Failed {
-      CError error;
+      net::CError error;
     };
     struct None {};
     struct Succeeded {};
     struct UnrecoverablyFailed {};
     using Case = std::variant<Failed, None, Succeeded, UnrecoverablyFailed>;
 
-    static Status failed(CError error) { return Status(Failed{std::move(error)}); }
+    static Status failed(net::CError error) { return Status(Failed{std::move(error)}); }
     static Status none() { return Status(None{}); }
     static Status succeeded() { return Status(Succeeded{}); }
     static Status unrecoverablyFailed() { return Status(UnrecoverablyFailed{}); }
@@ -33,7 +33,7 @@ class UnauthenticatedState {
       return std::holds_alternative<C>(value_);
     }
     // The error of a `failed` status.
-    const CError* failure() const noexcept {
+    const net::CError* failure() const noexcept {
       const auto* f = std::get_if<Failed>(&value_);
       return f ? &f->error : nullptr;
     }
@@ -59,4 +59,4 @@ class UnauthenticatedState {
   std::optional<Status> logIn_;
 };
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

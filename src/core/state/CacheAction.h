@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace halvoran::Cache {
+namespace halvoran::core::Cache {
 
 // The stream whose events have just been loaded.
 struct Action {
@@ -17,4 +17,4 @@ struct Action {
   std::string description() const { return "Cache.Action.cacheStream(\"" + value.id + "\")"; }
 };
 
-}  // namespace halvoran::Cache
+}  // namespace halvoran::core::Cache

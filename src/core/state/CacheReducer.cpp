@@ -4,7 +4,7 @@
 #include "core/state/CacheAction.h"
 #include "core/store/Cases.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 namespace {
 
@@ -42,7 +42,7 @@ App::State rememberLoadedStream(const Cache::Action& cache, App::State state) {
 
 }  // namespace
 
-App::State CacheReducer::handle(const halvoran::Action& action, App::State state) const {
+App::State CacheReducer::handle(const halvoran::core::Action& action, App::State state) const {
   if (const auto* app = action.as<A>()) return forgetLoadedStreams(*app, std::move(state));
   if (const auto* cache = action.as<Cache::Action>()) {
     return rememberLoadedStream(*cache, std::move(state));
@@ -50,4 +50,4 @@ App::State CacheReducer::handle(const halvoran::Action& action, App::State state
   return state;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -4,7 +4,7 @@
 
 #include "core/state/Fields.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Encounter counts of the signed-in patient.
 struct Counts {
@@ -32,4 +32,4 @@ struct Counts {
   }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace halvoran::state_text {
+namespace halvoran::core::state_text {
 
 std::string dateText(platform::Date date) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(date);
@@ -19,4 +19,4 @@ std::string dateText(platform::Date date) {
   return text;
 }
 
-}  // namespace halvoran::state_text
+}  // namespace halvoran::core::state_text

@@ -3,7 +3,7 @@
 #include "core/store/CaseEquality.h"
 #include "model/Encounter.h"
 
-namespace halvoran::Encounters {
+namespace halvoran::core::Encounters {
 namespace {
 
 bool sameUuid(const Action::EncounterPtr& a, const Action::EncounterPtr& b) {
@@ -50,4 +50,4 @@ std::string Action::description() const {
   return "Encounters.Action." + std::visit(Describe{}, value_);
 }
 
-}  // namespace halvoran::Encounters
+}  // namespace halvoran::core::Encounters

@@ -6,16 +6,18 @@
 #include <variant>
 #include <vector>
 
-namespace halvoran {
-
+namespace halvoran::model {
 struct Encounter;
+}  // namespace halvoran::model
+
+namespace halvoran::core {
 
 namespace Encounters {
 
 // The encounter actions that the conversation reducers handle.
 class Action {
  public:
-  using EncounterPtr = std::shared_ptr<const Encounter>;
+  using EncounterPtr = std::shared_ptr<const model::Encounter>;
   using EncounterList = std::vector<EncounterPtr>;
 
   struct SyncEncounters {
@@ -58,4 +60,4 @@ class Action {
 };
 
 }  // namespace Encounters
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -6,7 +6,7 @@
 #include "model/MembershipStream.h"
 #include "model/StreamEvent.h"
 
-namespace halvoran::EventStream {
+namespace halvoran::core::EventStream {
 namespace {
 
 std::vector<std::int64_t> sortedIds(const Action::EventList& events) {
@@ -109,4 +109,4 @@ std::string Action::description() const {
   return "EventStream.Action." + std::visit(Describe{}, value_);
 }
 
-}  // namespace halvoran::EventStream
+}  // namespace halvoran::core::EventStream

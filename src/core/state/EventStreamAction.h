@@ -9,19 +9,21 @@
 
 #include "core/state/StreamViewStateUpdate.h"
 
-namespace halvoran {
-
+namespace halvoran::model {
 struct StreamEvent;
 struct MembershipStream;
+}  // namespace halvoran::model
+
+namespace halvoran::core {
 
 namespace EventStream {
 
 // The conversation's actions.
 class Action {
  public:
-  using EventPtr = std::shared_ptr<const StreamEvent>;
+  using EventPtr = std::shared_ptr<const model::StreamEvent>;
   using EventList = std::vector<EventPtr>;
-  using StreamPtr = std::shared_ptr<const MembershipStream>;
+  using StreamPtr = std::shared_ptr<const model::MembershipStream>;
 
   struct ServerLoadedEvents {
     std::shared_ptr<const EventList> events;
@@ -105,4 +107,4 @@ class Action {
 };
 
 }  // namespace EventStream
-}  // namespace halvoran
+}  // namespace halvoran::core

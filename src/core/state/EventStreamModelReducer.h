@@ -7,13 +7,15 @@
 #include "core/state/AppState.h"
 #include "core/store/Reducer.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Keeps `models.streamEvents`. Holds its place in the main store's chain; until the conversation's
 // rules are built it passes every action through unchanged.
 class EventStreamModelReducer : public Reducer<App::State> {
  public:
-  App::State handle(const halvoran::Action&, App::State state) const override { return state; }
+  App::State handle(const halvoran::core::Action&, App::State state) const override {
+    return state;
+  }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

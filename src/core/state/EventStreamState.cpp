@@ -4,7 +4,7 @@
 #include "model/MembershipStream.h"
 #include "model/StreamEvent.h"
 
-namespace halvoran::EventStream {
+namespace halvoran::core::EventStream {
 namespace {
 
 std::string setText(const std::set<std::string>& names) {
@@ -48,4 +48,4 @@ std::string State::debugDescription() const {
          line(fieldName<&State::activeParticipants>(), setText(activeParticipants.value()));
 }
 
-}  // namespace halvoran::EventStream
+}  // namespace halvoran::core::EventStream

@@ -9,18 +9,20 @@
 #include "core/versions/Version.h"
 #include "model/Encounter.h"
 
-namespace halvoran {
-
+namespace halvoran::model {
 struct StreamEvent;
 struct MembershipStream;
+}  // namespace halvoran::model
+
+namespace halvoran::core {
 
 namespace EventStream {
 
 // The open conversation: its stream, its events (newest first), who is typing and how a transfer
 // of its encounter goes.
 struct State {
-  using StreamPtr = std::shared_ptr<const MembershipStream>;
-  using EventList = std::vector<std::shared_ptr<const StreamEvent>>;
+  using StreamPtr = std::shared_ptr<const model::MembershipStream>;
+  using EventList = std::vector<std::shared_ptr<const model::StreamEvent>>;
 
   // The page size of requests for older events.
   static constexpr int limit = 50;
@@ -32,7 +34,7 @@ struct State {
   bool allLoaded = false;
   Version<EventList> events{EventList{}};
   Version<std::set<std::string>> activeParticipants{std::set<std::string>{}};
-  Version<Encounter::Transferred> encounterTransfer{Encounter::Transferred{}};
+  Version<model::Encounter::Transferred> encounterTransfer{model::Encounter::Transferred{}};
 
   // Every field, in declaration order.
   static constexpr auto fields() {
@@ -50,4 +52,4 @@ struct State {
 };
 
 }  // namespace EventStream
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -6,10 +6,10 @@
 #include "core/state/RedDotsReducer.h"
 #include "model/Patient.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
-bool rebuilds(const halvoran::Action& action) {
+bool rebuilds(const halvoran::core::Action& action) {
   const auto* app = action.as<App::Action>();
   return app && familyInputChangedBy(*app) == FamilyInput::familyOrCards;
 }
@@ -21,7 +21,8 @@ bool dotOf(const std::map<std::int64_t, bool>& dots, std::int64_t id) {
 
 }  // namespace
 
-App::State FamilyPatientReducer::handle(const halvoran::Action& action, App::State state) const {
+App::State FamilyPatientReducer::handle(const halvoran::core::Action& action,
+                                        App::State state) const {
   return rebuilds(action) ? updateFamilyPatients(std::move(state)) : state;
 }
 
@@ -30,15 +31,16 @@ App::State FamilyPatientReducer::updateFamilyPatients(App::State state) const {
   if (!activeId) return state;
   const auto& patient = state.currentUser.value();
   const auto& dots = state.models.redDots.value().dependentRedDots;
-  std::vector<FamilyPatient> rows;
+  std::vector<model::FamilyPatient> rows;
   rows.reserve(patient->dependents.size() + 1);
-  rows.push_back(FamilyPatient::from(patient, dotOf(dots, patient->id)));
+  rows.push_back(model::FamilyPatient::from(patient, dotOf(dots, patient->id)));
   for (const auto& dependent : patient->dependents) {
-    if (dependent) rows.push_back(FamilyPatient::from(dependent, dotOf(dots, dependent->id)));
+    if (dependent)
+      rows.push_back(model::FamilyPatient::from(dependent, dotOf(dots, dependent->id)));
   }
-  std::erase_if(rows, [&](const FamilyPatient& row) { return row.id == *activeId; });
+  std::erase_if(rows, [&](const model::FamilyPatient& row) { return row.id == *activeId; });
   state.models.familyPatients = Version(std::move(rows));
   return state;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <type_traits>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // A record's field table: a static constexpr `fields()` beside the record's members returns a
 // tuple of `field(name, &Record::member)`, every field in declaration order. Whatever must follow
@@ -52,4 +52,4 @@ constexpr std::string_view fieldName() {
   return name;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

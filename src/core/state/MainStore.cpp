@@ -11,7 +11,7 @@
 #include "core/state/VideoReducer.h"
 #include "logging/Logger.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 // The theme computes its colours from the configuration and keeps them: a new configuration
@@ -23,7 +23,7 @@ class ThemeColourCacheReset final : public Reaction<App::State> {
                         std::shared_ptr<const ThemeColourCacheHook> hook)
       : mainQueue_(std::move(mainQueue)), hook_(std::move(hook)) {}
 
-  void react(const halvoran::Action&, const App::State& old, const App::State& now) override {
+  void react(const halvoran::core::Action&, const App::State& old, const App::State& now) override {
     if (old.config == now.config) return;
     mainQueue_->async([hook = hook_] { hook->emptyCache(); });
   }
@@ -61,9 +61,10 @@ MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, MainS
   auto store = std::make_shared<AppStore>(
       makeMainReducers(clock), App::State::initial(*clock), "halvoran.state.sync",
       std::vector<MiddlewarePtr>{}, isLogging, runtime, std::move(reactions), std::move(describe));
-  auto follower = store->publisher().sink(
-      [](const AppStore::StatePtr& state) { Logger::setLevel(state->config.value()->logLevel()); });
+  auto follower = store->publisher().sink([](const AppStore::StatePtr& state) {
+    logging::Logger::setLevel(state->config.value()->logLevel());
+  });
   return MainStore{std::move(store), std::move(follower)};
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -9,7 +9,7 @@
 #include "platform/dispatch/Runtime.h"
 #include "platform/publisher/Cancellable.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 using AppStore = Store<App::State>;
 
@@ -42,4 +42,4 @@ std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
 MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime,
                         MainStoreLinks links = {}, bool isLogging = false);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

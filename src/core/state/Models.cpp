@@ -5,7 +5,7 @@
 #include "core/state/OptionalText.h"
 #include "model/Encounter.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // g++ 12 reports moving a disengaged optional into a new version as a read of uninitialised
 // memory (a known false positive of its middle end); the members are all initialised.
@@ -31,4 +31,4 @@ std::string Models::debugDescription() const {
                   std::to_string(std::hash<std::string>{}(encounters.uuid())));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -15,24 +15,26 @@
 #include "model/Patient.h"
 #include "model/StreamEventLookup.h"
 
-namespace halvoran {
-
+namespace halvoran::model {
 struct Encounter;
+}  // namespace halvoran::model
+
+namespace halvoran::core {
 
 // Lists that several screens share, each kept by one reducer.
 struct Models {
   // Home-screen cards by patient id: the signed-in patient's and each dependent's.
   using StreamViewModels = std::map<std::int64_t, std::vector<StreamViewModel>>;
-  using EncounterList = std::vector<std::shared_ptr<const Encounter>>;
+  using EncounterList = std::vector<std::shared_ptr<const model::Encounter>>;
 
   Models();
 
-  Version<StreamEventLookup> streamEvents{StreamEventLookup{}};
+  Version<model::StreamEventLookup> streamEvents{model::StreamEventLookup{}};
   Version<StreamViewModels> streamViewModels{StreamViewModels{}};
   Version<std::optional<EncounterList>> encounters{std::nullopt};
   Version<std::optional<VideoNowData>> videoNowSession{std::nullopt};
   Version<RedDots> redDots{RedDots{}};
-  Version<std::vector<FamilyPatient>> familyPatients{std::vector<FamilyPatient>{}};
+  Version<std::vector<model::FamilyPatient>> familyPatients{std::vector<model::FamilyPatient>{}};
 
   // Every field, in declaration order.
   static constexpr auto fields() {
@@ -49,4 +51,4 @@ struct Models {
   std::string debugDescription() const;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace halvoran::App {
+namespace halvoran::core::App {
 
 // What the open conversation's navigation bar shows, as values. The state is read from every
 // thread, so it holds no user-interface object: the screen that shows the bar keeps its own
@@ -13,4 +13,4 @@ struct NavItem {
   friend bool operator==(const NavItem&, const NavItem&) = default;
 };
 
-}  // namespace halvoran::App
+}  // namespace halvoran::core::App

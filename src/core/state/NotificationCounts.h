@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Unread in-app notification counts by patient id written in decimal.
 using NotificationCounts = std::map<std::string, int>;
 using SharedNotificationCounts = std::shared_ptr<const NotificationCounts>;
 
-}  // namespace halvoran
+}  // namespace halvoran::core

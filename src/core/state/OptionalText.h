@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Describe.h"
 
-namespace halvoran::state_text {
+namespace halvoran::core::state_text {
 
 // How debug texts render an optional: "Optional(<value>)" when present, "nil" when absent, with
 // texts in double quotes, as the platform prints them.
@@ -19,4 +19,4 @@ std::string optionalText(const std::optional<T>& value) {
   }
 }
 
-}  // namespace halvoran::state_text
+}  // namespace halvoran::core::state_text

@@ -4,7 +4,7 @@
 
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // A tapped push notification that waits in the state until its stream can be opened.
 struct PendingRemoteNotification {
@@ -15,4 +15,4 @@ struct PendingRemoteNotification {
                          const PendingRemoteNotification&) = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The unread-activity markers of the family picker, the global marker and each family member.
 struct RedDots {
@@ -14,4 +14,4 @@ struct RedDots {
   friend bool operator==(const RedDots&, const RedDots&) = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

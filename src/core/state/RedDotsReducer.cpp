@@ -8,7 +8,7 @@
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 using A = App::Action;
@@ -24,7 +24,7 @@ bool recomputes(const E& action) {
       action.value());
 }
 
-bool recomputes(const halvoran::Action& action) {
+bool recomputes(const halvoran::core::Action& action) {
   if (const auto* stream = action.as<E>()) return recomputes(*stream);
   const auto* app = action.as<A>();
   return app && familyInputChangedBy(*app) != FamilyInput::none;
@@ -111,7 +111,7 @@ std::optional<std::int64_t> activePatientId(const App::State& state) {
   return dependent ? dependent->id : patient->id;
 }
 
-App::State RedDotsReducer::handle(const halvoran::Action& action, App::State state) const {
+App::State RedDotsReducer::handle(const halvoran::core::Action& action, App::State state) const {
   return recomputes(action) ? updateRedDots(std::move(state)) : state;
 }
 
@@ -131,4 +131,4 @@ App::State RedDotsReducer::updateRedDots(App::State state) const {
   return state;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -8,13 +8,13 @@
 #include "core/state/AppState.h"
 #include "core/store/Reducer.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Recomputes the unread-activity markers after the actions that can change them: the user, the
 // chosen family member, a dependent, the notification counts, the cards or a card's view state.
 class RedDotsReducer : public Reducer<App::State> {
  public:
-  App::State handle(const halvoran::Action& action, App::State state) const override;
+  App::State handle(const halvoran::core::Action& action, App::State state) const override;
   virtual App::State updateRedDots(App::State state) const;
 };
 
@@ -32,4 +32,4 @@ std::int64_t patientIdOfCountKey(std::string_view key);
 // patient is signed in.
 std::optional<std::int64_t> activePatientId(const App::State& state);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

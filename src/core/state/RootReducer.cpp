@@ -6,24 +6,24 @@
 #include "model/Patient.h"
 #include "platform/texts/SharedTexts.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 using A = App::Action;
 
-CError profileNotLoaded() {
-  return CError{
+net::CError profileNotLoaded() {
+  return net::CError{
       texts::localized(texts::SharedStrings::couldNotLoadProfileTitle,
                        "Could not load your profile"),
-      HTTPStatus::unknown,
+      net::HTTPStatus::unknown,
       texts::localized(texts::SharedStrings::pleaseTryAgainLaterTitle, "Please try again later."),
       std::nullopt};
 }
 
 // The patient's dependents with every entry of `changed`'s id replaced by it, in their order.
-std::vector<std::shared_ptr<const Dependent>> replacing(
-    const std::vector<std::shared_ptr<const Dependent>>& dependents,
-    const std::shared_ptr<const Dependent>& changed) {
+std::vector<std::shared_ptr<const model::Dependent>> replacing(
+    const std::vector<std::shared_ptr<const model::Dependent>>& dependents,
+    const std::shared_ptr<const model::Dependent>& changed) {
   auto list = dependents;
   for (auto& entry : list) {
     if (entry && entry->id == changed->id) entry = changed;
@@ -45,7 +45,7 @@ App::State updateDependent(const A::DependentPtr& dependent, App::State state) {
   const auto& current = state.currentDependent.value();
   if (current && current->id == dependent->id) state.currentDependent = Version(dependent);
   // The patient record is shared with earlier states and their readers: change a copy.
-  auto changed = std::make_shared<Patient>(*patient);
+  auto changed = std::make_shared<model::Patient>(*patient);
   changed->dependents = replacing(patient->dependents, dependent);
   state.currentUser = Version<A::UserPtr>(std::move(changed));
   return state;
@@ -150,7 +150,7 @@ auto webSocketCases(const platform::DateProvider& clock, App::State& state) {
 RootReducer::RootReducer(std::shared_ptr<const platform::DateProvider> clock)
     : clock_(std::move(clock)) {}
 
-App::State RootReducer::handle(const halvoran::Action& action, App::State state) const {
+App::State RootReducer::handle(const halvoran::core::Action& action, App::State state) const {
   const auto* app = action.as<A>();
   return app ? apply(*app, std::move(state)) : state;
 }
@@ -175,4 +175,4 @@ App::State RootReducer::apply(const A& action, App::State state) const {
   return state;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

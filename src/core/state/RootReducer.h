@@ -7,7 +7,7 @@
 #include "core/store/Reducer.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The first reducer of the main store: turns each application action into a new state. Actions
 // of other kinds pass through unchanged. Runs on the store's queue only.
@@ -15,7 +15,7 @@ class RootReducer : public Reducer<App::State> {
  public:
   explicit RootReducer(std::shared_ptr<const platform::DateProvider> clock);
 
-  App::State handle(const halvoran::Action& action, App::State state) const override;
+  App::State handle(const halvoran::core::Action& action, App::State state) const override;
   virtual App::State handleAccessGranted(const App::Action::UserPtr& user, App::State state) const;
 
  private:
@@ -24,4 +24,4 @@ class RootReducer : public Reducer<App::State> {
   std::shared_ptr<const platform::DateProvider> clock_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

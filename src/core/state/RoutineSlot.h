@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // A routine that one party installs and others run, from any thread. Installing swaps it under a
 // short lock; running takes a reference to it under that lock and calls it outside.
@@ -37,4 +37,4 @@ class RoutineSlot {
   std::shared_ptr<const Routine> routine_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

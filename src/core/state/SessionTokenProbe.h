@@ -5,7 +5,7 @@
 #include "core/state/RoutineSlot.h"
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Tells the main store's debug texts whether a session token is held, and until when it is valid,
 // without a text ever seeing the token. The container holds the library's one probe, and the
@@ -23,4 +23,4 @@ class SessionTokenProbe {
   RoutineSlot<std::optional<platform::Date>> probe_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -3,7 +3,7 @@
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 bool StreamViewModel::showRedDot() const {
   const auto& encounter = stream ? stream->activeEncounter : nullptr;
@@ -13,4 +13,4 @@ bool StreamViewModel::showRedDot() const {
   return unseen && !onScreenAtEnd;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

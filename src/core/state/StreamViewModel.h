@@ -4,21 +4,23 @@
 #include <optional>
 #include <string>
 
-namespace halvoran {
-
+namespace halvoran::model {
 struct MembershipStream;
 struct Provider;
+}  // namespace halvoran::model
+
+namespace halvoran::core {
 
 // The home-screen card of one membership stream, with the four flags that tell how the patient
 // has seen the stream. Cards are told apart by the stream id alone.
 struct StreamViewModel {
   std::string id;
-  std::shared_ptr<const MembershipStream> stream;
+  std::shared_ptr<const model::MembershipStream> stream;
   std::string header;
   std::string details;
   bool typing = false;
   std::optional<std::string> timeSince;
-  std::shared_ptr<const Provider> user;
+  std::shared_ptr<const model::Provider> user;
   std::string imageUrl;
   bool isAssigned = false;
   bool hasBeenViewedThisSession = false;
@@ -35,4 +37,4 @@ struct StreamViewModel {
   }
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace halvoran::EventStream {
+namespace halvoran::core::EventStream {
 
 // One change of how the patient sees a stream: which flag, and its new value.
 class StreamViewStateUpdate {
@@ -33,4 +33,4 @@ inline std::string StreamViewStateUpdate::description() const {
   return std::string(kNames[static_cast<int>(kind_)]) + (value_ ? "(true)" : "(false)");
 }
 
-}  // namespace halvoran::EventStream
+}  // namespace halvoran::core::EventStream

@@ -4,7 +4,7 @@
 
 #include "core/state/RoutineSlot.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The theme keeps a cache of colours computed from the configuration. The state lives below the
 // theme, so the theme registers here how its cache is emptied, and the main store runs that on the
@@ -20,4 +20,4 @@ class ThemeColourCacheHook {
   RoutineSlot<void> routine_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -3,7 +3,7 @@
 #include "core/store/CaseEquality.h"
 #include "model/VideoSession.h"
 
-namespace halvoran::Video {
+namespace halvoran::core::Video {
 namespace {
 
 bool same(const Action::VideoNowInitiated& a, const Action::VideoNowInitiated& b) {
@@ -45,4 +45,4 @@ std::string Action::description() const {
   return "Video.Action." + std::visit(Describe{}, value_);
 }
 
-}  // namespace halvoran::Video
+}  // namespace halvoran::core::Video

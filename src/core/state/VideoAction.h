@@ -6,16 +6,18 @@
 
 #include "core/state/VideoNowData.h"
 
-namespace halvoran {
-
+namespace halvoran::model {
 struct VideoSession;
+}  // namespace halvoran::model
+
+namespace halvoran::core {
 
 namespace Video {
 
 // The video-visit actions.
 class Action {
  public:
-  using SessionPtr = std::shared_ptr<const VideoSession>;
+  using SessionPtr = std::shared_ptr<const model::VideoSession>;
 
   struct VideoNowInitiated {
     VideoNowData videoNowData;
@@ -56,4 +58,4 @@ class Action {
 };
 
 }  // namespace Video
-}  // namespace halvoran
+}  // namespace halvoran::core

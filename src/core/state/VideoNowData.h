@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // An invitation to join a video visit now, in one stream.
 struct VideoNowData {
@@ -13,4 +13,4 @@ struct VideoNowData {
   friend bool operator==(const VideoNowData&, const VideoNowData&) = default;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

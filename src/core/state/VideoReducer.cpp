@@ -3,9 +3,9 @@
 #include "core/state/VideoAction.h"
 #include "core/store/Cases.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
-App::State VideoReducer::handle(const halvoran::Action& action, App::State state) const {
+App::State VideoReducer::handle(const halvoran::core::Action& action, App::State state) const {
   const auto* video = action.as<Video::Action>();
   if (!video) return state;
   using V = Video::Action;
@@ -30,4 +30,4 @@ App::State VideoReducer::handle(const halvoran::Action& action, App::State state
   return state;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

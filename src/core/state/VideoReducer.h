@@ -3,12 +3,12 @@
 #include "core/state/AppState.h"
 #include "core/store/Reducer.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Keeps the video-now invitation, the joined video session and the background check flag.
 class VideoReducer : public Reducer<App::State> {
  public:
-  App::State handle(const halvoran::Action& action, App::State state) const override;
+  App::State handle(const halvoran::core::Action& action, App::State state) const override;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -8,7 +8,7 @@
 #include "logging/Logger.h"
 #include "platform/foundation/AtomicFile.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 // "HLVA", format 1, then the value's length (4 bytes, big-endian), then the value.
@@ -67,8 +67,9 @@ std::optional<std::vector<std::uint8_t>> ArchiverStore::data(std::string_view ke
       value = decode(*bytes, error);
   }
   if (!value) {
-    Logger::logErrorText(error, "Failed to unarchive data with error:", LogCategory::none,
-                         LogPosition::here("data(forKey:)"));
+    logging::Logger::logErrorText(
+        error, "Failed to unarchive data with error:", logging::LogCategory::none,
+        logging::LogPosition::here("data(forKey:)"));
   }
   return value;
 }
@@ -83,8 +84,9 @@ void ArchiverStore::setData(std::span<const std::uint8_t> data, std::string_view
   } else if (platform::writeFileAtomically(*file, encode(data), error)) {
     return;
   }
-  Logger::logErrorText(error, "Failed to archive data with error:", LogCategory::none,
-                       LogPosition::here("setData(_:forKey:)"));
+  logging::Logger::logErrorText(error,
+                                "Failed to archive data with error:", logging::LogCategory::none,
+                                logging::LogPosition::here("setData(_:forKey:)"));
 }
 
 void ArchiverStore::removeData(std::string_view key) const {
@@ -94,4 +96,4 @@ void ArchiverStore::removeData(std::string_view key) const {
   std::filesystem::remove(*file, ignored);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

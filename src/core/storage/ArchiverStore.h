@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Small byte values on disk, one file per key (the file is named after the key) in the Library
 // directory. A file holds a short header of our own and the raw bytes; it is written atomically
@@ -34,4 +34,4 @@ class ArchiverStore {
   const std::optional<std::filesystem::path> directory_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -1,6 +1,6 @@
 #include "core/storage/DataCache.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 DataCache::Document DataCache::data(const std::string& url) const {
   const std::lock_guard lock(mutex_);
@@ -22,4 +22,4 @@ void DataCache::removeAll() {
   }
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Downloaded documents in memory, by the absolute URL text they came from. No size limit and no
 // eviction; the session gateway empties it whenever it closes the socket. Access is serialised.
@@ -26,4 +26,4 @@ class DataCache {
   std::unordered_map<std::string, Document> cache_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

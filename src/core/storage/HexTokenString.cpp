@@ -1,6 +1,6 @@
 #include "core/storage/HexTokenString.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 std::string hexTokenString(std::span<const std::uint8_t> token) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -15,4 +15,4 @@ std::string hexTokenString(std::span<const std::uint8_t> token) {
   return text;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 struct Override {
@@ -66,4 +66,4 @@ void setLibraryDirectory(std::optional<std::filesystem::path> directory) {
   choice.directory = std::move(directory);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

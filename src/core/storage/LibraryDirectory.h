@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The application's Library directory: where the host pointed it, else the per-user data
 // directory of the library ($XDG_DATA_HOME/halvoran, else ~/.local/share/halvoran). Empty when
@@ -17,4 +17,4 @@ std::filesystem::path cachesDirectory();
 // The host's choice of Library directory; std::nullopt restores the default.
 void setLibraryDirectory(std::optional<std::filesystem::path> directory);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

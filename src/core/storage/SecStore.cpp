@@ -1,23 +1,23 @@
 #include "core/storage/SecStore.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
-std::shared_ptr<const HalvoranJWT> SecStore::jwt() const {
+std::shared_ptr<const net::HalvoranJWT> SecStore::jwt() const {
   const std::lock_guard lock(mutex_);
   return jwt_;
 }
 
-void SecStore::setJwt(std::shared_ptr<const HalvoranJWT> jwt) {
+void SecStore::setJwt(std::shared_ptr<const net::HalvoranJWT> jwt) {
   const std::lock_guard lock(mutex_);
   jwt_ = std::move(jwt);
 }
 
-std::shared_ptr<const SDKCredential> SecStore::credential() const {
+std::shared_ptr<const net::SDKCredential> SecStore::credential() const {
   const std::lock_guard lock(mutex_);
   return credential_;
 }
 
-void SecStore::setCredential(std::shared_ptr<const SDKCredential> credential) {
+void SecStore::setCredential(std::shared_ptr<const net::SDKCredential> credential) {
   const std::lock_guard lock(mutex_);
   credential_ = std::move(credential);
 }
@@ -27,4 +27,4 @@ bool SecStore::isConfigured() const {
   return jwt_ && credential_;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -3,28 +3,30 @@
 #include <memory>
 #include <mutex>
 
-namespace halvoran {
-
+namespace halvoran::net {
 class HalvoranJWT;
 struct SDKCredential;
+}  // namespace halvoran::net
+
+namespace halvoran::core {
 
 // The session token and the host's credential, in memory only: every process starts unconfigured
 // and log-out forgets both. Read and written from several threads, so every access is guarded.
 class SecStore {
  public:
-  std::shared_ptr<const HalvoranJWT> jwt() const;
-  void setJwt(std::shared_ptr<const HalvoranJWT> jwt);
+  std::shared_ptr<const net::HalvoranJWT> jwt() const;
+  void setJwt(std::shared_ptr<const net::HalvoranJWT> jwt);
 
-  std::shared_ptr<const SDKCredential> credential() const;
-  void setCredential(std::shared_ptr<const SDKCredential> credential);
+  std::shared_ptr<const net::SDKCredential> credential() const;
+  void setCredential(std::shared_ptr<const net::SDKCredential> credential);
 
   // Both a token and a credential are held; the two are read together.
   bool isConfigured() const;
 
  private:
   mutable std::mutex mutex_;
-  std::shared_ptr<const HalvoranJWT> jwt_;
-  std::shared_ptr<const SDKCredential> credential_;
+  std::shared_ptr<const net::HalvoranJWT> jwt_;
+  std::shared_ptr<const net::SDKCredential> credential_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -5,7 +5,7 @@
 #include <string>
 #include <typeinfo>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // A value that can be dispatched: copyable, with a textual rendering (its case name and payload)
 // for the store's debug lines.
@@ -56,4 +56,4 @@ class Action {
   std::shared_ptr<const Base> value_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Equality of two actions held as variants of one struct per case: never equal across cases;
 // within a case, `same(x, y)` decides on the payloads.
@@ -14,4 +14,4 @@ bool sameCase(const Variant& a, const Variant& b, const Same& same) {
                     a);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Visiting an action's cases with `std::visit`: the overload set must take every case of the
 // variant, so a case that a reducer neither handles nor lists as ignored does not compile.
@@ -43,4 +43,4 @@ auto ignoring() {
   return onCases<Cases...>([] {});
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

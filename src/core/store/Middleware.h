@@ -4,7 +4,7 @@
 
 #include "core/store/Action.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Consulted before reducing; can only let an action through (true) or drop it (false). Called on
 // the store's queue only, so a middleware may keep state of its own without locking.
@@ -16,4 +16,4 @@ class Middleware {
 
 using MiddlewarePtr = std::shared_ptr<Middleware>;
 
-}  // namespace halvoran
+}  // namespace halvoran::core

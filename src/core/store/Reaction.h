@@ -4,7 +4,7 @@
 
 #include "core/store/Action.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // What a store does about a reduction outside its state: called on the store's queue after each
 // reduction and before the new state is published, with the action and both states. A reaction
@@ -20,4 +20,4 @@ class Reaction {
 template <class S>
 using ReactionPtr = std::shared_ptr<Reaction<S>>;
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -6,7 +6,7 @@
 
 #include "core/store/Action.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // A state of any type, passed by reference so that a reducer of a matching type can replace it.
 struct AnyStateRef {
@@ -56,4 +56,4 @@ class CombinedReducer final : public Reducer<S> {
   const std::vector<ReducerPtr> reducers_;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

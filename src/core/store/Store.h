@@ -20,7 +20,7 @@
 #include "platform/foundation/Uuid.h"
 #include "platform/publisher/Published.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The one holder of a state value. Actions are queued on the store's serial queue; there each runs
 // through the middleware (any may drop it), then through the reducer chain; the reactions see the
@@ -115,20 +115,22 @@ template <class S>
 void Store<S>::logReduction(const Action& action, const S& oldState, const S& newState,
                             std::chrono::steady_clock::time_point start) const {
   // The store's own lines: verbose diagnostics, named by the store's three call sites.
-  const auto write = [](LogCategory category, std::string_view function, unsigned line,
+  const auto write = [](logging::LogCategory category, std::string_view function, unsigned line,
                         auto&& message) {
-    Logger::log(message, LogType::store, category, LogPosition{"Store.h", function, line});
+    logging::Logger::log(message, logging::LogType::store, category,
+                         logging::LogPosition{"Store.h", function, line});
   };
-  write(LogCategory::storeDiff, "stateDiffLogger(oldState:newState:)", 73, [&] {
+  write(logging::LogCategory::storeDiff, "stateDiffLogger(oldState:newState:)", 73, [&] {
     return "[VXL: STATE DIFF]: " + stateDifferenceText(describe_(oldState), describe_(newState));
   });
-  write(LogCategory::storeAction, "debugLogger(oldState:newState:thisAction:startTime:)", 65,
-        [&] { return action.description(); });
-  write(LogCategory::storeTime, "debugLogger(oldState:newState:thisAction:startTime:)", 69, [&] {
-    const std::chrono::duration<double, std::milli> elapsed =
-        std::chrono::steady_clock::now() - start;
-    return "Time to reduce state: " + reduceTimeText(std::abs(elapsed.count())) + " ms";
-  });
+  write(logging::LogCategory::storeAction, "debugLogger(oldState:newState:thisAction:startTime:)",
+        65, [&] { return action.description(); });
+  write(logging::LogCategory::storeTime, "debugLogger(oldState:newState:thisAction:startTime:)", 69,
+        [&] {
+          const std::chrono::duration<double, std::milli> elapsed =
+              std::chrono::steady_clock::now() - start;
+          return "Time to reduce state: " + reduceTimeText(std::abs(elapsed.count())) + " ms";
+        });
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -10,7 +10,7 @@
 
 #include "platform/foundation/LogSink.h"
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -82,4 +82,4 @@ std::string reduceTimeText(double milliseconds) {
   return out;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

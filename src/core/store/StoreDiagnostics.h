@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace halvoran {
+namespace halvoran::core {
 
 // The line-by-line difference of two debug texts: each, with a final line break added, is split at
 // line breaks, and the two are walked in
@@ -17,4 +17,4 @@ std::string stateDifferenceText(std::string_view oldText, std::string_view newTe
 // when the value cannot be rendered.
 std::string reduceTimeText(double milliseconds);
 
-}  // namespace halvoran
+}  // namespace halvoran::core

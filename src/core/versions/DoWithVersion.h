@@ -5,7 +5,7 @@
 #include "core/versions/Version.h"
 #include "core/versions/VersionRegistry.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Runs `task` the first time `observer` meets `version`, synchronously on the caller's thread,
 // after the registry is released (the task may dispatch or call DoWithVersion again). Returns true
@@ -26,4 +26,4 @@ bool DoWithVersion(const std::weak_ptr<Observer>& observer, const Version<T>& ve
   return DoWithVersion(observer.lock(), version, std::forward<Task>(task));
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core

@@ -7,7 +7,7 @@
 #include "platform/foundation/Describe.h"
 #include "platform/foundation/Uuid.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // A field value together with an identity that is new every time the field is written. Copies
 // share the payload and keep the identity; equality and hashing look at the identity only.
@@ -47,11 +47,11 @@ std::string Version<T>::debugDescription() const {
   return "Version of " + platform::describeValue(value()) + ". UUID: " + uuid();
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::core
 
 template <class T>
-struct std::hash<halvoran::Version<T>> {
-  std::size_t operator()(const halvoran::Version<T>& v) const noexcept {
+struct std::hash<halvoran::core::Version<T>> {
+  std::size_t operator()(const halvoran::core::Version<T>& v) const noexcept {
     return std::hash<halvoran::platform::Uuid>{}(v.identity());
   }
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace halvoran {
+namespace halvoran::core {
 namespace {
 
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
@@ -64,11 +64,8 @@ std::size_t VersionRegistry::identityCount() const {
       [](std::size_t sum, const auto& item) { return sum + item.second.met.size(); });
 }
 
-namespace core {
-
 VersionIdentity::~VersionIdentity() {
   if (recorded_.load(std::memory_order_relaxed)) VersionRegistry::shared().forget(uuid_);
 }
 
-}  // namespace core
-}  // namespace halvoran
+}  // namespace halvoran::core

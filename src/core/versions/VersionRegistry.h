@@ -9,7 +9,7 @@
 #include "core/versions/VersionIdentity.h"
 #include "platform/foundation/Uuid.h"
 
-namespace halvoran {
+namespace halvoran::core {
 
 // Remembers, per observer, which versions it has met. Observers are held weakly; an observer that
 // is gone equals no observer, so one made later at the same address starts with an empty set.
@@ -48,4 +48,4 @@ class VersionRegistry {
   std::size_t callsSincePrune_ = 0;
 };
 
-}  // namespace halvoran
+}  // namespace halvoran::core

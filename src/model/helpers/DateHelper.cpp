@@ -16,7 +16,7 @@
 #include "platform/texts/SharedTexts.h"
 #include "platform/texts/TextFormat.h"
 
-namespace halvoran {
+namespace halvoran::model {
 namespace {
 
 using std::chrono::milliseconds;
@@ -228,4 +228,4 @@ std::string relativeTimeText(Date date, Date now, std::string_view zoneId) {
   return utf8(text);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

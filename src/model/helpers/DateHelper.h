@@ -6,7 +6,7 @@
 
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 using Date = platform::Date;
 
@@ -55,4 +55,4 @@ std::string relativeTimeText(Date date, Date now, std::string_view zoneId);
 // The moment a record is decoded, for the fields that fall back to it.
 Date decodingNow();
 
-}  // namespace halvoran
+}  // namespace halvoran::model

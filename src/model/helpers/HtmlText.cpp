@@ -9,7 +9,7 @@
 
 #include "model/helpers/StringHelpers.h"
 
-namespace halvoran {
+namespace halvoran::model {
 namespace {
 
 struct DocFree {
@@ -97,4 +97,4 @@ std::optional<std::string> strippingHtml(std::string_view text) {
   return htmlToPlainText(text);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace halvoran {
+namespace halvoran::model {
 namespace {
 
 using namespace std::chrono;
@@ -74,4 +74,4 @@ std::string formatInternetDateTime(platform::Date date) {
   return buffer;
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

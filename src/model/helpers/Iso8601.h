@@ -6,7 +6,7 @@
 
 #include "platform/time/DateProvider.h"
 
-namespace halvoran {
+namespace halvoran::model {
 
 // Internet date and time ("2024-03-05T14:07:00Z", "2024-03-05T14:07:00+05:30"), whole seconds
 // only. Hand-written because every event and encounter carries several of these and a general
@@ -15,4 +15,4 @@ std::optional<platform::Date> parseInternetDateTime(std::string_view text);
 // Written in UTC with the designator Z.
 std::string formatInternetDateTime(platform::Date date);
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace halvoran {
+namespace halvoran::model {
 namespace {
 
 icu::UnicodeString toUnicode(std::string_view text) {
@@ -175,4 +175,4 @@ std::string asURLPath(std::string_view base, std::span<const std::string_view> c
   return out + standardisedPath(components);
 }
 
-}  // namespace halvoran
+}  // namespace halvoran::model

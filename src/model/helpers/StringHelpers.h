@@ -10,7 +10,7 @@
 // Text operations shared by the records and screens, and offered to the host. Texts are UTF-8;
 // character counts and positions are user-perceived characters (grapheme clusters), except in
 // rangeFromNSRange, which takes UTF-16 code units.
-namespace halvoran {
+namespace halvoran::model {
 
 // Without leading and trailing Unicode white space (newlines included).
 std::string strip(std::string_view text);
@@ -51,4 +51,4 @@ std::optional<std::string> substring(std::string_view text, std::size_t start,
 // "(555) 123-4567" for ten digits, or eleven starting with 1; absent otherwise.
 std::optional<std::string> formatAsFullPhoneNumber(std::string_view text);
 
-}  // namespace halvoran
+}  // namespace halvoran::model

@@ -6,7 +6,7 @@
 #include "model/json/JsonDocument.h"
 #include "model/json/JsonRead.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // Records that a call can return at top level have an empty value that stands for an empty
 // response body: `static T empty()` when the record names one, else its default value.
@@ -34,4 +34,4 @@ Decoded<T> decodeBody(std::string_view body) {
   return decode<T>(body);
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

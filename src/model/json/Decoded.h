@@ -5,7 +5,7 @@
 
 #include "model/json/JsonError.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // The outcome of reading a value from JSON: the value, or the error that stopped it.
 template <class T>
@@ -30,4 +30,4 @@ class Decoded {
   std::variant<T, JsonError> state_;
 };
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 struct JsonDocument::Impl {
   simdjson::dom::document document;
@@ -97,4 +97,4 @@ JsonValue JsonDocument::root() const {
   return JsonValue(raw);
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -6,7 +6,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // A parsed JSON text. It owns the parsed tree that every JsonValue taken from it points into, so
 // it must outlive them. Move-only.
@@ -28,4 +28,4 @@ class JsonDocument {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -1,6 +1,6 @@
 #include "model/json/JsonError.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 JsonError JsonError::under(std::string_view key) const {
   JsonError outer = *this;
@@ -39,4 +39,4 @@ std::string_view kindName(JsonError::Kind kind) {
   return "unknown";
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // Why a JSON text could not be read into a value. `path` names where, from the root down
 // ("author.id", "events[3].body"); it is empty for the root itself.
@@ -32,4 +32,4 @@ struct JsonError {
 
 std::string_view kindName(JsonError::Kind kind);
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -1,6 +1,6 @@
 #include "model/json/JsonObject.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 Decoded<JsonObject> JsonObject::parse(std::string_view text) {
   auto document = JsonDocument::parse(text);
@@ -51,4 +51,4 @@ std::vector<std::string> JsonObject::keys() const {
   return out;
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -11,7 +11,7 @@
 #include "model/json/JsonRead.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // The small entry point for "parse this text and read a few members" (token headers and
 // claims, configuration secrets, socket frames):
@@ -60,4 +60,4 @@ class JsonObject {
   JsonDocument document_;
 };
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -1,6 +1,6 @@
 #include "model/json/JsonRead.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 std::optional<JsonError> mismatch(const JsonValue& value, std::string_view expected) {
   return JsonError{
@@ -44,4 +44,4 @@ std::optional<JsonError> JsonRead<std::int64_t>::read(const JsonValue& value, st
   return std::nullopt;
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

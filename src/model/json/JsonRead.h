@@ -11,7 +11,7 @@
 #include "model/json/Decoded.h"
 #include "model/json/JsonValue.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // How one C++ type is read from a JSON value. The primitive readers apply the coercions that
 // JsonValue documents; records take part by declaring
@@ -135,4 +135,4 @@ Decoded<T> readValue(const JsonValue& value) {
   return out;
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

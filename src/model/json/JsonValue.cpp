@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 namespace dom = simdjson::dom;
 
 namespace {
@@ -237,4 +237,4 @@ std::size_t JsonArray::size() const {
   return element(array_).get_array().value_unsafe().size();
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // The type of a JSON value as the decoding rules see it. `absent` stands for a missing key.
 enum class JsonKind { absent, null, boolean, number, string, array, object };
@@ -148,4 +148,4 @@ class JsonArray {
   JsonValue::Raw array_;
 };
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 ObjectReader::ObjectReader(const JsonValue& value) : object_(value) {
   // Only an object has members, so only an empty result needs its kind checked.
@@ -94,4 +94,4 @@ void ObjectReader::fail(std::string_view key, JsonError error) {
   if (!error_) error_ = error.under(key);
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

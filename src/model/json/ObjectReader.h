@@ -13,7 +13,7 @@
 #include "model/json/JsonValue.h"
 #include "model/json/RawEnum.h"
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // A key to look up in an object, with its first and last eight bytes as words worked out where it
 // is made: for the literal keys that decoders name, the compiler folds them into constants.
@@ -151,4 +151,4 @@ class ObjectReader {
   std::optional<JsonError> error_;
 };
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace halvoran::json {
+namespace halvoran::model::json {
 
 // Enumerations that the service sends as text declare their one table of raw texts by
 // specialising RawValues:
@@ -39,4 +39,4 @@ constexpr std::string_view rawValue(E value) {
   return {};
 }
 
-}  // namespace halvoran::json
+}  // namespace halvoran::model::json

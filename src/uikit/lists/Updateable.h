@@ -30,14 +30,14 @@ bool isUpdated(const T& item, const T& from) {
 // An event row is updated when its event's creation date moved (the service's copy of a message
 // sent from here); a date separator never is.
 template <>
-struct UpdateableTraits<StreamEventItem> {
-  static bool isUpdated(const StreamEventItem& item, const StreamEventItem& from);
+struct UpdateableTraits<model::StreamEventItem> {
+  static bool isUpdated(const model::StreamEventItem& item, const model::StreamEventItem& from);
 };
 
 // Nothing asks an encounter; it never reports new content.
 template <>
-struct UpdateableTraits<Encounter> {
-  static bool isUpdated(const Encounter&, const Encounter&) { return false; }
+struct UpdateableTraits<model::Encounter> {
+  static bool isUpdated(const model::Encounter&, const model::Encounter&) { return false; }
 };
 
 // A row of the new list, at `idx`, that stays but shows new content.

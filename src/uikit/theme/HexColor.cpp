@@ -48,8 +48,9 @@ std::uint64_t scanHex(std::string_view text) {
 ui::Color colorFromHexString(std::string_view text) {
   if (!text.empty() && text.front() == '#') text.remove_prefix(1);
   if (characterCount(text) != 6) {
-    Logger::log([text = std::string(text)] { return "Not a six-digit colour: \"" + text + "\""; },
-                LogType::debug, LogCategory::none, "colorFromHexString(_:)");
+    logging::Logger::log(
+        [text = std::string(text)] { return "Not a six-digit colour: \"" + text + "\""; },
+        logging::LogType::debug, logging::LogCategory::none, "colorFromHexString(_:)");
     return ui::Color::black();
   }
   const std::uint64_t value = scanHex(text);

@@ -6,7 +6,7 @@ namespace {
 
 using C = Styles::Color;
 
-constexpr RawValueTable<C, Styles::kColorCount> kRawValues{{{
+constexpr net::RawValueTable<C, Styles::kColorCount> kRawValues{{{
     {C::coal_05, "#F2F2F2"},
     {C::coal_10, "#E6E6E6"},
     {C::coal_20, "#CCCCCC"},

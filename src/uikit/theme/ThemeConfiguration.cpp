@@ -8,6 +8,8 @@
 #include "core/state/MainStore.h"
 
 namespace halvoran::uikit {
+
+using core::DI;
 namespace {
 
 std::atomic<const DI*>& containerSlot() {
@@ -20,7 +22,7 @@ const DI& container() {
   return chosen ? *chosen : DI::shared();
 }
 
-const std::shared_ptr<AppStore>& mainStore() {
+const std::shared_ptr<core::AppStore>& mainStore() {
   return container().resolve(DI::Name::mainStore);
 }
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-namespace halvoran {
+namespace halvoran::core {
 class DI;
-}
+}  // namespace halvoran::core
 
 namespace halvoran::uikit {
 
@@ -29,7 +29,7 @@ class ThemeConfiguration {
 
   // Reads from `container` from now on (it must outlive its use); null goes back to the process's
   // container. For containers built by tests.
-  static void useContainer(const DI* container);
+  static void useContainer(const core::DI* container);
 };
 
 }  // namespace halvoran::uikit

@@ -8,6 +8,7 @@
 
 #include "core/store/StoreDiagnostics.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/CounterStore.h"
 

@@ -6,6 +6,7 @@
 
 #include "core/versions/DoWithVersion.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 #include "support/core/CounterStore.h"
 
 namespace halvoran {

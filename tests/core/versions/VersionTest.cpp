@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/versions/DoWithVersion.h"
+#include "support/Layers.h"
 
 namespace halvoran {
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/controller/PresentationLog.h"
+#include "support/Layers.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 

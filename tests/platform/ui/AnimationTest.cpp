@@ -4,6 +4,7 @@
 
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/view/View.h"
+#include "support/Layers.h"
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::ui::testing {

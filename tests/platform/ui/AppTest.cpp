@@ -10,6 +10,7 @@
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/ViewController.h"
 #include "platform/ui/view/ScrollView.h"
+#include "support/Layers.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 

@@ -3,6 +3,7 @@
 #include "platform/ui/values/Color.h"
 #include "platform/ui/view/View.h"
 #include "platform/ui/view/Window.h"
+#include "support/Layers.h"
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::ui {

@@ -4,6 +4,7 @@
 #include "platform/ui/view/LayoutConstraint.h"
 #include "platform/ui/view/ScrollView.h"
 #include "platform/ui/view/View.h"
+#include "support/Layers.h"
 #include "support/ui/TreeDump.h"
 #include "support/ui/UiDriver.h"
 

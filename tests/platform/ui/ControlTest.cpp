@@ -2,6 +2,7 @@
 
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/control/Button.h"
+#include "support/Layers.h"
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::ui {

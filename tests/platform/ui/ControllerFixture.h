@@ -6,6 +6,7 @@
 
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/ViewController.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

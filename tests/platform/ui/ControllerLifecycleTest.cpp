@@ -5,6 +5,7 @@
 #include "ControllerFixture.h"
 #include "platform/ui/controller/PresentationLog.h"
 #include "platform/ui/controller/Transitions.h"
+#include "support/Layers.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 

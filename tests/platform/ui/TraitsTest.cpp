@@ -3,6 +3,7 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Traits.h"
+#include "support/Layers.h"
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::ui {

@@ -3,6 +3,7 @@
 #include "platform/ui/values/AttributedString.h"
 #include "platform/ui/values/Geometry.h"
 #include "platform/ui/values/Image.h"
+#include "support/Layers.h"
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::ui {

@@ -8,6 +8,7 @@
 #include "platform/ui/view/ScrollView.h"
 #include "platform/ui/view/StackView.h"
 #include "platform/ui/view/Window.h"
+#include "support/Layers.h"
 #include "support/ui/TreeDump.h"
 #include "support/ui/UiDriver.h"
 

@@ -1,6 +1,7 @@
 #include "support/core/CapturedLog.h"
 
 #include "logging/Logger.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing {
 

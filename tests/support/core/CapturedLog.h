@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/LogSink.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing {
 

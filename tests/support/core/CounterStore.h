@@ -8,6 +8,7 @@
 
 #include "core/store/Store.h"
 #include "core/versions/Version.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing {
 

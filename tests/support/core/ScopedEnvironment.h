@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing {
 
 // Sets (or, with a null value, removes) an environment variable for the life of the object and

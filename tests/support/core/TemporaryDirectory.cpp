@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing {
 
 TemporaryDirectory::TemporaryDirectory() {

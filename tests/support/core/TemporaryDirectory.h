@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing {
 
 // A fresh directory under the system's temporary directory, removed with everything in it when

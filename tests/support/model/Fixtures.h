@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "support/Layers.h"
+
 // Small records as the service sends them.
 namespace halvoran::fixtures {
 

@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing_support {
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/json/Decode.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing_support {
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/time/DateProvider.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing_support {
 

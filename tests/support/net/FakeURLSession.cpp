@@ -1,6 +1,7 @@
 #include "support/net/FakeURLSession.h"
 
 #include "net/URLError.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing_net {
 

@@ -8,6 +8,7 @@
 
 #include "net/NetworkURLSession.h"
 #include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing_net {
 

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing_net {
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing_net {
 
 // The interpreter the peer scripts run on; tests that need it fail clearly when it is missing.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "support/Layers.h"
 #include "support/net/PythonPeer.h"
 
 namespace halvoran::testing_net {

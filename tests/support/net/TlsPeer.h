@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing_net {
 
 // Certificates made for one test by make_test_pki.py (see there for what each file is).

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <stdexcept>
 
+#include "support/Layers.h"
 #include "support/net/PythonPeer.h"
 
 namespace halvoran::testing_net {

@@ -7,6 +7,7 @@
 #include "net/HalvoranJWT.h"
 #include "net/SDKCredential.h"
 #include "platform/time/DateProvider.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing_net {
 

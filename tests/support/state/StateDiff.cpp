@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "support/Layers.h"
+
 namespace halvoran::testing {
 namespace {
 

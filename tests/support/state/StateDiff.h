@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/state/AppState.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing {
 

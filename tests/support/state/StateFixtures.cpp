@@ -1,5 +1,7 @@
 #include "support/state/StateFixtures.h"
 
+#include "support/Layers.h"
+
 namespace halvoran::testing {
 
 std::shared_ptr<const Dependent> makeDependent(std::int64_t id, std::string name) {

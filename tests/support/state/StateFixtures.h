@@ -14,6 +14,7 @@
 #include "model/Patient.h"
 #include "model/Provider.h"
 #include "platform/time/DateProvider.h"
+#include "support/Layers.h"
 
 namespace halvoran::testing {
 

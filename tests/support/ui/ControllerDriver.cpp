@@ -6,6 +6,7 @@
 #include "platform/ui/app/Keyboard.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/view/TypeName.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

@@ -8,6 +8,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/ViewController.h"
 #include "platform/ui/view/Window.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

@@ -11,6 +11,7 @@
 #include "platform/ui/view/ScrollView.h"
 #include "platform/ui/view/StackView.h"
 #include "platform/ui/view/TypeName.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 namespace {

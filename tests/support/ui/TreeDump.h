@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/view/View.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

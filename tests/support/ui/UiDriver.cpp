@@ -16,6 +16,7 @@
 #include "platform/ui/controller/Transitions.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Traits.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

@@ -11,6 +11,7 @@
 #include "platform/ui/values/Image.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "platform/ui/view/View.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 
