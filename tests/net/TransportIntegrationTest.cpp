@@ -104,7 +104,7 @@ class PinningIntegration : public ::testing::Test {
 // in a staging host, the system's own roots decide, which do not know the test CA.
 // A session whose last owner lets go of it inside one of its own completions (on the session's
 // thread) ends there, instead of trying to join its own thread.
-TEST(TransportIntegration, SessionMayEndInsideItsOwnCompletion) {
+TEST(SessionEndIntegration, SessionMayEndInsideItsOwnCompletion) {
   auto owner = std::make_shared<std::shared_ptr<CurlSession>>(std::make_shared<CurlSession>());
   std::weak_ptr<CurlSession> watched = *owner;
   URLRequest request;
