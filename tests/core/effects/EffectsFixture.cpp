@@ -60,6 +60,7 @@ EffectsTest::EffectsTest() {
 void EffectsTest::reset(App::State state) {
   seen_.clear();
   calls_.clear();
+  result_ = "none";
   session_ = std::make_shared<testing_net::FakeURLSession>(runtime_);
   store_ = std::make_shared<AppStore>(
       makeMainReducers(runtime_->dateProvider()), std::move(state), "halvoran.state.sync",
@@ -87,6 +88,25 @@ void EffectsTest::run(const std::function<void(std::function<void()>)>& effect) 
   }
   runtime_->runUntilIdle();
   EXPECT_TRUE(finished);
+}
+
+void EffectsTest::check(const std::vector<EffectCase>& cases,
+                        const std::function<App::State()>& start) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset(start ? start() : App::State::initial(*runtime_->dateProvider()));
+    session_->script(c.answer);
+    run(c.effect);
+    const auto request = sent();
+    EXPECT_EQ(request.httpMethod, c.method);
+    EXPECT_EQ(request.url, "https://api.example.test/sdk/v2/" + c.path);
+    if (c.body != "*") {
+      EXPECT_EQ(bodyText(request), c.body);
+    }
+    EXPECT_EQ(actions(), c.actions);
+    EXPECT_EQ(calls_, c.calls);
+    EXPECT_EQ(result_, c.result);
+  }
 }
 
 std::vector<std::string> EffectsTest::actions() const {

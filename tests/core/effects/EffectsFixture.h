@@ -54,6 +54,21 @@ class RecordingPorts final : public core::AccessibilityAnnouncer,
   Calls& calls_;
 };
 
+// One call of an effect and what it must do: its request (the path relative to the API root; the
+// body text, or "*" to leave it unchecked), the actions it dispatches, its port calls, and the
+// result it leaves in `result_` ("none" for an effect without result).
+struct EffectCase {
+  std::string name;
+  net::DataResult answer;
+  std::function<void(std::function<void()>)> effect;
+  std::string method;
+  std::string path;
+  std::string body;
+  std::vector<std::string> actions;
+  std::vector<std::string> calls;
+  std::string result = "none";
+};
+
 // The main store, the REST client over a scripted session, the ports recording every call, all
 // on one manual runtime. A loud failure dispatches App.Action.error, as the facade's callback does.
 class EffectsTest : public ::testing::Test {
@@ -64,6 +79,9 @@ class EffectsTest : public ::testing::Test {
   void reset(App::State state);
   // Runs an effect until nothing is left to do; `done` must have been called.
   void run(const std::function<void(std::function<void()>)>& effect);
+
+  // Runs each case from `start` (the initial state when none) and checks all it names.
+  void check(const std::vector<EffectCase>& cases, const std::function<App::State()>& start = {});
 
   // The actions dispatched since the start, as "accessGranted" and so on.
   std::vector<std::string> actions() const;
@@ -82,9 +100,13 @@ class EffectsTest : public ::testing::Test {
   std::unique_ptr<DI> container_;
   core::EffectPorts ports_;
   Calls calls_;
+  std::string result_ = "none";
   std::vector<std::string> seen_;
   std::shared_ptr<RecordingPorts> host_ = std::make_shared<RecordingPorts>(calls_);
 };
+
+// A failure as the result text of a case.
+inline constexpr auto kOops = "error:Oops, something went wrong";
 
 // A parameter map for a call.
 Parameters params(boost::json::object object);

@@ -8,199 +8,147 @@ namespace {
 
 using testing_net::httpAnswer;
 using Strings = std::vector<std::string>;
+using Done = std::function<void()>;
 
-constexpr auto kBase = "https://api.example.test/sdk/v2/";
-constexpr auto kOops = "error:Oops, something went wrong";
 constexpr auto kUpdated = "Your information was updated";
-
-std::string outcomeText(const std::variant<bool, CError>& outcome) {
-  if (const auto* error = std::get_if<CError>(&outcome)) return "error:" + error->title;
-  return std::get<bool>(outcome) ? "true" : "false";
-}
 
 class ProfileEffectsTest : public EffectsTest {
  protected:
-  // Runs one effect and returns its result as text ("none" when it has none).
-  std::string start(const std::string& effect, bool silent = false,
-                    core::ProfileAttributes attrs = {}) {
-    std::string result = "none";
-    run([&](std::function<void()> done) {
-      if (effect == "authenticateCurrentUser") {
-        core::authenticateCurrentUser(*container_, ports_, done);
-      } else if (effect == "fetchCurrentUser") {
-        core::fetchCurrentUser(*container_, ports_, [&, done](bool found) {
-          result = found ? "true" : "false";
-          done();
-        });
-      } else if (effect == "fetchCustomer") {
-        core::fetchCustomer(*container_, ports_, done);
-      } else {
-        core::updateProfile(*container_, ports_, std::move(attrs), silent,
-                            [&, done](const std::variant<bool, CError>& outcome) {
-                              result = outcomeText(outcome);
-                              done();
-                            });
-      }
-    });
-    return result;
+  std::function<void(Done)> update(core::ProfileAttributes attrs, bool silent) {
+    return [this, attrs, silent](Done done) {
+      core::updateProfile(
+          *container_, ports_, attrs, silent,
+          [this, done](const std::variant<bool, CError>& outcome) {
+            const auto* error = std::get_if<CError>(&outcome);
+            result_ = error ? "error:" + error->title : std::get<bool>(outcome) ? "true" : "false";
+            done();
+          });
+    };
   }
-};
-
-struct Case {
-  std::string name;
-  std::string effect;
-  net::DataResult answer;
-  bool silent;
-  std::string method;
-  std::string path;
-  Strings actions;
-  Strings calls;
-  std::string result;
 };
 
 TEST_F(ProfileEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
   const std::string patient(fixtures::kPatient);
   const std::string success = std::string("hud.success:") + kUpdated + "@2";
   const std::string announced = std::string("announce:") + kUpdated;
-  const std::vector<Case> cases = {
+  const auto authenticate = [this](Done done) {
+    core::authenticateCurrentUser(*container_, ports_, done);
+  };
+  const auto fetchUser = [this](Done done) {
+    core::fetchCurrentUser(*container_, ports_, [this, done](bool found) {
+      result_ = found ? "true" : "false";
+      done();
+    });
+  };
+  const auto customer = [this](Done done) { core::fetchCustomer(*container_, ports_, done); };
+  const auto fields = core::ProfileAttributes{params({{"first_name", "Ann"}}), {}};
+  check({
       {"sign-in",
-       "authenticateCurrentUser",
        httpAnswer(200, patient),
-       true,
+       authenticate,
        "GET",
        "profile",
+       "",
        {"accessGranted", "updateStreamViewModels"},
-       {"delegate.userLoggedIn:9001,trk-1"},
-       "none"},
+       {"delegate.userLoggedIn:9001,trk-1"}},
       {"sign-in, no user",
-       "authenticateCurrentUser",
        httpAnswer(200),
-       true,
+       authenticate,
        "GET",
        "profile",
+       "",
        {"accessGranted", "updateStreamViewModels"},
-       {},
-       "none"},
+       {}},
       {"sign-in refused",
-       "authenticateCurrentUser",
        httpAnswer(401),
-       true,
+       authenticate,
        "GET",
        "profile",
+       "",
        {"accessDenied"},
-       {},
-       "none"},
+       {}},
       {"sign-in offline",
-       "authenticateCurrentUser",
        testing_net::connectionFailure(),
-       true,
+       authenticate,
        "GET",
        "profile",
+       "",
        {"accessDenied"},
-       {},
-       "none"},
+       {}},
       {"profile",
-       "fetchCurrentUser",
        httpAnswer(200, patient),
-       true,
+       fetchUser,
        "GET",
        "profile",
+       "",
        {"updateCurrentUser"},
        {},
        "true"},
-      {"profile, no user",
-       "fetchCurrentUser",
-       httpAnswer(200),
-       true,
-       "GET",
-       "profile",
-       {},
-       {},
-       "false"},
-      {"profile fails",
-       "fetchCurrentUser",
-       httpAnswer(500),
-       true,
-       "GET",
-       "profile",
-       {},
-       {},
-       "false"},
+      {"profile, no user", httpAnswer(200), fetchUser, "GET", "profile", "", {}, {}, "false"},
+      {"profile fails", httpAnswer(500), fetchUser, "GET", "profile", "", {}, {}, "false"},
       {"customer, empty body",
-       "fetchCustomer",
        httpAnswer(200),
-       true,
+       customer,
        "GET",
        "customer",
+       "",
        {"updateCustomer"},
-       {},
-       "none"},
-      {"customer fails", "fetchCustomer", httpAnswer(500), true, "GET", "customer", {}, {}, "none"},
+       {}},
+      {"customer fails", httpAnswer(500), customer, "GET", "customer", "", {}, {}},
       {"update",
-       "updateProfile",
        httpAnswer(200, patient),
-       false,
+       update(fields, false),
        "PUT",
        "profile",
+       R"({"first_name":"Ann"})",
        {"updateCurrentUser"},
        {"hud.show", success, announced},
        "true"},
       {"update, no user",
-       "updateProfile",
        httpAnswer(200),
-       false,
+       update(fields, false),
        "PUT",
        "profile",
+       "*",
        {},
        {"hud.show", success, announced},
        "true"},
       {"update fails loudly",
-       "updateProfile",
        httpAnswer(500),
-       false,
+       update(fields, false),
        "PUT",
        "profile",
+       "*",
        {"error"},
        {"hud.show", "hud.dismiss"},
        kOops},
       {"update fails silently",
-       "updateProfile",
        httpAnswer(422),
-       true,
+       update(fields, true),
        "PUT",
        "profile",
+       "*",
        {},
        {"hud.show", "hud.dismiss"},
        kOops},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset(App::State::initial(*runtime_->dateProvider()));
-    session_->script(c.answer);
-    EXPECT_EQ(start(c.effect, c.silent), c.result);
-    const auto request = sent();
-    EXPECT_EQ(request.httpMethod, c.method);
-    EXPECT_EQ(request.url, kBase + c.path);
-    EXPECT_EQ(actions(), c.actions);
-    EXPECT_EQ(calls_, c.calls);
-  }
+  });
 }
 
 TEST_F(ProfileEffectsTest, SignInWithoutDelegateStillDispatchesBoth) {
   ports_.delegate = [] { return std::shared_ptr<HalvoranDelegate>(); };
   session_->script(httpAnswer(200, std::string(fixtures::kPatient)));
-  start("authenticateCurrentUser");
+  run([this](Done done) { core::authenticateCurrentUser(*container_, ports_, done); });
   EXPECT_EQ(actions(), (Strings{"accessGranted", "updateStreamViewModels"}));
   EXPECT_TRUE(calls_.empty());
   EXPECT_NE(state().currentUser.value(), nullptr);
 }
 
-TEST_F(ProfileEffectsTest, PlainUpdateSendsOnlyTheFieldsAsJson) {
+TEST_F(ProfileEffectsTest, PlainUpdateLeavesEveryPictureOut) {
   const core::ProfileAttributes attrs{params({{"first_name", "Ann"}}),
                                       {{"profile_image", core::ProfileImage{}},
                                        {"avatar", core::ProfileImage{platform::Bitmap{}, "u"}}}};
   session_->script(httpAnswer(200));
-  start("updateProfile", false, attrs);
+  run(update(attrs, false));
   const auto request = sent();
   EXPECT_EQ(bodyText(request), R"({"first_name":"Ann"})");
   EXPECT_EQ(request.value("Content-Type"), "application/json");
@@ -213,7 +161,8 @@ TEST_F(ProfileEffectsTest, PictureUploadWrapsTheFieldsAndIsReadByAnIndependentPa
       params({{"first_name", "Ann"}}),
       {{"profile_image", core::ProfileImage{image, ""}}, {"other", core::ProfileImage{image, ""}}}};
   session_->script(httpAnswer(200));
-  EXPECT_EQ(start("updateProfile", true, attrs), "true");
+  run(update(attrs, true));
+  EXPECT_EQ(result_, "true");
   EXPECT_EQ(multipartParts(sent()),
             (Strings{"profile[profile_image][file:image/jpeg]", "profile[first_name]=Ann"}));
 }
