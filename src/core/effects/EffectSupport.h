@@ -32,6 +32,18 @@ class EffectRun {
                          std::move(then));
   }
 
+  // The request as a JPEG upload of `image` under `field` when there is an image, else as it is.
+  template <json::JsonReadable T>
+  void sendOrUpload(std::shared_ptr<HalvoranApiRequest> request, const platform::Bitmap* image,
+                    std::string field, bool silent,
+                    std::function<void(net::NetworkResponse<T>)> then) const {
+    if (image) {
+      service_->upload<T>(std::move(request), *image, std::move(field), silent, std::move(then));
+    } else {
+      service_->request<T>(std::move(request), silent, std::move(then));
+    }
+  }
+
   // Unawaited main-queue work on the HUD; nothing when there is no HUD.
   void showProgress() const;
   void dismissProgress() const;

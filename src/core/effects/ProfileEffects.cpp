@@ -108,12 +108,8 @@ void updateProfile(const DI& container, const EffectPorts& ports, ProfileAttribu
       answer(done, true);
     });
   };
-  if (image) {
-    run.service()->upload<GetProfileApiResponse>(std::move(request), *image,
-                                                 "profile[profile_image]", silent, std::move(then));
-  } else {
-    run.service()->request<GetProfileApiResponse>(std::move(request), silent, std::move(then));
-  }
+  run.sendOrUpload<GetProfileApiResponse>(std::move(request), image, "profile[profile_image]",
+                                          silent, std::move(then));
 }
 
 }  // namespace halvoran::core
