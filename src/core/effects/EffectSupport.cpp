@@ -1,5 +1,8 @@
 #include "core/effects/EffectSupport.h"
 
+#include "core/state/AppState.h"
+#include "model/MembershipStream.h"
+
 namespace halvoran::core {
 
 namespace {
@@ -40,6 +43,11 @@ void EffectRun::showSuccess(std::string text) const {
       hud->showSucceedThemed(text, true, kSuccessNoticeSeconds);
     });
   }
+}
+
+std::string activeStreamId(const AppStore& store) {
+  const auto& stream = store.state()->activeStream.stream.value();
+  return stream ? stream->id : std::string();
 }
 
 }  // namespace halvoran::core

@@ -58,6 +58,9 @@ class EffectRun {
   std::shared_ptr<net::ApiService> service_;
 };
 
+// The id of the open conversation's stream; empty when none is open.
+std::string activeStreamId(const AppStore& store);
+
 // Calls a result callback when one was given.
 template <class Callback, class... Args>
 void answer(const Callback& callback, Args&&... args) {
