@@ -1,6 +1,6 @@
 #include "core/effects/EffectSupport.h"
 
-#include "core/state/AppState.h"
+#include "core/state/MainStore.h"
 #include "model/MembershipStream.h"
 
 namespace halvoran::core {

@@ -7,8 +7,18 @@
 #include "core/di/DI.h"
 #include "core/di/LiveServices.h"
 #include "core/effects/EffectPorts.h"
-#include "core/state/MainStore.h"
 #include "net/ApiService.h"
+
+// Declared here without the state's headers, so that effects over records whose names the state
+// also uses can share this.
+namespace halvoran {
+namespace App {
+struct State;
+}
+template <class S>
+class Store;
+using AppStore = Store<App::State>;
+}  // namespace halvoran
 
 namespace halvoran::core {
 

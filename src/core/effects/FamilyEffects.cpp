@@ -2,6 +2,7 @@
 
 #include "core/effects/EffectSupport.h"
 #include "core/state/AppAction.h"
+#include "core/state/MainStore.h"
 #include "model/Patient.h"
 #include "net/GetProfileApiResponse.h"
 #include "platform/texts/AccountTexts.h"

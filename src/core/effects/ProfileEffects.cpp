@@ -6,6 +6,7 @@
 
 #include "core/effects/EffectSupport.h"
 #include "core/state/AppAction.h"
+#include "core/state/MainStore.h"
 #include "model/Customer.h"
 #include "net/GetProfileApiResponse.h"
 #include "platform/texts/AccountTexts.h"

@@ -7,6 +7,7 @@
 #include "core/effects/CountsRequest.h"
 #include "core/effects/EffectSupport.h"
 #include "core/state/AppAction.h"
+#include "core/state/MainStore.h"
 #include "logging/Logger.h"
 #include "net/EmptyApiResponse.h"
 

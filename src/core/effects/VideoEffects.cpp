@@ -4,6 +4,7 @@
 
 #include "core/effects/EffectSupport.h"
 #include "core/state/AppAction.h"
+#include "core/state/MainStore.h"
 #include "core/state/VideoAction.h"
 #include "model/MembershipStream.h"
 #include "model/VideoSession.h"

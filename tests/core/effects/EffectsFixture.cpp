@@ -2,6 +2,7 @@
 
 #include "support/core/EffectContainer.h"
 #include "support/net/PythonPeer.h"
+#include "support/state/StateFixtures.h"
 
 namespace halvoran::testing_effects {
 namespace {
@@ -107,6 +108,12 @@ void EffectsTest::check(const std::vector<EffectCase>& cases,
     EXPECT_EQ(calls_, c.calls);
     EXPECT_EQ(result_, c.result);
   }
+}
+
+App::State EffectsTest::withOpenStream() const {
+  auto state = App::State::initial(*runtime_->dateProvider());
+  state.activeStream = EventStream::State(testing::makeStream("s-1", 101));
+  return state;
 }
 
 std::vector<std::string> EffectsTest::actions() const {

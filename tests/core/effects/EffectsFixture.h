@@ -91,6 +91,8 @@ class EffectsTest : public ::testing::Test {
   // The parts of a multipart body as Python's email parser reads them: "name" for text parts
   // with their value, "name[file:type]" for files.
   static std::vector<std::string> multipartParts(const URLRequest& request);
+  // The initial state with the stream "s-1" open in the conversation.
+  App::State withOpenStream() const;
   const App::State& state() const { return *store_->state(); }
 
   std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeManual();

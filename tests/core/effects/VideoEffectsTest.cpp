@@ -2,7 +2,6 @@
 #include "core/effects/VideoEffects.h"
 #include "model/VideoSession.h"
 #include "support/model/Fixtures.h"
-#include "support/state/StateFixtures.h"
 
 namespace halvoran::testing_effects {
 namespace {
@@ -23,11 +22,6 @@ std::string streamAnswer(const std::function<void(bj::object&)>& edit) {
 
 class VideoEffectsTest : public EffectsTest {
  protected:
-  App::State withOpenStream() const {
-    auto state = App::State::initial(*runtime_->dateProvider());
-    state.activeStream = EventStream::State(testing::makeStream("s-1", 101));
-    return state;
-  }
 };
 
 TEST_F(VideoEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
