@@ -1,0 +1,52 @@
+#include "core/effects/SecurityEffects.h"
+
+#include "core/effects/EffectSupport.h"
+#include "model/HIEConsentPatient.h"
+#include "net/EmptyApiResponse.h"
+
+namespace halvoran::core {
+namespace {
+
+// Sends the form silently; true on success, else the failure.
+void change(const DI& container, const EffectPorts& ports, HTTPMethod method, Endpoint endpoint,
+            Parameters attrs, std::function<void(Outcome<bool>)> done) {
+  const EffectRun run(container, ports);
+  run.send<EmptyApiResponse>(method, std::move(endpoint), std::move(attrs), true,
+                             [done = std::move(done)](net::NetworkResponse<EmptyApiResponse> r) {
+                               if (auto* error = std::get_if<CError>(&r)) {
+                                 return answer(done, Outcome<bool>(std::move(*error)));
+                               }
+                               answer(done, Outcome<bool>(true));
+                             });
+}
+
+}  // namespace
+
+void updateMFAPhoneNumber(const DI& container, const EffectPorts& ports, Parameters attrs,
+                          std::function<void(Outcome<MFAPhoneResponse>)> done) {
+  const EffectRun run(container, ports);
+  run.send<MFAPhoneResponse>(HTTPMethod::patch, Endpoint::mfaPhoneNumber(), std::move(attrs), true,
+                             [done = std::move(done)](Outcome<MFAPhoneResponse> outcome) {
+                               answer(done, std::move(outcome));
+                             });
+}
+
+void verifyMFACode(const DI& container, const EffectPorts& ports, Parameters attrs,
+                   std::function<void(Outcome<bool>)> done) {
+  change(container, ports, HTTPMethod::post, Endpoint::mfaVerifyCode(), std::move(attrs),
+         std::move(done));
+}
+
+void updateSecurityEmail(const DI& container, const EffectPorts& ports, Parameters attrs,
+                         std::function<void(Outcome<bool>)> done) {
+  change(container, ports, HTTPMethod::patch, Endpoint::updateEmailSecurity(), std::move(attrs),
+         std::move(done));
+}
+
+void changePassword(const DI& container, const EffectPorts& ports, Parameters attrs,
+                    std::function<void(Outcome<bool>)> done) {
+  change(container, ports, HTTPMethod::patch, Endpoint::changePasswordSecuirty(), std::move(attrs),
+         std::move(done));
+}
+
+}  // namespace halvoran::core

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <variant>
+
+#include "core/effects/EffectPorts.h"
+#include "net/ApiRequest.h"
+#include "net/CError.h"
+
+namespace halvoran {
+class DI;
+struct MFAPhoneResponse;
+}  // namespace halvoran
+
+namespace halvoran::core {
+
+// The security-settings changes. All are silent, show nothing and dispatch nothing: each hands
+// back the success value or the failure, whose title and message the form shows. The form values
+// travel unchanged as the JSON body.
+
+template <class T>
+using Outcome = std::variant<T, CError>;
+
+// PATCH the two-factor phone number; the service then sends a code.
+void updateMFAPhoneNumber(const DI& container, const EffectPorts& ports, Parameters attrs,
+                          std::function<void(Outcome<MFAPhoneResponse>)> done);
+// POST the received code.
+void verifyMFACode(const DI& container, const EffectPorts& ports, Parameters attrs,
+                   std::function<void(Outcome<bool>)> done);
+// PATCH the sign-in e-mail address.
+void updateSecurityEmail(const DI& container, const EffectPorts& ports, Parameters attrs,
+                         std::function<void(Outcome<bool>)> done);
+// PATCH the password.
+void changePassword(const DI& container, const EffectPorts& ports, Parameters attrs,
+                    std::function<void(Outcome<bool>)> done);
+
+}  // namespace halvoran::core
