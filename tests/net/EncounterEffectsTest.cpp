@@ -4,9 +4,8 @@
 #include "core/di/LiveServices.h"
 #include "core/effects/EncounterEffects.h"
 #include "core/state/MainStore.h"
-#include "core/storage/ArchiverStore.h"
-#include "core/storage/SecStore.h"
 #include "support/Layers.h"
+#include "support/core/EffectContainer.h"
 #include "support/net/FakeURLSession.h"
 #include "support/net/TokenFixtures.h"
 
@@ -29,26 +28,13 @@ class Recorder final : public Middleware {
 class EncounterEffectsTest : public ::testing::Test {
  protected:
   EncounterEffectsTest() {
-    auto secStore = std::make_shared<SecStore>();
-    secStore->setJwt(std::make_shared<const HalvoranJWT>(
-        testing_net::tokenWithRoot("https://api.example.test/")));
-    secStore->setCredential(std::make_shared<const SDKCredential>(
-        SDKCredential{testing_net::fixtureSharedSecret(), testing_net::signerCertificate()}));
     auto store = std::make_shared<AppStore>(
         makeMainReducers(runtime_->dateProvider()), App::State::initial(*runtime_->dateProvider()),
         "halvoran.state.sync", std::vector<MiddlewarePtr>{recorder_}, false, runtime_);
     service_ = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
         session_, runtime_->scheduler(), runtime_->globalQueue()));
     service_->setDefaultFailureCallback([this](const CError&) { ++failures_; });
-    container_ = std::make_unique<DI>(
-        std::vector<DI::Registration>{
-            DI::service(DI::Name::mainStore, [store](const auto&) { return store; }),
-            DI::service(DI::Name::apiService, [this](const auto&) { return service_; }),
-            DI::service<platform::DateProvider>(
-                DI::Name::dateProvider, [](const auto& c) { return c.runtime->dateProvider(); }),
-            DI::service(DI::Name::secStore, [secStore](const auto&) { return secStore; }),
-        },
-        DI::Context{runtime_, std::make_shared<ArchiverStore>()});
+    container_ = testing::makeEffectContainer(runtime_, store, service_);
   }
 
   void run(const std::function<void(std::function<void()>)>& effect) {

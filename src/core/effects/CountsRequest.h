@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/ApiService.h"
+#include "net/RequestEnvironment.h"
+
+namespace halvoran::core {
+
+using UnreadCounts = std::map<std::string, std::int64_t>;
+
+// GET the unread counters of a patient, silent; nothing when the call failed. Kept apart from the
+// state's headers, whose counter map shares the record's name.
+void requestUnreadCounts(const net::ApiService& service, const net::RequestEnvironment& environment,
+                         std::int64_t patientId,
+                         std::function<void(std::optional<UnreadCounts>)> then);
+
+}  // namespace halvoran::core

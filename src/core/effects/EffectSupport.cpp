@@ -1,0 +1,55 @@
+#include "core/effects/EffectSupport.h"
+
+#include "core/state/MainStore.h"
+#include "model/MembershipStream.h"
+
+namespace halvoran::core {
+
+namespace {
+constexpr double kSuccessNoticeSeconds = 2.0;
+}
+
+EffectRun::EffectRun(const DI& container, const EffectPorts& ports)
+    : container_(container),
+      ports_(ports),
+      store_(container.resolve<AppStore>(DI::Name::mainStore)),
+      service_(container.resolve<net::ApiService>(DI::Name::apiService)) {}
+
+std::shared_ptr<net::HalvoranApiRequest> EffectRun::request(net::HTTPMethod method,
+                                                            net::ApiEndpoint endpoint,
+                                                            net::Parameters params) const {
+  return std::make_shared<net::HalvoranApiRequest>(method, std::move(endpoint), std::move(params),
+                                                   std::nullopt,
+                                                   liveRequestEnvironment(container_));
+}
+
+void EffectRun::onMain(std::function<void()> work) const {
+  if (ports_.mainQueue) {
+    ports_.mainQueue->async(std::move(work));
+  } else {
+    work();
+  }
+}
+
+void EffectRun::showProgress() const {
+  if (auto hud = ports_.hud) onMain([hud] { hud->showThemed(true); });
+}
+
+void EffectRun::dismissProgress() const {
+  if (auto hud = ports_.hud) onMain([hud] { hud->dismissThemed(); });
+}
+
+void EffectRun::showSuccess(std::string text) const {
+  if (auto hud = ports_.hud) {
+    onMain([hud, text = std::move(text)] {
+      hud->showSucceedThemed(text, true, kSuccessNoticeSeconds);
+    });
+  }
+}
+
+std::string activeStreamId(const AppStore& store) {
+  const auto& stream = store.state()->activeStream.stream.value();
+  return stream ? stream->id : std::string();
+}
+
+}  // namespace halvoran::core

@@ -1,0 +1,116 @@
+#include "core/effects/ProfileEffects.h"
+
+#include <halvoran/HalvoranDelegate.h>
+
+#include <boost/json.hpp>
+
+#include "core/effects/EffectSupport.h"
+#include "core/state/AppAction.h"
+#include "core/state/MainStore.h"
+#include "model/Customer.h"
+#include "net/GetProfileApiResponse.h"
+#include "platform/texts/AccountTexts.h"
+
+namespace halvoran::core {
+namespace {
+
+using ProfileResponse = net::NetworkResponse<net::GetProfileApiResponse>;
+
+void sendProfileGet(const EffectRun& run, std::function<void(ProfileResponse)> then) {
+  run.send<net::GetProfileApiResponse>(net::HTTPMethod::get, net::Endpoint::profile(), nullptr,
+                                       true, std::move(then));
+}
+
+void tellLoggedIn(const EffectPorts& ports, const model::Patient& user) {
+  if (!ports.delegate) return;
+  if (auto delegate = ports.delegate()) {
+    delegate->userLoggedIn(user.credentialId, user.analyticsTrackerId);
+  }
+}
+
+// The fields of a patient upload travel as "profile[<key>]".
+net::Parameters wrappedForUpload(const net::Parameters& fields) {
+  auto wrapped = std::make_shared<boost::json::object>();
+  if (fields) {
+    for (const auto& [key, value] : *fields) {
+      wrapped->emplace("profile[" + std::string(key) + "]", value);
+    }
+  }
+  return wrapped;
+}
+
+}  // namespace
+
+const platform::Bitmap* ProfileAttributes::upload() const {
+  const auto picture = images.find("profile_image");
+  if (picture == images.end() || !picture->second.image) return nullptr;
+  return &*picture->second.image;
+}
+
+void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
+                             std::function<void()> done) {
+  const EffectRun run(container, ports);
+  sendProfileGet(run, [run, done = std::move(done)](ProfileResponse response) {
+    if (const auto* error = std::get_if<net::CError>(&response)) {
+      run.store()->dispatch(App::Action::accessDenied(*error));
+    } else {
+      const auto user = std::get<net::GetProfileApiResponse>(response).currentUser;
+      run.store()->dispatch(App::Action::accessGranted(user));
+      run.store()->dispatch(App::Action::updateStreamViewModels());
+      if (user) tellLoggedIn(run.ports(), *user);
+    }
+    answer(done);
+  });
+}
+
+void fetchCurrentUser(const DI& container, const EffectPorts& ports,
+                      std::function<void(bool)> done) {
+  const EffectRun run(container, ports);
+  sendProfileGet(run, [store = run.store(), done = std::move(done)](ProfileResponse response) {
+    const auto* profile = std::get_if<net::GetProfileApiResponse>(&response);
+    const bool found = profile && profile->currentUser;
+    if (found) store->dispatch(App::Action::updateCurrentUser(profile->currentUser));
+    answer(done, found);
+  });
+}
+
+void fetchCustomer(const DI& container, const EffectPorts& ports, std::function<void()> done) {
+  const EffectRun run(container, ports);
+  run.send<model::Customer>(net::HTTPMethod::get, net::Endpoint::customer(), nullptr, true,
+                            [store = run.store(), done = std::move(done)](auto response) {
+                              if (auto customer = recordOf(std::move(response))) {
+                                store->dispatch(App::Action::updateCustomer(
+                                    std::make_shared<const model::Customer>(std::move(*customer))));
+                              }
+                              answer(done);
+                            });
+}
+
+void updateProfile(const DI& container, const EffectPorts& ports, ProfileAttributes attrs,
+                   bool silent, std::function<void(std::variant<bool, net::CError>)> done) {
+  const EffectRun run(container, ports);
+  const auto* image = attrs.upload();
+  auto request = run.request(net::HTTPMethod::put, net::Endpoint::profile(),
+                             image ? wrappedForUpload(attrs.fields) : attrs.fields);
+  run.showProgress();
+  auto then = [run, done = std::move(done)](ProfileResponse response) {
+    if (auto* error = std::get_if<net::CError>(&response)) {
+      run.dismissProgress();
+      answer(done, std::move(*error));
+      return;
+    }
+    const auto text = texts::localized(texts::ProfileStrings::profileUpdatedTitle,
+                                       "Your information was updated");
+    run.showSuccess(text);
+    const auto user = std::get<net::GetProfileApiResponse>(response).currentUser;
+    run.onMain([run, text, user, done] {
+      if (auto announcer = run.ports().announcer) announcer->announce(text);
+      if (user) run.store()->dispatch(App::Action::updateCurrentUser(user));
+      answer(done, true);
+    });
+  };
+  run.sendOrUpload<net::GetProfileApiResponse>(std::move(request), image, "profile[profile_image]",
+                                               silent, std::move(then));
+}
+
+}  // namespace halvoran::core

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "core/effects/EffectPorts.h"
+#include "core/effects/ProfileAttributes.h"
+#include "net/CError.h"
+
+namespace halvoran::core {
+class DI;
+}
+
+namespace halvoran::core {
+
+// The signed-in patient's profile and customer. Each call reads the main store's state once,
+// sends one request through the container's ApiService and answers through its callback.
+
+// GET the profile, silent. Success: accessGranted with the answer's user (present or not), then
+// updateStreamViewModels, then the host's userLoggedIn when there is a user (called from this
+// effect's thread). Failure: accessDenied with the error.
+void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
+                             std::function<void()> done = nullptr);
+
+// GET the profile, silent; updateCurrentUser and true when the answer holds a user.
+void fetchCurrentUser(const DI& container, const EffectPorts& ports,
+                      std::function<void(bool)> done = nullptr);
+
+// GET the customer, silent; updateCustomer on success.
+void fetchCustomer(const DI& container, const EffectPorts& ports,
+                   std::function<void()> done = nullptr);
+
+// PUT the profile with progress on the HUD: a JPEG upload under "profile[profile_image]" with the
+// other fields as "profile[<key>]" parts when a picture is waiting, else the fields as JSON.
+// Success: the success notice, its announcement, updateCurrentUser when the answer has a user,
+// and true. Failure: the HUD dismissed and the failure handed back.
+void updateProfile(const DI& container, const EffectPorts& ports, ProfileAttributes attrs,
+                   bool silent,
+                   std::function<void(std::variant<bool, net::CError>)> done = nullptr);
+
+}  // namespace halvoran::core

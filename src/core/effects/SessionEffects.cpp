@@ -1,0 +1,119 @@
+#include "core/effects/SessionEffects.h"
+
+#include <halvoran/HalvoranDelegate.h>
+
+#include <boost/json.hpp>
+
+#include "core/effects/CountsRequest.h"
+#include "core/effects/EffectSupport.h"
+#include "core/state/AppAction.h"
+#include "core/state/MainStore.h"
+#include "logging/Logger.h"
+#include "net/EmptyApiResponse.h"
+
+namespace halvoran::core {
+namespace {
+
+using EmptyResponse = net::NetworkResponse<net::EmptyApiResponse>;
+
+void logPush(std::string_view text, logging::LogType type) {
+  logging::Logger::log([text] { return std::string(text); }, type,
+                       logging::LogCategory::pushNotification, "registerDeviceToken");
+}
+
+void tellLoggedOut(const EffectPorts& ports) {
+  if (!ports.delegate) return;
+  if (auto delegate = ports.delegate()) delegate->userLoggedOut();
+}
+
+}  // namespace
+
+void destroySession(const DI& container, const EffectPorts& ports, std::function<void()> done) {
+  const EffectRun run(container, ports);
+  run.send<net::EmptyApiResponse>(
+      net::HTTPMethod::delete_, net::Endpoint::session(), nullptr, true,
+      [store = run.store(), done = std::move(done)](const EmptyResponse&) {
+        store->dispatch(App::Action::loggedOut());
+        answer(done);
+      });
+}
+
+void deleteAccount(const DI& container, const EffectPorts& ports, std::function<void()> done) {
+  const EffectRun run(container, ports);
+  run.showProgress();
+  run.send<net::EmptyApiResponse>(net::HTTPMethod::delete_, net::Endpoint::profile(), nullptr,
+                                  false,
+                                  [run, done = std::move(done)](const EmptyResponse& response) {
+                                    run.dismissProgress();
+                                    if (std::holds_alternative<net::EmptyApiResponse>(response)) {
+                                      run.store()->dispatch(App::Action::logOut());
+                                      tellLoggedOut(run.ports());
+                                      if (auto navigation = run.ports().navigation) {
+                                        run.onMain([navigation, animated = run.ports().animated] {
+                                          navigation->popToRoot(animated);
+                                        });
+                                      }
+                                    }
+                                    answer(done);
+                                  });
+}
+
+void registerDeviceToken(const DI& container, const EffectPorts& ports, const std::string& token,
+                         std::function<void()> done) {
+  const EffectRun run(container, ports);
+  run.send<net::EmptyApiResponse>(
+      net::HTTPMethod::put, net::Endpoint::deviceToken(token), nullptr, true,
+      [store = run.store(), done = std::move(done)](const EmptyResponse& response) {
+        if (std::holds_alternative<net::EmptyApiResponse>(response)) {
+          logPush("Successfully registred device with API for push notifications.",
+                  logging::LogType::info);
+        } else {
+          logPush("Failed to register device with API for push notifications.",
+                  logging::LogType::error);
+          store->dispatch(
+              App::Action::deviceTokenStateChanged(App::DeviceTokenRegistration::none()));
+        }
+        answer(done);
+      });
+}
+
+void deregisterDeviceToken(const DI& container, const EffectPorts& ports, const std::string& token,
+                           const net::HalvoranJWT& jwt, const std::string& sharedSecret,
+                           std::function<void()> done) {
+  const EffectRun run(container, ports);
+  auto request = std::make_shared<net::DestroyHalvoranApiRequest>(
+      net::HTTPMethod::delete_, net::Endpoint::deviceToken(token), nullptr, std::nullopt,
+      sharedSecret, jwt, liveRequestEnvironment(container));
+  run.service()->request<net::EmptyApiResponse>(
+      std::move(request), true,
+      [store = run.store(), done = std::move(done)](const EmptyResponse&) {
+        store->dispatch(App::Action::deviceTokenStateChanged(App::DeviceTokenRegistration::none()));
+        answer(done);
+      });
+}
+
+void trackSegmentEvent(const DI& container, const EffectPorts& ports, net::Parameters params,
+                       std::function<void()> done) {
+  const EffectRun run(container, ports);
+  run.send<net::EmptyApiResponse>(net::HTTPMethod::post, net::Endpoint::segment(),
+                                  std::move(params), true,
+                                  [done = std::move(done)](const EmptyResponse&) { answer(done); });
+}
+
+void fetchNotificationCount(const DI& container, const EffectPorts& ports, std::int64_t patientId,
+                            std::function<void()> done) {
+  const EffectRun run(container, ports);
+  requestUnreadCounts(*run.service(), liveRequestEnvironment(container), patientId,
+                      [store = run.store(), done = std::move(done)](auto counts) {
+                        if (counts) {
+                          NotificationCounts byId;
+                          for (const auto& [id, count] : *counts) {
+                            byId[id] = static_cast<int>(count);
+                          }
+                          store->dispatch(App::Action::updateNotificationCount(std::move(byId)));
+                        }
+                        answer(done);
+                      });
+}
+
+}  // namespace halvoran::core

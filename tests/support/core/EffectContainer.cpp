@@ -1,0 +1,30 @@
+#include "support/core/EffectContainer.h"
+
+#include "core/storage/ArchiverStore.h"
+#include "core/storage/SecStore.h"
+#include "support/Layers.h"
+#include "support/net/TokenFixtures.h"
+
+namespace halvoran::testing {
+
+std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>& runtime,
+                                        std::shared_ptr<AppStore> store,
+                                        std::shared_ptr<net::ApiService> service) {
+  auto secStore = std::make_shared<SecStore>();
+  secStore->setJwt(
+      std::make_shared<const HalvoranJWT>(testing_net::tokenWithRoot("https://api.example.test/")));
+  secStore->setCredential(std::make_shared<const SDKCredential>(
+      SDKCredential{testing_net::fixtureSharedSecret(), testing_net::signerCertificate()}));
+  return std::make_unique<DI>(
+      std::vector<DI::Registration>{
+          DI::service<AppStore>(DI::Name::mainStore, [store](const auto&) { return store; }),
+          DI::service<net::ApiService>(DI::Name::apiService,
+                                       [service](const auto&) { return service; }),
+          DI::service<platform::DateProvider>(
+              DI::Name::dateProvider, [](const auto& c) { return c.runtime->dateProvider(); }),
+          DI::service<SecStore>(DI::Name::secStore, [secStore](const auto&) { return secStore; }),
+      },
+      DI::Context{runtime, std::make_shared<ArchiverStore>()});
+}
+
+}  // namespace halvoran::testing
