@@ -12,7 +12,7 @@ and serves until stdin closes or it is stopped. Every request must carry "Author
 with an HS256 token signed with the shared secret, at most 120 s from expiry, whose "token" claim
 is the issued SDK token; anything else is answered 401.
 
-Paths under /api/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
+Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
 POST sessions, DELETE sessions, POST devices/ios/<token>, DELETE devices/ios/<token>.
 """
 import asyncio
@@ -43,6 +43,7 @@ PATIENT_STUB = {"id": 101, "credential_id": 9001, "first_name": "Ada", "last_nam
 
 def plan(plan_id, external_id, name):
     return {"id": plan_id, "external_id": external_id, "name": name, "logo_image_url": "",
+            "patient_location_selection_enabled": False,
             "config": {"stream_welcome_message": "Welcome", "inactive_stream_message": "Closed",
                        "service_hours_display": "8am-8pm"}}
 
@@ -92,6 +93,8 @@ class Service:
 
     @web.middleware
     async def check_token(self, request, handler):
+        if os.environ.get("HALVORAN_SERVICE_TRACE"):
+            print(request.method, request.path, self.authorised(request), file=sys.stderr)
         if not self.authorised(request):
             return web.json_response({"errors": ["Unauthorized"]}, status=401)
         return await handler(request)
@@ -131,14 +134,14 @@ class Service:
 
     def app(self):
         app = web.Application(middlewares=[self.check_token])
-        app.router.add_get("/api/profile", self.profile)
-        app.router.add_get("/api/customer", self.customer)
-        app.router.add_get("/api/streams/{id}", self.stream)
-        app.router.add_get("/api/streams/{id}/events", self.events)
-        app.router.add_post("/api/sessions", self.start_session)
-        app.router.add_delete("/api/sessions", self.end_session)
-        app.router.add_post("/api/devices/ios/{token}", self.register_device)
-        app.router.add_delete("/api/devices/ios/{token}", self.deregister_device)
+        app.router.add_get("/api/sdk/v2/profile", self.profile)
+        app.router.add_get("/api/sdk/v2/customer", self.customer)
+        app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
+        app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
+        app.router.add_post("/api/sdk/v2/sessions", self.start_session)
+        app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
+        app.router.add_post("/api/sdk/v2/devices/ios/{token}", self.register_device)
+        app.router.add_delete("/api/sdk/v2/devices/ios/{token}", self.deregister_device)
         return app
 
 
