@@ -154,5 +154,34 @@ TEST(ThreadedRuntime, RealTimerFiresOnItsQueueAndCancelStopsRepeats) {
   EXPECT_TRUE(onQueue);
 }
 
+// A host ends the runtime before it exits: its threads are joined, work queued later never runs,
+// and ending twice is harmless.
+TEST(ThreadedRuntime, StopEndsItsThreadsAndLaterWorkNeverRuns) {
+  const auto runtime = Runtime::makeThreaded(2);
+  runtime->runMainOnOwnThread();
+  std::atomic<int> ran{0};
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  runtime->globalQueue()->async([&] {
+    ++ran;
+    const std::lock_guard lock(mutex);
+    done = true;
+    cv.notify_one();
+  });
+  {
+    std::unique_lock lock(mutex);
+    cv.wait(lock, [&] { return done; });
+  }
+  runtime->stop();
+  runtime->globalQueue()->async([&] { ++ran; });
+  runtime->mainQueue()->async([&] { ++ran; });
+  const auto timer =
+      runtime->scheduler()->after(Duration(0), runtime->globalQueue(), [&] { ++ran; });
+  runtime->stop();
+  // The threads are joined: nothing is left that could run the later work.
+  EXPECT_EQ(ran.load(), 1);
+}
+
 }  // namespace
 }  // namespace halvoran::platform

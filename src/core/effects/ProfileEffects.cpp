@@ -48,18 +48,19 @@ const platform::Bitmap* ProfileAttributes::upload() const {
 }
 
 void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
-                             std::function<void()> done) {
+                             std::function<void(SignInOutcome)> done) {
   const EffectRun run(container, ports);
   sendProfileGet(run, [run, done = std::move(done)](ProfileResponse response) {
     if (const auto* error = std::get_if<net::CError>(&response)) {
       run.store()->dispatch(App::Action::accessDenied(*error));
-    } else {
-      const auto user = std::get<net::GetProfileApiResponse>(response).currentUser;
-      run.store()->dispatch(App::Action::accessGranted(user));
-      run.store()->dispatch(App::Action::updateStreamViewModels());
-      if (user) tellLoggedIn(run.ports(), *user);
+      answer(done, SignInOutcome::failed);
+      return;
     }
-    answer(done);
+    const auto user = std::get<net::GetProfileApiResponse>(response).currentUser;
+    run.store()->dispatch(App::Action::accessGranted(user));
+    run.store()->dispatch(App::Action::updateStreamViewModels());
+    if (user) tellLoggedIn(run.ports(), *user);
+    answer(done, user ? SignInOutcome::signedIn : SignInOutcome::noUser);
   });
 }
 

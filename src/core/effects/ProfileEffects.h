@@ -15,11 +15,14 @@ namespace halvoran::core {
 // The signed-in patient's profile and customer. Each call reads the main store's state once,
 // sends one request through the container's ApiService and answers through its callback.
 
+// How the sign-in's profile request ended.
+enum class SignInOutcome { signedIn, noUser, failed };
+
 // GET the profile, silent. Success: accessGranted with the answer's user (present or not), then
 // updateStreamViewModels, then the host's userLoggedIn when there is a user (called from this
-// effect's thread). Failure: accessDenied with the error.
+// effect's thread). Failure: accessDenied with the error. `done` hears the outcome after that.
 void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
-                             std::function<void()> done = nullptr);
+                             std::function<void(SignInOutcome)> done = nullptr);
 
 // GET the profile, silent; updateCurrentUser and true when the answer holds a user.
 void fetchCurrentUser(const DI& container, const EffectPorts& ports,

@@ -4,16 +4,24 @@
 #include <optional>
 #include <string>
 
+#include "core/state/AppAction.h"
 #include "core/state/AppState.h"
 #include "core/store/Reducer.h"
+#include "core/streams/StreamCards.h"
 
 namespace halvoran::core {
 
-// Keeps `models.streamViewModels`. Holds its place in the main store's chain; until the
-// conversation's rules are built it passes every action through unchanged.
+// Keeps `models.streamViewModels`: rebuilt from the signed-in patient on updateStreamViewModels;
+// every other action passes through until the conversation's rules are built.
 class StreamViewModelReducer : public Reducer<App::State> {
  public:
-  App::State handle(const halvoran::core::Action&, App::State state) const override {
+  App::State handle(const Action& action, App::State state) const override {
+    const auto* app = action.as<App::Action>();
+    if (app == nullptr || !app->is<App::Action::UpdateStreamViewModels>()) return state;
+    const auto& user = state.currentUser.value();
+    if (!user) return state;
+    state.models.streamViewModels =
+        Version(rebuildStreamCards(*user, state.models.streamViewModels.value()));
     return state;
   }
 };

@@ -1,5 +1,6 @@
 #include "platform/dispatch/Runtime.h"
 
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -121,6 +122,7 @@ struct Runtime::Impl {
   virtual bool onMainThread() const = 0;
   virtual std::size_t pump() = 0;
   virtual void ownMainThread() {}
+  virtual void stop() {}
 };
 
 namespace {
@@ -136,13 +138,17 @@ struct ThreadedImpl final : Runtime::Impl {
     dates = std::make_shared<SystemDateProvider>();
   }
   ~ThreadedImpl() override {
+    stop();
+    pool->shutdown();
+    mainContext->shutdown();
+  }
+  void stop() override {
+    if (stopped.exchange(true)) return;
     guard.reset();
     mainContext->stop();
     if (mainThread.joinable()) mainThread.join();
     pool->stop();
     pool->join();
-    pool->shutdown();
-    mainContext->shutdown();
   }
   QueuePtr serial(std::string label) override {
     return makeQueue(pool, asio::make_strand(pool->get_executor()), std::move(label));
@@ -159,6 +165,7 @@ struct ThreadedImpl final : Runtime::Impl {
   std::shared_ptr<Pool> pool;
   asio::executor_work_guard<asio::io_context::executor_type> guard;
   std::thread mainThread;
+  std::atomic<bool> stopped{false};
 };
 
 struct ManualImpl final : Runtime::Impl {
@@ -212,6 +219,10 @@ Runtime::~Runtime() = default;
 std::shared_ptr<Runtime> Runtime::makeThreaded(std::size_t workerThreads) {
   if (workerThreads == 0) workerThreads = std::max(2U, std::thread::hardware_concurrency());
   return std::shared_ptr<Runtime>(new Runtime(std::make_unique<ThreadedImpl>(workerThreads)));
+}
+
+void Runtime::stop() {
+  impl_->stop();
 }
 
 std::shared_ptr<Runtime> Runtime::makeManual() {

@@ -49,6 +49,11 @@ class Runtime {
   // Threaded only: runs the main queue on a thread the runtime owns, until the runtime ends.
   void runMainOnOwnThread();
 
+  // Threaded: ends the runtime's threads (the owned main thread and the pool), after the work they
+  // are running now; work queued later never runs and timers never fire. Call it from a thread of
+  // the host, not from the runtime's own. Nothing for a manual runtime.
+  void stop();
+
   // Manual: drains every queue, repeatedly, until no work is left; returns the items run.
   std::size_t runUntilIdle();
   // Manual: advances virtual time, draining the queues after every timer that fires.

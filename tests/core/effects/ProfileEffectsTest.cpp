@@ -33,7 +33,11 @@ TEST_F(ProfileEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
   const std::string success = std::string("hud.success:") + kUpdated + "@2";
   const std::string announced = std::string("announce:") + kUpdated;
   const auto authenticate = [this](Done done) {
-    core::authenticateCurrentUser(*container_, ports_, done);
+    core::authenticateCurrentUser(*container_, ports_, [this, done](core::SignInOutcome outcome) {
+      static constexpr const char* kOutcomes[] = {"signedIn", "noUser", "failed"};
+      result_ = kOutcomes[static_cast<int>(outcome)];
+      done();
+    });
   };
   const auto fetchUser = [this](Done done) {
     core::fetchCurrentUser(*container_, ports_, [this, done](bool found) {
@@ -51,7 +55,8 @@ TEST_F(ProfileEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
        "profile",
        "",
        {"accessGranted", "updateStreamViewModels"},
-       {"delegate.userLoggedIn:9001,trk-1"}},
+       {"delegate.userLoggedIn:9001,trk-1"},
+       "signedIn"},
       {"sign-in, no user",
        httpAnswer(200),
        authenticate,
@@ -59,7 +64,8 @@ TEST_F(ProfileEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
        "profile",
        "",
        {"accessGranted", "updateStreamViewModels"},
-       {}},
+       {},
+       "noUser"},
       {"sign-in refused",
        httpAnswer(401),
        authenticate,
@@ -67,7 +73,8 @@ TEST_F(ProfileEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
        "profile",
        "",
        {"accessDenied"},
-       {}},
+       {},
+       "failed"},
       {"sign-in offline",
        testing_net::connectionFailure(),
        authenticate,
@@ -75,7 +82,8 @@ TEST_F(ProfileEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
        "profile",
        "",
        {"accessDenied"},
-       {}},
+       {},
+       "failed"},
       {"profile",
        httpAnswer(200, patient),
        fetchUser,
@@ -138,7 +146,9 @@ TEST_F(ProfileEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
 TEST_F(ProfileEffectsTest, SignInWithoutDelegateStillDispatchesBoth) {
   ports_.delegate = [] { return std::shared_ptr<HalvoranDelegate>(); };
   session_->script(httpAnswer(200, std::string(fixtures::kPatient)));
-  run([this](Done done) { core::authenticateCurrentUser(*container_, ports_, done); });
+  run([this](Done done) {
+    core::authenticateCurrentUser(*container_, ports_, [done](core::SignInOutcome) { done(); });
+  });
   EXPECT_EQ(actions(), (Strings{"accessGranted", "updateStreamViewModels"}));
   EXPECT_TRUE(calls_.empty());
   EXPECT_NE(state().currentUser.value(), nullptr);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <halvoran/HalvoranChannel.h>
+#include <halvoran/HalvoranResult.h>
+#include <halvoran/HalvoranTokenState.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace halvoran {
+
+// The one object through which a host drives the library. Every call returns at once; what it
+// starts lands in the library's state later, once the store has processed it.
+class Halvoran {
+ public:
+  using Completion = std::function<void(HalvoranResult)>;
+
+  // The one instance, made on first use (also when threads race for it).
+  static Halvoran& singleton();
+
+  Halvoran(const Halvoran&) = delete;
+  Halvoran& operator=(const Halvoran&) = delete;
+
+  // Signs the host's patient in with the SDK token and the secret. Failures found at once reach
+  // `completion` on the caller's thread before this returns; the outcome of the sign-in arrives
+  // later on the main queue. The completion stays stored: it is called again on later sign-ins
+  // (`success`) and refusals (`invalidToken`) until another configuration call replaces it.
+  void configureWithToken(const std::string& token, const std::string& secret,
+                          Completion completion);
+
+  // Where the host's token stands: `valid` once a patient signed in, `invalid` once a token was
+  // refused. Log-out leaves it as it was.
+  HalvoranTokenState tokenState() const;
+
+  // The conversation channels of the signed-in patient and of each dependent, as the state holds
+  // them now (actions still queued are not seen). New objects at every call.
+  std::vector<HalvoranChannel> channels() const;
+
+  // Ends the session: the state is reset and the stored credentials forgotten, after which a new
+  // configuration is possible. The host's token state and completion stay as they were.
+  void logOut();
+
+  // An orderly end for hosts to call before they exit, from the host's own thread: no further
+  // completion is called, no subscription of the library's state stays open, and the library's
+  // threads and timers are stopped. The library is not used again in this process afterwards.
+  void shutdown();
+
+ private:
+  Halvoran();
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace halvoran

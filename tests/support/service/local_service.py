@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""The local test service: the REST API the library signs in to, over TLS, with in-memory data.
+
+At start it makes a test CA and a server certificate for 127.0.0.1 (make_test_pki.py) in a fresh
+folder, and an RSA key whose certificate goes into the SDK secret. When it listens it prints one
+JSON line on stdout:
+
+  {"port": N, "ca": "<folder>/ca.pem", "ca_der": "<folder>/ca.der", "token": SDK token,
+   "secret": SDK secret, "expired_token": an SDK token that expired an hour ago}
+
+and serves until stdin closes or it is stopped. Every request must carry "Authorization: Bearer"
+with an HS256 token signed with the shared secret, at most 120 s from expiry, whose "token" claim
+is the issued SDK token; anything else is answered 401.
+
+Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
+POST sessions, DELETE sessions, POST devices/ios/<token>, DELETE devices/ios/<token>.
+"""
+import asyncio
+import json
+import shutil
+import os
+import ssl
+import subprocess
+import sys
+import tempfile
+import time
+
+import jwt
+from aiohttp import web
+from cryptography.hazmat.primitives.asymmetric import rsa
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "net"))
+import make_token_fixtures as tokens  # noqa: E402
+
+SHARED_SECRET = "local-shared-secret"
+REQUEST_TOKEN_LIFETIME = 120
+
+PATIENT_STUB = {"id": 101, "credential_id": 9001, "first_name": "Ada", "last_name": "Lovelace",
+                "name": "Ada Lovelace", "type": "Patient", "profile_image_url": "",
+                "dob": "1990-12-10", "gender": "female"}
+
+
+def plan(plan_id, external_id, name):
+    return {"id": plan_id, "external_id": external_id, "name": name, "logo_image_url": "",
+            "patient_location_selection_enabled": False,
+            "config": {"stream_welcome_message": "Welcome", "inactive_stream_message": "Closed",
+                       "service_hours_display": "8am-8pm"}}
+
+
+def stream(stream_id, plan_record, patient):
+    return {"id": stream_id, "state": "active", "queue_length": 0, "member_id": "M-" + stream_id,
+            "patient": patient, "plan": plan_record,
+            "provider_group": {"id": 5, "name": "Care Team"}}
+
+
+DEPENDENT_STUB = dict(PATIENT_STUB, id=202, first_name="Tim", name="Tim Lovelace")
+STREAMS = {
+    "stream-primary": stream("stream-primary", plan(1, "primary-care", "Primary Care"),
+                             PATIENT_STUB),
+    "stream-derm": stream("stream-derm", plan(2, "dermatology", "Dermatology"), PATIENT_STUB),
+    "stream-kids": stream("stream-kids", plan(3, "pediatrics", "Pediatrics"), DEPENDENT_STUB),
+}
+PROFILE = {
+    "id": 101, "tracker_id": "trk-101", "credential_id": 9001, "first_name": "Ada",
+    "last_name": "Lovelace", "name": "Ada Lovelace", "initials": "AL", "type": "Patient",
+    "profile_image_url": "", "dob": "1990-12-10", "gender": "female",
+    "streams": [STREAMS["stream-primary"], STREAMS["stream-derm"]],
+    "dependents": [{"id": 202, "first_name": "Tim", "last_name": "Lovelace", "name": "Tim Lovelace",
+                    "gender": "male", "dob": "2015-04-01", "streams": [STREAMS["stream-kids"]]}],
+}
+CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True,
+            "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access."}
+
+
+class Service:
+    def __init__(self):
+        self.sdk_token = None
+        self.sessions = 0
+        self.devices = set()
+
+    def authorised(self, request):
+        header = request.headers.get("Authorization", "")
+        if not header.startswith("Bearer "):
+            return False
+        try:
+            claims = jwt.decode(header[len("Bearer "):], SHARED_SECRET.encode(),
+                                algorithms=["HS256"], options={"require": ["exp"]})
+        except jwt.PyJWTError:
+            return False
+        fresh = claims["exp"] <= time.time() + REQUEST_TOKEN_LIFETIME + 5
+        return fresh and claims.get("token") == self.sdk_token
+
+    @web.middleware
+    async def check_token(self, request, handler):
+        if os.environ.get("HALVORAN_SERVICE_TRACE"):
+            print(request.method, request.path, self.authorised(request), file=sys.stderr)
+        if not self.authorised(request):
+            return web.json_response({"errors": ["Unauthorized"]}, status=401)
+        return await handler(request)
+
+    async def profile(self, _request):
+        return web.json_response(PROFILE)
+
+    async def customer(self, _request):
+        return web.json_response(CUSTOMER)
+
+    async def stream(self, request):
+        found = STREAMS.get(request.match_info["id"])
+        if found is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response(found)
+
+    async def events(self, request):
+        if request.match_info["id"] not in STREAMS:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response({"events": [], "links": {}})
+
+    async def start_session(self, _request):
+        self.sessions += 1
+        return web.json_response({})
+
+    async def end_session(self, _request):
+        self.sessions = max(0, self.sessions - 1)
+        return web.Response(status=204)
+
+    async def register_device(self, request):
+        self.devices.add(request.match_info["token"])
+        return web.json_response({})
+
+    async def deregister_device(self, request):
+        self.devices.discard(request.match_info["token"])
+        return web.Response(status=204)
+
+    def app(self):
+        app = web.Application(middlewares=[self.check_token])
+        app.router.add_get("/api/sdk/v2/profile", self.profile)
+        app.router.add_get("/api/sdk/v2/customer", self.customer)
+        app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
+        app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
+        app.router.add_post("/api/sdk/v2/sessions", self.start_session)
+        app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
+        app.router.add_post("/api/sdk/v2/devices/ios/{token}", self.register_device)
+        app.router.add_delete("/api/sdk/v2/devices/ios/{token}", self.deregister_device)
+        return app
+
+
+def sdk_token(key, port, expires):
+    claims = {"sdk_id": "local-sdk", "api_root_url": f"https://127.0.0.1:{port}/api/",
+              "websocket_root_url": f"wss://127.0.0.1:{port}/cable", "exp": int(expires)}
+    return jwt.encode(claims, key, algorithm="RS256")
+
+
+def make_credentials(port):
+    key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+    cert = tokens.certificate(key, "Local SDK Signer")
+    secret = tokens.secret_of({"shared_secret": SHARED_SECRET,
+                               "x509_cert_der": tokens.der_b64(cert)})
+    now = time.time()
+    return sdk_token(key, port, now + 3600), sdk_token(key, port, now - 3600), secret
+
+
+async def main():
+    folder = tempfile.mkdtemp(prefix="halvoran-service-")
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "net", "make_test_pki.py"), folder],
+                   check=True)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
+    service = Service()
+    runner = web.AppRunner(service.app(), access_log=None)
+    await runner.setup()
+    site = web.TCPSite(runner, "127.0.0.1", int(os.environ.get("HALVORAN_SERVICE_PORT", "0")),
+                       ssl_context=context)
+    await site.start()
+    port = site._server.sockets[0].getsockname()[1]
+    token, expired, secret = make_credentials(port)
+    service.sdk_token = token
+    print(json.dumps({"port": port, "ca": os.path.join(folder, "ca.pem"),
+                      "ca_der": os.path.join(folder, "ca.der"), "token": token,
+                      "secret": secret, "expired_token": expired}), flush=True)
+    loop = asyncio.get_running_loop()
+    await loop.run_in_executor(None, sys.stdin.read)
+    await runner.cleanup()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    try:
+        asyncio.run(main())
+    except KeyboardInterrupt:
+        pass
