@@ -98,6 +98,22 @@ TEST(TableView, CellsAreReusedAndPreparedOncePerReuse) {
   }
 }
 
+TEST(TableView, ALongTableMakesCellsOnlyForTheRowsOnScreen) {
+  TableFixture f(20 * 44);
+  int made = 0;
+  f.table->registerFactory("cell", [&](const std::string& id) {
+    ++made;
+    return std::make_shared<CountingCell>(TableViewCellStyle::defaultStyle, id);
+  });
+  f.table->setRowHeight(44);
+  f.source->rows = {10'000};
+  f.table->reloadData();
+  f.table->reloadData();
+  EXPECT_EQ(made, 20);
+  EXPECT_EQ(f.table->visibleCells().size(), 20U);
+  EXPECT_EQ(f.table->contentSize().height, 440'000);
+}
+
 TEST(TableView, UnregisteredIdentifierDequeuesNothingAndLogs) {
   struct Sink : platform::LogSink {
     std::vector<std::string> lines;
