@@ -12,6 +12,7 @@
 #include "platform/ui/app/Pasteboard.h"
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/app/UiTimers.h"
+#include "platform/ui/control/PageControl.h"
 #include "platform/ui/controller/PresentationLog.h"
 #include "platform/ui/controller/Transitions.h"
 #include "platform/ui/values/Font.h"
@@ -47,6 +48,7 @@ void UiEnvironment::resetAll() {
   ImageCatalog::reset();
   Device::current().reset();
   Screen::main().reset();
+  PageControl::resetAppearance();
 }
 
 void pump() {

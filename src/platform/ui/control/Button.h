@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/control/Control.h"
+#include "platform/ui/control/Menu.h"
 #include "platform/ui/values/AttributedString.h"
 #include "platform/ui/values/Image.h"
 #include "platform/ui/view/ImageView.h"
@@ -60,6 +61,11 @@ class Button : public Control {
   void setSelected(bool selected) override;
   void setHighlighted(bool highlighted) override;
 
+  const std::optional<Menu>& menu() const { return menu_; }
+  void setMenu(std::optional<Menu> menu) { menu_ = std::move(menu); }
+  bool showsMenuAsPrimaryAction() const { return menuIsPrimary_; }
+  void setShowsMenuAsPrimaryAction(bool on) { menuIsPrimary_ = on; }
+
   Size intrinsicContentSize() const override;
   Size sizeThatFits(Size size) const override {
     (void)size;
@@ -82,6 +88,8 @@ class Button : public Control {
   EdgeInsets contentEdgeInsets_;
   EdgeInsets imageEdgeInsets_;
   EdgeInsets titleEdgeInsets_;
+  std::optional<Menu> menu_;
+  bool menuIsPrimary_ = false;
 };
 
 }  // namespace halvoran::ui

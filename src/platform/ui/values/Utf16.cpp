@@ -54,3 +54,18 @@ std::optional<std::size_t> utf8Offset(std::string_view utf8, std::size_t offset1
 }
 
 }  // namespace halvoran::ui
+
+namespace halvoran::ui {
+
+std::optional<std::string> replacingUtf16Range(std::string_view text, std::size_t location,
+                                               std::size_t length, std::string_view replacement) {
+  const auto begin = utf8Offset(text, location);
+  const auto end = utf8Offset(text, location + length);
+  if (!begin || !end) return std::nullopt;
+  std::string result(text.substr(0, *begin));
+  result.append(replacement);
+  result.append(text.substr(*end));
+  return result;
+}
+
+}  // namespace halvoran::ui

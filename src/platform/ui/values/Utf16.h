@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace halvoran::ui {
@@ -16,5 +17,14 @@ std::size_t utf16Length(std::string_view utf8);
 // The UTF-8 byte offset of UTF-16 offset `offset16`; nothing when it is past the end or falls
 // inside a surrogate pair.
 std::optional<std::size_t> utf8Offset(std::string_view utf8, std::size_t offset16);
+
+}  // namespace halvoran::ui
+
+namespace halvoran::ui {
+
+// `text` with the UTF-16 range `range` replaced by `replacement`; nothing when the range runs past
+// the end or cuts a surrogate pair, since no UTF-8 text could hold the result.
+std::optional<std::string> replacingUtf16Range(std::string_view text, std::size_t location,
+                                               std::size_t length, std::string_view replacement);
 
 }  // namespace halvoran::ui

@@ -5,6 +5,8 @@ namespace halvoran::ui {
 void ScrollView::setContentOffset(Point offset, bool animated) {
   lastAnimated_ = animated;
   setBoundsOrigin(offset);
+  contentOffsetDidChange();
+  if (const auto delegate = scrollDelegate_.lock()) delegate->scrollViewDidScroll(*this);
 }
 
 std::shared_ptr<LayoutGuide> ScrollView::contentLayoutGuide() {

@@ -7,6 +7,15 @@ namespace halvoran::ui {
 enum class ScrollIndicatorStyle { defaultStyle, black, white };
 enum class KeyboardDismissMode { none, onDrag, interactive };
 
+class ScrollView;
+
+// Hears offset changes. Held weakly.
+class ScrollViewDelegate {
+ public:
+  virtual ~ScrollViewDelegate() = default;
+  virtual void scrollViewDidScroll(ScrollView& scrollView) { (void)scrollView; }
+};
+
 // A view whose bounds origin is its content offset.
 class ScrollView : public View {
  public:
@@ -45,7 +54,16 @@ class ScrollView : public View {
   std::shared_ptr<LayoutGuide> contentLayoutGuide();
   std::shared_ptr<LayoutGuide> frameLayoutGuide();
 
+  void setScrollDelegate(std::weak_ptr<ScrollViewDelegate> delegate) {
+    scrollDelegate_ = std::move(delegate);
+  }
+
+ protected:
+  // Runs after every offset change, before the delegate hears of it.
+  virtual void contentOffsetDidChange() {}
+
  private:
+  std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
   Size contentSize_;
   EdgeInsets contentInset_;
   EdgeInsets indicatorInsets_;

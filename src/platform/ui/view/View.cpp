@@ -7,6 +7,7 @@
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/UiThread.h"
+#include "platform/ui/gesture/GestureRecognizer.h"
 #include "platform/ui/view/TypeName.h"
 #include "platform/ui/view/Window.h"
 
@@ -123,6 +124,16 @@ void View::dropConstraintsLeaving(const View& subtree) {
   for (const auto& c : installed) {
     if (c->touchesSubtree(subtree)) c->setActive(false);
   }
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  if (const auto old = recognizer->view()) old->removeGestureRecognizer(recognizer);
+  recognizer->view_ = std::static_pointer_cast<View>(shared_from_this());
+  gestures_.push_back(recognizer);
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  if (std::erase(gestures_, recognizer) > 0) recognizer->view_.reset();
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {

@@ -15,6 +15,7 @@
 
 namespace halvoran::ui {
 
+class GestureRecognizer;
 class Window;
 
 enum class ContentMode {
@@ -89,6 +90,13 @@ class View : public LayoutItem, public TraitEnvironment {
   void bringSubviewToFront(const std::shared_ptr<View>& view);
   bool isDescendant(const View& ancestor) const;
   std::shared_ptr<Window> window() const;
+
+  // ---- gesture recognisers (the view holds them; each holds the view weakly)
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
+    return gestures_;
+  }
 
   // ---- animation (the block runs at once; see Animator for the completion's timing)
   using Animations = std::function<void()>;
@@ -286,6 +294,7 @@ class View : public LayoutItem, public TraitEnvironment {
   std::optional<std::string> accessibilityIdentifier_;
   unsigned accessibilityTraits_ = accessibilityTraitNone;
   std::optional<std::vector<std::weak_ptr<View>>> accessibilityElements_;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
 };
 
 using ViewPtr = std::shared_ptr<View>;

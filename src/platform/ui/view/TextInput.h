@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Color.h"
+#include "platform/ui/values/Font.h"
+#include "platform/ui/values/Geometry.h"
+
+namespace halvoran::ui {
+
+class View;
+
+enum class KeyboardType {
+  defaultType,
+  asciiCapable,
+  numberPad,
+  phonePad,
+  emailAddress,
+  decimalPad,
+  url
+};
+enum class AutocapitalizationType { none, words, sentences, allCharacters };
+enum class AutocorrectionType { defaultType, no, yes };
+enum class ReturnKeyType { defaultType, go, next, done, send, search };
+
+// What fields and text views share: the text with its caret, the keyboard settings and the views
+// shown in place of or above the keyboard.
+struct TextInputTraits {
+  KeyboardType keyboardType = KeyboardType::defaultType;
+  // Empty for none; otherwise the platform's names ("username", "password", "oneTimeCode", ...).
+  std::string textContentType;
+  AutocapitalizationType autocapitalizationType = AutocapitalizationType::sentences;
+  AutocorrectionType autocorrectionType = AutocorrectionType::defaultType;
+  ReturnKeyType returnKeyType = ReturnKeyType::defaultType;
+  bool isSecureTextEntry = false;
+};
+
+// The text of an input and its caret, in UTF-16 units. A user edit names a UTF-16 range and its
+// replacement; the owner asks its delegate first.
+class TextStorage {
+ public:
+  const std::string& text() const { return text_; }
+  // Programmatic: the caret goes to the end and attributes are dropped.
+  void setText(std::string text);
+  const std::optional<AttributedString>& attributedText() const { return attributed_; }
+  void setAttributedText(std::optional<AttributedString> text);
+  Range16 selectedRange() const { return selection_; }
+  // Clamped to the text.
+  void setSelectedRange(Range16 range);
+  std::size_t length16() const;
+  // Applies an edit already accepted; false (and nothing changes) when the range runs past the
+  // end or cuts a surrogate pair. The caret ends after the replacement.
+  bool apply(Range16 range, const std::string& replacement);
+
+ private:
+  std::string text_;
+  std::optional<AttributedString> attributed_;
+  Range16 selection_;
+};
+
+// The state that fields and text views share, with its accessors: the text and caret, the look
+// of the text, the keyboard settings and the views shown in place of or above the keyboard.
+class TextInput {
+ public:
+  const std::string& text() const { return storage_.text(); }
+  void setText(std::string text) { storage_.setText(std::move(text)); }
+  const std::optional<AttributedString>& attributedText() const {
+    return storage_.attributedText();
+  }
+  void setAttributedText(std::optional<AttributedString> text) {
+    storage_.setAttributedText(std::move(text));
+  }
+  Range16 selectedRange() const { return storage_.selectedRange(); }
+
+  TextInputTraits& inputTraits() { return traits_; }
+  const TextInputTraits& inputTraits() const { return traits_; }
+  TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  const std::optional<Font>& font() const { return font_; }
+  void setFont(std::optional<Font> font) { font_ = std::move(font); }
+  const std::optional<Color>& textColor() const { return textColor_; }
+  void setTextColor(std::optional<Color> color) { textColor_ = std::move(color); }
+  const std::shared_ptr<View>& inputView() const { return inputView_; }
+  void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
+  const std::shared_ptr<View>& inputAccessoryView() const { return accessoryView_; }
+  void setInputAccessoryView(std::shared_ptr<View> view) { accessoryView_ = std::move(view); }
+
+ protected:
+  TextStorage& storage() { return storage_; }
+
+ private:
+  TextStorage storage_;
+  TextInputTraits traits_;
+  TextAlignment alignment_ = TextAlignment::natural;
+  std::optional<Font> font_;
+  std::optional<Color> textColor_;
+  std::shared_ptr<View> inputView_;
+  std::shared_ptr<View> accessoryView_;
+};
+
+}  // namespace halvoran::ui

@@ -1,0 +1,51 @@
+#include "platform/ui/view/TextView.h"
+
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/UiNotifications.h"
+
+namespace halvoran::ui {
+
+void TextView::setEditable(bool on) {
+  editable_ = on;
+  if (!on) resignFirstResponder(true);
+}
+
+bool TextView::userReplace(Range16 range, const std::string& replacement) {
+  if (!isFirstResponder()) return false;
+  const auto d = delegate_.lock();
+  if (d && !d->shouldChangeTextIn(*this, range, replacement)) return false;
+  if (!storage().apply(range, replacement)) return false;
+  if (d) d->textViewDidChangeSelection(*this);
+  if (d) d->textViewDidChange(*this);
+  NotificationCenter::defaultCenter().post(notifications::textViewDidChange, this);
+  return true;
+}
+
+bool TextView::userSelect(Range16 range) {
+  if (!isFirstResponder() && !selectable_) return false;
+  storage().setSelectedRange(range);
+  if (const auto d = delegate_.lock()) d->textViewDidChangeSelection(*this);
+  return true;
+}
+
+bool TextView::shouldBeginResponding() {
+  const auto d = delegate_.lock();
+  return !d || d->textViewShouldBeginEditing(*this);
+}
+
+void TextView::didBeginResponding() {
+  if (const auto d = delegate_.lock()) d->textViewDidBeginEditing(*this);
+  NotificationCenter::defaultCenter().post(notifications::textViewDidBeginEditing, this);
+}
+
+bool TextView::shouldEndResponding() {
+  const auto d = delegate_.lock();
+  return !d || d->textViewShouldEndEditing(*this);
+}
+
+void TextView::didEndResponding() {
+  if (const auto d = delegate_.lock()) d->textViewDidEndEditing(*this);
+  NotificationCenter::defaultCenter().post(notifications::textViewDidEndEditing, this);
+}
+
+}  // namespace halvoran::ui

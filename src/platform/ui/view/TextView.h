@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/view/Responder.h"
+#include "platform/ui/view/ScrollView.h"
+#include "platform/ui/view/TextInput.h"
+
+namespace halvoran::ui {
+
+class TextView;
+
+// Held weakly.
+class TextViewDelegate {
+ public:
+  virtual ~TextViewDelegate() = default;
+  virtual bool textViewShouldBeginEditing(TextView& view) { return (void)view, true; }
+  virtual void textViewDidBeginEditing(TextView& view) { (void)view; }
+  virtual bool textViewShouldEndEditing(TextView& view) { return (void)view, true; }
+  virtual void textViewDidEndEditing(TextView& view) { (void)view; }
+  // `range` is in UTF-16 units of the current text.
+  virtual bool shouldChangeTextIn(TextView& view, Range16 range, const std::string& replacement) {
+    (void)view, (void)range, (void)replacement;
+    return true;
+  }
+  virtual void textViewDidChange(TextView& view) { (void)view; }
+  virtual void textViewDidChangeSelection(TextView& view) { (void)view; }
+};
+
+// Flags, combined with |.
+enum DataDetectorTypes : unsigned {
+  dataDetectorNone = 0,
+  dataDetectorPhoneNumber = 1U << 0,
+  dataDetectorLink = 1U << 1,
+  dataDetectorAddress = 1U << 2,
+  dataDetectorCalendarEvent = 1U << 3,
+  dataDetectorAll = ~0U,
+};
+
+// A scrolling, multi-line text input. User edits go through the delegate; setting the text in
+// code does not. Editing posts the begin, change and end notifications about the view.
+class TextView : public ScrollView, public Responder, public TextInput {
+ public:
+  using ScrollView::ScrollView;
+
+  std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  void setSelectedRange(Range16 range) { storage().setSelectedRange(range); }
+  // Remembered for tests; there is no text layout to scroll.
+  void scrollRangeToVisible(Range16 range) { lastScrolledRange_ = range; }
+  std::optional<Range16> lastScrolledRange() const { return lastScrolledRange_; }
+
+  bool isEditable() const { return editable_; }
+  void setEditable(bool on);
+  bool isSelectable() const { return selectable_; }
+  void setSelectable(bool on) { selectable_ = on; }
+  unsigned dataDetectorTypes() const { return detectors_; }
+  void setDataDetectorTypes(unsigned types) { detectors_ = types; }
+  const TextAttributes& linkTextAttributes() const { return linkAttributes_; }
+  void setLinkTextAttributes(TextAttributes attributes) { linkAttributes_ = std::move(attributes); }
+  EdgeInsets textContainerInset() const { return containerInset_; }
+  void setTextContainerInset(EdgeInsets insets) { containerInset_ = insets; }
+
+  // ---- user input (only while first responder; false when nothing happened)
+  bool userReplace(Range16 range, const std::string& replacement);
+  bool userSelect(Range16 range);
+
+  bool canBecomeFirstResponder() const override { return editable_; }
+  const View* responderView() const override { return this; }
+
+ protected:
+  bool shouldBeginResponding() override;
+  void didBeginResponding() override;
+  bool shouldEndResponding() override;
+  void didEndResponding() override;
+
+ private:
+  std::weak_ptr<TextViewDelegate> delegate_;
+  std::optional<Range16> lastScrolledRange_;
+  bool editable_ = true;
+  bool selectable_ = true;
+  unsigned detectors_ = dataDetectorNone;
+  TextAttributes linkAttributes_;
+  EdgeInsets containerInset_{8, 0, 8, 0};
+};
+
+}  // namespace halvoran::ui

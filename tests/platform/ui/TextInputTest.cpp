@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/UiNotifications.h"
+#include "platform/ui/control/TextField.h"
+#include "platform/ui/view/TextView.h"
+#include "support/ui/TextDriver.h"
+#include "support/ui/UiDriver.h"
+
+namespace halvoran::ui {
+namespace {
+
+// Accepts edits up to a length limit in UTF-16 units and records what it was asked.
+struct LimitDelegate : TextFieldDelegate {
+  std::size_t limit = 100;
+  bool allowEnd = true;
+  std::vector<std::string> calls;
+  bool shouldChangeCharactersIn(TextField& f, Range16 r, const std::string& s) override {
+    calls.push_back(std::to_string(r.location) + "+" + std::to_string(r.length) + " " + s);
+    return f.text().size() < 1000 && r.location + r.length <= limit;
+  }
+  void textFieldDidEndEditing(TextField&) override { calls.push_back("end"); }
+  bool textFieldShouldEndEditing(TextField&) override { return allowEnd; }
+};
+
+TEST(TextInput, EditsGoThroughTheDelegateInUtf16Ranges) {
+  // "é" is one UTF-16 unit, the emoji two, the flag four (two regional indicators), and "e"
+  // with a combining acute two.
+  const std::string emoji = "\xF0\x9F\x98\x80", flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";
+  struct Case {
+    const char* what;
+    std::string start;
+    Range16 range;
+    std::string replacement;
+    std::size_t limit;
+    bool applied;
+    std::string result;
+    Range16 selection;
+  } const cases[] = {
+      {"ascii insert", "abc", {1, 0}, "XY", 100, true, "aXYbc", {3, 0}},
+      {"ascii replace", "abc", {0, 3}, "z", 100, true, "z", {1, 0}},
+      {"refused by the delegate", "abc", {2, 1}, "z", 2, false, "abc", {3, 0}},
+      {"delete a whole emoji", "a" + emoji + "b", {1, 2}, "", 100, true, "ab", {1, 0}},
+      {"cut inside an emoji", "a" + emoji + "b", {2, 1}, "", 100, false, "a" + emoji + "b", {4, 0}},
+      {"insert inside an emoji", "a" + emoji, {2, 0}, "x", 100, false, "a" + emoji, {3, 0}},
+      {"half a flag goes, as typed deletes do",
+       flag,
+       {2, 2},
+       "",
+       100,
+       true,
+       "\xF0\x9F\x87\xAB",
+       {2, 0}},
+      {"combining mark alone", "e\xCC\x81x", {1, 1}, "", 100, true, "ex", {1, 0}},
+      {"past the end", "abc", {2, 5}, "", 100, false, "abc", {3, 0}},
+  };
+  for (const auto& c : cases) {
+    testing::UiEnvironment env;
+    auto field = std::make_shared<TextField>();
+    auto delegate = std::make_shared<LimitDelegate>();
+    delegate->limit = c.limit;
+    field->setDelegate(delegate);
+    field->setText(c.start);
+    int changes = 0;
+    NotificationCenter::defaultCenter().addObserver(notifications::textFieldDidChange, field.get(),
+                                                    [&](const Notification&) { ++changes; });
+    ASSERT_TRUE(testing::focus(*field));
+    EXPECT_EQ(testing::replace(*field, c.range, c.replacement), c.applied) << c.what;
+    EXPECT_EQ(delegate->calls.size(), 1U) << c.what << ": the delegate decides first";
+    EXPECT_EQ(field->text(), c.result) << c.what;
+    EXPECT_EQ(field->selectedRange(), c.selection) << c.what;
+    EXPECT_EQ(changes, c.applied ? 1 : 0) << c.what;
+  }
+}
+
+TEST(TextInput, TypingGoesOneCharacterAtATimeAtTheCaret) {
+  testing::UiEnvironment env;
+  auto field = std::make_shared<TextField>();
+  auto delegate = std::make_shared<LimitDelegate>();
+  delegate->limit = 5;
+  field->setDelegate(delegate);
+  EXPECT_EQ(testing::type(*field, "ab"), 0U) << "not editing";
+  ASSERT_TRUE(testing::focus(*field));
+  EXPECT_EQ(testing::type(*field,
+                          "a\xF0\x9F\x98\x80"
+                          "bcdef"),
+            5U);
+  EXPECT_EQ(field->text(),
+            "a\xF0\x9F\x98\x80"
+            "bcd");
+  EXPECT_EQ(delegate->calls.front(), "0+0 a");
+  EXPECT_EQ(delegate->calls[2], "3+0 b") << "the emoji counts two units";
+}
+
+TEST(TextInput, OneFirstResponderAtATimeAndEndEditingPostsOnce) {
+  testing::UiEnvironment env;
+  auto root = std::make_shared<View>();
+  auto field = std::make_shared<TextField>();
+  auto textView = std::make_shared<TextView>();
+  root->addSubview(field);
+  root->addSubview(textView);
+  auto delegate = std::make_shared<LimitDelegate>();
+  field->setDelegate(delegate);
+  std::vector<std::string> posted;
+  for (const char* name :
+       {notifications::textFieldDidBeginEditing, notifications::textFieldDidEndEditing,
+        notifications::textViewDidBeginEditing, notifications::textViewDidEndEditing}) {
+    NotificationCenter::defaultCenter().addObserver(
+        name, nullptr, [&](const Notification& n) { posted.push_back(n.name); });
+  }
+  ASSERT_TRUE(testing::focus(*field));
+  delegate->allowEnd = false;
+  EXPECT_FALSE(testing::focus(*textView)) << "the field refuses to end";
+  EXPECT_TRUE(field->isFirstResponder());
+  delegate->allowEnd = true;
+  EXPECT_TRUE(testing::focus(*textView));
+  EXPECT_FALSE(field->isFirstResponder());
+  testing::endEditing(*root);
+  testing::endEditing(*root);
+  EXPECT_EQ(Responder::firstResponder(), nullptr);
+  EXPECT_EQ(posted,
+            (std::vector<std::string>{
+                notifications::textFieldDidBeginEditing, notifications::textFieldDidEndEditing,
+                notifications::textViewDidBeginEditing, notifications::textViewDidEndEditing}));
+  // endEditing on an unrelated tree leaves the responder alone.
+  ASSERT_TRUE(testing::focus(*field));
+  auto other = std::make_shared<View>();
+  testing::endEditing(*other);
+  EXPECT_TRUE(field->isFirstResponder());
+  textView->setEditable(false);
+  EXPECT_FALSE(testing::focus(*textView));
+}
+
+TEST(TextInput, TextViewReportsChangesAndRefusals) {
+  struct Recorder : TextViewDelegate {
+    std::vector<std::string> calls;
+    bool shouldChangeTextIn(TextView&, Range16, const std::string& s) override {
+      calls.push_back("should " + s);
+      return s != "\n";
+    }
+    void textViewDidChange(TextView& v) override { calls.push_back("changed " + v.text()); }
+  };
+  testing::UiEnvironment env;
+  auto view = std::make_shared<TextView>();
+  auto recorder = std::make_shared<Recorder>();
+  view->setDelegate(recorder);
+  ASSERT_TRUE(testing::focus(*view));
+  EXPECT_EQ(testing::type(*view, "a\nb"), 2U);
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"should a", "changed a", "should \n",
+                                                       "should b", "changed ab"}));
+}
+
+}  // namespace
+}  // namespace halvoran::ui

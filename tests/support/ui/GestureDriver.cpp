@@ -1,0 +1,33 @@
+#include "support/ui/GestureDriver.h"
+
+namespace halvoran::ui::testing {
+
+std::vector<std::shared_ptr<GestureRecognizer>> fireTap(View& view) {
+  return deliverTaps(view, 1);
+}
+
+std::vector<std::shared_ptr<GestureRecognizer>> doubleTap(View& view) {
+  return deliverTaps(view, 2);
+}
+
+std::size_t firePan(PanGestureRecognizer& pan, const std::vector<PanStep>& steps) {
+  std::size_t taken = 0;
+  for (const auto& step : steps) {
+    pan.setTranslation(step.translation);
+    pan.setVelocity(step.velocity);
+    if (!pan.transition(step.state)) break;
+    ++taken;
+  }
+  return taken;
+}
+
+bool fireLongPress(LongPressGestureRecognizer& press) {
+  using S = GestureRecognizerState;
+  return press.transition(S::began) && press.transition(S::changed) && press.transition(S::ended);
+}
+
+bool fireSwipe(SwipeGestureRecognizer& swipe) {
+  return swipe.transition(GestureRecognizerState::ended);
+}
+
+}  // namespace halvoran::ui::testing

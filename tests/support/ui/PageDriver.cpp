@@ -1,0 +1,9 @@
+#include "support/ui/PageDriver.h"
+
+namespace halvoran::ui::testing {
+
+bool swipe(PageViewController& pages, PageViewController::Direction direction) {
+  return pages.userSwipe(direction);
+}
+
+}  // namespace halvoran::ui::testing

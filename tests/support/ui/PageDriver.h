@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/controller/PageViewController.h"
+
+namespace halvoran::ui::testing {
+
+// A user's swipe to the next page (forward) or the previous one; false when refused.
+bool swipe(PageViewController& pages, PageViewController::Direction direction);
+
+}  // namespace halvoran::ui::testing

@@ -1,0 +1,29 @@
+#include "support/ui/ValueDriver.h"
+
+namespace halvoran::ui::testing {
+
+bool toggle(Switch& control) {
+  return control.userToggle();
+}
+
+bool selectSegment(SegmentedControl& control, std::size_t index) {
+  return control.userSelectSegment(index);
+}
+
+bool setDate(DatePicker& picker, DatePicker::Date date) {
+  return picker.userPick(date);
+}
+
+bool selectRow(PickerView& picker, std::size_t row, std::size_t component) {
+  return picker.userSelectRow(row, component);
+}
+
+bool chooseMenuAction(Button& button, const std::string& title) {
+  if (!button.menu() || !button.acceptsTouches()) return false;
+  const Action* action = button.menu()->action(title);
+  if (!action) return false;
+  action->perform();
+  return true;
+}
+
+}  // namespace halvoran::ui::testing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/control/Button.h"
+#include "platform/ui/control/DatePicker.h"
+#include "platform/ui/control/PickerView.h"
+#include "platform/ui/control/SegmentedControl.h"
+#include "platform/ui/control/Switch.h"
+
+namespace halvoran::ui::testing {
+
+// A user's change of each value control; false when the control ignored it.
+bool toggle(Switch& control);
+bool selectSegment(SegmentedControl& control, std::size_t index);
+bool setDate(DatePicker& picker, DatePicker::Date date);
+bool selectRow(PickerView& picker, std::size_t row, std::size_t component = 0);
+// Opens the button's menu and picks the action titled `title`.
+bool chooseMenuAction(Button& button, const std::string& title);
+
+}  // namespace halvoran::ui::testing
