@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/view/View.h"
+#include "support/Layers.h"
 #include "support/ui/GestureDriver.h"
 #include "support/ui/UiDriver.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/controller/ActivityViewController.h"
 #include "platform/ui/view/WebView.h"
+#include "support/Layers.h"
 #include "support/ui/PageDriver.h"
 #include "support/ui/UiDriver.h"
 

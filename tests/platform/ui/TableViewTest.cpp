@@ -6,6 +6,7 @@
 
 #include "platform/foundation/LogSink.h"
 #include "platform/ui/table/TableView.h"
+#include "support/Layers.h"
 #include "support/ui/TableDriver.h"
 #include "support/ui/UiDriver.h"
 

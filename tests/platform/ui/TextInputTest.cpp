@@ -7,6 +7,7 @@
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/control/TextField.h"
 #include "platform/ui/view/TextView.h"
+#include "support/Layers.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Layers.h"
 #include "support/ui/UiDriver.h"
 #include "support/ui/ValueDriver.h"
 

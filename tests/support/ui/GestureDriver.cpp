@@ -1,5 +1,7 @@
 #include "support/ui/GestureDriver.h"
 
+#include "support/Layers.h"
+
 namespace halvoran::ui::testing {
 
 std::vector<std::shared_ptr<GestureRecognizer>> fireTap(View& view) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/gesture/GestureRecognizer.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

@@ -1,5 +1,7 @@
 #include "support/ui/PageDriver.h"
 
+#include "support/Layers.h"
+
 namespace halvoran::ui::testing {
 
 bool swipe(PageViewController& pages, PageViewController::Direction direction) {

@@ -1,5 +1,7 @@
 #include "support/ui/TableDriver.h"
 
+#include "support/Layers.h"
+
 namespace halvoran::ui::testing {
 
 bool tapRow(TableView& table, IndexPath indexPath) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/table/TableView.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

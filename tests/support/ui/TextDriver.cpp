@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/Layers.h"
+
 namespace halvoran::ui::testing {
 namespace {
 

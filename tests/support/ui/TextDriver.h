@@ -4,6 +4,7 @@
 
 #include "platform/ui/control/TextField.h"
 #include "platform/ui/view/TextView.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 

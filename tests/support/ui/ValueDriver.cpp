@@ -1,5 +1,7 @@
 #include "support/ui/ValueDriver.h"
 
+#include "support/Layers.h"
+
 namespace halvoran::ui::testing {
 
 bool toggle(Switch& control) {

@@ -7,6 +7,7 @@
 #include "platform/ui/control/PickerView.h"
 #include "platform/ui/control/SegmentedControl.h"
 #include "platform/ui/control/Switch.h"
+#include "support/Layers.h"
 
 namespace halvoran::ui::testing {
 
