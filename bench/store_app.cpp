@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "core/versions/DoWithVersion.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"

@@ -5,8 +5,8 @@
 
 #include "core/di/DI.h"
 #include "core/effects/ProfileEffects.h"
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "core/storage/SecStore.h"
 #include "facade/HalvoranSubscriber.h"
 #include "model/MembershipStream.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/state/AppState.h"
+#include "core/state/app/AppState.h"
 #include "platform/publisher/Cancellable.h"
 
 namespace halvoran::core {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AppAction.h"
-#include "core/state/EncountersAction.h"
-#include "core/state/EventStreamAction.h"
-#include "core/state/VideoAction.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/conversation/EventStreamAction.h"
+#include "core/state/encounters/EncountersAction.h"
+#include "core/state/video/VideoAction.h"
 #include "model/Customer.h"
 #include "model/Encounter.h"
 #include "model/StreamEvent.h"

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/state/AppState.h"
-#include "core/state/Counts.h"
+#include "core/state/app/AppState.h"
+#include "core/state/models/Counts.h"
 #include "model/StreamEvent.h"
 #include "support/Layers.h"
 #include "support/state/StateDiff.h"

@@ -8,8 +8,8 @@
 
 #include "core/di/DI.h"
 #include "core/images/HalvoranImageCache.h"
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
 #include "core/storage/SecStore.h"

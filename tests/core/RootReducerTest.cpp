@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AppAction.h"
-#include "core/state/EventStreamAction.h"
-#include "core/state/RootReducer.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/app/RootReducer.h"
+#include "core/state/conversation/EventStreamAction.h"
 #include "support/Layers.h"
 #include "support/state/StateDiff.h"
 #include "support/state/StateFixtures.h"

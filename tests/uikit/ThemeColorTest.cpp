@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/state/AppAction.h"
+#include "core/state/app/AppAction.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/ui/values/Traits.h"
 #include "support/Layers.h"

@@ -1,6 +1,6 @@
 #include "uikit/ThemeStoreFixture.h"
 
-#include "core/state/AppAction.h"
+#include "core/state/app/AppAction.h"
 #include "support/Layers.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/state/SessionTokenProbe.h"
-#include "core/state/ThemeColourCacheHook.h"
+#include "core/state/app/SessionTokenProbe.h"
+#include "core/state/app/ThemeColourCacheHook.h"
 
 namespace halvoran::platform {
 class DateProvider;

@@ -4,9 +4,9 @@
 
 #include "core/di/DI.h"
 #include "core/di/LiveServices.h"
-#include "core/state/AppAction.h"
-#include "core/state/EncountersAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/encounters/EncountersAction.h"
 #include "model/Encounter.h"
 
 namespace halvoran::core {

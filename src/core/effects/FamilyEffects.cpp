@@ -1,8 +1,8 @@
 #include "core/effects/FamilyEffects.h"
 
 #include "core/effects/EffectSupport.h"
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "model/Patient.h"
 #include "net/GetProfileApiResponse.h"
 #include "platform/texts/AccountTexts.h"

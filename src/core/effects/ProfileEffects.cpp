@@ -5,8 +5,8 @@
 #include <boost/json.hpp>
 
 #include "core/effects/EffectSupport.h"
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "model/Customer.h"
 #include "net/GetProfileApiResponse.h"
 #include "platform/texts/AccountTexts.h"

@@ -6,8 +6,8 @@
 
 #include "core/effects/CountsRequest.h"
 #include "core/effects/EffectSupport.h"
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "logging/Logger.h"
 #include "net/EmptyApiResponse.h"
 

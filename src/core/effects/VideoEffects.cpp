@@ -3,9 +3,9 @@
 #include <boost/json.hpp>
 
 #include "core/effects/EffectSupport.h"
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
-#include "core/state/VideoAction.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/video/VideoAction.h"
 #include "model/MembershipStream.h"
 #include "model/VideoSession.h"
 #include "platform/texts/ConversationTexts.h"

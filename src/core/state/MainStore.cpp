@@ -1,14 +1,14 @@
 #include "core/state/MainStore.h"
 
-#include "core/state/ActiveStreamReducer.h"
-#include "core/state/CacheReducer.h"
-#include "core/state/EncounterModelReducer.h"
-#include "core/state/EventStreamModelReducer.h"
-#include "core/state/FamilyPatientReducer.h"
-#include "core/state/RedDotsReducer.h"
-#include "core/state/RootReducer.h"
-#include "core/state/StreamViewModelReducer.h"
-#include "core/state/VideoReducer.h"
+#include "core/state/app/RootReducer.h"
+#include "core/state/cache/CacheReducer.h"
+#include "core/state/conversation/ActiveStreamReducer.h"
+#include "core/state/conversation/EventStreamModelReducer.h"
+#include "core/state/conversation/StreamViewModelReducer.h"
+#include "core/state/encounters/EncounterModelReducer.h"
+#include "core/state/models/FamilyPatientReducer.h"
+#include "core/state/models/RedDotsReducer.h"
+#include "core/state/video/VideoReducer.h"
 #include "logging/Logger.h"
 
 namespace halvoran::core {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/state/AppState.h"
-#include "core/state/SessionTokenProbe.h"
-#include "core/state/ThemeColourCacheHook.h"
+#include "core/state/app/AppState.h"
+#include "core/state/app/SessionTokenProbe.h"
+#include "core/state/app/ThemeColourCacheHook.h"
 #include "core/store/Store.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/publisher/Cancellable.h"

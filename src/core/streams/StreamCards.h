@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/Models.h"
+#include "core/state/models/Models.h"
 
 namespace halvoran::core {
 

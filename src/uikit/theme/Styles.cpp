@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/state/ThemeColourCacheHook.h"
+#include "core/state/app/ThemeColourCacheHook.h"
 #include "uikit/theme/HexColor.h"
 #include "uikit/theme/ThemeConfiguration.h"
 

@@ -11,9 +11,9 @@
 
 #include "core/di/DI.h"
 #include "core/effects/EffectPorts.h"
-#include "core/state/AppAction.h"
-#include "core/state/AppState.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/app/AppState.h"
 #include "net/ApiService.h"
 #include "support/Layers.h"
 #include "support/net/FakeURLSession.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "core/state/AppState.h"
+#include "core/state/app/AppState.h"
 #include "support/Layers.h"
 
 namespace halvoran::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AppState.h"
+#include "core/state/app/AppState.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
