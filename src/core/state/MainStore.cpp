@@ -38,11 +38,11 @@ class ThemeColourCacheReset final : public Reaction<App::State> {
 std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
     std::shared_ptr<const platform::DateProvider> clock) {
   return std::make_shared<const CombinedReducer<App::State>>(std::vector<ReducerPtr>{
-      std::make_shared<RootReducer>(std::move(clock)),
+      std::make_shared<RootReducer>(clock),
       std::make_shared<EventStreamModelReducer>(),
       std::make_shared<EncounterModelReducer>(),
       std::make_shared<ActiveStreamReducer>(),
-      std::make_shared<StreamViewModelReducer>(),
+      std::make_shared<StreamViewModelReducer>(clock),
       std::make_shared<RedDotsReducer>(),
       std::make_shared<CacheReducer>(),
       std::make_shared<VideoReducer>(),

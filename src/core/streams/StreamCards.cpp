@@ -5,20 +5,45 @@
 
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
+#include "model/helpers/DateHelper.h"
 
 namespace halvoran::core {
 namespace {
 
-// A plan card: the plan's name, its service hours in upper case and its logo. Provider cards
-// join with the conversation's card rules.
-StreamViewModel planCard(const model::MembershipStream& stream) {
+std::string upperCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// A provider speaks for the stream while its encounter is open and the queue has it assigned;
+// any other queue status shows the plan even when a provider is set.
+bool hasAssignedProvider(const model::MembershipStream& stream) {
+  const auto& encounter = stream.activeEncounter;
+  if (!encounter || encounter->completedAt || !encounter->provider) return false;
+  return !stream.queueStatus || stream.queueStatus->status == model::QueueStatus::Status::assigned;
+}
+
+// A provider card names the provider and how long ago the encounter moved; a plan card shows
+// the plan's name, its service hours and its logo.
+StreamViewModel cardOf(const model::MembershipStream& stream, platform::Date now) {
   StreamViewModel card;
   card.id = stream.id;
   card.stream = std::make_shared<const model::MembershipStream>(stream);
+  if (hasAssignedProvider(stream)) {
+    const auto& encounter = *stream.activeEncounter;
+    const auto& provider = *encounter.provider;
+    card.header = provider.name;
+    card.details = upperCased(provider.title);
+    card.user = encounter.provider;
+    card.timeSince =
+        model::relativeTimeText(encounter.lastUpdatedAt, now, model::DateHelper::deviceTimeZone());
+    card.imageUrl = provider.profileImageUrl;
+    card.isAssigned = true;
+    return card;
+  }
   card.header = stream.plan.name;
-  card.details = stream.plan.config.serviceHours;
-  std::transform(card.details.begin(), card.details.end(), card.details.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  card.details = upperCased(stream.plan.config.serviceHours);
   card.imageUrl = stream.plan.planLogoURL;
   return card;
 }
@@ -34,14 +59,14 @@ void carryFlags(StreamViewModel& card, const std::vector<StreamViewModel>* befor
 }
 
 std::vector<StreamViewModel> cardsOf(const std::vector<model::MembershipStream>& streams,
-                                     std::int64_t person,
-                                     const Models::StreamViewModels& previous) {
+                                     std::int64_t person, const Models::StreamViewModels& previous,
+                                     platform::Date now) {
   const auto entry = previous.find(person);
   const auto* before = entry == previous.end() ? nullptr : &entry->second;
   std::vector<StreamViewModel> cards;
   cards.reserve(streams.size());
   for (const auto& stream : streams) {
-    cards.push_back(planCard(stream));
+    cards.push_back(cardOf(stream, now));
     carryFlags(cards.back(), before);
   }
   return cards;
@@ -50,12 +75,13 @@ std::vector<StreamViewModel> cardsOf(const std::vector<model::MembershipStream>&
 }  // namespace
 
 Models::StreamViewModels rebuildStreamCards(const model::Patient& patient,
-                                            const Models::StreamViewModels& previous) {
+                                            const Models::StreamViewModels& previous,
+                                            platform::Date now) {
   Models::StreamViewModels cards;
   for (const auto& dependent : patient.dependents) {
-    if (dependent) cards[dependent->id] = cardsOf(dependent->streams, dependent->id, previous);
+    if (dependent) cards[dependent->id] = cardsOf(dependent->streams, dependent->id, previous, now);
   }
-  cards[patient.id] = cardsOf(patient.streams, patient.id, previous);
+  cards[patient.id] = cardsOf(patient.streams, patient.id, previous, now);
   return cards;
 }
 

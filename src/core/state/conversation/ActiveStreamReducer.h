@@ -9,18 +9,27 @@
 
 namespace halvoran::core {
 
-// Keeps `activeStream`. Holds its place in the main store's chain; until the conversation's rules
-// are built it passes every action through unchanged.
+// Keeps `activeStream`, the one open conversation: its stream, its events (rebuilt from
+// `models.streamEvents`, which the model reducers have already updated, newest first), its paging
+// flags and who is typing in it. Also names the conversation in `navItem` and keeps the stream
+// copies and typing flags of the home cards.
 class ActiveStreamReducer : public Reducer<App::State> {
  public:
-  App::State handle(const halvoran::core::Action&, App::State state) const override {
-    return state;
-  }
+  App::State handle(const halvoran::core::Action& action, App::State state) const override;
 
   // The stream with this id among the cards of every family member (members in key order, each
   // member's cards in order); none without an id or when no card carries it.
   static std::shared_ptr<const model::MembershipStream> stream(
       const std::optional<std::string>& withId, const Models& in);
+
+  // The events of stream `streamId` in `events`, largest position first.
+  static EventStream::State::EventList activeEvents(const std::string& streamId,
+                                                    const model::StreamEventLookup& events);
+
+  // Who the conversation's title names: the active encounter's provider, else the care team;
+  // "Unknown User" without a signed-in user.
+  static std::string navigationTitle(const App::State::UserPtr& currentUser,
+                                     const model::MembershipStream& stream);
 };
 
 }  // namespace halvoran::core

@@ -23,7 +23,8 @@ bool sameEvent(const Action::EventPtr& a, const Action::EventPtr& b) {
 }
 
 bool samePayload(const Action::ServerLoadedEvents& a, const Action::ServerLoadedEvents& b) {
-  return a.allLoaded == b.allLoaded && sortedIds(*a.events) == sortedIds(*b.events);
+  return a.allLoaded == b.allLoaded && a.streamId == b.streamId &&
+         sortedIds(*a.events) == sortedIds(*b.events);
 }
 bool samePayload(const Action::EventCreated& a, const Action::EventCreated& b) {
   return sameEvent(a.event, b.event);

@@ -28,6 +28,9 @@ class Action {
   struct ServerLoadedEvents {
     std::shared_ptr<const EventList> events;
     bool allLoaded = false;
+    // The stream the page was asked for; a page that arrives after another stream was opened
+    // leaves the open conversation's loading flags alone.
+    std::optional<std::string> streamId;
   };
   struct EventCreated {
     EventPtr event;
@@ -63,9 +66,10 @@ class Action {
                    SetActiveStream, StreamViewStateUpdated, ParticipantsTyping, MakeRequest,
                    DidFailLoading, Reset, InvalidateCachedResources>;
 
-  static Action serverLoadedEvents(EventList events, bool allLoaded) {
-    return Action(
-        ServerLoadedEvents{std::make_shared<const EventList>(std::move(events)), allLoaded});
+  static Action serverLoadedEvents(EventList events, bool allLoaded,
+                                   std::optional<std::string> streamId = std::nullopt) {
+    return Action(ServerLoadedEvents{std::make_shared<const EventList>(std::move(events)),
+                                     allLoaded, std::move(streamId)});
   }
   static Action eventCreated(EventPtr event) { return Action(EventCreated{std::move(event)}); }
   static Action eventDeleted(EventPtr event) { return Action(EventDeleted{std::move(event)}); }
@@ -96,8 +100,8 @@ class Action {
     return std::holds_alternative<C>(value_);
   }
 
-  // Same case, and payloads that agree on what identifies them: a page by its set of event ids and
-  // its last-page flag, an event by the event equality, a stream by its id.
+  // Same case, and payloads that agree on what identifies them: a page by its set of event ids, its
+  // last-page flag and its stream, an event by the event equality, a stream by its id.
   friend bool operator==(const Action& a, const Action& b);
   std::string description() const;
 

@@ -1,29 +1,26 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 
-#include "core/state/app/AppAction.h"
 #include "core/state/app/AppState.h"
 #include "core/store/Reducer.h"
-#include "core/streams/StreamCards.h"
+#include "platform/time/DateProvider.h"
 
 namespace halvoran::core {
 
-// Keeps `models.streamViewModels`: rebuilt from the signed-in patient on updateStreamViewModels;
-// every other action passes through until the conversation's rules are built.
+// Keeps `models.streamViewModels`, every person's home cards: rebuilt from the signed-in patient
+// on updateStreamViewModels (view flags carried over), view flags set as the conversation reports
+// them. Encounters created or deleted patch the active encounters of the patient's and the
+// dependents' streams in a new patient record; the cards follow at the next rebuild.
 class StreamViewModelReducer : public Reducer<App::State> {
  public:
-  App::State handle(const Action& action, App::State state) const override {
-    const auto* app = action.as<App::Action>();
-    if (app == nullptr || !app->is<App::Action::UpdateStreamViewModels>()) return state;
-    const auto& user = state.currentUser.value();
-    if (!user) return state;
-    state.models.streamViewModels =
-        Version(rebuildStreamCards(*user, state.models.streamViewModels.value()));
-    return state;
-  }
+  explicit StreamViewModelReducer(std::shared_ptr<const platform::DateProvider> clock)
+      : clock_(std::move(clock)) {}
+
+  App::State handle(const Action& action, App::State state) const override;
+
+ private:
+  std::shared_ptr<const platform::DateProvider> clock_;
 };
 
 }  // namespace halvoran::core

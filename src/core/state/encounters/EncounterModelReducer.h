@@ -1,21 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "core/state/app/AppState.h"
 #include "core/store/Reducer.h"
 
 namespace halvoran::core {
 
-// Keeps `models.encounters`. Holds its place in the main store's chain; until the conversation's
-// rules are built it passes every action through unchanged.
+// Keeps `models.encounters`, one encounter per uuid, from the encounter actions and from the
+// encounters that new events carry. Absent until the first encounter arrives.
 class EncounterModelReducer : public Reducer<App::State> {
  public:
-  App::State handle(const halvoran::core::Action&, App::State state) const override {
-    return state;
-  }
+  App::State handle(const halvoran::core::Action& action, App::State state) const override;
 };
 
 }  // namespace halvoran::core

@@ -1,0 +1,147 @@
+#include "EffectsFixture.h"
+#include "core/effects/EventStreamEffects.h"
+#include "model/StreamEvent.h"
+#include "support/Layers.h"
+#include "support/model/Fixtures.h"
+#include "support/state/StateFixtures.h"
+
+namespace halvoran::testing_effects {
+namespace {
+
+namespace bj = boost::json;
+using testing_net::httpAnswer;
+using Done = std::function<void()>;
+
+std::string page(bool more) {
+  const auto event = bj::parse(fixtures::kEvent);
+  bj::object links{{"next", more ? bj::value("2") : bj::value(nullptr)}};
+  return bj::serialize(bj::object{{"data", bj::array{event}}, {"links", links}});
+}
+
+class EventStreamEffectsTest : public EffectsTest {
+ protected:
+  App::State signedInWithStream() const {
+    auto state = withOpenStream();
+    state.currentUser = Version(testing::makePatient(1));
+    return state;
+  }
+};
+
+TEST_F(EventStreamEffectsTest, LoadersSendTheirPagesAndDispatchInOrder) {
+  const auto events = [this](Done done) { core::fetchEvents(*container_, ports_, done); };
+  const auto older = [this](Done done) { core::fetchOlderEvents(*container_, ports_, done); };
+  const auto stream = [this](Done done) { core::fetchActiveStream(*container_, ports_, done); };
+  const std::vector<std::string> loaded = {"EventStream.Action.makeRequest",
+                                           "Cache.Action.cacheStream",
+                                           "EventStream.Action.serverLoadedEvents"};
+  check(
+      {
+          {"first page",
+           httpAnswer(200, page(true)),
+           events,
+           "GET",
+           "streams/s-1/messages?limit=100",
+           "",
+           loaded,
+           {}},
+          {"an answer without events is an empty page",
+           httpAnswer(200, R"({"links":{}})"),
+           events,
+           "GET",
+           "streams/s-1/messages?limit=100",
+           "",
+           loaded,
+           {}},
+          {"first page fails",
+           httpAnswer(500),
+           events,
+           "GET",
+           "streams/s-1/messages?limit=100",
+           "",
+           {"EventStream.Action.makeRequest", "error", "EventStream.Action.didFailLoading"},
+           {}},
+          {"older page without events loaded",
+           httpAnswer(200, page(false)),
+           older,
+           "GET",
+           "streams/s-1/messages?limit=50",
+           "",
+           {"EventStream.Action.makeRequest", "EventStream.Action.serverLoadedEvents"},
+           {}},
+          {"stream",
+           httpAnswer(200, std::string(fixtures::kStream)),
+           stream,
+           "GET",
+           "streams/s-1",
+           "",
+           {"EventStream.Action.updateStream", "updateStreamViewModels"},
+           {}},
+      },
+      [this] { return signedInWithStream(); });
+}
+
+TEST_F(EventStreamEffectsTest, SendingShowsTheLocalEventThenTheServersOrRemovesIt) {
+  const auto send = [this](Done done) {
+    core::sendMessage(*container_, ports_, "hello", StreamEvent::empty(), [this, done](bool sent) {
+      result_ = sent ? "sent" : "kept";
+      done();
+    });
+  };
+  const auto body = R"({"body":"hello","message_type":"Message"})";
+  check(
+      {
+          {"sent",
+           httpAnswer(201, std::string(fixtures::kEvent)),
+           send,
+           "POST",
+           "streams/s-1/messages",
+           body,
+           {"EventStream.Action.eventCreated", "EventStream.Action.eventCreated"},
+           {},
+           "sent"},
+          {"failed",
+           httpAnswer(500),
+           send,
+           "POST",
+           "streams/s-1/messages",
+           body,
+           {"EventStream.Action.eventCreated", "error", "EventStream.Action.eventDeleted"},
+           {},
+           "kept"},
+      },
+      [this] { return signedInWithStream(); });
+  EXPECT_TRUE(state().activeStream.events->empty()) << "the failed send's local event is gone";
+}
+
+TEST_F(EventStreamEffectsTest, RefusesLocallyWhatCouldNotBeSent) {
+  reset(withOpenStream());  // nobody signed in
+  bool sent = true;
+  core::sendMessage(*container_, ports_, "hello", StreamEvent::empty(), [&](bool s) { sent = s; });
+  bool taken = true;
+  core::updatePatientSatSurvey(*container_, ports_,
+                               MembershipStream::PatientSatSurveyQuestionType::star, "rating",
+                               bj::value("5"), [&](bool t) { taken = t; });
+  runtime_->runUntilIdle();
+  EXPECT_FALSE(sent);
+  EXPECT_FALSE(taken);
+  EXPECT_TRUE(session_->requests().empty());
+  EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(EventStreamEffectsTest, LocalEventSitsJustAboveTheNewest) {
+  auto state = signedInWithStream();
+  StreamEvent empty = StreamEvent::empty();
+  core::prepareLocalEvent(empty, state);
+  EXPECT_DOUBLE_EQ(empty.position, 0.01);
+  EXPECT_EQ(empty.streamId, "s-1");
+  EXPECT_EQ(empty.type, StreamEventType::message);
+  auto newest = std::make_shared<StreamEvent>();
+  newest->position = 42;
+  state.activeStream.events = Version(EventStream::State::EventList{newest});
+  StreamEvent next = StreamEvent::empty();
+  core::prepareLocalEvent(next, state);
+  EXPECT_DOUBLE_EQ(next.position, 42.01);
+}
+
+}  // namespace
+}  // namespace halvoran::testing_effects
