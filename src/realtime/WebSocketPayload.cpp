@@ -38,7 +38,8 @@ boost::json::value toWritable(const JsonValue& value) {
       return boost::json::string(*value.string());
     case JsonKind::array: {
       boost::json::array out;
-      for (const auto element : *value.array()) out.push_back(toWritable(element));
+      const auto elements = value.array();
+      for (const auto element : *elements) out.push_back(toWritable(element));
       return out;
     }
     case JsonKind::object: {
