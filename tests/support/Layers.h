@@ -7,6 +7,7 @@ namespace halvoran::model::json {}
 namespace halvoran::net {}
 namespace halvoran::core {}
 namespace halvoran::uikit {}
+namespace halvoran::realtime {}
 
 namespace halvoran {
 using namespace halvoran::logging;
@@ -14,4 +15,5 @@ using namespace halvoran::model;
 using namespace halvoran::net;
 using namespace halvoran::core;
 using namespace halvoran::uikit;
+using namespace halvoran::realtime;
 }  // namespace halvoran

@@ -1,0 +1,369 @@
+#include "realtime/WebSocketMonitor.h"
+
+#include <boost/url.hpp>
+#include <ctime>
+
+#include "core/di/TestSuiteFlag.h"
+#include "core/state/AppAction.h"
+#include "core/versions/DoWithVersion.h"
+#include "logging/Logger.h"
+#include "net/NSError.h"
+
+namespace halvoran::realtime {
+namespace {
+
+using logging::LogType;
+
+void log(LogType type, std::string text, std::string_view function,
+         logging::SourceLine where = logging::SourceLine::current()) {
+  logging::Logger::log([&text] { return text; }, type, logging::LogCategory::webSocket, function,
+                       where);
+}
+
+// The error a rejected session ends in.
+net::CError unauthorizedError() {
+  net::NSError error;
+  error.domain = "com.halvoran.apiGateway";
+  error.code = 401;
+  error.userInfo.localizedDescription = "Unauthorized. Please log in and try again.";
+  return net::CError::make("Oops, something went wrong", error);
+}
+
+std::optional<std::string_view> knownCloseName(int code) {
+  if (code == 4001) return "unauthorized";
+  if (code == 4022) return "unprocessableEntity";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string offlineSinceText(platform::Date date) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(date.time_since_epoch()).count();
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::optional<OpeningRequest> openingRequest(const std::string& webSocketURL,
+                                             platform::Date offlineSince,
+                                             const SocketCredentials& credentials) {
+  const std::string text = webSocketURL + "/v2";
+  auto parsed = boost::urls::parse_uri(text);
+  if (!parsed) return std::nullopt;
+  boost::urls::url url(*parsed);
+  url.remove_query();
+  url.params().append({"offline_since", offlineSinceText(offlineSince)});
+  return OpeningRequest{std::string(url.buffer()),
+                        {{"Authorization", "Bearer " + credentials.bearerToken},
+                         {"User-Agent", credentials.userAgent},
+                         {"Origin", webSocketURL}}};
+}
+
+WebSocketMonitor::WebSocketMonitor(Parts parts) : parts_(std::move(parts)) {}
+
+std::optional<std::chrono::seconds> WebSocketMonitor::backoff(int retryAttempt) {
+  if (retryAttempt < 1) return std::nullopt;
+  static constexpr int kDelays[] = {0, 3, 5};
+  return std::chrono::seconds(retryAttempt <= 3 ? kDelays[retryAttempt - 1] : 10);
+}
+
+void WebSocketMonitor::observeState(
+    const platform::AnyPublisher<std::shared_ptr<const core::App::State>>& states) {
+  subscriptions_.insert(
+      states.dropFirst()
+          .receive(parts_.runtime->mainQueue())
+          .sink([weak = weak_from_this()](const std::shared_ptr<const core::App::State>& state) {
+            if (auto self = weak.lock()) {
+              self->updateState(self->prevState_, *state);
+              self->prevState_ = state;
+            }
+          }));
+}
+
+void WebSocketMonitor::updateState(const std::shared_ptr<const core::App::State>& previous,
+                                   const core::App::State& current) {
+  const auto self = shared_from_this();
+  core::DoWithVersion(self, current.webSocketAuthenticated,
+                      [&] { authenticated(current.webSocketAuthenticated.value(), current); });
+  core::DoWithVersion(self, current.webSocketRetries, [&] {
+    reconnectWithBackoff(current.webSocketRetries.value(), current.webSocketLastReceivedTimestamp);
+  });
+  core::DoWithVersion(self, current.currentUser, [&] { newDependents(previous.get(), current); });
+}
+
+void WebSocketMonitor::newDependents(const core::App::State* previous,
+                                     const core::App::State& current) {
+  if (!previous) return;
+  const auto& before = previous->currentUser.value();
+  const auto& now = current.currentUser.value();
+  if (!before || !now) return;
+  for (const auto& dependent : now->dependents) {
+    bool known = false;
+    for (const auto& old : before->dependents) known = known || *old == *dependent;
+    if (known) continue;
+    log(LogType::info,
+        "WebSocketMonitor detected new depdnent " + std::to_string(dependent->id) +
+            ". Subscribing to streams.",
+        "updateState(previous:current:)");
+    subscribe(dependent->streams);
+  }
+}
+
+void WebSocketMonitor::connect(platform::Date offlineSince, const std::string& webSocketURL) {
+  static constexpr std::string_view kFunction = "connect(offlineSince:webSocketURL:)";
+  log(LogType::info, "WebSocketMonitor attempting to connect.", kFunction);
+  const auto credentials = parts_.credentials(parts_.runtime->dateProvider()->now());
+  if (!credentials) {
+    return log(LogType::error, "WebSocketMonitor missing necessary data to connect.", kFunction);
+  }
+  auto request = openingRequest(webSocketURL, offlineSince, *credentials);
+  if (!request) {
+    return log(LogType::error,
+               "WebSocketMonitor failed to construct. " + webSocketURL + "/v2 is not a valid url.",
+               kFunction);
+  }
+  if (isConnected()) disconnect(0);
+  std::uint64_t serial = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    serial = ++serial_;
+  }
+  auto connection = parts_.transport->open(std::move(*request), eventsFor(serial));
+  const std::lock_guard lock(mutex_);
+  if (serial_ == serial) connection_ = std::move(connection);
+}
+
+// Every socket reports through its own serial number: a socket that is no longer the current one
+// is heard no more.
+SocketEvents WebSocketMonitor::eventsFor(std::uint64_t serial) {
+  const auto weak = weak_from_this();
+  const auto live = [weak, serial]() -> std::shared_ptr<WebSocketMonitor> {
+    auto self = weak.lock();
+    return self && self->isCurrent(serial) ? self : nullptr;
+  };
+  SocketEvents events;
+  events.opened = [live] {
+    auto self = live();
+    if (!self) return;
+    log(LogType::info, "WebSocketMonitor connected",
+        "urlSession(_:webSocketTask:didOpenWithProtocol:)");
+    self->parts_.store.dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
+    self->parts_.store.dispatch(core::App::Action::webSocketAuthenticated());
+  };
+  events.text = [live](std::string text) {
+    auto self = live();
+    if (!self) return;
+    self->parts_.store.dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
+    log(LogType::info,
+        "WebSocketMonitor received text of " + std::to_string(text.size()) + " bytes", "recieve()");
+    self->parts_.payloadHandler->handle(text);
+  };
+  events.data = [live] {
+    auto self = live();
+    if (!self) return;
+    self->parts_.store.dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
+    log(LogType::error, "WebSocketMonitor received unexpected data", "recieve()");
+  };
+  events.closed = [live, serial](int code) {
+    auto self = live();
+    if (!self) return;
+    static constexpr std::string_view kFunction =
+        "urlSession(_:webSocketTask:didCloseWith:reason:)";
+    log(LogType::info, "WebSocketMonitor closed with code: " + std::to_string(code), kFunction);
+    self->forget(serial);
+    if (const auto name = knownCloseName(code)) {
+      log(LogType::error,
+          "WebSocketMonitor disconnected due to known error with code " + std::string(*name),
+          kFunction);
+      self->parts_.store.dispatch(core::App::Action::error(unauthorizedError()));
+    }
+    self->parts_.store.dispatch(core::App::Action::webSocketDisconnected());
+  };
+  // A socket that ends without a closing handshake (refused, TLS, DNS, a dropped connection)
+  // counts as a disconnect, so the back-off goes on.
+  events.failed = [live, serial](std::string reason) {
+    auto self = live();
+    if (!self) return;
+    logging::Logger::logError(reason, "WebSocketMonitor encounter a failure during recieve.",
+                              logging::LogCategory::webSocket, "recieve()");
+    self->forget(serial);
+    self->parts_.ticker->stop();
+    self->parts_.store.dispatch(core::App::Action::webSocketDisconnected());
+  };
+  return events;
+}
+
+bool WebSocketMonitor::isCurrent(std::uint64_t serial) const {
+  const std::lock_guard lock(mutex_);
+  return serial_ == serial && connection_ != nullptr;
+}
+
+void WebSocketMonitor::forget(std::uint64_t serial) {
+  const std::lock_guard lock(mutex_);
+  if (serial_ == serial) connection_.reset();
+}
+
+bool WebSocketMonitor::isConnected() const {
+  const std::lock_guard lock(mutex_);
+  return connection_ != nullptr;
+}
+
+void WebSocketMonitor::disconnect(int closeCode) {
+  static constexpr std::string_view kFunction = "disconnect(withCloseCode:)";
+  std::shared_ptr<WebSocketConnection> connection;
+  {
+    const std::lock_guard lock(mutex_);
+    connection = std::move(connection_);
+    connection_.reset();
+  }
+  if (!connection) return log(LogType::info, "WebSocketMonitor already disconnected.", kFunction);
+  log(LogType::info, "WebSocketMonitor disconnecting with close code: " + std::to_string(closeCode),
+      kFunction);
+  connection->close(closeCode);
+  parts_.ticker->stop();
+  if (closeCode != 0) parts_.store.dispatch(core::App::Action::webSocketDisconnected());
+}
+
+void WebSocketMonitor::publish(const WebSocketPayload& payload) {
+  const auto frame = publishFrame(payload);
+  if (!frame) {
+    return log(LogType::error,
+               "WebSocketMonitor failed to convert payload to JSON string for publishing",
+               "publish(payload:)");
+  }
+  sendMessage(*frame);
+}
+
+void WebSocketMonitor::subscribe(const std::vector<model::MembershipStream>& streams) {
+  std::vector<std::string> channels;
+  for (const auto& stream : streams) channels.push_back(outgoingChannel(stream.id));
+  subscribeToChannels(channels);
+}
+
+void WebSocketMonitor::subscribeToChannels(const std::vector<std::string>& channels) {
+  static constexpr std::string_view kFunction = "subscribe(toChannels:)";
+  if (channels.empty()) {
+    return log(LogType::error, "WebSocketMonitor cannot subscribe to empty channel IDs.",
+               kFunction);
+  }
+  const auto frame = subscribeFrame(channels);
+  if (!frame) {
+    return log(LogType::error,
+               "WebSocketMonitor failed to convert subscribe payload to JSON string", kFunction);
+  }
+  log(LogType::info,
+      "WebSocketMonitor subscribing to " + std::to_string(channels.size()) + " channels",
+      kFunction);
+  sendMessage(*frame);
+}
+
+// Frames are logged by length only: they carry names and messages.
+void WebSocketMonitor::sendMessage(const std::string& text) {
+  static constexpr std::string_view kFunction = "sendMessage(_:)";
+  const auto size = std::to_string(text.size());
+  log(LogType::info, "WebSocketMonitor sending message of " + size + " bytes", kFunction);
+  std::shared_ptr<WebSocketConnection> connection;
+  {
+    const std::lock_guard lock(mutex_);
+    connection = connection_;
+  }
+  if (!connection) return;
+  connection->send(text, [size](std::optional<std::string> error) {
+    if (error) {
+      return logging::Logger::logError(*error,
+                                       "WebSocketMonitor encountered error when sending message:",
+                                       logging::LogCategory::webSocket, kFunction);
+    }
+    log(LogType::info, "WebSocketMonitor successfully sent message of " + size + " bytes",
+        kFunction);
+  });
+}
+
+void WebSocketMonitor::authenticated(bool value, const core::App::State& state) {
+  if (!value) return parts_.ticker->stop();
+  ping();
+  log(LogType::info, "WebSocketMonitor refreshing all user data", "authenticated");
+  const auto& user = state.currentUser.value();
+  if (!user) return;
+  auto effects = parts_.effects;
+  effects->fetchEvents([effects] { effects->fetchActiveStream([] {}); });
+  effects->fetchNotificationCount(user->id, [] {});
+}
+
+void WebSocketMonitor::ping() {
+  sendPing();
+  parts_.ticker->start([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->tick();
+  });
+}
+
+void WebSocketMonitor::sendPing() {
+  std::shared_ptr<WebSocketConnection> connection;
+  {
+    const std::lock_guard lock(mutex_);
+    connection = connection_;
+  }
+  log(LogType::verbose, "WebSocketMonitor sending ping.", "ping()");
+  if (connection) {
+    connection->ping([weak = weak_from_this()](std::optional<std::string> error) {
+      if (error) {
+        return logging::Logger::logError(*error, "WebSocketMonitor received error instead of pong.",
+                                         logging::LogCategory::webSocket, "ping()");
+      }
+      log(LogType::verbose, "WebSocketMonitor recieved pong.", "ping()");
+      if (auto self = weak.lock()) {
+        self->parts_.store.dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
+      }
+    });
+  }
+}
+
+void WebSocketMonitor::tick() {
+  sendPing();
+  checkTimestamp();
+}
+
+void WebSocketMonitor::checkTimestamp() {
+  const auto state = parts_.store.state();
+  const std::chrono::duration<double> difference =
+      parts_.runtime->dateProvider()->now() - state->webSocketLastReceivedTimestamp;
+  if (difference.count() <= 5.0) return;
+  log(LogType::info,
+      "WebSocketMonitor timestamp is stale, difference: " + std::to_string(difference.count()),
+      "checkTimestamp()");
+  disconnect(1005);
+}
+
+void WebSocketMonitor::reconnectWithBackoff(int retryAttempt, platform::Date offlineSince) {
+  const auto delay = backoff(retryAttempt);
+  if (!delay) return;
+  // A reconnect that falls due after sign-out or backgrounding does nothing: the session gateway
+  // connects again when the patient is back.
+  auto reconnect = [weak = weak_from_this(), retryAttempt, offlineSince, delay = *delay] {
+    auto self = weak.lock();
+    if (!self) return;
+    const auto state = self->parts_.store.state();
+    if (state->access.value() != core::App::Access::authenticated ||
+        state->appActiveState.value() != core::App::AppActiveState::active) {
+      return;
+    }
+    static constexpr std::string_view kFunction =
+        "reconnectWithBackoff(retryAttempt:offlineSince:)";
+    log(LogType::info,
+        "WebSocketMonitor attempting reconnect, attempt #" + std::to_string(retryAttempt),
+        kFunction);
+    log(LogType::info, "WebSocketMonitor delay was " + std::to_string(delay.count()) + ".0",
+        kFunction);
+    const auto credentials = self->parts_.credentials(self->parts_.runtime->dateProvider()->now());
+    if (!credentials) return;
+    self->connect(offlineSince, credentials->webSocketURL);
+  };
+  // A retry without delay is queued at once; the others wait on the scheduler.
+  if (delay->count() == 0) return parts_.runtime->mainQueue()->async(std::move(reconnect));
+  reconnects_.insert(core::afterOnMain(*parts_.runtime, *delay, std::move(reconnect)));
+}
+
+}  // namespace halvoran::realtime
