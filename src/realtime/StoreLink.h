@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/state/AppState.h"
+#include "core/state/app/AppState.h"
 #include "core/store/Action.h"
 
 namespace halvoran::realtime {

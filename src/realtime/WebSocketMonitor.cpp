@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "core/di/TestSuiteFlag.h"
-#include "core/state/AppAction.h"
+#include "core/state/app/AppAction.h"
 #include "core/versions/DoWithVersion.h"
 #include "logging/Logger.h"
 #include "net/NSError.h"

@@ -11,7 +11,7 @@
 
 #include "core/di/DI.h"
 #include "core/di/Ticker.h"
-#include "core/state/AppState.h"
+#include "core/state/app/AppState.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/publisher/Cancellable.h"
 #include "platform/publisher/Publisher.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/effects/EncounterEffects.h"
-#include "core/state/AppAction.h"
-#include "core/state/EventStreamAction.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/conversation/EventStreamAction.h"
 #include "logging/Logger.h"
 #include "model/json/JsonDocument.h"
 #include "net/Utf8.h"

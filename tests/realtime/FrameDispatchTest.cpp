@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/state/AppAction.h"
-#include "core/state/EventStreamAction.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/conversation/EventStreamAction.h"
 #include "platform/dispatch/Runtime.h"
 #include "realtime/WebSocketPayloadHandler.h"
 #include "support/Layers.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "realtime/WebSocketMonitor.h"
 #include "support/Layers.h"
 #include "support/realtime/RecordingEffects.h"

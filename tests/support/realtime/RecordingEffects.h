@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/AppState.h"
+#include "core/state/app/AppState.h"
 #include "realtime/RealtimeEffects.h"
 #include "realtime/StoreLink.h"
 #include "support/Layers.h"
