@@ -8,6 +8,7 @@ find_package(simdjson REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(LibXml2 REQUIRED)
+find_package(Freetype REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CMARK REQUIRED IMPORTED_TARGET libcmark)
 
@@ -17,4 +18,4 @@ set(HALVORAN_PRIVATE_DEFINITIONS BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEP
 set(HALVORAN_PRIVATE_LIBS
     Boost::headers Boost::json Boost::url CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
     ICU::i18n ICU::uc ICU::data simdjson::simdjson PNG::PNG JPEG::JPEG LibXml2::LibXml2
-    PkgConfig::CMARK Threads::Threads)
+    Freetype::Freetype PkgConfig::CMARK Threads::Threads)

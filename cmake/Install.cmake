@@ -21,10 +21,10 @@ install(FILES ${PROJECT_BINARY_DIR}/HalvoranConfig.cmake ${PROJECT_BINARY_DIR}/H
 configure_file(${PROJECT_SOURCE_DIR}/cmake/halvoran.pc.in ${PROJECT_BINARY_DIR}/halvoran.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/halvoran.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The resource bundle (string tables), installed where the library looks when the host names no
-# folder of its own.
+# The resource bundle (string tables, pictures, the icon font), installed where the library looks
+# when the host names no folder of its own.
 set(HALVORAN_BUNDLE_DIR ${CMAKE_INSTALL_DATADIR}/halvoran/com.halvoran.sdk)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${HALVORAN_BUNDLE_DIR}
-  PATTERN README.md EXCLUDE)
+  PATTERN README.md EXCLUDE PATTERN make-resources.py EXCLUDE)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/foundation/ResourceBundle.cpp
   PROPERTIES COMPILE_DEFINITIONS HALVORAN_INSTALLED_RESOURCES="${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk")

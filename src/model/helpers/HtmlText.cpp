@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "model/helpers/StringHelpers.h"
 
@@ -29,6 +31,19 @@ bool isBlock(const xmlNode* node) {
   return false;
 }
 
+bool sameMarks(const HtmlRun& a, const HtmlRun& b) {
+  return a.bold == b.bold && a.italic == b.italic && a.link == b.link;
+}
+
+std::optional<std::string> attribute(const xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  if (value == nullptr) return std::nullopt;
+  std::string out(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return out;
+}
+
+// Collects the text with white space collapsed, and the marks in force over each stretch of it.
 class TextCollector {
  public:
   void walk(const xmlNode* node) {
@@ -41,9 +56,16 @@ class TextCollector {
     }
   }
 
-  std::string result() {
-    while (!out_.empty() && (out_.back() == '\n' || out_.back() == ' ')) out_.pop_back();
-    return std::move(out_);
+  std::vector<HtmlRun> result() {
+    while (!out_.empty() && (out_.back() == '\n' || out_.back() == ' ')) popBack();
+    std::vector<HtmlRun> runs;
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+      const std::size_t end = i + 1 < marks_.size() ? marks_[i + 1].first : out_.size();
+      HtmlRun run = marks_[i].second;
+      run.text = out_.substr(marks_[i].first, end - marks_[i].first);
+      runs.push_back(std::move(run));
+    }
+    return runs;
   }
 
  private:
@@ -53,10 +75,17 @@ class TextCollector {
       newline();
       return;
     }
+    const HtmlRun outer = current_;
+    if (named(node, "b") || named(node, "strong")) current_.bold = true;
+    if (named(node, "i") || named(node, "em")) current_.italic = true;
+    if (named(node, "a")) {
+      if (auto href = attribute(node, "href")) current_.link = std::move(href);
+    }
     const bool block = isBlock(node);
     if (block) newline();
     walk(node->children);
     if (block) newline();
+    current_ = outer;
   }
 
   void append(const char* text) {
@@ -64,25 +93,41 @@ class TextCollector {
     for (const char* c = text; *c != '\0'; ++c) {
       const bool space = *c == ' ' || *c == '\n' || *c == '\t' || *c == '\r' || *c == '\f';
       if (!space) {
-        out_.push_back(*c);
+        push(*c);
       } else if (!out_.empty() && out_.back() != ' ' && out_.back() != '\n') {
-        out_.push_back(' ');
+        push(' ');
       }
     }
   }
 
   void newline() {
-    while (!out_.empty() && out_.back() == ' ') out_.pop_back();
-    if (!out_.empty() && out_.back() != '\n') out_.push_back('\n');
+    while (!out_.empty() && out_.back() == ' ') popBack();
+    if (!out_.empty() && out_.back() != '\n') push('\n');
+  }
+
+  void push(char c) {
+    if (marks_.empty() || !sameMarks(marks_.back().second, current_))
+      marks_.emplace_back(out_.size(), current_);
+    out_.push_back(c);
+  }
+
+  void popBack() {
+    out_.pop_back();
+    while (!marks_.empty() && marks_.back().first >= out_.size()) marks_.pop_back();
   }
 
   std::string out_;
+  HtmlRun current_;
+  // Where each stretch of equal marks starts in `out_`, in order.
+  std::vector<std::pair<std::size_t, HtmlRun>> marks_;
 };
 
 }  // namespace
 
-std::optional<std::string> htmlToPlainText(std::string_view html) {
-  if (html.empty()) return std::string();
+std::optional<std::vector<HtmlRun>> htmlToRuns(std::string_view html) {
+  if (html.empty()) return std::vector<HtmlRun>();
+  if (html.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  // Nothing is ever fetched: no network, and no DTD or external entity is loaded.
   const int options =
       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_RECOVER;
   std::unique_ptr<xmlDoc, DocFree> doc(
@@ -91,6 +136,14 @@ std::optional<std::string> htmlToPlainText(std::string_view html) {
   TextCollector collector;
   collector.walk(doc->children);
   return collector.result();
+}
+
+std::optional<std::string> htmlToPlainText(std::string_view html) {
+  auto runs = htmlToRuns(html);
+  if (!runs) return std::nullopt;
+  std::string text;
+  for (const auto& run : *runs) text += run.text;
+  return text;
 }
 
 std::optional<std::string> strippingHtml(std::string_view text) {

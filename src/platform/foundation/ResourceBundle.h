@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,7 +12,8 @@
 namespace halvoran::platform {
 
 // The library's resource bundle "com.halvoran.sdk": a folder holding one "<language>.lproj" folder
-// per language, each with its string tables as "<table>.json" (a flat JSON object of key to text).
+// per language, each with its string tables as "<table>.json" (a flat JSON object of key to text),
+// the pictures as "images/<name>[@<scale>x].png" and the fonts as "fonts/<name>.<type>".
 //
 // It is found on first use: the folder the host set, else the one installed with the library. When
 // neither exists there is no bundle and every localised text is its English default.
@@ -39,6 +41,19 @@ class ResourceBundle {
   // read or is not an object of texts is refused whole, with one error line naming it.
   std::optional<std::map<std::string, std::string>> stringTable(std::string_view name,
                                                                 std::string_view language) const;
+
+  // A picture of the bundle: its name, its size in pixels and the scale its file name gives.
+  struct ImageResource {
+    std::string name;
+    std::uint32_t pixelWidth = 0;
+    std::uint32_t pixelHeight = 0;
+    unsigned scale = 1;
+  };
+  // The file of resource `name` with extension `type` ("ttf" looks in fonts/); nothing when the
+  // bundle has no such file or the name would leave the bundle's folder.
+  std::optional<std::filesystem::path> path(std::string_view name, std::string_view type) const;
+  // Every picture whose PNG header reads; a file that does not is skipped with one error line.
+  std::vector<ImageResource> images() const;
 
  private:
   std::filesystem::path root_;

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ui/values/AttributedString.h"
 #include "platform/ui/values/Color.h"
+#include "platform/ui/values/Geometry.h"
+#include "platform/ui/values/Image.h"
 
 namespace halvoran::uikit {
 
@@ -57,6 +60,57 @@ class Styles {
   // thread: a colour that was being built from the old configuration while this runs is handed
   // out but not cached.
   static void emptyColorCache();
+
+  // ---- icons and pictures
+  // The glyphs of the icon font. A case's raw value is its code point, four upper-case hex digits.
+  enum class Icon {
+    // clang-format off
+    alarm, arrows, audioDisabled, audioEnabled, assigned, backChevron, checkmark, chevron,
+    dashboard, email, eye, eyeClosed, gender, home, key, message, patientProfile, patients, person,
+    phone, place, plus, progressNote, schedule, search, send, settings, settingsFilled, shift, video,
+    // clang-format on
+  };
+  static constexpr std::size_t kIconCount = 30;
+  static constexpr std::string_view kIconFontName = "Halvoran-Icon-Font";
+
+  static std::string_view rawValue(Icon icon);
+  // The case whose raw value is exactly `text`; nothing for any other text.
+  static std::optional<Icon> icon(std::string_view rawValue);
+
+  // The glyph as one character of the icon font at `size` in `color`; "?" without attributes when
+  // its code cannot be read. Without the icon font the character keeps the system font of that
+  // size, and the first such call of the process logs a warning naming the font.
+  static ui::AttributedString iconString(const ui::Color& color, Icon icon, ui::CGFloat size);
+  // The glyph drawn from the top-left corner of a `box` image (not centred) at the main screen's
+  // scale.
+  static ui::Image iconImage(const ui::Color& color, Icon icon, ui::Size box, ui::CGFloat fontSize);
+
+  // The bundle asset for the current appearance: `dark` in the dark style, else `light`. Nothing
+  // when the bundle lacks it (one log line names it).
+  static std::optional<ui::Image> image(std::string_view dark, std::string_view light);
+  static std::optional<ui::Image> calendarIconImage();
+  static std::optional<ui::Image> thumbsDownEmptyImage();
+  static std::optional<ui::Image> thumbsDownFilledImage();
+  static std::optional<ui::Image> thumbsUpEmptyImage();
+  static std::optional<ui::Image> thumbsUpFilledImage();
+  static std::optional<ui::Image> checkBoxUnselectedImage();
+  static std::optional<ui::Image> checkBoxSelectedImage();
+  static std::optional<ui::Image> radioButtonEmptyImage();
+  static std::optional<ui::Image> radioButtonFilledImage();
+
+  // System symbols at regular weight, each with a fallback symbol.
+  static std::optional<ui::Image> chatSymbolImage();
+  static std::optional<ui::Image> medicationSymbolImage();
+  // The caption button's picture: at most 35 × 35 points, template rendering.
+  static std::optional<ui::Image> closedCaptionImage();
+  // Links inside text: the text colour, underlined once in the same colour.
+  static ui::TextAttributes linkAttributes();
 };
+
+// Makes the bundle's icon font known to the font system. Each failing step ends it quietly for the
+// caller with one log line naming the step; a repeated registration changes nothing.
+void registerIconFont();
+// Makes the bundle's pictures known to the image catalog, with their sizes from their files.
+void registerBundleImages();
 
 }  // namespace halvoran::uikit

@@ -58,9 +58,8 @@ Font Font::boldSystemFont(CGFloat size) {
   return systemFont(size, FontWeight::bold);
 }
 
-Font Font::italicSystemFont(CGFloat size) {
-  return Font(std::string(systemFamily), std::string(systemFamily), size, FontWeight::regular,
-              true);
+Font Font::italicSystemFont(CGFloat size, FontWeight weight) {
+  return Font(std::string(systemFamily), std::string(systemFamily), size, weight, true);
 }
 
 std::optional<Font> Font::named(std::string_view fontName, CGFloat size) {

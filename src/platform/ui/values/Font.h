@@ -22,7 +22,8 @@ class Font {
 
   static Font systemFont(CGFloat size, FontWeight weight = FontWeight::regular);
   static Font boldSystemFont(CGFloat size);
-  static Font italicSystemFont(CGFloat size);
+  // Bold italic text (in imported HTML) takes a heavier weight.
+  static Font italicSystemFont(CGFloat size, FontWeight weight = FontWeight::regular);
   // A named font; nothing until a font of that name has been registered.
   static std::optional<Font> named(std::string_view fontName, CGFloat size);
   // The font of a text style at the text size in force at the moment of the call (the current

@@ -161,6 +161,19 @@ Image Image::withConfiguration(const SymbolConfiguration& configuration) const {
   return image;
 }
 
+std::optional<Image> Image::resized(CGFloat maxWidth, CGFloat maxHeight, CGFloat inset) const {
+  (void)inset;  // the inset only moves pixels inside the box; a handle has none
+  Size size = size_;
+  if (size.width > maxWidth) size = {maxWidth, size.height * maxWidth / size.width};
+  if (size.height > maxHeight) size = {size.width * maxHeight / size.height, maxHeight};
+  if (!(size.width > 0) || !(size.height > 0)) return std::nullopt;
+  Image image = *this;
+  image.size_ = size;
+  image.renderingMode_ = RenderingMode::automatic;
+  image.tint_.reset();
+  return image;
+}
+
 std::string Image::description() const {
   std::string out;
   switch (kind_) {

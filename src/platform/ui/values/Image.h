@@ -62,6 +62,11 @@ class Image {
   // Keeps the rendering mode unless one is given.
   Image withTintColor(const Color& color, std::optional<RenderingMode> mode = std::nullopt) const;
   Image withConfiguration(const SymbolConfiguration& configuration) const;
+  // The picture redrawn to fit `maxWidth` (then `maxHeight`) keeping its aspect ratio, never
+  // enlarged, into its box shrunk by `inset` on every side, at its own scale. Like any freshly
+  // drawn picture it has the automatic rendering mode and no tint. Nothing when the result would
+  // be empty.
+  std::optional<Image> resized(CGFloat maxWidth, CGFloat maxHeight, CGFloat inset) const;
 
   // "asset:name", "symbol:name", "glyph:U+E001" or "empty", with the mode and tint when set.
   std::string description() const;
