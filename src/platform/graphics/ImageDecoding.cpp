@@ -24,11 +24,11 @@ bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8
   return bytes.size() >= N && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-std::optional<DecodeFailure> refuseSize(long long width, long long height) {
+std::optional<DecodeFailure> refuseSize(long long width, long long height, int maxSide) {
   if (width <= 0 || height <= 0) return DecodeFailure{"picture has no pixels"};
-  if (width <= kMaxDecodedSide && height <= kMaxDecodedSide) return std::nullopt;
+  if (width <= maxSide && height <= maxSide) return std::nullopt;
   return DecodeFailure{"picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels exceeds " + std::to_string(kMaxDecodedSide) + " pixels on a side"};
+                       " pixels exceeds " + std::to_string(maxSide) + " pixels on a side"};
 }
 
 Bitmap blankBitmap(int width, int height) {
@@ -40,7 +40,7 @@ Bitmap blankBitmap(int width, int height) {
 }
 
 // libpng's simplified reader keeps its own error recovery; every failure comes back as false.
-DecodeResult decodePng(std::span<const std::uint8_t> bytes) {
+DecodeResult decodePng(std::span<const std::uint8_t> bytes, int maxSide) {
   png_image info{};
   info.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&info, bytes.data(), bytes.size())) {
@@ -48,7 +48,7 @@ DecodeResult decodePng(std::span<const std::uint8_t> bytes) {
     png_image_free(&info);
     return failure;
   }
-  if (auto refused = refuseSize(info.width, info.height)) {
+  if (auto refused = refuseSize(info.width, info.height, maxSide)) {
     png_image_free(&info);
     return *refused;
   }
@@ -120,12 +120,13 @@ bool readJpegPixels(JpegReader& reader, std::uint8_t* pixels) {
   return true;
 }
 
-DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes) {
+DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes, int maxSide) {
   JpegReader reader;
   if (!readJpegHeader(reader, bytes)) {
     return DecodeFailure{std::string("truncated or damaged JPEG: ") + reader.message.data()};
   }
-  if (auto refused = refuseSize(reader.info.image_width, reader.info.image_height)) return *refused;
+  if (auto refused = refuseSize(reader.info.image_width, reader.info.image_height, maxSide))
+    return *refused;
   // No scaling is asked for, so the output has the header's size.
   auto bitmap = blankBitmap(static_cast<int>(reader.info.image_width),
                             static_cast<int>(reader.info.image_height));
@@ -137,9 +138,9 @@ DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-DecodeResult decodeImage(std::span<const std::uint8_t> bytes) {
-  if (startsWith(bytes, kPngSignature)) return decodePng(bytes);
-  if (startsWith(bytes, kJpegSignature)) return decodeJpeg(bytes);
+DecodeResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
+  if (startsWith(bytes, kPngSignature)) return decodePng(bytes, maxSide);
+  if (startsWith(bytes, kJpegSignature)) return decodeJpeg(bytes, maxSide);
   return DecodeFailure{"not a PNG or JPEG picture"};
 }
 

@@ -22,7 +22,7 @@ struct DecodeFailure {
 using DecodeResult = std::variant<Bitmap, DecodeFailure>;
 
 // A PNG or JPEG file (told apart by its signature) as an RGBA bitmap of scale 1. Anything else, a
-// truncated or damaged file, or a side over kMaxDecodedSide, is a failure with its reason.
-DecodeResult decodeImage(std::span<const std::uint8_t> bytes);
+// truncated or damaged file, or a side over `maxSide`, is a failure with its reason.
+DecodeResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide = kMaxDecodedSide);
 
 }  // namespace halvoran::platform
