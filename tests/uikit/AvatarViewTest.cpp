@@ -33,7 +33,7 @@ TEST_F(AvatarViewTest, AddressAndInitialsDecideWhatShows) {
       {"default profile", "https://h/images/default-profile.png"},
   }};
   for (const auto& [what, url] : addresses) {
-    for (const Url initials : {Url("anna"), Url()}) {
+    for (const Url& initials : {Url("anna"), Url()}) {
       SCOPED_TRACE(std::string(what) + (initials ? " with initials" : " without initials"));
       const auto avatar = AvatarView::make({{0, 0}, {40, 40}});
       avatar->configure(std::nullopt, "bo");
