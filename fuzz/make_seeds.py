@@ -79,6 +79,23 @@ def request_url(out):
     write(out, "request_url", b"\x03a/b;c?d#e\n%2F\nkey=caf\xc3\xa9")
 
 
+def picture(out):
+    # The pictures the image-loading tests serve (a PNG, a truncated one, one with a huge header,
+    # a text), and a small baseline JPEG.
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([sys.executable, os.path.join(ROOT, "tests/support/ui/make_test_pictures.py"),
+                        folder], check=True)
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                write(out, "picture", f.read())
+    write(out, "picture", base64.b64decode(
+        "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIs"
+        "IxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/wAALCAABAAEBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAACf/EABQQAQAA"
+        "AAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AKp//2Q=="))
+
+
 def dictionary(out):
     keys = set()
     for pattern in ("src/model/*.cpp", "src/net/*.cpp"):
@@ -95,7 +112,7 @@ def dictionary(out):
 
 def main():
     out = sys.argv[1]
-    for make in (answers, credential, stored_file, html_text, request_url, dictionary):
+    for make in (answers, credential, stored_file, html_text, request_url, picture, dictionary):
         make(out)
 
 

@@ -146,6 +146,8 @@ URLErrorCode urlErrorOf(CURLcode code) {
       return URLErrorCode::badServerResponse;
     case CURLE_ABORTED_BY_CALLBACK:
       return URLErrorCode::cancelled;
+    case CURLE_FILESIZE_EXCEEDED:
+      return URLErrorCode::dataLengthExceedsMaximum;
     default:
       return URLErrorCode::unknown;
   }
@@ -165,6 +167,8 @@ struct Transfer {
   EasyPtr easy;
   ListPtr headers;
   Bytes body;
+  std::size_t maxBodySize = 0;
+  bool bodyTooLong = false;
   std::shared_ptr<HandshakeNote> note;
   bool recovered = false;
 };
@@ -179,8 +183,8 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     bool closed = false;
   };
 
-  Impl(std::shared_ptr<TrustEvaluator> trust, std::string label)
-      : evaluator(std::move(trust)), label(std::move(label)) {}
+  Impl(std::shared_ptr<TrustEvaluator> trust, std::string label, Limits limits)
+      : evaluator(std::move(trust)), label(std::move(label)), limits(limits) {}
 
   void start() {
     initCurlOnce();
@@ -228,6 +232,8 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
   void configure(Transfer& t) {
     t.easy.reset(curl_easy_init());
     t.body.clear();
+    t.maxBodySize = limits.maxBodySize;
+    t.bodyTooLong = false;
     t.note = std::make_shared<HandshakeNote>();
     CURL* e = t.easy.get();
     const auto& r = t.request;
@@ -239,9 +245,13 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    const char* protocols = limits.httpsOnly ? "https" : "http,https";
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    if (limits.maxBodySize > 0) {
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodySize));
+    }
     configureTimeout(e, r.timeoutInterval.count());
     configureMethod(t);
     configureHeaders(t);
@@ -298,6 +308,11 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
 
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    // An answer without a declared length is bounded here, as it arrives.
+    if (t->maxBodySize > 0 && size * count > t->maxBodySize - t->body.size()) {
+      t->bodyTooLong = true;
+      return 0;
+    }
     t->body.insert(t->body.end(), data, data + size * count);
     return size * count;
   }
@@ -410,6 +425,10 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
       recover(std::move(t), *note);
       return;
     }
+    if (t->bodyTooLong) {
+      t->completion(makeURLError(URLErrorCode::dataLengthExceedsMaximum));
+      return;
+    }
     t->completion(makeURLError(note->refused ? URLErrorCode::cancelled : urlErrorOf(code)));
   }
 
@@ -432,6 +451,7 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
 
   std::shared_ptr<TrustEvaluator> evaluator;
   std::string label;
+  Limits limits;
   asio::io_context io;
   asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
   asio::steady_timer timer{io};
@@ -442,8 +462,8 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
   std::thread thread;
 };
 
-CurlSession::CurlSession(std::shared_ptr<TrustEvaluator> trust, std::string label)
-    : impl_(std::make_shared<Impl>(std::move(trust), std::move(label))) {
+CurlSession::CurlSession(std::shared_ptr<TrustEvaluator> trust, std::string label, Limits limits)
+    : impl_(std::make_shared<Impl>(std::move(trust), std::move(label), limits)) {
   impl_->start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,13 @@ namespace halvoran::net {
 
 class TrustEvaluator;
 
+// What a session lets a request do; the defaults are the REST gateway's.
+struct CurlSessionLimits {
+  bool httpsOnly = false;  // plain http is refused, also as a redirect's target
+  long maxRedirects = 16;
+  std::size_t maxBodySize = 0;  // a longer answer fails; 0 sets no bound
+};
+
 // The library's HTTPS session: libcurl's multi interface driven by an Asio loop on one thread of
 // the session's own, so no thread waits for a request. Ephemeral: cookies live in memory for the
 // session's life and nothing is written to disk. Answers are decoded (gzip, deflate, brotli),
@@ -18,8 +26,11 @@ class TrustEvaluator;
 // by the system's roots and the host name.
 class CurlSession final : public NetworkURLSession {
  public:
+  using Limits = CurlSessionLimits;
+
   explicit CurlSession(std::shared_ptr<TrustEvaluator> trust = nullptr,
-                       std::string label = "com.halvoran.apiGateway.URLSessionDelegateQueue");
+                       std::string label = "com.halvoran.apiGateway.URLSessionDelegateQueue",
+                       Limits limits = {});
   ~CurlSession() override;
   CurlSession(const CurlSession&) = delete;
   CurlSession& operator=(const CurlSession&) = delete;

@@ -25,6 +25,8 @@ std::string_view describe(URLErrorCode code) {
       return "too many HTTP redirects";
     case URLErrorCode::badServerResponse:
       return "The server returned a bad response.";
+    case URLErrorCode::dataLengthExceedsMaximum:
+      return "resource exceeds maximum size";
     case URLErrorCode::notConnectedToInternet:
       return "The Internet connection appears to be offline.";
     case URLErrorCode::secureConnectionFailed:

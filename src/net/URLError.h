@@ -21,6 +21,7 @@ enum class URLErrorCode : std::int64_t {
   networkConnectionLost = -1005,
   httpTooManyRedirects = -1007,
   badServerResponse = -1011,
+  dataLengthExceedsMaximum = -1103,
   notConnectedToInternet = -1009,
   secureConnectionFailed = -1200,
   serverCertificateUntrusted = -1202,

@@ -4,7 +4,8 @@ Arguments: a folder of files to serve by name, then optionally a certificate and
 TLS. Prints the port it listens on (127.0.0.1, a free port) and serves until stdin closes.
 GET /json answers {"ok": true}; GET /gzip answers the same compressed; any other path serves the
 file of that name from the folder (a path of "a/b" reads "a_b"), else a 404 page. Every request
-is counted; GET /count answers how many came before it.
+is counted; GET /count answers how many came before it. A path under "slow/" is answered as the
+rest of the path, 1.5 s late.
 """
 import asyncio
 import os
@@ -23,6 +24,9 @@ async def handle(request):
     if path == "count":
         return web.json_response({"count": count})
     count += 1
+    if path.startswith("slow/"):
+        await asyncio.sleep(1.5)
+        path = path[len("slow/"):]
     if path == "json":
         return web.json_response({"ok": True})
     if path == "gzip":

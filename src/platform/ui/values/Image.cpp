@@ -129,6 +129,17 @@ Image Image::glyph(Glyph glyph) {
   return image;
 }
 
+Image Image::bitmap(std::shared_ptr<const platform::Bitmap> pixels) {
+  Image image;
+  image.kind_ = Kind::bitmap;
+  if (pixels) {
+    image.scale_ = pixels->scale > 0 ? pixels->scale : 1;
+    image.size_ = {pixels->width / image.scale_, pixels->height / image.scale_};
+  }
+  image.pixels_ = std::move(pixels);
+  return image;
+}
+
 // Built-in images of the system: they exist whatever the symbol list holds.
 Image Image::checkmark() {
   return makeSymbol("checkmark", {});
@@ -192,6 +203,11 @@ std::string Image::description() const {
       out = std::string("glyph:") + cp.data();
       break;
     }
+    case Kind::bitmap:
+      out = "bitmap:" +
+            (pixels_ ? std::to_string(pixels_->width) + "x" + std::to_string(pixels_->height)
+                     : std::string("none"));
+      break;
   }
   if (configuration_.weight) out += " " + std::string(ui::name(*configuration_.weight));
   if (renderingMode_ != RenderingMode::automatic)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Geometry.h"
@@ -31,11 +33,12 @@ struct Glyph {
   friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 
-// A handle on a picture: a bundle asset, a system symbol, a font glyph, or the empty image. It
-// carries its size in points, scale, rendering mode and tint; pixels are not part of it.
+// A handle on a picture: a bundle asset, a system symbol, a font glyph, decoded pixels, or the
+// empty image. It carries its size in points, scale, rendering mode and tint; only a bitmap image
+// holds pixels (shared, never copied).
 class Image {
  public:
-  enum class Kind { empty, asset, symbol, glyph };
+  enum class Kind { empty, asset, symbol, glyph, bitmap };
 
   // The empty image.
   Image() = default;
@@ -46,6 +49,8 @@ class Image {
   static std::optional<Image> systemNamed(std::string_view name,
                                           const SymbolConfiguration& configuration = {});
   static Image glyph(Glyph glyph);
+  // Decoded pixels; its size is the bitmap's pixel size divided by its scale.
+  static Image bitmap(std::shared_ptr<const platform::Bitmap> pixels);
   static Image checkmark();
   static Image remove();
 
@@ -57,6 +62,8 @@ class Image {
   const std::optional<Color>& tintColor() const { return tint_; }
   const SymbolConfiguration& symbolConfiguration() const { return configuration_; }
   const std::optional<Glyph>& glyphInfo() const { return glyph_; }
+  // The pixels of a bitmap image; null for every other kind.
+  const std::shared_ptr<const platform::Bitmap>& pixels() const { return pixels_; }
 
   Image withRenderingMode(RenderingMode mode) const;
   // Keeps the rendering mode unless one is given.
@@ -68,7 +75,8 @@ class Image {
   // be empty.
   std::optional<Image> resized(CGFloat maxWidth, CGFloat maxHeight, CGFloat inset) const;
 
-  // "asset:name", "symbol:name", "glyph:U+E001" or "empty", with the mode and tint when set.
+  // "asset:name", "symbol:name", "glyph:U+E001", "bitmap:640x480" or "empty", with the mode and
+  // tint when set.
   std::string description() const;
 
   friend bool operator==(const Image&, const Image&) = default;
@@ -84,6 +92,7 @@ class Image {
   std::optional<Color> tint_;
   SymbolConfiguration configuration_;
   std::optional<Glyph> glyph_;
+  std::shared_ptr<const platform::Bitmap> pixels_;
 };
 
 // The names that exist: the assets of the resource bundle and the system's symbols. The symbol

@@ -1,0 +1,211 @@
+// Integration: the real image loader over HTTPS against an aiohttp server on 127.0.0.1 whose
+// certificate comes from a CA made for the test and trusted for it alone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <thread>
+
+#include "core/images/ImageCache.h"
+#include "net/CurlSession.h"
+#include "net/ServerTrust.h"
+#include "platform/dispatch/Runtime.h"
+#include "platform/graphics/ImageEncoding.h"
+#include "platform/ui/view/ImageView.h"
+#include "support/Layers.h"
+#include "support/core/CapturedLog.h"
+#include "support/core/TemporaryDirectory.h"
+#include "support/net/PythonPeer.h"
+#include "support/net/TlsPeer.h"
+#include "uikit/images/ImageAddress.h"
+#include "uikit/images/RemoteImageLoader.h"
+
+namespace halvoran::uikit {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::uint8_t> readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Trusts the chains that lead to the test's CA, for the host asked for.
+class TestCaTrust final : public net::TrustEvaluator {
+ public:
+  explicit TestCaTrust(std::vector<std::uint8_t> ca) : ca_(std::move(ca)) {}
+  net::TrustScreening screen(const net::ServerTrust& trust, const std::string& host) override {
+    std::string error;
+    return net::evaluateTrust(trust, {ca_}, host, error) ? net::TrustScreening::accept
+                                                         : net::TrustScreening::reject;
+  }
+  void recover(net::ServerTrust, std::string, std::function<void(bool)> done) override {
+    done(false);
+  }
+
+ private:
+  std::vector<std::uint8_t> ca_;
+};
+
+class RemoteImageLoaderIntegration : public ::testing::Test {
+ protected:
+  RemoteImageLoaderIntegration() {
+    fs::create_directories(pki());
+    fs::create_directories(files());
+    testing_net::makeTestPki(pki());
+    const auto script = std::string(HALVORAN_TEST_SUPPORT_DIR) + "/ui/make_test_pictures.py";
+    const auto command =
+        std::string(testing_net::kPython) + " '" + script + "' '" + files().string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    platform::Bitmap photo{40, 30, std::vector<std::uint8_t>(40 * 30 * 4, 200), 1.0};
+    std::ofstream(files() / "photo.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(platform::jpegRepresentation(photo, 0.9)->data()),
+               static_cast<std::streamsize>(platform::jpegRepresentation(photo, 0.9)->size()));
+    peer_ = std::make_unique<testing_net::HttpPeer>(files(), pki() / "server.pem",
+                                                    pki() / "server.key");
+    trust_ = std::make_shared<TestCaTrust>(readBytes(pki() / "ca.der"));
+    cache_ = std::make_shared<core::ImageCache>("default", root_.path() / "cache");
+    loader_ = std::make_shared<RemoteImageLoader>(cache_, RemoteImageLoader::makeSession(trust_),
+                                                  runtime_->mainQueue(), runtime_->globalQueue());
+  }
+  ~RemoteImageLoaderIntegration() override {
+    loader_.reset();
+    runtime_->stop();
+  }
+
+  fs::path pki() const { return root_.path() / "pki"; }
+  fs::path files() const { return root_.path() / "files"; }
+  std::string url(const std::string& path) const { return peer_->url(path); }
+
+  // Runs the main queue here until `done` or 30 s.
+  template <class Done>
+  void pumpUntil(Done done) {
+    const auto limit = Clock::now() + std::chrono::seconds(30);
+    while (!done() && Clock::now() < limit) {
+      runtime_->pumpMain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  // Loads `address` into a fresh view and waits for the outcome.
+  std::pair<std::shared_ptr<ui::ImageView>, std::optional<ui::Image>> load(
+      const std::string& address) {
+    auto view = std::make_shared<ui::ImageView>();
+    bool finished = false;
+    std::optional<ui::Image> image;
+    loader_->load(view, address, imageCacheKey(address), [&](const std::optional<ui::Image>& i) {
+      finished = true;
+      image = i;
+    });
+    pumpUntil([&] { return finished; });
+    EXPECT_TRUE(finished) << address;
+    return {view, image};
+  }
+
+  // How many requests the server has answered.
+  int requests() {
+    const auto plain = std::make_shared<net::CurlSession>(trust_);
+    net::URLRequest request;
+    request.url = url("count");
+    std::promise<std::string> body;
+    plain->data(request, [&](net::DataResult result) {
+      const auto* answer = std::get_if<net::DataAnswer>(&result);
+      body.set_value(answer ? std::string(answer->body.begin(), answer->body.end()) : "");
+    });
+    const auto text = body.get_future().get();
+    const auto digits = text.find_first_of("0123456789");
+    return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
+  }
+
+  std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
+  testing::TemporaryDirectory root_;
+  testing::CapturedLog log_{HalvoranLogLevel::verbose};
+  std::unique_ptr<testing_net::HttpPeer> peer_;
+  std::shared_ptr<TestCaTrust> trust_;
+  std::shared_ptr<core::ImageCache> cache_;
+  std::shared_ptr<RemoteImageLoader> loader_;
+};
+
+std::string sizeOf(const std::optional<ui::Image>& image) {
+  return image ? image->description() : "none";
+}
+
+TEST_F(RemoteImageLoaderIntegration, PicturesDecodeAndSignedAddressesShareOneDownload) {
+  const int before = requests();
+  const auto first = load(url("picture.png?sig=1&exp=10")).second;
+  const auto second = load(url("picture.png?sig=2&exp=20")).second;
+  EXPECT_EQ(sizeOf(first), "bitmap:24x16");
+  EXPECT_EQ(sizeOf(second), "bitmap:24x16");
+  EXPECT_EQ(requests() - before, 1);
+  for (const auto& [path, size] :
+       {std::pair{"picture.png", "bitmap:24x16"}, std::pair{"photo.jpg", "bitmap:40x30"}}) {
+    const auto [view, image] = load(url(path));
+    EXPECT_EQ(sizeOf(image), size) << path;
+    EXPECT_EQ(view->image(), image);
+  }
+  EXPECT_TRUE(log_.messages().empty());
+}
+
+TEST_F(RemoteImageLoaderIntegration, EachFailureLeavesThePictureEmptyWithOneLogLine) {
+  struct Case {
+    std::string address;
+    int requests;
+  } const cases[] = {
+      {url("missing.png?sig=1"), 1},
+      {url("text.png?sig=1"), 1},
+      {url("truncated.png?sig=1"), 1},
+      {url("huge.png?sig=1"), 1},
+      {"http://127.0.0.1:" + std::to_string(peer_->port()) + "/picture.png?sig=1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    log_.clear();
+    const int before = requests();
+    const auto [view, image] = load(c.address);
+    EXPECT_EQ(image, std::nullopt);
+    EXPECT_EQ(view->image(), std::nullopt);
+    EXPECT_EQ(requests() - before, c.requests);
+    const auto lines = log_.messages();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find(loggableImageAddress(c.address)), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("sig="), std::string::npos) << lines[0];
+  }
+}
+
+// A slow answer replaced by another address never shows, even after its bytes arrive.
+TEST_F(RemoteImageLoaderIntegration, ReplacedSlowLoadNeverShows) {
+  const auto view = std::make_shared<ui::ImageView>();
+  bool slowFinished = false;
+  loader_->load(view, url("slow/photo.jpg"), "slow", [&](const auto&) { slowFinished = true; });
+  const auto fast = url("picture.png");
+  bool fastFinished = false;
+  loader_->load(view, fast, imageCacheKey(fast), [&](const auto&) { fastFinished = true; });
+  pumpUntil([&] { return fastFinished; });
+  ASSERT_EQ(sizeOf(view->image()), "bitmap:24x16");
+  // The slow answer is cached once it arrives; by then its load was replaced.
+  pumpUntil([&] { return cache_->image("slow") != nullptr; });
+  runtime_->pumpMain();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  runtime_->pumpMain();
+  EXPECT_FALSE(slowFinished);
+  EXPECT_EQ(sizeOf(view->image()), "bitmap:24x16");
+}
+
+// Emptying the cache as the session does when it ends leaves no picture on disk.
+TEST_F(RemoteImageLoaderIntegration, EmptiedCacheLeavesNoFile) {
+  EXPECT_EQ(sizeOf(load(url("picture.png?sig=1")).second), "bitmap:24x16");
+  ASSERT_TRUE(fs::exists(cache_->directory()));
+  EXPECT_FALSE(fs::is_empty(cache_->directory()));
+  cache_->clearMemory();
+  cache_->clearDisk();
+  const bool noFile = !fs::exists(cache_->directory()) || fs::is_empty(cache_->directory());
+  EXPECT_TRUE(noFile);
+  EXPECT_EQ(cache_->image(imageCacheKey(url("picture.png?sig=1"))), nullptr);
+}
+
+}  // namespace
+}  // namespace halvoran::uikit
