@@ -2,6 +2,7 @@
 
 #include "core/di/DI.h"
 #include "core/effects/ProfileEffects.h"
+#include "core/session/SessionGateway.h"
 #include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
 #include "core/storage/SecStore.h"
@@ -67,6 +68,11 @@ void Facade::signIn(std::shared_ptr<const net::HalvoranJWT> jwt) {
     const std::lock_guard lock(mutex_);
     halvoranJWT_ = jwt;
   }
+  if (const auto& gateway = container_.resolve(core::kSessionGateway)) {
+    core::EffectPorts ports;
+    ports.mainQueue = mainQueue_;
+    gateway->observeState(container_, std::move(ports));
+  }
   secStore()->setJwt(std::move(jwt));
   const auto& api = container_.resolve(core::DI::Name::apiService);
   api->setDefaultFailureCallback([weak = weak_from_this()](const net::CError& error) {
@@ -123,12 +129,8 @@ std::vector<HalvoranChannel> Facade::channels() const {
 }
 
 void Facade::logOut() {
+  // The session gateway runs the log-out from the state.
   store()->dispatch(core::App::Action::logOut());
-  // Until the session gateway runs the log-out from the state, it ends here: the state is reset
-  // and the credentials forgotten, so the library can be configured again.
-  store()->dispatch(core::App::Action::loggedOut());
-  secStore()->setJwt(nullptr);
-  secStore()->setCredential(nullptr);
 }
 
 void Facade::end() {
