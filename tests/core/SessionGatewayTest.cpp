@@ -154,5 +154,47 @@ TEST(SessionGatewayTest, TheSocketFollowsAccessAndActivity) {
   }
 }
 
+// Saving and registering: only once signed in, only a token unlike the saved one; a token the
+// service refused is forgotten so that handing it over again retries; unregistering deletes the
+// saved copy and signs the deregistration with the session's token.
+TEST(SessionGatewayTest, DeviceTokensAreSavedAndRegisteredOnce) {
+  GatewayRig t;
+  const Bytes a = {0xa1, 0xb2, 0xc3, 0xd4};
+  const Bytes b = {0x01, 0x02};
+  auto state = t.stateWith(App::Access::authenticated, App::AppActiveState::active);
+  const auto handOver = [&](const Bytes& token, bool signedIn) {
+    state.deviceTokenState = Version(App::DeviceTokenRegistration::register_(token));
+    state.currentUser =
+        Version<App::State::UserPtr>(signedIn ? testing::makePatient(101) : nullptr);
+    t.gateway_->handle(state);
+    t.runtime_->runUntilIdle();
+  };
+  handOver(a, false);
+  EXPECT_TRUE(t.requests().empty()) << "not before sign-in";
+  EXPECT_FALSE(t.saved());
+  t.session_->script(httpAnswer(200));
+  handOver(a, true);
+  handOver(a, true);
+  EXPECT_EQ(t.requests(), Strings{"PUT sdk/v2/devices/ios/%3Ca1b2c3d4%3E"})
+      << "the same token once";
+  EXPECT_EQ(t.saved(), a);
+  t.session_->script(httpAnswer(500));
+  t.session_->script(httpAnswer(200));
+  handOver(b, true);
+  EXPECT_FALSE(t.saved()) << "a refused token is not kept";
+  handOver(b, true);
+  EXPECT_EQ(t.requests().size(), 3U) << "and is sent again";
+  EXPECT_EQ(t.saved(), b);
+
+  t.session_->script(httpAnswer(200));
+  t.gateway_->unregisterDeviceToken(*t.container_);
+  t.runtime_->runUntilIdle();
+  EXPECT_FALSE(t.saved());
+  EXPECT_EQ(t.requests().back(), "DELETE sdk/v2/devices/ios/%3C0102%3E");
+  t.gateway_->unregisterDeviceToken(*t.container_);
+  t.runtime_->runUntilIdle();
+  EXPECT_EQ(t.requests().size(), 4U) << "nothing saved, nothing sent";
+}
+
 }  // namespace
 }  // namespace halvoran::testing_core
