@@ -22,10 +22,10 @@ std::shared_ptr<HalvoranSubscriberDelegate> HalvoranSubscriber::delegate() const
   return delegate_.lock();
 }
 
-void HalvoranSubscriber::observeState(const core::DI& container) {
+void HalvoranSubscriber::observeState(const core::DI& container,
+                                      const platform::QueuePtr& mainQueue) {
   const auto& store = container.resolve<core::AppStore>(core::DI::Name::mainStore);
-  const auto main = platform::Runtime::shared()->mainQueue();
-  auto handle = store->publisher().receive(main).sink(
+  auto handle = store->publisher().receive(mainQueue).sink(
       [weak = weak_from_this()](const std::shared_ptr<const core::App::State>& state) {
         if (auto self = weak.lock()) self->handle(*state);
       });

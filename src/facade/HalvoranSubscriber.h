@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/state/app/AppState.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/publisher/Cancellable.h"
 
 namespace halvoran::core {
@@ -29,7 +30,8 @@ class HalvoranSubscriberDelegate {
 class HalvoranSubscriber : public std::enable_shared_from_this<HalvoranSubscriber> {
  public:
   void setDelegate(std::weak_ptr<HalvoranSubscriberDelegate> delegate);
-  void observeState(const core::DI& container);
+  // Subscribes to the container's main store, its states delivered on `mainQueue`.
+  void observeState(const core::DI& container, const platform::QueuePtr& mainQueue);
   void handle(const core::App::State& state);
   // Drops every subscription.
   void cancelAll();

@@ -2,6 +2,7 @@
 
 #include "core/di/LiveServices.h"
 #include "core/images/HalvoranImageCache.h"
+#include "core/session/SessionGateway.h"
 #include "core/state/MainStore.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/DataCache.h"
@@ -51,6 +52,10 @@ std::vector<DI::Registration> DI::registrations() {
   // reachability, the WebSocket monitor (with `Ticker::make`) and the video connection pool
   // before the secure store. No service's constructor may use `DI::shared()`.
   return {
+      service(kSessionGateway,
+              [](const Context& c) {
+                return std::make_shared<SessionGateway>(c.runtime, c.archiverStore);
+              }),
       service(Name::mainStore, [](const Context& c) { return makeSharedMainStore(c); }),
       service(Name::apiService, [](const Context& c) { return makeLiveApiService(c); }),
       service(Name::dateProvider, [](const Context& c) { return c.runtime->dateProvider(); }),

@@ -59,12 +59,13 @@ void deleteAccount(const DI& container, const EffectPorts& ports, std::function<
 }
 
 void registerDeviceToken(const DI& container, const EffectPorts& ports, const std::string& token,
-                         std::function<void()> done) {
+                         std::function<void(bool)> done) {
   const EffectRun run(container, ports);
   run.send<net::EmptyApiResponse>(
       net::HTTPMethod::put, net::Endpoint::deviceToken(token), nullptr, true,
       [store = run.store(), done = std::move(done)](const EmptyResponse& response) {
-        if (std::holds_alternative<net::EmptyApiResponse>(response)) {
+        const bool registered = std::holds_alternative<net::EmptyApiResponse>(response);
+        if (registered) {
           logPush("Successfully registred device with API for push notifications.",
                   logging::LogType::info);
         } else {
@@ -73,7 +74,7 @@ void registerDeviceToken(const DI& container, const EffectPorts& ports, const st
           store->dispatch(
               App::Action::deviceTokenStateChanged(App::DeviceTokenRegistration::none()));
         }
-        answer(done);
+        answer(done, registered);
       });
 }
 

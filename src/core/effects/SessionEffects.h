@@ -26,9 +26,10 @@ void destroySession(const DI& container, const EffectPorts& ports,
 void deleteAccount(const DI& container, const EffectPorts& ports,
                    std::function<void()> done = nullptr);
 
-// PUT the push device token; a failure resets the token state to none.
+// PUT the push device token; a failure resets the token state to none. `done` hears whether the
+// service took the token.
 void registerDeviceToken(const DI& container, const EffectPorts& ports, const std::string& token,
-                         std::function<void()> done = nullptr);
+                         std::function<void(bool registered)> done = nullptr);
 
 // DELETE the push device token, signed with the given session token and shared secret (the secure
 // store may already be empty); the token state becomes none whatever the outcome.

@@ -20,7 +20,7 @@ TEST_F(SessionEffectsTest, EachEffectSendsItsRequestAndDispatchesInOrder) {
   const auto destroy = [this](Done done) { core::destroySession(*container_, ports_, done); };
   const auto remove = [this](Done done) { core::deleteAccount(*container_, ports_, done); };
   const auto registerToken = [this](Done done) {
-    core::registerDeviceToken(*container_, ports_, "a1b2", done);
+    core::registerDeviceToken(*container_, ports_, "a1b2", [done](bool) { done(); });
   };
   const auto deregister = [this](Done done) {
     core::deregisterDeviceToken(*container_, ports_, "a1b2", givenToken(),
@@ -128,10 +128,14 @@ TEST_F(SessionEffectsTest, CountsAndTokenStateReachTheState) {
   store_->dispatch(
       App::Action::deviceTokenStateChanged(App::DeviceTokenRegistration::register_({1})));
   session_->script(httpAnswer(200));
-  run([this](Done done) { core::registerDeviceToken(*container_, ports_, "01", done); });
+  run([this](Done done) {
+    core::registerDeviceToken(*container_, ports_, "01", [done](bool) { done(); });
+  });
   EXPECT_EQ(state().deviceTokenState.value(), App::DeviceTokenRegistration::register_({1}));
   session_->script(httpAnswer(503));
-  run([this](Done done) { core::registerDeviceToken(*container_, ports_, "01", done); });
+  run([this](Done done) {
+    core::registerDeviceToken(*container_, ports_, "01", [done](bool) { done(); });
+  });
   EXPECT_EQ(state().deviceTokenState.value(), App::DeviceTokenRegistration::none());
 }
 

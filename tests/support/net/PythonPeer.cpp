@@ -71,4 +71,29 @@ std::string readNetFixture(const std::string& name) {
   return out.str();
 }
 
+PeerProcess startPeerProcess(std::vector<std::string> args) {
+  int in[2];
+  int out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+  args.insert(args.begin(), kPython);
+  PeerProcess peer;
+  peer.pid = fork();
+  if (peer.pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[1]);
+    close(out[0]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(kPython, argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  peer.stdinFd = in[1];
+  peer.stdoutFd = out[0];
+  return peer;
+}
+
 }  // namespace halvoran::testing_net

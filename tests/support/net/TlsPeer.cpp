@@ -30,30 +30,15 @@ HttpPeer::HttpPeer(const std::filesystem::path& files,
                    const std::optional<std::filesystem::path>& cert,
                    const std::optional<std::filesystem::path>& key)
     : tls_(cert.has_value()) {
-  int in[2];
-  int out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> args{kPython, script("https_peer.py"), files.string()};
+  std::vector<std::string> args{script("https_peer.py"), files.string()};
   if (cert && key) {
     args.push_back(cert->string());
     args.push_back(key->string());
   }
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(in[1]);
-    close(out[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(kPython, argv.data());
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  stdinFd_ = in[1];
-  FILE* reader = fdopen(out[0], "r");
+  const auto peer = startPeerProcess(std::move(args));
+  pid_ = peer.pid;
+  stdinFd_ = peer.stdinFd;
+  FILE* reader = fdopen(peer.stdoutFd, "r");
   if (reader == nullptr || std::fscanf(reader, "%d", &port_) != 1) port_ = 0;
   if (reader != nullptr) std::fclose(reader);
   if (port_ == 0) throw std::runtime_error("https_peer.py did not start");

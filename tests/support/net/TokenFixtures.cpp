@@ -14,7 +14,22 @@ const boost::json::object& tokens() {
   return parsed.as_object();
 }
 
+std::string named(const char* list, const char* field, const std::string& name) {
+  for (const auto& entry : tokens().at(list).as_array()) {
+    if (entry.at("name").as_string() == name) return std::string(entry.at(field).as_string());
+  }
+  throw std::runtime_error("no fixture named " + name);
+}
+
 }  // namespace
+
+std::string fixtureTokenText(const std::string& name) {
+  return named("tokens", "token", name);
+}
+
+std::string fixtureSecretText(const std::string& name) {
+  return named("secrets", "secret", name);
+}
 
 platform::Date fixtureNow() {
   return platform::Date(std::chrono::seconds(tokens().at("now").as_int64()));

@@ -16,6 +16,9 @@ platform::Date fixtureNow();
 // The certificate (Base64 DER) that signed the fixture tokens, and the shared secret.
 std::string signerCertificate();
 std::string fixtureSharedSecret();
+// The text of the fixture token, and of the fixture secret, named `name` in tokens.json.
+std::string fixtureTokenText(const std::string& name);
+std::string fixtureSecretText(const std::string& name);
 // A verified SDK token whose "api_root_url" is `root` (one of the fixture roots).
 HalvoranJWT tokenWithRoot(const std::string& root);
 
