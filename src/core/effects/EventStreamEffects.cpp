@@ -3,10 +3,10 @@
 #include <boost/json.hpp>
 
 #include "core/effects/EffectSupport.h"
+#include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/cache/CacheAction.h"
 #include "core/state/conversation/EventStreamAction.h"
-#include "core/state/MainStore.h"
 #include "model/Patient.h"
 #include "model/StreamEvent.h"
 #include "net/GetMessagesApiResponse.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/state/app/AppAction.h"
-#include "core/state/encounters/EncountersAction.h"
-#include "core/state/conversation/EventStreamAction.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/conversation/EventStreamAction.h"
+#include "core/state/encounters/EncountersAction.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/StreamEvent.h"

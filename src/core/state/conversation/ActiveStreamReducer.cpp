@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/state/app/AppAction.h"
-#include "core/state/encounters/EncountersAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/encounters/EncountersAction.h"
 #include "core/store/Cases.h"
 #include "model/MembershipStream.h"
 #include "model/StreamEvent.h"

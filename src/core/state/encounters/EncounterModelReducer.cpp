@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/state/encounters/EncountersAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/encounters/EncountersAction.h"
 #include "core/store/Cases.h"
 #include "model/Encounter.h"
 #include "model/StreamEvent.h"
