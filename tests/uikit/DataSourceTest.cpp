@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/table/TableViewCell.h"
 #include "support/Layers.h"
+#include "support/ui/UiDriver.h"
 #include "uikit/lists/DataSource.h"
+#include "uikit/lists/TableViewDataSource.h"
 #include "uikit/lists/TableViewPresenter.h"
 
 namespace halvoran::uikit {
@@ -94,14 +98,79 @@ TEST(DataSource, NegativeSectionChangesNothing) {
 #endif
 }
 
+// Records every row it is asked to fill and answers the dequeued cell.
 struct NotePresenter {
   using Model = Note;
-  std::shared_ptr<ui::TableViewCell> cell(const Note&, const TableViewProperties& properties) {
+  struct Call {
+    int id;
+    std::shared_ptr<ui::TableViewCell> cell;
+    ui::IndexPath indexPath;
+    ui::TableView* table;
+  };
+  std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
+  std::shared_ptr<ui::TableViewCell> cell(const Note& note, const TableViewProperties& properties) {
+    calls->push_back(
+        {note.id, properties.dequeuedCell, properties.indexPath, properties.tableView.get()});
     return properties.dequeuedCell;
   }
 };
 static_assert(TableViewPresenter<NotePresenter>);
 static_assert(!TableViewPresenter<Note>);
+
+struct TableListTest : ::testing::Test {
+  ui::testing::UiEnvironment env;
+  std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 600});
+  NotePresenter presenter;
+  std::shared_ptr<TableViewDataSource<Note, NotePresenter>> list =
+      std::make_shared<TableViewDataSource<Note, NotePresenter>>(presenter);
+  void SetUp() override { table->registerClass<ui::TableViewCell>("NoteCell"); }
+};
+
+TEST_F(TableListTest, AnswersTheTableFromItsSections) {
+  list->dataSource().update(0, notes({1, 2}));
+  list->dataSource().update(2, notes({3}));
+  EXPECT_EQ(list->numberOfSections(*table), 3U);
+  const struct {
+    std::size_t section;
+    std::size_t rows;
+  } counts[] = {{0, 2}, {1, 0}, {2, 1}, {3, 0}, {99, 0}};
+  for (const auto& c : counts) {
+    EXPECT_EQ(list->numberOfRowsInSection(*table, c.section), c.rows) << c.section;
+  }
+}
+
+TEST_F(TableListTest, ThePresenterFillsTheDequeuedCellOfEachRow) {
+  list->dataSource().update(1, notes({7, 8}));
+  const auto cell = list->cellForRowAt(*table, {1, 1});
+  ASSERT_EQ(presenter.calls->size(), 1U);
+  const auto& call = presenter.calls->front();
+  EXPECT_EQ(call.id, 8);
+  EXPECT_EQ(call.cell, cell);
+  EXPECT_EQ(call.cell->reuseIdentifier(), "NoteCell");
+  EXPECT_EQ(call.indexPath, (ui::IndexPath{1, 1}));
+  EXPECT_EQ(call.table, table.get());
+}
+
+TEST_F(TableListTest, MissingRowsAndUnregisteredCellsGivePlainCellsWithoutThePresenter) {
+  list->dataSource().update(0, notes({1}, "UnknownCell"));
+  for (const ui::IndexPath path : {ui::IndexPath{0, 0}, ui::IndexPath{0, 5}, ui::IndexPath{4, 0}}) {
+    const auto cell = list->cellForRowAt(*table, path);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->reuseIdentifier(), "");
+    EXPECT_EQ(cell->style(), ui::TableViewCellStyle::defaultStyle);
+  }
+  EXPECT_TRUE(presenter.calls->empty());
+}
+
+// Installed as the table's data source, the list drives the table: rows appear after a reload.
+TEST_F(TableListTest, InstalledListFeedsTheTable) {
+  table->setDataSource(list);
+  list->dataSource().update(0, notes({1, 2, 3}));
+  table->reloadData();
+  EXPECT_EQ(table->numberOfSections(), 1U);
+  EXPECT_EQ(table->numberOfRows(0), 3U);
+  EXPECT_EQ(presenter.calls->size(), 3U);
+}
 
 }  // namespace
 }  // namespace halvoran::uikit
