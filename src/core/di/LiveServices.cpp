@@ -50,7 +50,8 @@ net::RequestEnvironment liveRequestEnvironment(const DI& container) {
   }
   environment.dateProvider = container.resolve(DI::Name::dateProvider);
   if (const auto& main = container.resolve(DI::Name::mainStore)) {
-    environment.userAgentPrefix = main->state()->config.value()->userAgentPrefix();
+    environment.currentState = main->state();
+    environment.userAgentPrefix = environment.currentState->config.value()->userAgentPrefix();
   }
   environment.facts = platform::systemFacts();
   return environment;

@@ -10,7 +10,8 @@
 namespace halvoran::core {
 
 // What every request reads when it is made, taken from the container: the secure store, the
-// clock, the User-Agent prefix of the main store's configuration and the device facts. A request
+// clock, the main store's state and the User-Agent prefix of its configuration, and the device
+// facts. A request
 // made before a token is held fails with the request error when it is built.
 net::RequestEnvironment liveRequestEnvironment(const DI& container);
 
