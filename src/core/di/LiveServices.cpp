@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/state/AppAction.h"
 #include "core/state/MainStore.h"
 #include "core/storage/LibraryDirectory.h"
 #include "core/storage/SecStore.h"
@@ -55,6 +56,21 @@ net::RequestEnvironment liveRequestEnvironment(const DI& container) {
   }
   environment.facts = platform::systemFacts();
   return environment;
+}
+
+net::ReachabilityHandler::Report reachabilityReport(std::shared_ptr<const MainStoreHandle> handle) {
+  return [handle = std::move(handle)](std::optional<bool> reachable) {
+    if (const auto store = handle->lock()) {
+      store->dispatch(App::Action::reachabilityChanged(reachable));
+    }
+  };
+}
+
+std::shared_ptr<net::ReachabilityHandler> makeLiveReachability(const DI::Context& context) {
+  return std::make_shared<net::ReachabilityHandler>(
+      std::make_shared<net::HostPathMonitor>(),
+      context.runtime->makeSerialQueue("NWPathMonitor Queue"),
+      reachabilityReport(context.mainStoreHandle));
 }
 
 std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) {

@@ -5,6 +5,7 @@
 
 #include "core/di/DI.h"
 #include "net/ApiService.h"
+#include "net/ReachabilityHandler.h"
 #include "net/RequestEnvironment.h"
 
 namespace halvoran::core {
@@ -19,6 +20,14 @@ net::RequestEnvironment liveRequestEnvironment(const DI& container);
 // library's resource folder, recovery certificates kept in the Library directory), the gateway on
 // the runtime's scheduler and shared queue, and no failure callback yet.
 std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context);
+
+// Dispatches each reachability report into the main store the handle holds; nothing once the store
+// is gone.
+net::ReachabilityHandler::Report reachabilityReport(std::shared_ptr<const MainStoreHandle> handle);
+
+// The watcher of the network path: reports arrive on the "NWPathMonitor Queue" serial queue and go
+// to the container's main store.
+std::shared_ptr<net::ReachabilityHandler> makeLiveReachability(const DI::Context& context);
 
 // The folder of the library's resources (pinned certificates among them); set by the host before
 // the container is first used.
