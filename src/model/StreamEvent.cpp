@@ -1,10 +1,9 @@
 #include "model/StreamEvent.h"
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 
 #include "model/RecordDecoding.h"
+#include "model/helpers/DecimalText.h"
 #include "platform/foundation/Uuid.h"
 
 namespace halvoran::model {
@@ -116,19 +115,7 @@ Decoded<StreamEvent> StreamEvent::fromJson(const JsonValue& value) {
 }
 
 std::string StreamEvent::description() const {
-  // The shortest text that reads back as the same number: plain decimals ("12.0", "100000.0")
-  // between 1e-4 and 2^53, exponent form ("1e+16") outside.
-  const double magnitude = std::fabs(position);
-  const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 0x1p53);
-  char buffer[32];
-  const auto end =
-      plain ? std::to_chars(buffer, buffer + sizeof buffer, position, std::chars_format::fixed).ptr
-      : std::isfinite(position)
-          ? std::to_chars(buffer, buffer + sizeof buffer, position, std::chars_format::scientific)
-                .ptr
-          : std::to_chars(buffer, buffer + sizeof buffer, position).ptr;
-  std::string pos(buffer, end);
-  if (plain && pos.find('.') == std::string::npos) pos += ".0";
+  const std::string pos = decimalText(position);
   std::ostringstream out;
   out << "StreamEvent <" << static_cast<const void*>(this) << ">: Pos: " << pos << ", id: " << id
       << ", localId: " << localId << ", message: " << body;

@@ -76,6 +76,7 @@ HalvoranApiRequest::HalvoranApiRequest(HTTPMethod method, ApiEndpoint endpoint, 
     : ApiRequest(method, std::move(endpoint), std::move(params),
                  defaultRequestHeaders(headers, environment)),
       secStore_(environment.secStore),
+      currentState_(environment.currentState),
       extraHeaders_(headers),
       environment_(environment) {}
 

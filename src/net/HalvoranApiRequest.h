@@ -22,8 +22,12 @@ class HalvoranApiRequest final : public ApiRequest {
   URLResult url() const override;
   HeaderFields headersForSend() const override;
 
+  // The application state when the request was made; it shapes neither URL, headers nor body.
+  const std::shared_ptr<const core::App::State>& currentState() const { return currentState_; }
+
  private:
   std::shared_ptr<const CredentialSource> secStore_;
+  std::shared_ptr<const core::App::State> currentState_;
   std::optional<HeaderFields> extraHeaders_;
   RequestEnvironment environment_;
 };

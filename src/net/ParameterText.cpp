@@ -1,8 +1,8 @@
 #include "net/ParameterText.h"
 
-#include <array>
 #include <boost/json/value.hpp>
-#include <charconv>
+
+#include "model/helpers/DecimalText.h"
 
 namespace halvoran::net {
 namespace {
@@ -31,14 +31,6 @@ std::string quoted(std::string_view text) {
     }
   }
   return out + "\"";
-}
-
-std::string fraction(double value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  std::string out(buffer.data(), result.ptr);
-  if (out.find_first_of(".eni") == std::string::npos) out += ".0";
-  return out;
 }
 
 std::string described(const boost::json::value& value, bool nested);
@@ -73,7 +65,7 @@ std::string described(const boost::json::value& value, bool nested) {
     case boost::json::kind::uint64:
       return std::to_string(value.get_uint64());
     case boost::json::kind::double_:
-      return fraction(value.get_double());
+      return model::decimalText(value.get_double());
     case boost::json::kind::bool_:
       return value.get_bool() ? "true" : "false";
     case boost::json::kind::null:

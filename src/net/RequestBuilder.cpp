@@ -1,15 +1,14 @@
 #include "net/RequestBuilder.h"
 
 #include <algorithm>
-#include <array>
 #include <boost/json/object.hpp>
-#include <boost/json/serialize.hpp>
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
-#include <charconv>
 #include <cmath>
 
+#include "model/helpers/DecimalText.h"
 #include "net/GatewayError.h"
+#include "net/JsonText.h"
 #include "net/ParameterText.h"
 #include "net/Utf8.h"
 
@@ -73,12 +72,7 @@ std::string encodedQuery(const std::vector<QueryItem>& items) {
 }
 
 std::string quality(std::size_t index) {
-  const double q = static_cast<double>(index) * -0.1 + 1.0;
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), q).ptr;
-  std::string out(buffer.data(), end);
-  if (out.find('.') == std::string::npos) out += ".0";
-  return out;
+  return model::decimalText(static_cast<double>(index) * -0.1 + 1.0);
 }
 
 std::optional<NSError> applyParameters(const ApiRequest& request, boost::urls::url& components,
@@ -89,7 +83,7 @@ std::optional<NSError> applyParameters(const ApiRequest& request, boost::urls::u
     return std::nullopt;
   }
   if (!isJsonWritable(*request.params())) return invalidJsonWrite();
-  const auto body = boost::json::serialize(*request.params());
+  const auto body = jsonText(*request.params());
   out.httpBody = std::vector<std::uint8_t>(body.begin(), body.end());
   return std::nullopt;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/TestSuite.h"
+
 namespace halvoran::net {
 namespace {
 
@@ -56,7 +58,7 @@ std::string deviceModelIdentifier() {
 bool isStagingHostApp(const platform::SystemFacts& facts) {
   if (!facts.hostIdentifier) return false;
   if (facts.hostIdentifier->find(".staging") == std::string::npos) return false;
-  return !facts.testSuiteLoaded;
+  return !platform::isRunningTestSuite();
 }
 
 }  // namespace halvoran::net

@@ -23,7 +23,7 @@ std::optional<std::string> sdkBuildNumber(const platform::SystemFacts& facts);
 // The hardware model code of this machine (uname's machine field).
 std::string deviceModelIdentifier();
 
-// True for a host whose identifier contains ".staging", outside the library's test suite.
+// True for a host whose identifier contains ".staging", unless the test-suite switch is set.
 bool isStagingHostApp(const platform::SystemFacts& facts);
 
 }  // namespace halvoran::net

@@ -94,7 +94,7 @@ TEST(DI, LibraryServicesInTheirOrder) {
   for (const auto& r : DI::registrations()) slots.push_back(r.slot);
   EXPECT_EQ(slots, (std::vector<Slot>{Slot::sessionGateway, Slot::mainStore, Slot::apiService,
                                       Slot::dateProvider, Slot::imageCache, Slot::pdfCache,
-                                      Slot::secStore}));
+                                      Slot::reachability, Slot::secStore}));
   const auto runtime = platform::Runtime::makeManual();
   const DI container(DI::registrations(), DI::Context{runtime, std::make_shared<ArchiverStore>()});
   EXPECT_EQ(container.resolve(Name::dateProvider), runtime->dateProvider());

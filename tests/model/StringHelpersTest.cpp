@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
+#include "model/helpers/DecimalText.h"
 #include "model/helpers/StringHelpers.h"
 #include "platform/foundation/LocalizedText.h"
 #include "support/Layers.h"
@@ -130,6 +133,30 @@ TEST(LocalizedText, TableLookupWithEnglishDefault) {
   EXPECT_EQ(platform::localizedString("SharedStrings_unknown", "d", "Other"), "x");
   platform::StringTables::clear();
   EXPECT_EQ(key.text(), "Error");
+}
+
+TEST(DecimalText, ShortestDigitsPlainInTheUsualRangeExponentOutside) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1.5, "1.5"},
+      {2.0, "2.0"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {100000.0, "100000.0"},
+      {-4000000.0, "-4000000.0"},
+      {1e-4, "0.0001"},
+      {9.99e-5, "9.99e-05"},
+      {1e-5, "1e-05"},
+      {9007199254740991.0, "9007199254740991.0"},
+      {9007199254740992.0, "9.007199254740992e+15"},
+      {1e16, "1e+16"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::nan(""), "nan"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(decimalText(value), text) << text;
 }
 
 }  // namespace

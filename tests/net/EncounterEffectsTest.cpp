@@ -4,6 +4,7 @@
 #include "core/di/LiveServices.h"
 #include "core/effects/EncounterEffects.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
 #include "support/net/FakeURLSession.h"
@@ -63,6 +64,13 @@ TEST_F(EncounterEffectsTest, LiveEnvironmentSignsRequestsFromTheContainer) {
   EXPECT_EQ(r.url, "https://api.example.test/sdk/v2/profile");
   EXPECT_TRUE(r.value("Authorization").value_or("").starts_with("Bearer "));
   EXPECT_NE(r.value("User-Agent").value_or(""), "");
+  // The request keeps the main store's state of its making, and a later state does not reach it.
+  const auto& store = container_->resolve(DI::Name::mainStore);
+  EXPECT_EQ(request.currentState(), store->state());
+  store->dispatch(App::Action::appChangedActive(App::AppActiveState::inactive));
+  runtime_->runUntilIdle();
+  EXPECT_EQ(store->state()->appActiveState.value(), App::AppActiveState::inactive);
+  EXPECT_EQ(request.currentState()->appActiveState.value(), App::AppActiveState::active);
 }
 
 TEST_F(EncounterEffectsTest, FetchDispatchesCreatedThenViewModelsOnlyOnSuccess) {

@@ -78,18 +78,37 @@ TEST(GatewayError, MessageAndFieldErrorsFromTheBody) {
 }
 
 TEST(HTTPStatus, OnlyNamedCodesHaveACase) {
+  // Every named code by its number, and the numbers around them that have no case.
   const std::pair<std::int64_t, std::optional<HTTPStatus>> cases[] = {
       {0, HTTPStatus::unknown},
       {200, HTTPStatus::ok},
+      {201, HTTPStatus::created},
+      {204, HTTPStatus::noContent},
+      {301, HTTPStatus::moved},
+      {302, HTTPStatus::found},
       {304, HTTPStatus::notModified},
       {401, HTTPStatus::unauthorized},
+      {403, HTTPStatus::forbidden},
+      {404, HTTPStatus::notFound},
+      {500, HTTPStatus::serverError},
+      {502, HTTPStatus::badGateway},
       {503, HTTPStatus::serviceUnavailable},
-      {400, std::nullopt},
-      {422, std::nullopt},
-      {504, std::nullopt},
+      {-1, std::nullopt},
       {1, std::nullopt},
+      {202, std::nullopt},
+      {303, std::nullopt},
+      {400, std::nullopt},
+      {402, std::nullopt},
+      {422, std::nullopt},
+      {501, std::nullopt},
+      {504, std::nullopt},
   };
-  for (const auto& [code, status] : cases) EXPECT_EQ(httpStatusFromRawValue(code), status) << code;
+  for (const auto& [code, status] : cases) {
+    EXPECT_EQ(httpStatusFromRawValue(code), status) << code;
+    if (status) {
+      EXPECT_EQ(rawValue(*status), code);
+    }
+  }
 }
 
 TEST(CError, MadeFromGatewayAndOtherErrors) {

@@ -181,6 +181,12 @@ TEST_F(RequestTest, ParametersGoToTheQueryOrTheBody) {
       {"post with params", HTTPMethod::post, Endpoint::Streams::messages("s1"),
        params({{"body", "hi"}, {"message_type", "Message"}}), base + "streams/s1/messages",
        R"({"body":"hi","message_type":"Message"})", "application/json"},
+      {"fractions in the query", HTTPMethod::get, Endpoint::pharmaciesSearch(),
+       params({{"lat", 100000.0}, {"lng", -0.5}, {"near", {1e-5, 2.0}}}),
+       base + "pharmacies/search?lat=100000.0&lng=-0.5&near=%5B1e-05%2C%202.0%5D", "<none>", form},
+      {"fractions in the body", HTTPMethod::post, Endpoint::session(),
+       params({{"weight", 100000.0}, {"nested", {{"x", {0.1, 1e16, 3}}}}}), base + "sessions",
+       R"({"weight":100000.0,"nested":{"x":[0.1,1e+16,3]}})", "application/json"},
       {"delete without params", HTTPMethod::delete_, Endpoint::deviceToken("a b"), nullptr,
        base + "devices/ios/a%20b", "<none>", "application/json"},
   };

@@ -145,6 +145,15 @@ TEST(HalvoranJWT, UndecodableTokensAndUnusableCertificatesAreLoggedAsErrors) {
     for (const auto& record : log.records()) {
       EXPECT_EQ(record.category, "\u203C\uFE0FHalvoran-ERROR-none\u203C\uFE0F") << c.name;
     }
+    // The line names the reason only: no part of the token or the certificate.
+    for (const auto& message : log.messages()) {
+      for (const auto& secret : {c.token, c.certificate}) {
+        if (secret.size() < 8) continue;
+        for (std::size_t at = 0; at + 8 <= secret.size(); at += 8) {
+          EXPECT_EQ(message.find(secret.substr(at, 8)), std::string::npos) << c.name;
+        }
+      }
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "halvoran_build/BuildVersion.h"
 #include "net/UserAgent.h"
 #include "platform/foundation/SystemFacts.h"
+#include "platform/foundation/TestSuite.h"
 #include "support/Layers.h"
 
 namespace halvoran {
@@ -77,9 +79,10 @@ TEST(UserAgent, StagingHostCheck) {
   for (const auto& c : cases) {
     platform::SystemFacts facts;
     facts.hostIdentifier = c.host;
-    facts.testSuiteLoaded = c.testSuite;
+    platform::setRunningTestSuite(c.testSuite);
     EXPECT_EQ(isStagingHostApp(facts), c.staging) << c.host.value_or("<none>");
   }
+  platform::setRunningTestSuite(false);
 }
 
 TEST(SystemFacts, LinuxSourcesAreRead) {
@@ -96,7 +99,13 @@ TEST(SystemFacts, LinuxSourcesAreRead) {
 
 TEST(SystemFacts, HostOverridesReplaceTheDefaults) {
   const auto defaults = platform::systemFacts();
-  EXPECT_EQ(defaults.sdkVersion, "0.1.0");
+  // The version and build come from the build's generated header.
+  EXPECT_EQ(defaults.sdkVersion, build::kVersion);
+  EXPECT_EQ(defaults.sdkBuild, build::kBuildNumber);
+  const auto agent = userAgentString(std::nullopt, "sdk", defaults);
+  EXPECT_NE(agent.find(std::string(" V/") + build::kVersion + " B/" + build::kBuildNumber + " "),
+            std::string::npos)
+      << agent;
   auto mine = phone();
   const auto previous = platform::setSystemFacts(mine);
   EXPECT_EQ(previous, defaults);

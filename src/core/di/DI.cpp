@@ -22,7 +22,9 @@ std::shared_ptr<AppStore> makeSharedMainStore(const DI::Context& context) {
   auto main = std::make_shared<MainStore>(makeMainStore(
       context.runtime, MainStoreLinks{context.themeColourCacheHook, context.sessionTokenProbe}));
   AppStore* store = main->store.get();
-  return std::shared_ptr<AppStore>(std::move(main), store);
+  auto shared = std::shared_ptr<AppStore>(std::move(main), store);
+  context.mainStoreHandle->set(shared);
+  return shared;
 }
 
 // The secure store, and the probe through which the state's debug text learns whether a token is
@@ -61,6 +63,7 @@ std::vector<DI::Registration> DI::registrations() {
       service(Name::dateProvider, [](const Context& c) { return c.runtime->dateProvider(); }),
       service(Name::imageCache, [](const Context&) { return HalvoranImageCache::makeDefault(); }),
       service(Name::pdfCache, [](const Context&) { return std::make_shared<DataCache>(); }),
+      service(Name::reachability, [](const Context& c) { return makeLiveReachability(c); }),
       service(Name::secStore, [](const Context& c) { return makeSecStore(*c.sessionTokenProbe); }),
   };
 }

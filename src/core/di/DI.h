@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/di/MainStoreHandle.h"
 #include "core/state/app/SessionTokenProbe.h"
 #include "core/state/app/ThemeColourCacheHook.h"
 
@@ -18,6 +19,7 @@ class Runtime;
 }  // namespace halvoran::platform
 namespace halvoran::net {
 class ApiService;
+class ReachabilityHandler;
 }  // namespace halvoran::net
 
 namespace halvoran::core {
@@ -71,6 +73,7 @@ class DI {
     static constexpr Key<Store<App::State>> mainStore{Slot::mainStore};
     static constexpr Key<SecStore> secStore{Slot::secStore};
     static constexpr Key<net::ApiService> apiService{Slot::apiService};
+    static constexpr Key<net::ReachabilityHandler> reachability{Slot::reachability};
   };
 
   // What the registrations build their services from.
@@ -82,6 +85,8 @@ class DI {
         std::make_shared<ThemeColourCacheHook>();
     // What the secure store reports to the main store's debug texts about the session token.
     std::shared_ptr<SessionTokenProbe> sessionTokenProbe = std::make_shared<SessionTokenProbe>();
+    // Where the main store leaves a weak handle of itself when it is made.
+    std::shared_ptr<MainStoreHandle> mainStoreHandle = std::make_shared<MainStoreHandle>();
   };
 
   struct Registration {

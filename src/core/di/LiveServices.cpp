@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "core/storage/LibraryDirectory.h"
 #include "core/storage/SecStore.h"
 #include "net/CertPinningHandler.h"
@@ -50,10 +51,26 @@ net::RequestEnvironment liveRequestEnvironment(const DI& container) {
   }
   environment.dateProvider = container.resolve(DI::Name::dateProvider);
   if (const auto& main = container.resolve(DI::Name::mainStore)) {
-    environment.userAgentPrefix = main->state()->config.value()->userAgentPrefix();
+    environment.currentState = main->state();
+    environment.userAgentPrefix = environment.currentState->config.value()->userAgentPrefix();
   }
   environment.facts = platform::systemFacts();
   return environment;
+}
+
+net::ReachabilityHandler::Report reachabilityReport(std::shared_ptr<const MainStoreHandle> handle) {
+  return [handle = std::move(handle)](std::optional<bool> reachable) {
+    if (const auto store = handle->lock()) {
+      store->dispatch(App::Action::reachabilityChanged(reachable));
+    }
+  };
+}
+
+std::shared_ptr<net::ReachabilityHandler> makeLiveReachability(const DI::Context& context) {
+  return std::make_shared<net::ReachabilityHandler>(
+      std::make_shared<net::HostPathMonitor>(),
+      context.runtime->makeSerialQueue("NWPathMonitor Queue"),
+      reachabilityReport(context.mainStoreHandle));
 }
 
 std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) {

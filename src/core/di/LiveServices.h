@@ -5,12 +5,14 @@
 
 #include "core/di/DI.h"
 #include "net/ApiService.h"
+#include "net/ReachabilityHandler.h"
 #include "net/RequestEnvironment.h"
 
 namespace halvoran::core {
 
 // What every request reads when it is made, taken from the container: the secure store, the
-// clock, the User-Agent prefix of the main store's configuration and the device facts. A request
+// clock, the main store's state and the User-Agent prefix of its configuration, and the device
+// facts. A request
 // made before a token is held fails with the request error when it is built.
 net::RequestEnvironment liveRequestEnvironment(const DI& container);
 
@@ -18,6 +20,14 @@ net::RequestEnvironment liveRequestEnvironment(const DI& container);
 // library's resource folder, recovery certificates kept in the Library directory), the gateway on
 // the runtime's scheduler and shared queue, and no failure callback yet.
 std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context);
+
+// Dispatches each reachability report into the main store the handle holds; nothing once the store
+// is gone.
+net::ReachabilityHandler::Report reachabilityReport(std::shared_ptr<const MainStoreHandle> handle);
+
+// The watcher of the network path: reports arrive on the "NWPathMonitor Queue" serial queue and go
+// to the container's main store.
+std::shared_ptr<net::ReachabilityHandler> makeLiveReachability(const DI::Context& context);
 
 // The folder of the library's resources (pinned certificates among them); set by the host before
 // the container is first used.

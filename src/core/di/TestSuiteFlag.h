@@ -4,6 +4,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/Scheduler.h"
+#include "platform/foundation/TestSuite.h"
 #include "platform/publisher/Cancellable.h"
 
 namespace halvoran::platform {
@@ -12,10 +13,10 @@ class Runtime;
 
 namespace halvoran::core {
 
-// Set by a host's test suite: screens then skip their animations and keyboard handling, and work
-// they would schedule on the main queue after a delay runs at once. Off unless set.
-bool isRunningTestSuite() noexcept;
-void setRunningTestSuite(bool running) noexcept;
+// The one test-suite switch of the process: screens skip their animations and keyboard handling
+// while it is set, and work they would schedule on the main queue after a delay runs at once.
+using platform::isRunningTestSuite;
+using platform::setRunningTestSuite;
 
 // Runs `task` on the main queue after `delay`; with the test-suite flag set, at once instead:
 // directly when already on the main queue, else queued on it without delay.

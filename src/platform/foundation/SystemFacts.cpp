@@ -9,11 +9,10 @@
 #include <mutex>
 #include <sstream>
 
+#include "halvoran_build/BuildVersion.h"
+
 namespace halvoran::platform {
 namespace {
-
-constexpr const char* kLibraryVersion = "0.1.0";
-constexpr const char* kLibraryBuild = "1";
 
 struct FactsSlot {
   std::mutex mutex;
@@ -105,8 +104,8 @@ SystemFacts linuxSystemFacts() {
     facts.systemVersion = machineFromField({record.release, sizeof record.release});
   }
   if (auto version = osReleaseVersion(readFile("/etc/os-release"))) facts.systemVersion = version;
-  facts.sdkVersion = kLibraryVersion;
-  facts.sdkBuild = kLibraryBuild;
+  facts.sdkVersion = build::kVersion;
+  facts.sdkBuild = build::kBuildNumber;
   facts.preferredLanguages = languagesFromLocaleValues(localeValuesFromEnvironment());
   return facts;
 }

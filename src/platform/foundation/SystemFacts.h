@@ -19,7 +19,6 @@ struct SystemFacts {
   std::optional<std::string> sdkVersion;  // the library's own version and build
   std::optional<std::string> sdkBuild;
   std::vector<std::string> preferredLanguages;  // most preferred first, e.g. "en-US"
-  bool testSuiteLoaded = false;                 // true inside the library's own test suite
 
   friend bool operator==(const SystemFacts&, const SystemFacts&) = default;
 };
