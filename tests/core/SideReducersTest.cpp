@@ -36,9 +36,9 @@ App::State family(std::shared_ptr<const Dependent> chosen = nullptr) {
 }
 
 App::State withCards(App::State state, Models::StreamViewModels cards,
-                     NotificationCounts counts = {}, Dots oldDots = {}) {
+                     UnreadCounts counts = {}, Dots oldDots = {}) {
   state.models.streamViewModels = Version(std::move(cards));
-  state.notificationCounts = std::make_shared<const NotificationCounts>(std::move(counts));
+  state.notificationCounts = std::make_shared<const UnreadCounts>(std::move(counts));
   state.models.redDots = Version(RedDots{false, false, std::move(oldDots)});
   return state;
 }

@@ -2,9 +2,11 @@
 
 #include "core/state/Models.h"
 
-namespace halvoran::core {
+namespace halvoran::model {
+struct Patient;
+}  // namespace halvoran::model
 
-struct model::Patient;
+namespace halvoran::core {
 
 // Every person's home-screen cards rebuilt from the signed-in patient: the patient's streams under
 // the patient's id (written last, so it wins over a dependent with the same id) and each
