@@ -201,6 +201,9 @@ TEST(RelativeTimeText, UsesLocalisedFormats) {
   platform::StringTables::add("Localizable", {{"DateStrings_minutesTitle", "vor %d Min."}});
   const Date now = utc(2024, 3, 20, 12);
   EXPECT_EQ(relativeTimeText(now - seconds(300), now, "UTC"), "VOR 5 MIN.");
+  // Numbered and escaped directives are filled as the platform's formatting fills them.
+  platform::StringTables::add("Localizable", {{"DateStrings_secondsTitle", "%1$d s (100%%)"}});
+  EXPECT_EQ(relativeTimeText(now - seconds(42), now, "UTC"), "42 S (100%)");
   platform::StringTables::clear();
 }
 
