@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,21 @@ struct HIEConsentPatient {
     return a.id == b.id;
   }
 };
+
+// A person of the consent record as the data-sharing screens read them: the patient and each
+// dependent alike.
+template <class T>
+concept HIEPatientModel = requires(const T& person) {
+  { person.id } -> std::convertible_to<std::int64_t>;
+  { person.name } -> std::convertible_to<std::string>;
+  { person.initials } -> std::convertible_to<std::string>;
+  { person.profileImageUrl } -> std::convertible_to<std::optional<std::string>>;
+  {
+    person.hieConsentDecision
+    } -> std::convertible_to<std::optional<HIEConsentPatient::HIEDecision>>;
+};
+static_assert(HIEPatientModel<HIEConsentPatient>);
+static_assert(HIEPatientModel<HIEConsentPatient::HIEDependent>);
 
 // One page of pharmacy search results.
 struct Pharmacies {
