@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvoran/MFAPhoneResponse.h>
+
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -76,14 +78,7 @@ struct Pharmacies {
   static json::Decoded<Pharmacies> fromJson(const json::JsonValue& value);
 };
 
-// The answer to a multi-factor phone or code step.
-struct MFAPhoneResponse {
-  std::string accessToken;
-  std::optional<std::string> mfaToken;
-  std::optional<std::string> phoneNumber;
-  std::optional<std::string> redirectPath;
-  std::optional<std::string> mfaChannel;
-  static json::Decoded<MFAPhoneResponse> fromJson(const json::JsonValue& value);
-};
+// The answer to a multi-factor phone or code step: a public type of the library.
+using halvoran::MFAPhoneResponse;
 
 }  // namespace halvoran::model

@@ -15,6 +15,8 @@ TEST(EveryHeader, NamesMeanOneType) {
   static_assert(std::is_same_v<UnreadCounts, NotificationCounts::Counts>);
   static_assert(std::is_same_v<decltype(App::State::notificationCounts)::element_type,
                                const NotificationCounts::Counts>);
+  // The phone answer is public: the host and the records see the one type.
+  static_assert(std::is_same_v<MFAPhoneResponse, model::MFAPhoneResponse>);
   SUCCEED();
 }
 
