@@ -122,7 +122,9 @@ std::vector<HalvoranChannel> Facade::channels() const {
   std::vector<HalvoranChannel> out;
   for (const auto& [person, cards] : state->models.streamViewModels.value()) {
     for (const auto& card : cards) {
-      if (card.stream) out.emplace_back(card.stream->plan.name, card.stream->plan.externalId);
+      if (card.stream) {
+        out.push_back(HalvoranChannel(card.stream->plan.name, card.stream->plan.externalId));
+      }
     }
   }
   return out;

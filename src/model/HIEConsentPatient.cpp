@@ -63,9 +63,15 @@ Decoded<Pharmacies> Pharmacies::fromJson(const JsonValue& value) {
   return in.finish(std::move(p));
 }
 
-Decoded<MFAPhoneResponse> MFAPhoneResponse::fromJson(const JsonValue& value) {
+}  // namespace halvoran::model
+
+// A public type, so it lives beside the facade; read like every other record.
+namespace halvoran {
+
+model::json::Decoded<MFAPhoneResponse> MFAPhoneResponse::fromJson(
+    const model::json::JsonValue& value) {
   MFAPhoneResponse r;
-  ObjectReader in(value);
+  model::json::ObjectReader in(value);
   in.required("access_token", r.accessToken)
       .optional("mfa_token", r.mfaToken)
       .optional("phone_number", r.phoneNumber)
@@ -74,4 +80,4 @@ Decoded<MFAPhoneResponse> MFAPhoneResponse::fromJson(const JsonValue& value) {
   return in.finish(std::move(r));
 }
 
-}  // namespace halvoran::model
+}  // namespace halvoran

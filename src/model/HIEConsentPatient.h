@@ -1,5 +1,8 @@
 #pragma once
 
+#include <halvoran/MFAPhoneResponse.h>
+
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +45,21 @@ struct HIEConsentPatient {
   }
 };
 
+// A person of the consent record as the data-sharing screens read them: the patient and each
+// dependent alike.
+template <class T>
+concept HIEPatientModel = requires(const T& person) {
+  { person.id } -> std::convertible_to<std::int64_t>;
+  { person.name } -> std::convertible_to<std::string>;
+  { person.initials } -> std::convertible_to<std::string>;
+  { person.profileImageUrl } -> std::convertible_to<std::optional<std::string>>;
+  {
+    person.hieConsentDecision
+    } -> std::convertible_to<std::optional<HIEConsentPatient::HIEDecision>>;
+};
+static_assert(HIEPatientModel<HIEConsentPatient>);
+static_assert(HIEPatientModel<HIEConsentPatient::HIEDependent>);
+
 // One page of pharmacy search results.
 struct Pharmacies {
   struct Pharmacy {
@@ -60,14 +78,7 @@ struct Pharmacies {
   static json::Decoded<Pharmacies> fromJson(const json::JsonValue& value);
 };
 
-// The answer to a multi-factor phone or code step.
-struct MFAPhoneResponse {
-  std::string accessToken;
-  std::optional<std::string> mfaToken;
-  std::optional<std::string> phoneNumber;
-  std::optional<std::string> redirectPath;
-  std::optional<std::string> mfaChannel;
-  static json::Decoded<MFAPhoneResponse> fromJson(const json::JsonValue& value);
-};
+// The answer to a multi-factor phone or code step: a public type of the library.
+using halvoran::MFAPhoneResponse;
 
 }  // namespace halvoran::model

@@ -45,8 +45,10 @@ struct InAppNotifications {
 
 // The unread counters behind the bell, keyed by the person's id in decimal.
 struct NotificationCounts {
+  using Counts = std::map<std::string, std::int64_t>;
+
   std::string ownerType;
-  std::map<std::string, std::int64_t> counts;
+  Counts counts;
 
   static json::Decoded<NotificationCounts> fromJson(const json::JsonValue& value);
 };

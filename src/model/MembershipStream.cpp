@@ -121,6 +121,10 @@ Decoded<SupportedStates::State> SupportedStates::State::fromJson(const JsonValue
   return in.finish(std::move(s));
 }
 
+Decoded<SupportedStates> SupportedStates::fromJson(const JsonValue&) {
+  return SupportedStates{};
+}
+
 const std::vector<SupportedStates::State>& SupportedStates::states() {
   static const std::vector<State> list = [] {
     std::vector<State> out{

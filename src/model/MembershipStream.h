@@ -110,6 +110,9 @@ struct SupportedStates {
 
   // 52 entries: the "Select State" placeholder with an empty code, then the states.
   static const std::vector<State>& states();
+
+  // The list is fixed, so decoding reads nothing and never fails.
+  static json::Decoded<SupportedStates> fromJson(const json::JsonValue& value);
 };
 
 }  // namespace halvoran::model

@@ -30,10 +30,10 @@ void runInOrder(std::vector<Step> steps, std::size_t next = 0) {
 }
 
 // "counts": an object whose every member is an integer, or nothing.
-std::optional<core::NotificationCounts> countsOf(const PayloadData& data) {
+std::optional<core::UnreadCounts> countsOf(const PayloadData& data) {
   const auto counts = data.member("counts");
   if (!counts || !counts->isObject()) return std::nullopt;
-  core::NotificationCounts out;
+  core::UnreadCounts out;
   for (const auto& [key, value] : counts->members()) {
     const auto count = value.integer();
     if (!count || *count < INT32_MIN || *count > INT32_MAX) return std::nullopt;

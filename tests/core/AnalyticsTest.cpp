@@ -6,6 +6,9 @@
 #include "core/analytics/AnalyticsEvents.h"
 #include "core/analytics/AnalyticsSender.h"
 #include "core/analytics/SegmentPayload.h"
+#include "model/Encounter.h"
+#include "model/MembershipStream.h"
+#include "model/Patient.h"
 #include "support/Layers.h"
 
 namespace halvoran {
@@ -116,6 +119,38 @@ TEST(AnalyticsEvents, InStreamClickDescribesTheOpenConversation) {
     EXPECT_EQ(sender.sent[0],
               R"({"event_name":"product_patient_instream_click","metadata":)" + c.metadata + "}");
   }
+}
+
+// The click reads the open conversation from the application state: the signed-in patient, the
+// active stream and that stream's active encounter.
+TEST(AnalyticsEvents, InStreamClickContextComesFromTheState) {
+  App::State state(platform::Date{});
+  EXPECT_EQ(currentActiveEncounter(state), nullptr);
+  EXPECT_EQ(inStreamClickContext(state).signedInPatientId, std::nullopt);
+  EXPECT_EQ(inStreamClickContext(state).activeStream.has_value(), false);
+
+  auto patient = std::make_shared<Patient>();
+  patient->id = 7;
+  auto encounter = std::make_shared<Encounter>();
+  encounter->uuid = "enc-1";
+  auto stream = std::make_shared<MembershipStream>();
+  stream->id = "s-9";
+  auto shown = std::make_shared<Patient>();
+  shown->id = 9;
+  stream->patient = shown;
+  stream->activeEncounter = encounter;
+  state.currentUser = Version<App::State::UserPtr>(patient);
+  state.activeStream = EventStream::State(stream);
+
+  ASSERT_NE(currentActiveEncounter(state), nullptr);
+  EXPECT_EQ(currentActiveEncounter(state)->uuid, "enc-1");
+  RecordingSender sender;
+  trackInStreamClick("phq9", inStreamClickContext(state), sender);
+  ASSERT_EQ(sender.sent.size(), 1U);
+  EXPECT_EQ(sender.sent[0],
+            R"({"event_name":"product_patient_instream_click","metadata":{"click_type":"phq9",)"
+            R"("patient_type":"dependent","stream_id":"s-9","encounter_id":"enc-1",)"
+            R"("button_type":"start"}})");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <halvoran/HalvoranChannel.h>
 #include <halvoran/HalvoranConfig.h>
 #include <halvoran/HalvoranContactIcon.h>
 #include <halvoran/HalvoranDelegate.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "support/Layers.h"
 
@@ -108,6 +110,14 @@ TEST(HalvoranPublicTypesTest, PinnedBannerKeepsItsModalAndContactLinesInOrder) {
   EXPECT_EQ(banner.actionModal()->contactOptions()[0]->contactURL(), "tel:555");
   EXPECT_EQ(banner.actionModal()->contactOptions()[1]->icon(), HalvoranContactIcon::none);
   EXPECT_FALSE(banner.infoBannerMessage());
+}
+
+// The host lists channels that the library made; it cannot make one of its own.
+TEST(HalvoranChannel, OnlyTheLibraryMakesChannels) {
+  static_assert(!std::is_constructible_v<HalvoranChannel, std::string, std::string>);
+  static_assert(!std::is_default_constructible_v<HalvoranChannel>);
+  static_assert(std::is_copy_constructible_v<HalvoranChannel>);
+  SUCCEED();
 }
 
 }  // namespace

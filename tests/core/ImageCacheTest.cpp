@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/images/HalvoranImageCache.h"
 #include "core/storage/LibraryDirectory.h"
 #include "support/Layers.h"
@@ -34,10 +37,31 @@ TEST(ImageCache, MemoryThenDiskAndClearingEach) {
 
   cache.clearMemory();
   EXPECT_NE(cache.image("https://h/a.png"), nullptr) << "still on disk";
-  cache.clearDisk();
-  EXPECT_NE(cache.image("https://h/a.png"), nullptr) << "back in memory";
-  cache.clearMemory();
-  EXPECT_EQ(cache.image("https://h/a.png"), nullptr);
+  cache.clear();
+  EXPECT_EQ(cache.image("https://h/a.png"), nullptr) << "gone from memory and disk";
+  EXPECT_EQ(reopened.image("https://h/a.png"), nullptr);
+}
+
+// A read that found the image on disk just before the purge must not put it back in memory after
+// it: once clear() has returned and the reads under way have ended, nothing of the last session
+// is left.
+TEST(ImageCache, ReadsRacingTheLogOutPurgeLeaveNothingBehind) {
+  const testing::TemporaryDirectory directory;
+  ImageCache cache("default", directory.path() / "images");
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    cache.store(Bytes{1, 2, 3}, "patient.png");
+    cache.clearMemory();  // on disk only, so the reader goes to the disk
+    std::atomic<bool> started{false};
+    std::thread reader([&] {
+      started = true;
+      for (int i = 0; i < 20; ++i) cache.image("patient.png");
+    });
+    while (!started) std::this_thread::yield();
+    cache.clear();
+    reader.join();
+    ASSERT_EQ(cache.image("patient.png"), nullptr);
+  }
 }
 
 TEST(HalvoranImageCache, TwoSeparateCachesUnderTheUserCacheDirectory) {
@@ -49,8 +73,7 @@ TEST(HalvoranImageCache, TwoSeparateCachesUnderTheUserCacheDirectory) {
   EXPECT_EQ(images->nonPHICache()->directory(), directory.path() / "halvoran" / "non-phi-cache");
   images->cache()->store(Bytes{1}, "k");
   images->nonPHICache()->store(Bytes{2}, "k");
-  images->cache()->clearMemory();
-  images->cache()->clearDisk();
+  images->cache()->clear();
   EXPECT_EQ(images->cache()->image("k"), nullptr);
   ASSERT_NE(images->nonPHICache()->image("k"), nullptr);
   EXPECT_EQ(*images->nonPHICache()->image("k"), Bytes{2});

@@ -213,7 +213,7 @@ std::vector<RootCase> notificationAndNavigationCases() {
        Action::updateNotificationCount({{"1", 2}}),
        {"notificationCounts"},
        [](const auto&, const auto& after) {
-         EXPECT_EQ(*after.notificationCounts, (NotificationCounts{{"1", 2}}));
+         EXPECT_EQ(*after.notificationCounts, (UnreadCounts{{"1", 2}}));
        }},
   };
 }
@@ -355,8 +355,7 @@ TEST_F(RootReducerTest, LoggedOutResetsEverythingButConfigLaunchOptionsAndReacha
   before.launchOptions = Version(std::optional(App::LaunchOptions{}));
   before.reachable = Version(std::optional(true));
   before.error = Version(kFailure);
-  before.notificationCounts =
-      std::make_shared<const NotificationCounts>(NotificationCounts{{"1", 1}});
+  before.notificationCounts = std::make_shared<const UnreadCounts>(UnreadCounts{{"1", 1}});
   clock->advance(std::chrono::seconds(5));
 
   const auto after = reducer.handle(Action::loggedOut(), before);

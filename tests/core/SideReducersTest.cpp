@@ -35,10 +35,10 @@ App::State family(std::shared_ptr<const Dependent> chosen = nullptr) {
   return signedIn(makePatient(1, {makeDependent(10), makeDependent(11)}), std::move(chosen));
 }
 
-App::State withCards(App::State state, Models::StreamViewModels cards,
-                     NotificationCounts counts = {}, Dots oldDots = {}) {
+App::State withCards(App::State state, Models::StreamViewModels cards, UnreadCounts counts = {},
+                     Dots oldDots = {}) {
   state.models.streamViewModels = Version(std::move(cards));
-  state.notificationCounts = std::make_shared<const NotificationCounts>(std::move(counts));
+  state.notificationCounts = std::make_shared<const UnreadCounts>(std::move(counts));
   state.models.redDots = Version(RedDots{false, false, std::move(oldDots)});
   return state;
 }

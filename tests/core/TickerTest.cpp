@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/di/TestSuiteFlag.h"
 #include "core/di/Ticker.h"
 #include "platform/dispatch/Runtime.h"
@@ -42,6 +45,36 @@ TEST_F(TickerTest, RestartingRunsOneTimerFromTheRestart) {
   advance(1);
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(first, 0);
+}
+
+// Records the order in which timers start and end.
+class RecordingScheduler final : public platform::Scheduler {
+ public:
+  std::vector<std::string> events;
+
+  platform::Cancellable after(platform::Duration, platform::QueuePtr, platform::Task) override {
+    return {};
+  }
+  platform::Cancellable every(platform::Duration, platform::Duration, platform::QueuePtr,
+                              platform::Task) override {
+    const std::string id = std::to_string(++made_);
+    events.push_back("start " + id);
+    return platform::Cancellable([this, id] { events.push_back("end " + id); });
+  }
+  platform::Duration uptime() const override { return {}; }
+
+ private:
+  int made_ = 0;
+};
+
+TEST(TickerRestart, EndsTheOldTimerBeforeStartingTheNew) {
+  const auto scheduler = std::make_shared<RecordingScheduler>();
+  {
+    Ticker ticker(Ticker::kInterval, nullptr, scheduler);
+    ticker.start([] {});
+    ticker.start([] {});
+  }
+  EXPECT_EQ(scheduler->events, (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2"}));
 }
 
 TEST_F(TickerTest, StoppingEndsTheTicks) {

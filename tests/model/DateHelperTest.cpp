@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
+#include "model/PatientGoals.h"
 #include "model/helpers/DateHelper.h"
 #include "platform/foundation/LocalizedText.h"
 #include "support/Layers.h"
+#include "support/core/CapturedLog.h"
+#include "support/model/ProcessLocale.h"
 
 namespace halvoran {
 namespace {
@@ -53,11 +57,82 @@ TEST(DateHelper, DayDatesIgnoreMidnightSuffixAndRejectOtherLayouts) {
   EXPECT_EQ(DateHelper::utcDayDate("03/07/2024"), std::nullopt);
   EXPECT_EQ(DateHelper::utcDayDate("2024-03-07T10:00:00Z"), std::nullopt);
   EXPECT_EQ(DateHelper::utcDayDate("2024-13-07"), std::nullopt);
-  // Years a Date cannot hold are refused, not wrapped around.
-  EXPECT_EQ(DateHelper::utcDayDate("5587-12-10"), std::nullopt);
-  EXPECT_EQ(DateHelper::utcDayDate("1000-01-01"), std::nullopt);
-  EXPECT_EQ(DateHelper::date("5587-12-10T00:00:00Z"), std::nullopt);
   EXPECT_EQ(DateHelper::dayStartISO8601String(utc(2024, 3, 7, 18)), "2024-03-07T00:00:00Z");
+}
+
+// Every year from 1 to 9999 is held to the second, through each reader and writer; moments that
+// fall outside those years are refused, never wrapped around.
+TEST(DateHelper, YearsOneTo9999RoundTrip) {
+  const std::pair<const char*, Date> cases[] = {
+      {"0001-01-01T00:00:00Z", utc(1, 1, 1)},
+      {"1600-02-29T12:34:56Z", utc(1600, 2, 29, 12, 34, 56)},
+      {"1000-01-01T00:00:00Z", utc(1000, 1, 1)},
+      {"2300-07-04T23:59:59Z", utc(2300, 7, 4, 23, 59, 59)},
+      {"5587-12-10T00:00:00Z", utc(5587, 12, 10)},
+      {"9999-12-31T23:59:59Z", utc(9999, 12, 31, 23, 59, 59)},
+  };
+  for (const auto& [text, moment] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(DateHelper::date(std::string_view(text)), moment);
+    EXPECT_EQ(DateHelper::iso8601String(moment), text);
+    const std::string day = std::string(text).substr(0, 10);
+    EXPECT_EQ(DateHelper::utcDayDate(day), floor<days>(moment));
+    EXPECT_EQ(DateHelper::format(DateHelper::Formatter::utcDay, moment), day);
+    EXPECT_EQ(DateHelper::dayStartISO8601String(moment), day + "T00:00:00Z");
+  }
+  for (const char* outside :
+       {"0000-12-31T23:59:59Z", "0001-01-01T00:00:00+00:01", "9999-12-31T23:59:59-00:01"}) {
+    SCOPED_TRACE(outside);
+    EXPECT_EQ(DateHelper::date(std::string_view(outside)), std::nullopt);
+  }
+  EXPECT_EQ(DateHelper::utcDayDate("0000-12-31"), std::nullopt);
+  EXPECT_EQ(DateHelper::utcDayDate("10000-01-01"), std::nullopt);
+}
+
+// Fixed patterns read and write the Gregorian day in ASCII digits and English names, whatever the
+// user's language, calendar or digits.
+TEST(DateHelper, FixedPatternsIgnoreTheUsersLocale) {
+  const DeviceZone zone("America/New_York");
+  const Date afternoon = utc(2024, 3, 5, 19, 7);  // 14:07 in New York
+  for (const char* locale :
+       {"th_TH", "ar_SA", "fa_IR", "ja_JP@calendar=japanese", "hi_IN@numbers=deva"}) {
+    SCOPED_TRACE(locale);
+    const testing_support::ProcessLocale user(locale);
+    EXPECT_EQ(DateHelper::utcDayDate("1984-06-30"), utc(1984, 6, 30));
+    EXPECT_EQ(DateHelper::parse(DateHelper::Formatter::localDay, "2024-03-05"), utc(2024, 3, 5, 5));
+    EXPECT_EQ(DateHelper::format(DateHelper::Formatter::localDay, afternoon), "2024-03-05");
+    EXPECT_EQ(DateHelper::dayStartISO8601String(afternoon), "2024-03-05T00:00:00Z");
+    EXPECT_EQ(DateHelper::shortDateString(afternoon), "3/5/2024");
+    EXPECT_EQ(DateHelper::format(DateHelper::Formatter::localShortDate, afternoon), "3/5/2024");
+    EXPECT_EQ(DateHelper::longDateTimeString(afternoon), "Tuesday, 3/5/2024 @ 2:07 PM");
+    EXPECT_EQ(DateHelper::fileTimestampString(afternoon), "03-5-2024_2-07");
+  }
+}
+
+// A goal day is the first moment of that day in the device's zone, also where the clocks skip
+// from 23:59:59 straight to 01:00 and the day has no midnight; a half-hour zone keeps its day.
+TEST(DateHelper, LocalDaysStartAtTheirFirstMoment) {
+  struct Case {
+    const char* zone;
+    const char* day;
+    Date first;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"America/Santiago", "2024-09-08", utc(2024, 9, 8, 4), "9/8/2024"},
+      {"America/Havana", "2024-03-10", utc(2024, 3, 10, 5), "3/10/2024"},
+      {"Asia/Beirut", "2024-03-31", utc(2024, 3, 30, 22), "3/31/2024"},
+      {"Asia/Kolkata", "2024-03-05", utc(2024, 3, 4, 18, 30), "3/5/2024"},
+      {"Asia/Kathmandu", "2024-03-05", utc(2024, 3, 4, 18, 15), "3/5/2024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    const DeviceZone zone(c.zone);
+    EXPECT_EQ(DateHelper::parse(DateHelper::Formatter::localDay, c.day), c.first);
+    const GoalDay goal = GoalDay::read(std::string(c.day) + "T00:00:00Z");
+    EXPECT_EQ(goal.date, c.first);
+    EXPECT_EQ(goal.text, c.text);
+  }
 }
 
 TEST(DateHelper, FormatsInTheirZones) {
@@ -95,16 +170,40 @@ TEST(RelativeTimeText, ThresholdsAndTexts) {
   }
   // 14.5 s rounds away from zero to 15.
   EXPECT_EQ(relativeTimeText(now - milliseconds(14'500), now, "UTC"), "MOMENTS AGO");
-  // Past fifteen days: the short date in the given zone.
+  // Past fifteen days: the short date in the given zone, in the user's own style.
   const Date old = utc(2024, 3, 1, 2);
+  const testing_support::ProcessLocale english("en_US");
   EXPECT_EQ(relativeTimeText(old, now, "UTC"), "3/1/24");
   EXPECT_EQ(relativeTimeText(old, now, "America/Chicago"), "2/29/24");
+  const testing_support::ProcessLocale german("de_DE");
+  EXPECT_EQ(relativeTimeText(old, now, "UTC"), "01.03.24");
+}
+
+// An empty zone is the device's zone, as in DateHelper; so is an unknown one, which is logged once.
+TEST(RelativeTimeText, EmptyOrUnknownZoneIsTheDevicesZone) {
+  const DeviceZone zone("America/Chicago");
+  const testing_support::ProcessLocale english("en_US");
+  const testing::CapturedLog log(HalvoranLogLevel::verbose);
+  const Date now = utc(2024, 3, 20, 12);
+  const Date old = utc(2024, 3, 1, 2);
+  EXPECT_EQ(relativeTimeText(old, now, ""), "2/29/24");
+  EXPECT_EQ(relativeTimeText(old, now, "Mars/Olympus_Mons"), "2/29/24");
+  EXPECT_EQ(relativeTimeText(old, now, "Mars/Olympus_Mons"), "2/29/24");
+  const auto lines = log.messages();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("Mars/Olympus_Mons") != std::string::npos;
+                          }),
+            1);
 }
 
 TEST(RelativeTimeText, UsesLocalisedFormats) {
   platform::StringTables::add("Localizable", {{"DateStrings_minutesTitle", "vor %d Min."}});
   const Date now = utc(2024, 3, 20, 12);
   EXPECT_EQ(relativeTimeText(now - seconds(300), now, "UTC"), "VOR 5 MIN.");
+  // Numbered and escaped directives are filled as the platform's formatting fills them.
+  platform::StringTables::add("Localizable", {{"DateStrings_secondsTitle", "%1$d s (100%%)"}});
+  EXPECT_EQ(relativeTimeText(now - seconds(42), now, "UTC"), "42 S (100%)");
   platform::StringTables::clear();
 }
 

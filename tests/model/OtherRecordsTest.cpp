@@ -251,6 +251,12 @@ TEST(ConsentPharmacyAndPhone, Records) {
   const auto c = decodeOk<HIEConsentPatient>(consent);
   EXPECT_EQ(c.hieConsentDecision->pdfUrl, std::nullopt);
   EXPECT_EQ(c.dependents.size(), 1u);
+  // The screens read the patient and each dependent alike.
+  const auto decided = [](const HIEPatientModel auto& person) {
+    return std::pair(person.id, person.hieConsentDecision.has_value());
+  };
+  EXPECT_EQ(decided(c), std::pair(std::int64_t{1}, true));
+  EXPECT_EQ(decided(c.dependents[0]), std::pair(std::int64_t{2}, false));
   expectRequired<HIEConsentPatient>(consent, {"id", "name", "initials", "dependents",
                                               "hie_consent_decision.decision", "dependents.0.id"});
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <optional>
+#include <string>
 
 #include "model/Customer.h"
 #include "model/Patient.h"
 #include "model/json/Decode.h"
+#include "model/json/ObjectReader.h"
 #include "platform/foundation/LocalizedText.h"
 #include "support/Layers.h"
 #include "support/model/Fixtures.h"
@@ -117,6 +122,71 @@ TEST(Patient, ProfileWithDependentsStreamsPlansPreferencesAndCostAndQuality) {
   EXPECT_EQ(p.payorPlans[0]->payor->subscriberIdDisplayLabel, "");
   EXPECT_EQ(p.preferences->preferredLanguageType, LanguageType::spanish);
   EXPECT_EQ(p.costAndQuality->ssoURL, "https://sso");
+}
+
+// A patient whose stream holds a patient whose stream holds a patient … `levels` patients deep.
+std::string nestedPatients(int levels) {
+  static constexpr std::string_view kPerson =
+      R"({"id": 1, "credential_id": 2, "first_name": "A", "last_name": "B", "name": "A B",
+          "type": "Patient", "profile_image_url": "", "dob": "1990-12-10", "gender": "female")";
+  static constexpr std::string_view kStreamHead =
+      R"({"id": "s", "state": "active", "queue_length": 0, "provider_group": {"id": 5, "name": "C"},
+          "plan": {"id": 7, "external_id": "e", "name": "P", "logo_image_url": "",
+                   "patient_location_selection_enabled": false,
+                   "config": {"stream_welcome_message": "", "inactive_stream_message": "",
+                              "service_hours_display": ""}},
+          "patient": )";
+  std::string text;
+  for (int i = 1; i < levels; ++i)
+    text.append(kPerson).append(R"(, "streams": [)").append(kStreamHead);
+  text.append(kPerson).append("}");
+  for (int i = 1; i < levels; ++i) text.append("}]}");
+  return text;
+}
+
+// Runs `work` on a thread with a stack of `bytes`, as small as some hosts give their threads.
+void onSmallStack(std::size_t bytes, void (*work)(void*), void* context) {
+  struct Call {
+    void (*work)(void*);
+    void* context;
+  } call{work, context};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, bytes);
+  pthread_t thread;
+  const auto run = [](void* c) -> void* {
+    auto* call = static_cast<Call*>(c);
+    call->work(call->context);
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, &call), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// Records nest only a few levels in any real answer; a broken or hostile one nested hundreds of
+// levels deep fails with a decoding error instead of exhausting the thread's stack.
+TEST(Patient, NestingPastTheBoundFailsWithoutExhaustingTheStack) {
+  EXPECT_TRUE(json::decode<Patient>(nestedPatients(json::ObjectReader::kMaxDepth / 2)).ok());
+  struct Outcome {
+    int levels;
+    std::optional<json::JsonError> error;
+  };
+  for (const int levels : {json::ObjectReader::kMaxDepth / 2 + 1, 300}) {
+    SCOPED_TRACE(levels);
+    Outcome outcome{levels, std::nullopt};
+    onSmallStack(
+        512 * 1024,
+        [](void* o) {
+          auto* outcome = static_cast<Outcome*>(o);
+          const auto decoded = json::decode<Patient>(nestedPatients(outcome->levels));
+          if (!decoded.ok()) outcome->error = decoded.error();
+        },
+        &outcome);
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->kind, json::JsonError::Kind::nestedTooDeep);
+    EXPECT_EQ(outcome.error->path.rfind("streams[0].patient.streams[0]", 0), 0U);
+  }
 }
 
 TEST(Patient, EmptyValueAndEquality) {

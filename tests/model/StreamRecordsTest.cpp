@@ -108,6 +108,14 @@ TEST(MembershipStream, EmptyValueEqualityAndStates) {
             (SupportedStates::State{"Ohio", "OH"}));
 }
 
+TEST(SupportedStates, DecodingReadsNothingAndAlwaysSucceeds) {
+  for (const char* body : {"{}", R"({"states": 7})", "[1, 2]", "null", "\"x\""}) {
+    SCOPED_TRACE(body);
+    EXPECT_TRUE(json::decode<SupportedStates>(body).ok());
+  }
+  EXPECT_TRUE(json::decodeBody<SupportedStates>("").ok());
+}
+
 TEST(Encounter, DecodesDatesStatesAndPeople) {
   const Encounter e = decodeOk<Encounter>(kEncounter);
   EXPECT_EQ(e.uuid, "enc-1");

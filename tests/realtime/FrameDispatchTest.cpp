@@ -58,7 +58,7 @@ std::vector<Case> cases() {
   CError rte;
   rte.title = "Oops, something went wrong";
   rte.message = "Coverage check failed";
-  NotificationCounts counts{{"1", 2}, {"5", 0}};
+  core::UnreadCounts counts{{"1", 2}, {"5", 0}};
   return {
       {"message added on the open stream",
        frame("message:added", R"({"message_id":42})"),

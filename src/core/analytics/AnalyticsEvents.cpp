@@ -3,6 +3,8 @@
 #include <boost/json.hpp>
 
 #include "core/analytics/AnalyticsSender.h"
+#include "core/di/DI.h"
+#include "core/store/Store.h"
 
 namespace halvoran::core {
 
@@ -41,6 +43,33 @@ SegmentPayload inStreamClickPayload(std::optional<std::string> clickType,
 void trackInStreamClick(std::optional<std::string> clickType, const InStreamClickContext& context,
                         AnalyticsSender& sender) {
   sendSegmentEvent(inStreamClickPayload(std::move(clickType), context), sender);
+}
+
+InStreamClickContext inStreamClickContext(const App::State& state) {
+  InStreamClickContext context;
+  if (const auto& user = state.currentUser.value()) context.signedInPatientId = user->id;
+  if (const auto& stream = state.activeStream.stream.value()) {
+    const auto encounter = currentActiveEncounter(state);
+    context.activeStream = InStreamClickContext::ActiveStream{
+        stream->id, stream->patient ? stream->patient->id : 0,
+        encounter ? std::optional<std::string>(encounter->uuid) : std::nullopt};
+  }
+  return context;
+}
+
+std::shared_ptr<const model::Encounter> currentActiveEncounter(const App::State& state) {
+  const auto& stream = state.activeStream.stream.value();
+  return stream ? stream->activeEncounter : nullptr;
+}
+
+std::shared_ptr<const model::Encounter> currentActiveEncounter(const DI& container) {
+  return currentActiveEncounter(*container.resolve(DI::Name::mainStore)->state());
+}
+
+void trackInStreamClick(std::optional<std::string> clickType, const DI& container,
+                        AnalyticsSender& sender) {
+  const auto state = container.resolve(DI::Name::mainStore)->state();
+  trackInStreamClick(std::move(clickType), inStreamClickContext(*state), sender);
 }
 
 }  // namespace halvoran::core

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/analytics/SegmentPayload.h"
+#include "core/state/app/AppState.h"
 
 namespace halvoran::core {
 
 class AnalyticsSender;
+class DI;
 
 // "patient" when the screen shows the signed-in patient, "dependent" when it shows someone else
 // or nobody; always "patient" when the signed-in user is not a patient (no `signedInPatientId`).
@@ -37,6 +40,17 @@ struct InStreamClickContext {
 SegmentPayload inStreamClickPayload(std::optional<std::string> clickType,
                                     const InStreamClickContext& context);
 void trackInStreamClick(std::optional<std::string> clickType, const InStreamClickContext& context,
+                        AnalyticsSender& sender);
+
+// The open conversation as `state` holds it: the signed-in patient and the active stream.
+InStreamClickContext inStreamClickContext(const App::State& state);
+// The active encounter of the open conversation's stream; null when no stream is open or it has
+// none.
+std::shared_ptr<const model::Encounter> currentActiveEncounter(const App::State& state);
+// The same, read from the main store's current state.
+std::shared_ptr<const model::Encounter> currentActiveEncounter(const DI& container);
+// The in-stream click event for the conversation open in the main store's current state.
+void trackInStreamClick(std::optional<std::string> clickType, const DI& container,
                         AnalyticsSender& sender);
 
 }  // namespace halvoran::core

@@ -13,13 +13,13 @@ std::shared_ptr<Ticker> Ticker::make(const platform::Runtime& runtime) {
 }
 
 void Ticker::start(platform::Task handler) {
+  // The old timer ends before the new one starts, so a restart never lets an extra tick through.
+  stop();
   auto timer = scheduler_->every(kFirstTick, interval_, queue_, std::move(handler));
-  platform::Cancellable previous;
-  {
-    const std::lock_guard lock(mutex_);
-    previous = std::exchange(ticker_, std::move(timer));
-  }
-  // `previous` is cancelled here, outside the lock.
+  platform::Cancellable
+      raced;  // a timer of a start() on another thread, cancelled outside the lock
+  const std::lock_guard lock(mutex_);
+  raced = std::exchange(ticker_, std::move(timer));
 }
 
 void Ticker::stop() {
@@ -28,6 +28,7 @@ void Ticker::stop() {
     const std::lock_guard lock(mutex_);
     previous = std::move(ticker_);
   }
+  previous.cancel();  // outside the lock
 }
 
 bool Ticker::isRunning() const {

@@ -14,8 +14,7 @@ namespace halvoran::core {
 
 using UnreadCounts = std::map<std::string, std::int64_t>;
 
-// GET the unread counters of a patient, silent; nothing when the call failed. Kept apart from the
-// state's headers, whose counter map shares the record's name.
+// GET the unread counters of a patient, silent; nothing when the call failed.
 void requestUnreadCounts(const net::ApiService& service, const net::RequestEnvironment& environment,
                          std::int64_t patientId,
                          std::function<void(std::optional<UnreadCounts>)> then);

@@ -7,9 +7,12 @@
 #include "net/ApiRequest.h"
 #include "net/CError.h"
 
-namespace halvoran::model {
+namespace halvoran {
 struct MFAPhoneResponse;
-}  // namespace halvoran::model
+namespace model {
+using halvoran::MFAPhoneResponse;
+}  // namespace model
+}  // namespace halvoran
 
 namespace halvoran::core {
 class DI;

@@ -107,11 +107,7 @@ void fetchNotificationCount(const DI& container, const EffectPorts& ports, std::
   requestUnreadCounts(*run.service(), liveRequestEnvironment(container), patientId,
                       [store = run.store(), done = std::move(done)](auto counts) {
                         if (counts) {
-                          NotificationCounts byId;
-                          for (const auto& [id, count] : *counts) {
-                            byId[id] = static_cast<int>(count);
-                          }
-                          store->dispatch(App::Action::updateNotificationCount(std::move(byId)));
+                          store->dispatch(App::Action::updateNotificationCount(*std::move(counts)));
                         }
                         answer(done);
                       });

@@ -29,6 +29,9 @@ class ImageCache {
   void store(std::vector<std::uint8_t> image, const std::string& key);
   void clearMemory();
   void clearDisk();
+  // Empties memory and disk at once (at log-out). A read or store under way when it runs cannot
+  // put its image back in memory afterwards.
+  void clear();
 
  private:
   std::filesystem::path fileFor(const std::string& key) const;
@@ -37,6 +40,7 @@ class ImageCache {
   const std::filesystem::path directory_;
   std::mutex mutex_;
   std::unordered_map<std::string, Image> memory_;
+  std::uint64_t generation_ = 0;  // counts clear(); guarded by mutex_
 };
 
 }  // namespace halvoran::core

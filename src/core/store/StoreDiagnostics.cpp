@@ -13,18 +13,31 @@
 namespace halvoran::core {
 namespace {
 
+// The length of the line break at `at` (0 when there is none): LF, VT, FF, CR, CR LF (one break),
+// NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR, in UTF-8.
+std::size_t lineBreakAt(std::string_view text, std::size_t at) {
+  const std::string_view rest = text.substr(at);
+  if (rest.starts_with("\r\n")) return 2;
+  if (rest[0] >= '\n' && rest[0] <= '\r') return 1;
+  if (rest.starts_with("\xC2\x85")) return 2;
+  if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3;
+  return 0;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
-  for (;;) {
-    const auto end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = lineBreakAt(text, at);
+    if (length == 0) {
+      ++at;
+      continue;
     }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
+    pieces.push_back(text.substr(start, at - start));
+    start = at += length;
   }
+  pieces.push_back(text.substr(start));
+  return pieces;
 }
 
 // One formatter for the process, made on first use; ICU formatters are not thread-safe, so calls

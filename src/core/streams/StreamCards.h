@@ -3,6 +3,10 @@
 #include "core/state/models/Models.h"
 #include "platform/time/DateProvider.h"
 
+namespace halvoran::model {
+struct Patient;
+}  // namespace halvoran::model
+
 namespace halvoran::core {
 
 // Every person's home-screen cards rebuilt from the signed-in patient: the patient's streams under

@@ -2,6 +2,7 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>
+#include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -9,9 +10,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <set>
 
+#include "logging/Logger.h"
 #include "model/helpers/Iso8601.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/texts/TextFormat.h"
@@ -25,26 +29,71 @@ std::mutex zoneMutex;
 std::string zoneSetting;  // guarded by zoneMutex
 std::atomic<std::uint64_t> zoneGeneration{1};
 
+// Service dates and the other fixed patterns read and write the same whatever the user's
+// language: Gregorian calendar, ASCII digits, English names.
+const icu::Locale& fixedPatternLocale() {
+  static const icu::Locale posix("en_US_POSIX");
+  return posix;
+}
+
 UDate toUDate(Date date) {
   return static_cast<UDate>(
       std::chrono::duration_cast<milliseconds>(date.time_since_epoch()).count());
 }
 
-// The moment `ms` milliseconds after the epoch; none outside the range a Date holds (about the
-// years 1678 to 2261), which ICU parses happily from years such as 5587.
+// The moment `ms` milliseconds after the epoch; none outside the years 1 to 9999, which ICU
+// parses happily from longer year fields.
 std::optional<Date> fromUDate(UDate ms) {
-  constexpr auto kFirst = std::chrono::duration_cast<milliseconds>(Date::duration::min()).count();
-  constexpr auto kLast = std::chrono::duration_cast<milliseconds>(Date::duration::max()).count();
-  if (!(ms > static_cast<UDate>(kFirst) && ms < static_cast<UDate>(kLast))) return std::nullopt;
+  const auto first = toUDate(firstSupportedDate());
+  const auto last = toUDate(lastSupportedDate());
+  if (!(ms >= first && ms <= last)) return std::nullopt;
   return Date(std::chrono::duration_cast<Date::duration>(milliseconds(std::int64_t(ms))));
 }
 
-std::unique_ptr<icu::TimeZone> makeZone(bool utc) {
-  if (utc) return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone("UTC"));
+// Dates before 1582 follow the same calendar as the ones after it (as the internet date-time
+// writer does), not the Julian one.
+void makeProleptic(icu::Calendar& calendar) {
+  if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(&calendar)) {
+    UErrorCode status = U_ZERO_ERROR;
+    gregorian->setGregorianChange(-std::numeric_limits<UDate>::infinity(), status);
+  }
+}
+
+void warnUnknownZoneOnce(std::string_view id) {
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> warned;
+  {
+    const std::lock_guard lock(mutex);
+    if (!warned.emplace(id).second) return;
+  }
+  logging::Logger::log(
+      [&] { return "Unknown time zone \"" + std::string(id) + "\"; the device's zone is used"; },
+      logging::LogType::error, logging::LogCategory::none, "zoneNamed");
+}
+
+std::unique_ptr<icu::TimeZone> deviceZone() {
   const std::string id = DateHelper::deviceTimeZone();
-  if (id.empty()) return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
-  return std::unique_ptr<icu::TimeZone>(
-      icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
+  if (!id.empty()) {
+    std::unique_ptr<icu::TimeZone> zone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
+    if (*zone != icu::TimeZone::getUnknown()) return zone;
+    warnUnknownZoneOnce(id);
+  }
+  return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
+}
+
+// The zone named `id`: the device's when `id` is empty or unknown (an unknown id is logged once).
+std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id) {
+  if (id.empty()) return deviceZone();
+  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
+      icu::StringPiece(id.data(), static_cast<std::int32_t>(id.size())))));
+  if (*zone != icu::TimeZone::getUnknown()) return zone;
+  warnUnknownZoneOnce(id);
+  return deviceZone();
+}
+
+std::unique_ptr<icu::TimeZone> makeZone(bool utc) {
+  return utc ? zoneNamed("UTC") : deviceZone();
 }
 
 struct Spec {
@@ -65,9 +114,12 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(DateHelper::Formatter which
   const Spec& spec = kSpecs[static_cast<std::size_t>(which)];
   UErrorCode status = U_ZERO_ERROR;
   auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(spec.pattern),
-                                                           icu::Locale::getDefault(), status);
+                                                           fixedPatternLocale(), status);
   if (U_FAILURE(status)) return nullptr;
   formatter->adoptTimeZone(makeZone(spec.utc).release());
+  std::unique_ptr<icu::Calendar> calendar(formatter->getCalendar()->clone());
+  makeProleptic(*calendar);
+  formatter->adoptCalendar(calendar.release());
   formatter->setLenient(false);
   if (which == DateHelper::Formatter::longDateTime) {
     auto symbols = std::make_unique<icu::DateFormatSymbols>(*formatter->getDateFormatSymbols());
@@ -84,6 +136,7 @@ struct ThreadFormatters {
   std::uint64_t generation = 0;
   std::array<std::unique_ptr<icu::SimpleDateFormat>, kSpecs.size()> formatters;
   std::unique_ptr<icu::DateFormat> relative;
+  std::string relativeLocale;
 };
 
 ThreadFormatters& threadFormatters() {
@@ -108,9 +161,28 @@ std::string utf8(const icu::UnicodeString& text) {
   return out;
 }
 
+// The first moment, in the device's zone, of the day that `utcDay` starts. Where the clocks skip
+// midnight (daylight saving starting at 00:00) that is the first moment after the gap.
+std::optional<Date> firstMomentOfDay(std::optional<Date> utcDay) {
+  if (!utcDay) return std::nullopt;
+  const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(*utcDay)};
+  UErrorCode status = U_ZERO_ERROR;
+  icu::GregorianCalendar calendar(deviceZone().release(), fixedPatternLocale(), status);
+  if (U_FAILURE(status)) return std::nullopt;
+  makeProleptic(calendar);
+  calendar.setLenient(true);
+  calendar.setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+  calendar.clear();
+  calendar.set(int(day.year()), int(unsigned(day.month())) - 1, int(unsigned(day.day())));
+  const UDate moment = calendar.getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return fromUDate(moment);
+}
+
 }  // namespace
 
 std::optional<Date> DateHelper::parse(Formatter which, std::string_view text) {
+  if (which == Formatter::localDay) return firstMomentOfDay(parse(Formatter::utcDay, text));
   icu::SimpleDateFormat* formatter = formatterFor(which);
   if (formatter == nullptr) return std::nullopt;
   const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
@@ -184,20 +256,21 @@ std::optional<Date> DateHelper::utcDayDate(std::string_view text) {
 }
 
 Date decodingNow() {
-  return std::chrono::system_clock::now();
+  return std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now());
 }
 
 namespace {
 
 std::string shortStyleDate(Date date, std::string_view zoneId) {
   ThreadFormatters& cache = threadFormatters();
-  if (!cache.relative) {
-    cache.relative.reset(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, icu::Locale::getDefault()));
+  // A display format: it follows the user's locale, also when that changes.
+  const icu::Locale& locale = icu::Locale::getDefault();
+  if (!cache.relative || cache.relativeLocale != locale.getName()) {
+    cache.relative.reset(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
+    cache.relativeLocale = locale.getName();
   }
   if (!cache.relative) return {};
-  cache.relative->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
-      icu::StringPiece(zoneId.data(), static_cast<std::int32_t>(zoneId.size())))));
+  cache.relative->adoptTimeZone(zoneNamed(zoneId).release());
   icu::UnicodeString out;
   cache.relative->format(toUDate(date), out);
   return utf8(out);

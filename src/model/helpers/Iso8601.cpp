@@ -53,11 +53,10 @@ std::optional<platform::Date> parseInternetDateTime(std::string_view t) {
   const auto offset = zoneOffset(t.substr(19));
   if (!offset) return std::nullopt;
   const auto local = sys_days(day) + hours(h) + minutes(mi) + seconds(s) - seconds(*offset);
-  // Four-digit years reach past what a Date holds (about 1678 to 2261): those are refused.
-  constexpr auto kFirst = floor<seconds>(platform::Date::min()).time_since_epoch();
-  constexpr auto kLast = floor<seconds>(platform::Date::max()).time_since_epoch();
-  if (local.time_since_epoch() <= kFirst || local.time_since_epoch() >= kLast) return std::nullopt;
-  return time_point_cast<platform::Date::duration>(local);
+  // Year 0 and offsets that push a moment out of the years 1 to 9999 are refused.
+  const auto moment = time_point_cast<platform::Date::duration>(local);
+  if (moment < firstSupportedDate() || moment > lastSupportedDate()) return std::nullopt;
+  return moment;
 }
 
 std::string formatInternetDateTime(platform::Date date) {

@@ -35,6 +35,8 @@ std::string_view kindName(JsonError::Kind kind) {
       return "value not found";
     case JsonError::Kind::typeMismatch:
       return "type mismatch";
+    case JsonError::Kind::nestedTooDeep:
+      return "nested too deep";
   }
   return "unknown";
 }

@@ -14,6 +14,7 @@ struct JsonError {
     keyNotFound,    // a required key is absent
     valueNotFound,  // a required key is null
     typeMismatch,   // a value has the wrong type (or a number does not fit)
+    nestedTooDeep,  // records nested deeper than any answer needs (a broken or hostile one)
   };
 
   Kind kind = Kind::invalidJson;

@@ -1,10 +1,29 @@
 #include "model/json/ObjectReader.h"
 
 #include <cstring>
+#include <string>
 
 namespace halvoran::model::json {
 
+namespace {
+
+thread_local int readerDepth = 0;  // ObjectReaders alive on this thread
+
+}  // namespace
+
+bool ObjectReader::enter() {
+  if (++readerDepth <= kMaxDepth) return true;
+  error_ = JsonError{JsonError::Kind::nestedTooDeep, "",
+                     "more than " + std::to_string(kMaxDepth) + " records inside each other"};
+  return false;
+}
+
+ObjectReader::~ObjectReader() {
+  --readerDepth;
+}
+
 ObjectReader::ObjectReader(const JsonValue& value) : object_(value) {
+  if (!enter()) return;
   // Only an object has members, so only an empty result needs its kind checked.
   count_ = value.copyKeys(inline_.data(), inline_.size());
   if (count_ == 0 && !value.isObject()) {

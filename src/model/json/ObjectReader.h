@@ -47,10 +47,15 @@ class ObjectKey {
 //   return in.finish(std::move(r));
 //
 // The first failure sticks: later reads do nothing and finish() gives that error, with the key
-// path filled in. A value that is not an object fails at construction (`notObject`).
+// path filled in. A value that is not an object fails at construction (`notObject`), and so does a
+// record nested inside more than kMaxDepth others on the same thread (`nestedTooDeep`): records
+// decode recursively, and a deep enough answer would otherwise exhaust the thread's stack.
 class ObjectReader {
  public:
+  static constexpr int kMaxDepth = 32;
+
   explicit ObjectReader(const JsonValue& value);
+  ~ObjectReader();
   ObjectReader(const ObjectReader&) = delete;
   ObjectReader& operator=(const ObjectReader&) = delete;
 
@@ -132,6 +137,7 @@ class ObjectReader {
   }
 
   void indexKeys();
+  bool enter();
   const JsonKey* find(const ObjectKey& key) const;
 
   // The object's members, read once into a flat table, and for objects of middling size a small

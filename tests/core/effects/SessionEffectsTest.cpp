@@ -119,7 +119,7 @@ TEST_F(SessionEffectsTest, AccountDeletionOutsideANavigationControllerChangesNoS
 TEST_F(SessionEffectsTest, CountsAndTokenStateReachTheState) {
   session_->script(httpAnswer(200, R"({"counts": {"101": 3, "7": 0}})"));
   run([this](Done done) { core::fetchNotificationCount(*container_, ports_, 101, done); });
-  EXPECT_EQ(*state().notificationCounts, (NotificationCounts{{"101", 3}, {"7", 0}}));
+  EXPECT_EQ(*state().notificationCounts, (UnreadCounts{{"101", 3}, {"7", 0}}));
 
   session_->script(httpAnswer(500));
   run([this](Done done) { core::fetchNotificationCount(*container_, ports_, 101, done); });

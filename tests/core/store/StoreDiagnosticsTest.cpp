@@ -23,6 +23,15 @@ TEST(StateDifferenceText, WalksBothTextsInStepForTheShorterLength) {
   EXPECT_EQ(stateDifferenceText(oldText, newText), "\na\n- b\n+ B\nc\nd\ne\n- \n+ f");
 }
 
+TEST(StateDifferenceText, SplitsAtEveryLineBreak) {
+  // CR LF is one break; CR, VT, FF, NEL, LINE and PARAGRAPH SEPARATOR each break a line too.
+  const std::string oldText =
+      "a\r\nb\rc\vd\fe\xC2\x85"
+      "f\xE2\x80\xA8g\xE2\x80\xA9h";
+  const std::string newText = "a\nb\nc\nd\ne\nf\nG\nh";
+  EXPECT_EQ(stateDifferenceText(oldText, newText), "\na\nb\nc\nd\ne\nf\n- g\n+ G\nh\n");
+}
+
 TEST(StateDifferenceText, EqualTextsRepeatEveryLine) {
   EXPECT_EQ(stateDifferenceText("x\ny", "x\ny"), "\nx\ny\n");
   EXPECT_EQ(stateDifferenceText("", ""), "\n\n");

@@ -144,9 +144,8 @@ class Action {
   }
   static Action updateDependent(DependentPtr d) { return Action(UpdateDependent{std::move(d)}); }
   static Action updateCustomer(CustomerPtr c) { return Action(UpdateCustomer{std::move(c)}); }
-  static Action updateNotificationCount(NotificationCounts counts) {
-    return Action(
-        UpdateNotificationCount{std::make_shared<const NotificationCounts>(std::move(counts))});
+  static Action updateNotificationCount(UnreadCounts counts) {
+    return Action(UpdateNotificationCount{std::make_shared<const UnreadCounts>(std::move(counts))});
   }
   static Action navigateToLabsNext(bool navigate) { return Action(NavigateToLabsNext{navigate}); }
   static Action navigateToNotificationCenterNext(bool navigate) {

@@ -66,7 +66,7 @@ struct State {
   Version<NavItem> navItem{NavItem{" "}};
   Version<std::optional<HalvoranResult>> sdkError{std::nullopt};
   Version<DeviceTokenRegistration> deviceTokenState{DeviceTokenRegistration::none()};
-  SharedNotificationCounts notificationCounts = std::make_shared<const NotificationCounts>();
+  SharedNotificationCounts notificationCounts = std::make_shared<const UnreadCounts>();
   PendingNotification pendingMessageNotification{std::nullopt};
   PendingNotification pendingVideoNotification{std::nullopt};
   PendingNotification pendingLabsNotification{std::nullopt};

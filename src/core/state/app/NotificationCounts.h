@@ -1,13 +1,14 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <string>
+
+#include "model/InAppNotifications.h"
 
 namespace halvoran::core {
 
-// Unread in-app notification counts by patient id written in decimal.
-using NotificationCounts = std::map<std::string, int>;
-using SharedNotificationCounts = std::shared_ptr<const NotificationCounts>;
+// Unread in-app notification counts by patient id written in decimal: the counter record's map,
+// kept as the record hands it on.
+using UnreadCounts = model::NotificationCounts::Counts;
+using SharedNotificationCounts = std::shared_ptr<const UnreadCounts>;
 
 }  // namespace halvoran::core

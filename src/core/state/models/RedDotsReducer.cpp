@@ -50,7 +50,7 @@ bool markCards(const Models::StreamViewModels& cards, std::int64_t activeId,
 }
 
 // Count pass over the other members' unread notification counts; returns whether any is unread.
-bool markCounts(const NotificationCounts& counts, std::int64_t activeId, bool keepMarks,
+bool markCounts(const UnreadCounts& counts, std::int64_t activeId, bool keepMarks,
                 std::map<std::int64_t, bool>& dots) {
   bool anyUnread = false;
   for (const auto& [key, count] : counts) {

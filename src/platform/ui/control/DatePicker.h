@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/time/DateProvider.h"
 #include "platform/ui/control/Control.h"
 
 namespace halvoran::ui {
@@ -16,7 +17,7 @@ enum class DatePickerStyle { automatic, wheels, compact, inlineStyle };
 // changes the date.
 class DatePicker : public Control {
  public:
-  using Date = std::chrono::system_clock::time_point;
+  using Date = platform::Date;
   using Control::Control;
 
   Date date() const { return date_; }

@@ -1,0 +1,17 @@
+#include "support/model/ProcessLocale.h"
+
+#include <unicode/locid.h>
+
+namespace halvoran::testing_support {
+
+ProcessLocale::ProcessLocale(const char* name) : previous_(icu::Locale::getDefault().getName()) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale(name), status);
+}
+
+ProcessLocale::~ProcessLocale() {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale(previous_.c_str()), status);
+}
+
+}  // namespace halvoran::testing_support
