@@ -53,7 +53,7 @@ constexpr Decoder kDecoders[] = {
     decodeAnswer<net::GetProfileApiResponse>, decodeAnswer<model::Customer>,
     decodeAnswer<model::MembershipStream>,    decodeAnswer<net::GetMessagesApiResponse>,
     decodeAnswer<model::Encounter>,           decodeAnswer<net::GetEncountersApiResponse>,
-    decodeAnswer<NotificationCounts>,         decodeAnswer<model::PatientGoals>,
+    decodeAnswer<model::NotificationCounts>,  decodeAnswer<model::PatientGoals>,
     decodeAnswer<model::PatientLabs>,         decodeAnswer<model::InAppNotifications>,
     decodeAnswer<model::HIEConsentPatient>,   decodeAnswer<model::ActionMessages>,
     decodeAnswer<model::Pharmacies>,          decodeAnswer<model::VideoSession>,

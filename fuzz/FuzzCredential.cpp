@@ -45,7 +45,7 @@ void checkBase64(std::string_view input) {
 void checkToken(std::string_view secret, std::string_view token) {
   const auto credential = net::SDKCredential::fromSecret(secret);
   const std::string_view certificate = credential ? credential->x509CertDer : secret;
-  const auto verified = verifySdkToken(std::string(token), certificate, kNow);
+  const auto verified = net::verifySdkToken(std::string(token), certificate, kNow);
   if (const auto* rejection = std::get_if<net::SdkTokenRejection>(&verified))
     require(!rejection->description.empty(), "a token refused without a reason");
   require(net::HalvoranJWT::make(std::string(token), certificate, kNow).has_value() ==

@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace halvoran::fuzz;
   const auto html = text(data, size);
   noEscape([&] {
-    const auto plain = halvoran::htmlToPlainText(html);
+    const auto plain = halvoran::model::htmlToPlainText(html);
     if (!plain) return;
     // Bodies arrive in JSON texts, so they are UTF-8; the text shown from one is UTF-8 too.
-    if (halvoran::isValidUtf8(html))
-      require(halvoran::isValidUtf8(*plain), "plain text of UTF-8 HTML that is not UTF-8");
+    if (halvoran::net::isValidUtf8(html))
+      require(halvoran::net::isValidUtf8(*plain), "plain text of UTF-8 HTML that is not UTF-8");
     require(plain->find('\0') == std::string::npos, "plain text holding a NUL");
   });
   return 0;

@@ -77,7 +77,7 @@ class FuzzRequest final : public net::ApiRequest {
 
   net::URLResult url() const override {
     if (auto url = endpointURL(root_, endpoint())) return *std::move(url);
-    return makeRequestError();
+    return net::makeRequestError();
   }
 
  private:
@@ -103,7 +103,7 @@ void checkPath(const std::string& url, const net::ApiEndpoint& endpoint) {
 void checkQuery(const std::string& url, const boost::json::object& params) {
   const auto parsed = boost::urls::parse_uri_reference(url);
   require(parsed.has_value(), "a request URL that does not parse");
-  const auto expected = queryItems(params);
+  const auto expected = net::queryItems(params);
   // No parameters give an empty query ("?" alone, as the builder writes it).
   if (expected.empty()) {
     require(parsed->encoded_query().empty(), "a query without parameters that is not empty");
