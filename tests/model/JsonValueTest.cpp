@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/HIEConsentPatient.h"
 #include "model/PatientGoals.h"
 #include "model/json/Decode.h"
 #include "model/json/JsonDocument.h"
@@ -115,6 +116,22 @@ TEST(JsonDocument, OversizedOrOverNestedTextsEndInAnError) {
   EXPECT_EQ(decode<std::string>(hugeString + "\"").value().size(), JsonDocument::kMaxTextSize - 2);
   // And the thread's parser still reads small texts after the refusals.
   EXPECT_EQ(decode<std::vector<std::int64_t>>("[1,2]").value(), (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST(JsonRead, ListsPastTheLongestAreRefusedBeforeTheirItemsAreRead) {
+  // A pharmacy search answer of empty objects: each becomes a whole record, so 16 MiB of them
+  // took gigabytes before lists had a length limit.
+  const auto answer = [](std::size_t count) {
+    std::string text = R"({"data":[{})";
+    for (std::size_t i = 1; i < count; ++i) text += ",{}";
+    return text + "]}";
+  };
+  EXPECT_EQ(decode<Pharmacies>(answer(kMaxListLength)).value().pharmacies.size(), kMaxListLength);
+  const auto refused = decode<Pharmacies>(answer(kMaxListLength + 1));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, JsonError::Kind::typeMismatch);
+  EXPECT_EQ(refused.error().path, "data");
+  EXPECT_EQ(refused.error().detail, "expected array of at most 100000 items, found array");
 }
 
 TEST(JsonValue, MembersMatchWholeKeysExactlyInAnyOrder) {
