@@ -57,8 +57,10 @@ void checkToken(std::string_view secret, std::string_view token) {
   if (const auto signed_ = net::HalvoranJWT::jwtForRequest(token, key, kNow)) {
     const auto decoded = net::jws::decode(*signed_);
     const auto* parts = std::get_if<net::jws::DecodedToken>(&decoded);
-    require(parts != nullptr, "a request token that does not decode");
-    require(parts->algorithm == "HS256", "a request token not signed with HS256");
+    // (One wrapping a token near the longest read is itself too long to read.)
+    require(parts != nullptr || signed_->size() > net::jws::kMaxTokenSize,
+            "a request token that does not decode");
+    require(!parts || parts->algorithm == "HS256", "a request token not signed with HS256");
   }
   (void)net::jws::decode(token);
 }

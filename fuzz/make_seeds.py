@@ -38,6 +38,13 @@ def answers(out):
     for text in texts:
         for kind in range(ANSWER_KINDS):
             write(out, "answers", bytes([kind]) + text.encode())
+    # Past the reader's bounds: nesting deeper than it reads, a long string and a long array
+    # (the runs' largest input is far below the longest text read).
+    for text in ('{"data":' + "[" * 2000 + "]" * 2000 + "}",
+                 '{"data":[{"name":"' + "x" * 200000 + '"}]}',
+                 '{"data":[' + ",".join(["{}"] * 60000) + "]}"):
+        for kind in range(ANSWER_KINDS):
+            write(out, "answers", bytes([kind]) + text.encode())
 
 
 def credential(out):
@@ -51,6 +58,18 @@ def credential(out):
         for token in fixtures["tokens"]:
             if name == "signer" or token["name"] == "good":
                 write(out, "credential", encoded + "\n" + token["token"])
+    # A good token whose header carries a member past the longest token read, or nested deeper
+    # than the JSON reader reads.
+    good = next(t["token"] for t in fixtures["tokens"] if t["name"] == "good")
+    head, rest = good.split(".", 1)
+    header = json.loads(base64.urlsafe_b64decode(head + "=" * (-len(head) % 4)))
+    secret = json.dumps({"shared_secret": fixtures["shared_secret"],
+                         "x509_cert_der": certificates["signer"]})
+    header["x"] = None
+    for extra in ('"' + "a" * 70000 + '"', "[" * 1500 + "]" * 1500):
+        text = json.dumps(header).replace('"x": null', '"x": ' + extra)
+        encoded = base64.urlsafe_b64encode(text.encode()).decode().rstrip("=")
+        write(out, "credential", base64.b64encode(secret.encode()).decode() + "\n" + encoded + "." + rest)
     for token in fixtures["rooted_tokens"].values():
         secret = json.dumps({"shared_secret": "k", "x509_cert_der": certificates["signer"]})
         write(out, "credential", base64.b64encode(secret.encode()).decode() + "\n" + token)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 
 #include "net/Base64.h"
 
@@ -46,6 +47,9 @@ std::optional<std::string> headerProblem(const model::json::JsonObject& header) 
 }  // namespace
 
 std::variant<DecodedToken, std::string> decode(std::string_view compact) {
+  if (compact.size() > kMaxTokenSize) {
+    return "token longer than " + std::to_string(kMaxTokenSize) + " characters";
+  }
   const auto first = compact.find('.');
   const auto second = first == std::string_view::npos ? first : compact.find('.', first + 1);
   if (second == std::string_view::npos || compact.find('.', second + 1) != std::string_view::npos) {

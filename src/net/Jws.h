@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,9 +22,13 @@ struct DecodedToken {
   std::vector<std::uint8_t> signature;
 };
 
-// Three Base64url parts joined by "."; header and payload JSON objects; "alg" one of the
-// registered JWS algorithms; "typ", when a text, equal to "JWT" in any letter case.
-// Gives the reason as text when the token is not that.
+// The longest compact token read. Tokens are a few KiB at most; a longer text is refused before
+// any of it is decoded, so a gigantic header or payload costs nothing.
+inline constexpr std::size_t kMaxTokenSize = std::size_t(64) << 10;
+
+// At most kMaxTokenSize characters: three Base64url parts joined by "."; header and payload JSON
+// objects; "alg" one of the registered JWS algorithms; "typ", when a text, equal to "JWT" in any
+// letter case. Gives the reason as text when the token is not that.
 std::variant<DecodedToken, std::string> decode(std::string_view compact);
 
 // Base64url of `headerJson` "." Base64url of `payloadJson` "." Base64url of the HMAC-SHA-256

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/HIEConsentPatient.h"
+#include "model/PatientGoals.h"
 #include "model/json/Decode.h"
 #include "model/json/JsonDocument.h"
 #include "model/json/JsonObject.h"
@@ -77,6 +79,59 @@ TEST(JsonValue, InvalidTextFailsToParse) {
   }
   // An empty view without storage behind it (no bytes, null pointer) fails the same way.
   EXPECT_EQ(JsonDocument::parse(std::string_view{}).error().kind, JsonError::Kind::invalidJson);
+}
+
+// Text that nests `depth` arrays inside an object member.
+std::string nested(std::size_t depth) {
+  return R"({"data":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+TEST(JsonDocument, OversizedOrOverNestedTextsEndInAnError) {
+  const std::size_t over = JsonDocument::kMaxTextSize + 1;
+  std::string hugeString = "\"" + std::string(over, 'x') + "\"";
+  std::string hugeArray = "[0";
+  for (std::size_t i = 0; hugeArray.size() < over; ++i) hugeArray += ",0";
+  hugeArray += "]";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string detail;
+  } cases[] = {
+      {"nested past the limit", nested(JsonDocument::kMaxDepth), "too deep"},
+      {"nested a hundred thousand deep", nested(100000), "too deep"},
+      {"huge string", hugeString, "text larger than 16777216 bytes"},
+      {"huge array", hugeArray, "text larger than 16777216 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A real answer with a member that holds the trouble: refused as a whole, not read.
+    const auto answer = decodeBody<PatientGoals>(c.text);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().kind, JsonError::Kind::invalidJson);
+    EXPECT_NE(answer.error().detail.find(c.detail), std::string::npos) << answer.error().detail;
+  }
+  // The limits themselves are readable: the deepest nesting and a text of the largest size.
+  EXPECT_TRUE(JsonDocument::parse(nested(JsonDocument::kMaxDepth - 1)).ok());
+  hugeString.resize(JsonDocument::kMaxTextSize - 1);
+  EXPECT_EQ(decode<std::string>(hugeString + "\"").value().size(), JsonDocument::kMaxTextSize - 2);
+  // And the thread's parser still reads small texts after the refusals.
+  EXPECT_EQ(decode<std::vector<std::int64_t>>("[1,2]").value(), (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST(JsonRead, ListsPastTheLongestAreRefusedBeforeTheirItemsAreRead) {
+  // A pharmacy search answer of empty objects: each becomes a whole record, so 16 MiB of them
+  // took gigabytes before lists had a length limit.
+  const auto answer = [](std::size_t count) {
+    std::string text = R"({"data":[{})";
+    for (std::size_t i = 1; i < count; ++i) text += ",{}";
+    return text + "]}";
+  };
+  EXPECT_EQ(decode<Pharmacies>(answer(kMaxListLength)).value().pharmacies.size(), kMaxListLength);
+  const auto refused = decode<Pharmacies>(answer(kMaxListLength + 1));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, JsonError::Kind::typeMismatch);
+  EXPECT_EQ(refused.error().path, "data");
+  EXPECT_EQ(refused.error().detail, "expected array of at most 100000 items, found array");
 }
 
 TEST(JsonValue, MembersMatchWholeKeysExactlyInAnyOrder) {

@@ -6,6 +6,7 @@
 
 #include "net/Base64.h"
 #include "net/HalvoranJWT.h"
+#include "net/Jws.h"
 #include "net/SDKCredential.h"
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
@@ -155,6 +156,35 @@ TEST(HalvoranJWT, UndecodableTokensAndUnusableCertificatesAreLoggedAsErrors) {
       }
     }
   }
+}
+
+// The good token with `extra` spliced into its header as one more member.
+std::string withHeaderMember(const std::string& extra) {
+  const std::string good = fixtureToken("good");
+  const auto dot = good.find('.');
+  const auto header = base64::decodeUrl(std::string_view(good).substr(0, dot));
+  std::string json(header->begin(), header->end());
+  json.insert(json.rfind('}'), "," + extra);
+  return base64::encodeUrl(json) + good.substr(dot);
+}
+
+TEST(HalvoranJWT, GiganticOrDeeplyNestedHeadersAreRefusedWithAReason) {
+  const auto rejection = [](const std::string& token) {
+    const auto result = verifySdkToken(token, certificate("signer"), fixtureNow());
+    return std::get<SdkTokenRejection>(result).description;
+  };
+  // Over the longest token read: refused before any part is decoded.
+  EXPECT_EQ(rejection(withHeaderMember(R"("x":")" + std::string(10 << 20, 'a') + "\"")),
+            "token longer than 65536 characters");
+  EXPECT_EQ(rejection(std::string(jws::kMaxTokenSize + 1, '.')),
+            "token longer than 65536 characters");
+  // Within it, nesting past the JSON reader's bound.
+  const std::string deep = std::string(3000, '[') + std::string(3000, ']');
+  EXPECT_EQ(rejection(withHeaderMember(R"("x":)" + deep)).rfind("header is not a JSON object", 0),
+            0u);
+  // A large header under the bound is read: only the changed signing input fails.
+  EXPECT_EQ(rejection(withHeaderMember(R"("x":")" + std::string(40000, 'a') + "\"")),
+            "signature invalid");
 }
 
 TEST(HalvoranJWT, LineWrappedCertificateVerifies) {

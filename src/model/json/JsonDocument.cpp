@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace halvoran::model::json {
 
@@ -16,7 +17,8 @@ namespace {
 // The parser keeps only scratch buffers between parses (the parsed tree goes into each
 // document), so one per thread is reused instead of growing a new one for every text.
 simdjson::dom::parser& threadParser() {
-  thread_local simdjson::dom::parser parser;
+  static_assert(JsonDocument::kMaxDepth == simdjson::DEFAULT_MAX_DEPTH);
+  thread_local simdjson::dom::parser parser(JsonDocument::kMaxTextSize);
   return parser;
 }
 
@@ -75,6 +77,10 @@ JsonDocument::~JsonDocument() {
 Decoded<JsonDocument> JsonDocument::parse(std::string_view text) {
   // An empty view may carry a null pointer, which the parser must never see.
   if (text.empty()) return JsonError{JsonError::Kind::invalidJson, "", "empty text"};
+  if (text.size() > kMaxTextSize) {
+    return JsonError{JsonError::Kind::invalidJson, "",
+                     "text larger than " + std::to_string(kMaxTextSize) + " bytes"};
+  }
   KeptState* kept = keptState();
   auto impl = kept && kept->document ? std::move(kept->document) : std::make_unique<Impl>();
   const std::uint8_t* padded = kept ? kept->text.copy(text) : nullptr;

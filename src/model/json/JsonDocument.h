@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -12,7 +13,14 @@ namespace halvoran::model::json {
 // it must outlive them. Move-only.
 class JsonDocument {
  public:
-  // Parses `text` (which need not outlive the document). Fails with `invalidJson` on bad JSON.
+  // The largest text parsed, far above any answer of the service: its tree takes about ten
+  // times its size, so a larger text is refused before anything is allocated for it.
+  static constexpr std::size_t kMaxTextSize = std::size_t(16) << 20;
+  // Values nest at most this deep (the parser's own bound; no reader recurses into values).
+  static constexpr std::size_t kMaxDepth = 1024;
+
+  // Parses `text` (which need not outlive the document). Fails with `invalidJson` on bad JSON,
+  // on a text larger than kMaxTextSize and on values nested deeper than kMaxDepth.
   static Decoded<JsonDocument> parse(std::string_view text);
 
   JsonValue root() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -102,12 +103,17 @@ struct JsonRead<std::optional<T>> {
   }
 };
 
+// The longest list read, far above any list the service sends. A record can take a thousand
+// times the text of an empty object, so a longer list is refused before any of it is read.
+inline constexpr std::size_t kMaxListLength = 100000;
+
 // A list keeps the service's order; one bad element fails the whole list.
 template <class T>
 struct JsonRead<std::vector<T>> {
   static std::optional<JsonError> read(const JsonValue& value, std::vector<T>& out) {
     const auto array = value.array();
     if (!array) return mismatch(value, "array");
+    if (array->size() > kMaxListLength) return mismatch(value, "array of at most 100000 items");
     std::vector<T> items;
     items.reserve(array->size());
     std::size_t index = 0;
