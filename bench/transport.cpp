@@ -23,7 +23,7 @@ using namespace halvoran;
 
 // The server and certificates, made once for the whole run.
 struct Peer {
-  testing::TemporaryDirectory root;
+  test_support::TemporaryDirectory root;
   fs::path pki = root.path() / "pki";
   fs::path bundle = root.path() / "bundle";
   std::unique_ptr<testing_net::HttpPeer> server;

@@ -24,7 +24,7 @@ TEST(StoreConcurrency, DispatchFromManyThreadsWhileMainQueueObserversReact) {
   const auto recordedBefore = VersionRegistry::shared().identityCount();
   auto runtime = platform::Runtime::makeThreaded(4);
   runtime->runMainOnOwnThread();
-  auto store = testing::makeCounterStore(runtime);
+  auto store = test_support::makeCounterStore(runtime);
 
   constexpr int kThreads = 8;
   constexpr int kPerThread = 250;
@@ -66,7 +66,7 @@ TEST(StoreConcurrency, DispatchFromManyThreadsWhileMainQueueObserversReact) {
   std::vector<std::thread> dispatchers;
   for (int t = 0; t < kThreads; ++t) {
     dispatchers.emplace_back([&] {
-      for (int i = 0; i < kPerThread; ++i) store->dispatch(testing::Increment{1});
+      for (int i = 0; i < kPerThread; ++i) store->dispatch(test_support::Increment{1});
     });
   }
   for (auto& t : dispatchers) t.join();

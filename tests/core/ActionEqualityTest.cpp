@@ -36,7 +36,7 @@ void expectTable(const std::vector<EqualityCase<A>>& cases) {
 }
 
 std::shared_ptr<const Patient> user(std::int64_t id, UserType type = UserType::patient) {
-  auto p = std::make_shared<Patient>(*testing::makePatient(id));
+  auto p = std::make_shared<Patient>(*test_support::makePatient(id));
   p->type = type;
   return p;
 }
@@ -105,10 +105,10 @@ TEST(AppActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
       {"config by its equality", A::configUpdated(config), A::configUpdated(otherConfig), true},
       {"config differing in log level", A::configUpdated(config), A::configUpdated(debugConfig),
        false},
-      {"updateDependent by id", A::updateDependent(testing::makeDependent(3, "a")),
-       A::updateDependent(testing::makeDependent(3, "b")), true},
-      {"updateDependent other id", A::updateDependent(testing::makeDependent(3)),
-       A::updateDependent(testing::makeDependent(4)), false},
+      {"updateDependent by id", A::updateDependent(test_support::makeDependent(3, "a")),
+       A::updateDependent(test_support::makeDependent(3, "b")), true},
+      {"updateDependent other id", A::updateDependent(test_support::makeDependent(3)),
+       A::updateDependent(test_support::makeDependent(4)), false},
       {"updateCustomer by id", A::updateCustomer(customer(5, "a")),
        A::updateCustomer(customer(5, "b")), true},
       {"updateCustomer other id", A::updateCustomer(customer(5, "a")),
@@ -116,7 +116,7 @@ TEST(AppActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
       {"updateCustomer absent vs present", A::updateCustomer(nullptr),
        A::updateCustomer(customer(5, "a")), false},
       {"updateCurrentDependent absent vs present", A::updateCurrentDependent(nullptr),
-       A::updateCurrentDependent(testing::makeDependent(3)), false},
+       A::updateCurrentDependent(test_support::makeDependent(3)), false},
       {"notification counts by map", A::updateNotificationCount({{"1", 1}}),
        A::updateNotificationCount({{"1", 2}}), false},
       {"payload-less cases", A::logOut(), A::logOut(), true},
@@ -165,8 +165,8 @@ TEST(EventStreamActionEqualityTest, ComparesWhatIdentifiesEachPayload) {
        A::streamViewStateUpdated("s", U::isBeingViewed(false)), false},
       {"view update case", A::streamViewStateUpdated("s", U::isBeingViewed(true)),
        A::streamViewStateUpdated("s", U::viewedThisSession(true)), false},
-      {"updateStream by id", A::updateStream(testing::makeStream("s", 1)),
-       A::updateStream(testing::makeStream("s", 2)), true},
+      {"updateStream by id", A::updateStream(test_support::makeStream("s", 1)),
+       A::updateStream(test_support::makeStream("s", 2)), true},
       {"case alone", A::makeRequest(), A::makeRequest(), true},
       {"different cases", A::reset(), A::invalidateCachedResources(), false},
   });

@@ -54,7 +54,7 @@ TEST(AppStateTest, InitialValues) {
 TEST(AppStateTest, TwoInitialStatesShareNoVersion) {
   const App::State a(kCreated);
   const App::State b(kCreated);
-  auto changed = testing::changedFields(a, b);
+  auto changed = test_support::changedFields(a, b);
   // Plain fields equal by value, and the two absent optional versions, are not "changed".
   const std::set<std::string> same = {"webSocketLastReceivedTimestamp", "activeStream.allLoaded",
                                       "error", "activeVideoSession"};
@@ -69,7 +69,7 @@ TEST(AppStateTest, TwoInitialStatesShareNoVersion) {
 
 TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {
   App::State s(kCreated);
-  s.currentUser = Version(testing::makePatient(8));
+  s.currentUser = Version(test_support::makePatient(8));
   const auto lines = [](const std::string& text) {
     std::vector<std::string> out;
     std::size_t start = 0;
@@ -104,7 +104,7 @@ TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {
 }
 
 TEST(AppStateTest, ConversationModelsAndCountsDebugTexts) {
-  EventStream::State stream(testing::makeStream("s9", 1));
+  EventStream::State stream(test_support::makeStream("s9", 1));
   auto older = std::make_shared<StreamEvent>();
   older->id = 4;
   auto newer = std::make_shared<StreamEvent>();

@@ -14,9 +14,9 @@ namespace halvoran {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testing::CapturedLog;
-using testing::ScopedEnvironment;
-using testing::TemporaryDirectory;
+using test_support::CapturedLog;
+using test_support::ScopedEnvironment;
+using test_support::TemporaryDirectory;
 
 constexpr auto kUnarchiveFailure = "\U0001F539Failed to unarchive data with error: ";
 constexpr auto kArchiveFailure = "\U0001F539Failed to archive data with error: ";

@@ -15,7 +15,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(ImageCache, MemoryThenDiskAndClearingEach) {
-  const testing::TemporaryDirectory directory;
+  const test_support::TemporaryDirectory directory;
   const auto folder = directory.path() / "images";
   ImageCache cache("default", folder);
   EXPECT_EQ(cache.image("https://h/a.png"), nullptr);
@@ -46,7 +46,7 @@ TEST(ImageCache, MemoryThenDiskAndClearingEach) {
 // it: once clear() has returned and the reads under way have ended, nothing of the last session
 // is left.
 TEST(ImageCache, ReadsRacingTheLogOutPurgeLeaveNothingBehind) {
-  const testing::TemporaryDirectory directory;
+  const test_support::TemporaryDirectory directory;
   ImageCache cache("default", directory.path() / "images");
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(round);
@@ -65,9 +65,9 @@ TEST(ImageCache, ReadsRacingTheLogOutPurgeLeaveNothingBehind) {
 }
 
 TEST(HalvoranImageCache, TwoSeparateCachesUnderTheUserCacheDirectory) {
-  const testing::TemporaryDirectory directory;
+  const test_support::TemporaryDirectory directory;
   const auto images = [&] {
-    const testing::ScopedEnvironment cacheHome("XDG_CACHE_HOME", directory.path().c_str());
+    const test_support::ScopedEnvironment cacheHome("XDG_CACHE_HOME", directory.path().c_str());
     return HalvoranImageCache::makeDefault();
   }();
   EXPECT_EQ(images->nonPHICache()->directory(), directory.path() / "halvoran" / "non-phi-cache");

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +14,7 @@ namespace halvoran {
 namespace {
 
 using platform::LogSeverity;
-using testing::CapturedLog;
+using test_support::CapturedLog;
 
 constexpr std::array kAllTypes = {LogType::verbose, LogType::debug, LogType::info,
                                   LogType::error,   LogType::fault, LogType::store};
@@ -158,6 +159,17 @@ TEST(HalvoranLogLevel, RawValuesBothWays) {
   for (int raw = 0; raw <= 5; ++raw) EXPECT_EQ(rawValue(*makeHalvoranLogLevel(raw)), raw);
   EXPECT_EQ(makeHalvoranLogLevel(-1), std::nullopt);
   EXPECT_EQ(makeHalvoranLogLevel(6), std::nullopt);
+}
+
+// Test support lives in halvoran::test_support, so GoogleTest's namespace reads as plain
+// `testing::` inside ours, with a support header included.
+struct PlainGoogleTestNames : testing::Test {
+  test_support::CapturedLog log{HalvoranLogLevel::info};
+};
+
+TEST_F(PlainGoogleTestNames, ReachGoogleTestAndTheSupport) {
+  Logger::log([] { return std::string("seen"); }, LogType::info, LogCategory::none, "f");
+  EXPECT_THAT(log.messages(), testing::ElementsAre("\U0001F539seen\U0001F539"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ namespace halvoran {
 namespace {
 
 TEST(MainReducersTest, ChainsTheNineReducersInTheirOrder) {
-  const auto reducers = makeMainReducers(std::make_shared<testing::FixedClock>())->reducers();
+  const auto reducers = makeMainReducers(std::make_shared<test_support::FixedClock>())->reducers();
   std::vector<std::string> names;
   for (const auto& r : reducers) {
     const ReducerType& reducer = *r;
@@ -91,7 +91,8 @@ TEST_F(MainStoreTest, ObserversReactOncePerNewVersionThroughTheWholeChain) {
                              {"redDots", 1}, {"familyPatients", 1}, {"webSocketRetries", 1}};
   EXPECT_EQ(observer->reactions, initial);
 
-  dispatch(App::Action::accessGranted(testing::makePatient(1, {testing::makeDependent(10)})));
+  dispatch(
+      App::Action::accessGranted(test_support::makePatient(1, {test_support::makeDependent(10)})));
   dispatch(App::Action::updateStreamViewModels());  // the red dots and the family list follow
   dispatch(App::Action::webSocketUpdateLastReceivedTimestamp());  // no versioned field changes
   dispatch(App::Action::userChangedSystemFont());                 // same access, new version
@@ -109,7 +110,7 @@ TEST_F(MainStoreTest, LoggedOutKeepsTheConfigurationVersionAndTheLoggerFollowsIt
   dispatch(App::Action::configUpdated(config));
   EXPECT_EQ(Logger::level(), HalvoranLogLevel::debug);
 
-  dispatch(App::Action::accessGranted(testing::makePatient(1)));
+  dispatch(App::Action::accessGranted(test_support::makePatient(1)));
   dispatch(App::Action::logOut());
   dispatch(App::Action::loggedOut());
   EXPECT_EQ(observer->reactions["config"], 2) << "the reset keeps the configuration's version";
@@ -129,7 +130,7 @@ TEST_F(MainStoreTest, NewConfigurationEmptiesTheThemeColoursOnTheMainQueueBefore
   });
   dispatch(App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
   dispatch(App::Action::configUpdated(nullptr));  // no configuration: nothing changes
-  dispatch(App::Action::accessGranted(testing::makePatient(1)));
+  dispatch(App::Action::accessGranted(test_support::makePatient(1)));
   dispatch(App::Action::loggedOut());  // keeps the configuration
   dispatch(App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
   EXPECT_EQ(configsSeenAtEachEmptying, (std::vector<int>{1, 2}))
@@ -144,7 +145,7 @@ TEST(MainStoreLoggingTest, DebugTextsReportTheSessionTokenAsTheProbeSeesIt) {
   probe->install([expiry] { return std::optional(expiry); });
   auto main =
       makeMainStore(runtime, MainStoreLinks{std::make_shared<ThemeColourCacheHook>(), probe}, true);
-  const testing::CapturedLog log(HalvoranLogLevel::verbose);
+  const test_support::CapturedLog log(HalvoranLogLevel::verbose);
   main.store->dispatch(App::Action::webSocketAuthenticated());
   runtime->runUntilIdle();
   Logger::setLevel(HalvoranLogLevel::none);

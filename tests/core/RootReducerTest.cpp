@@ -18,10 +18,10 @@ namespace halvoran {
 namespace {
 
 using core::App::Action;
-using testing::changedFields;
-using testing::makeDependent;
-using testing::makePatient;
-using testing::signedIn;
+using test_support::changedFields;
+using test_support::makeDependent;
+using test_support::makePatient;
+using test_support::signedIn;
 using Fields = std::set<std::string>;
 
 const CError kFailure{"Denied", HTTPStatus::unauthorized, "Token refused", std::nullopt};
@@ -38,7 +38,7 @@ App::State patientSignedIn() {
   return signedIn(makePatient(1, {makeDependent(10), makeDependent(11)}));
 }
 App::State signedOut() {
-  return App::State(testing::FixedClock().now());
+  return App::State(test_support::FixedClock().now());
 }
 App::State withDeviceToken(App::State state) {
   state.deviceTokenState = Version(App::DeviceTokenRegistration::register_({0xAB, 0xCD}));
@@ -52,7 +52,7 @@ App::State withRetries(App::State state, int retries, App::AppActiveState active
 
 class RootReducerTest : public ::testing::Test {
  protected:
-  std::shared_ptr<testing::FixedClock> clock = std::make_shared<testing::FixedClock>();
+  std::shared_ptr<test_support::FixedClock> clock = std::make_shared<test_support::FixedClock>();
   RootReducer reducer{clock};
 };
 
@@ -167,7 +167,7 @@ std::vector<RootCase> notificationAndNavigationCases() {
        Action::messageNotificationPending("s1"),
        {"pendingMessageNotification"},
        [](const auto&, const auto& after) {
-         const PendingRemoteNotification expected{"s1", testing::FixedClock().now()};
+         const PendingRemoteNotification expected{"s1", test_support::FixedClock().now()};
          EXPECT_EQ(after.pendingMessageNotification.value(), expected);
        }},
       {"messageNotificationPending without a stream clears a waiting one",

@@ -66,7 +66,7 @@ struct GatewayRig {
 
   // A state whose access and activity are new versions with these values.
   App::State stateWith(App::Access access, App::AppActiveState active) const {
-    auto state = testing::signedIn(testing::makePatient(101));
+    auto state = test_support::signedIn(test_support::makePatient(101));
     state.access = Version<App::Access>(access);
     state.appActiveState = Version<App::AppActiveState>(active);
     return state;
@@ -87,7 +87,7 @@ struct GatewayRig {
   std::shared_ptr<AppStore> store_ = std::make_shared<AppStore>(
       makeMainReducers(runtime_->dateProvider()), App::State::initial(*runtime_->dateProvider()),
       "halvoran.state.sync", std::vector<MiddlewarePtr>{}, false, runtime_);
-  testing::TemporaryDirectory folder_;
+  test_support::TemporaryDirectory folder_;
   std::shared_ptr<ArchiverStore> archive_ = std::make_shared<ArchiverStore>(folder_.path() / "a");
   std::shared_ptr<HalvoranImageCache> images_ = std::make_shared<HalvoranImageCache>(
       std::make_shared<ImageCache>("main", folder_.path() / "main"),
@@ -165,7 +165,7 @@ TEST(SessionGatewayTest, DeviceTokensAreSavedAndRegisteredOnce) {
   const auto handOver = [&](const Bytes& token, bool signedIn) {
     state.deviceTokenState = Version(App::DeviceTokenRegistration::register_(token));
     state.currentUser =
-        Version<App::State::UserPtr>(signedIn ? testing::makePatient(101) : nullptr);
+        Version<App::State::UserPtr>(signedIn ? test_support::makePatient(101) : nullptr);
     t.gateway_->handle(state);
     t.runtime_->runUntilIdle();
   };

@@ -22,12 +22,12 @@
 namespace halvoran {
 namespace {
 
-using testing::CardFlags;
-using testing::EncounterLook;
-using testing::makeCard;
-using testing::makeDependent;
-using testing::makePatient;
-using testing::signedIn;
+using test_support::CardFlags;
+using test_support::EncounterLook;
+using test_support::makeCard;
+using test_support::makeDependent;
+using test_support::makePatient;
+using test_support::signedIn;
 using Dots = std::map<std::int64_t, bool>;
 
 // Patient 1 with dependents 10 and 11.
@@ -117,17 +117,17 @@ TEST(RedDotsReducerTest, RecomputesOnlyAfterItsActionsAndOnlyWithASignedInPatien
       EventStream::Action::streamViewStateUpdated(
           "a", EventStream::StreamViewStateUpdate::isBeingViewed(true))};
   for (const auto& action : recomputing) {
-    EXPECT_EQ(testing::changedFields(given, reducer.handle(action, given)),
+    EXPECT_EQ(test_support::changedFields(given, reducer.handle(action, given)),
               std::set<std::string>{"models.redDots"})
         << action.description();
   }
   for (const halvoran::Action& action :
        {halvoran::Action(App::Action::logOut()), halvoran::Action(EventStream::Action::reset())}) {
-    EXPECT_TRUE(testing::changedFields(given, reducer.handle(action, given)).empty());
+    EXPECT_TRUE(test_support::changedFields(given, reducer.handle(action, given)).empty());
   }
   const auto signedOut =
-      withCards(App::State(testing::FixedClock().now()), {{10, {makeCard("a", 10)}}});
-  EXPECT_TRUE(testing::changedFields(
+      withCards(App::State(test_support::FixedClock().now()), {{10, {makeCard("a", 10)}}});
+  EXPECT_TRUE(test_support::changedFields(
                   signedOut, reducer.handle(App::Action::updateStreamViewModels(), signedOut))
                   .empty());
 }
@@ -168,7 +168,7 @@ TEST(FamilyPatientReducerTest, ListsTheMembersOtherThanTheActiveOneWithTheirDots
       App::Action::updateCurrentUser(makePatient(1)), App::Action::updateCurrentDependent(nullptr),
       App::Action::updateDependent(makeDependent(10)), App::Action::updateStreamViewModels()};
   for (const auto& action : rebuilding) {
-    EXPECT_EQ(testing::changedFields(given, reducer.handle(action, given)),
+    EXPECT_EQ(test_support::changedFields(given, reducer.handle(action, given)),
               std::set<std::string>{"models.familyPatients"})
         << action.description();
   }
@@ -177,11 +177,11 @@ TEST(FamilyPatientReducerTest, ListsTheMembersOtherThanTheActiveOneWithTheirDots
         halvoran::Action(EventStream::Action::streamViewStateUpdated(
             "a", EventStream::StreamViewStateUpdate::isBeingViewed(true))),
         halvoran::Action(App::Action::logOut())}) {
-    EXPECT_TRUE(testing::changedFields(given, reducer.handle(action, given)).empty())
+    EXPECT_TRUE(test_support::changedFields(given, reducer.handle(action, given)).empty())
         << action.description();
   }
-  const App::State signedOut(testing::FixedClock().now());
-  EXPECT_TRUE(testing::changedFields(
+  const App::State signedOut(test_support::FixedClock().now());
+  EXPECT_TRUE(test_support::changedFields(
                   signedOut, reducer.handle(App::Action::updateStreamViewModels(), signedOut))
                   .empty());
 }
@@ -221,7 +221,7 @@ TEST(VideoReducerTest, KeepsInvitationSessionAndBackgroundCheck) {
   auto state = family();
   for (const auto& step : steps) {
     const auto after = reducer.handle(step.action, state);
-    EXPECT_EQ(testing::changedFields(state, after), step.changes) << step.action.description();
+    EXPECT_EQ(test_support::changedFields(state, after), step.changes) << step.action.description();
     if (step.action.as<Video::Action>() &&
         step.action.as<Video::Action>()->as<Video::Action::CreateSession>()) {
       EXPECT_EQ(after.models.videoNowSession.value(), invitation) << "the invitation stays";

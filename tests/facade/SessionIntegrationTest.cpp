@@ -73,8 +73,8 @@ class SessionIntegrationTest : public ::testing::Test {
   }
 
   std::optional<testing_service::LocalService> service_;
-  testing::TemporaryDirectory resources_;
-  testing::TemporaryDirectory archive_;
+  test_support::TemporaryDirectory resources_;
+  test_support::TemporaryDirectory archive_;
   std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
   std::unique_ptr<DI> container_;
   std::shared_ptr<Facade> facade_;

@@ -183,7 +183,7 @@ TEST(RelativeTimeText, ThresholdsAndTexts) {
 TEST(RelativeTimeText, EmptyOrUnknownZoneIsTheDevicesZone) {
   const DeviceZone zone("America/Chicago");
   const testing_support::ProcessLocale english("en_US");
-  const testing::CapturedLog log(HalvoranLogLevel::verbose);
+  const test_support::CapturedLog log(HalvoranLogLevel::verbose);
   const Date now = utc(2024, 3, 20, 12);
   const Date old = utc(2024, 3, 1, 2);
   EXPECT_EQ(relativeTimeText(old, now, ""), "2/29/24");

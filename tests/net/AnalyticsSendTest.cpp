@@ -28,7 +28,7 @@ class AnalyticsSendTest : public ::testing::Test {
       std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
           session_, runtime_->scheduler(), runtime_->globalQueue()));
   std::unique_ptr<DI> container_ =
-      testing::makeEffectContainer(runtime_, makeMainStore(runtime_).store, service_);
+      test_support::makeEffectContainer(runtime_, makeMainStore(runtime_).store, service_);
   int failures_ = 0;
 };
 

@@ -35,7 +35,7 @@ class EncounterEffectsTest : public ::testing::Test {
     service_ = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
         session_, runtime_->scheduler(), runtime_->globalQueue()));
     service_->setDefaultFailureCallback([this](const CError&) { ++failures_; });
-    container_ = testing::makeEffectContainer(runtime_, store, service_);
+    container_ = test_support::makeEffectContainer(runtime_, store, service_);
   }
 
   void run(const std::function<void(std::function<void()>)>& effect) {

@@ -140,7 +140,7 @@ TEST(HalvoranJWT, UndecodableTokensAndUnusableCertificatesAreLoggedAsErrors) {
       {"not Base64, silent", fixtureToken("good"), "A", HalvoranLogLevel::verbose, {}},
   };
   for (const auto& c : cases) {
-    const halvoran::testing::CapturedLog log(c.level);
+    const halvoran::test_support::CapturedLog log(c.level);
     EXPECT_FALSE(HalvoranJWT::make(c.token, c.certificate, fixtureNow()).has_value()) << c.name;
     EXPECT_EQ(log.messages(), c.messages) << c.name;
     for (const auto& record : log.records()) {

@@ -183,7 +183,7 @@ TEST_F(GatewayTest, RetrySequencesOnVirtualTime) {
 
 TEST_F(GatewayTest, ConnectionFailuresAreLoggedAtDebugOnly) {
   for (const auto level : {HalvoranLogLevel::info, HalvoranLogLevel::debug}) {
-    testing::CapturedLog log(level);
+    test_support::CapturedLog log(level);
     session_->script(connectionFailure());
     session_->script(httpAnswer(200));
     ASSERT_TRUE(call<EmptyApiResponse>().has_value());

@@ -45,7 +45,7 @@ class ReachabilityHandlerTest : public ::testing::Test {
 };
 
 TEST_F(ReachabilityHandlerTest, EveryReportIsDeliveredInOrderFromTheFirstOn) {
-  const testing::CapturedLog log(HalvoranLogLevel::info);
+  const test_support::CapturedLog log(HalvoranLogLevel::info);
   auto handler = start(PathStatus::satisfied);
   EXPECT_TRUE(reports_.empty()) << "reports arrive on the monitor's queue, not in the constructor";
   runtime_->runUntilIdle();
@@ -62,7 +62,7 @@ TEST_F(ReachabilityHandlerTest, EveryReportIsDeliveredInOrderFromTheFirstOn) {
 }
 
 TEST_F(ReachabilityHandlerTest, BelowInfoNothingIsLoggedButEveryReportGoesOut) {
-  const testing::CapturedLog log(HalvoranLogLevel::error);
+  const test_support::CapturedLog log(HalvoranLogLevel::error);
   auto handler = start(PathStatus::unsatisfied);
   monitor_->report(PathStatus::unsatisfied);
   runtime_->runUntilIdle();

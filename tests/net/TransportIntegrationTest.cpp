@@ -93,7 +93,7 @@ class PinningIntegration : public ::testing::Test {
     return fetch(session, server.url("json", host));
   }
 
-  testing::TemporaryDirectory root_;
+  test_support::TemporaryDirectory root_;
   bool staging_ = false;
   CertPinningHandler handler_;
   std::shared_ptr<CurlSession> downloads_ = std::make_shared<CurlSession>();
@@ -213,7 +213,7 @@ TEST_F(PinningIntegration, RecoveryLogsEachStep) {
   bundleHolds({{"other.der", "other.der"},
                {"cert-verification_publickey.der", "cert-verification_publickey.der"}});
   recoveryServes({});
-  const testing::CapturedLog log(HalvoranLogLevel::info);
+  const test_support::CapturedLog log(HalvoranLogLevel::info);
   EXPECT_EQ(describe(get("server")), "error -999");
   const auto has = [&](const std::string& text) {
     for (const auto& m : log.messages()) {

@@ -9,7 +9,7 @@
 #include "support/realtime/RecordingEffects.h"
 #include "support/state/StateFixtures.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 namespace {
 
 std::string dispatched(const Action& action) {
@@ -201,4 +201,4 @@ TEST(FrameDispatchTest, ReaderErrorsAndConditionsThatEndQuietly) {
 }
 
 }  // namespace
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

@@ -7,7 +7,7 @@
 #include "support/realtime/RecordingEffects.h"
 #include "support/state/StateFixtures.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -125,4 +125,4 @@ TEST_F(KeepAliveTest, RejectedSessionEndsInUnauthorisedError) {
 }
 
 }  // namespace
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

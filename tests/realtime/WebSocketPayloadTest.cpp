@@ -6,7 +6,7 @@
 #include "realtime/WebSocketPayload.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 namespace {
 
 std::optional<WebSocketPayload> fromText(std::string_view text) {
@@ -108,4 +108,4 @@ TEST(WebSocketPayloadTest, OutgoingFramesHaveTheirLayout) {
 }
 
 }  // namespace
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

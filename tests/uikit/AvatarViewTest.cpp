@@ -15,12 +15,12 @@ namespace halvoran::uikit {
 namespace {
 
 using Url = std::optional<std::string>;
-using Kind = ui::testing::FakeImageLoader::Entry::Kind;
+using Kind = ui::test_support::FakeImageLoader::Entry::Kind;
 
 class AvatarViewTest : public ::testing::Test {
  protected:
-  const ui::testing::UiEnvironment env_;
-  const ui::testing::ScopedFakeImageLoader loader_;
+  const ui::test_support::UiEnvironment env_;
+  const ui::test_support::ScopedFakeImageLoader loader_;
 };
 
 // Every pairing of address and initials: the picture shows for a real address, else the
@@ -171,13 +171,13 @@ TEST_F(AvatarViewTest, RingFollowsDarkAppearance) {
   const auto dynamic = ui::Color::dynamic([=](const ui::TraitCollection& traits) {
     return traits.userInterfaceStyle == ui::UserInterfaceStyle::dark ? dark : light;
   });
-  ui::testing::setStyle(ui::UserInterfaceStyle::light);
+  ui::test_support::setStyle(ui::UserInterfaceStyle::light);
   const auto window = ui::Window::make();
   const auto avatar = AvatarView::make({{0, 0}, {40, 40}});
   window->addSubview(avatar);
   avatar->setBorder(dynamic, 2);
   EXPECT_EQ(avatar->borderView()->layer().borderColor, light.cgColor());
-  ui::testing::setStyle(ui::UserInterfaceStyle::dark);
+  ui::test_support::setStyle(ui::UserInterfaceStyle::dark);
   EXPECT_EQ(avatar->borderView()->layer().borderColor, dark.cgColor());
   EXPECT_EQ(avatar->borderView()->layer().borderWidth, 2);
 }

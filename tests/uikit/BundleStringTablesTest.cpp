@@ -48,7 +48,7 @@ class BundleStringTablesTest : public ::testing::Test {
     StringTables::clear();  // the language is taken when a table is first read
   }
 
-  testing::TemporaryDirectory bundle;
+  test_support::TemporaryDirectory bundle;
   const SystemFacts savedFacts = systemFacts();
 };
 
@@ -97,7 +97,7 @@ TEST_F(BundleStringTablesTest, ABrokenTableIsRefusedWholeWithOneLineNamingIt) {
   for (const auto& json : broken) {
     write("es", json);
     prefer({"es"});
-    const testing::CapturedLog log(HalvoranLogLevel::none);
+    const test_support::CapturedLog log(HalvoranLogLevel::none);
     EXPECT_EQ(localized(SharedStrings::okButtonTitle, "OK"), "OK") << json;
     EXPECT_EQ(localized(SharedStrings::okButtonTitle, "OK"), "OK") << json;
     const auto lines = log.messages();

@@ -118,7 +118,7 @@ static_assert(TableViewPresenter<NotePresenter>);
 static_assert(!TableViewPresenter<Note>);
 
 struct TableListTest : ::testing::Test {
-  ui::testing::UiEnvironment env;
+  ui::test_support::UiEnvironment env;
   std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 600});
   NotePresenter presenter;
   std::shared_ptr<TableViewDataSource<Note, NotePresenter>> list =

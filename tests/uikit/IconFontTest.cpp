@@ -80,7 +80,7 @@ class IconFontTest : public ::testing::Test {
     ui::Font::unregisterFont(Styles::kIconFontName);
     platform::ResourceBundle::setPath(std::nullopt);
   }
-  ui::testing::UiEnvironment ui;
+  ui::test_support::UiEnvironment ui;
 };
 
 TEST_F(IconFontTest, EveryIconIsItsCodePointInTheIconFontAtTheGivenSizeAndColour) {
@@ -154,7 +154,7 @@ TEST_F(IconFontTest, AGlyphImageHasTheBoxSizeAtTheScreensScale) {
 TEST_F(IconFontTest, WithoutTheFontTheCodePointKeepsTheSystemFontAndOneWarningNamesIt) {
   ui::Font::unregisterFont(Styles::kIconFontName);
   // The warning is once per process: whichever test misses the font first sees it.
-  testing::CapturedLog log(HalvoranLogLevel::debug);
+  test_support::CapturedLog log(HalvoranLogLevel::debug);
   const auto first = Styles::iconString(ui::Color::black(), I::send, 17);
   Styles::iconString(ui::Color::black(), I::send, 17);
   EXPECT_EQ(firstCodePoint(first.string()), 0xE950U);
@@ -165,7 +165,7 @@ TEST_F(IconFontTest, WithoutTheFontTheCodePointKeepsTheSystemFontAndOneWarningNa
 }
 
 TEST_F(IconFontTest, EachFailingRegistrationStepIsQuietAndLogsOneLineNamingIt) {
-  const testing::TemporaryDirectory folder;
+  const test_support::TemporaryDirectory folder;
   std::filesystem::create_directories(folder.path() / "fonts");
   struct Case {
     std::optional<std::filesystem::path> bundle;
@@ -178,14 +178,14 @@ TEST_F(IconFontTest, EachFailingRegistrationStepIsQuietAndLogsOneLineNamingIt) {
   ui::Font::unregisterFont(Styles::kIconFontName);
   for (const auto& c : cases) {
     platform::ResourceBundle::setPath(c.bundle);
-    testing::CapturedLog log(HalvoranLogLevel::debug);
+    test_support::CapturedLog log(HalvoranLogLevel::debug);
     registerIconFont();
     ASSERT_EQ(log.messages().size(), 1U) << c.step;
     EXPECT_NE(log.messages()[0].find(c.step), std::string::npos) << log.messages()[0];
     EXPECT_FALSE(ui::Font::isRegistered(Styles::kIconFontName));
   }
   std::ofstream(folder.path() / "fonts" / "Halvoran-Icon-Font.ttf") << "not a font";
-  testing::CapturedLog log(HalvoranLogLevel::debug);
+  test_support::CapturedLog log(HalvoranLogLevel::debug);
   registerIconFont();
   ASSERT_EQ(log.messages().size(), 1U);
   EXPECT_NE(log.messages()[0].find("unreadable font file"), std::string::npos);
@@ -193,7 +193,7 @@ TEST_F(IconFontTest, EachFailingRegistrationStepIsQuietAndLogsOneLineNamingIt) {
 }
 
 TEST_F(IconFontTest, ARepeatedRegistrationChangesNothing) {
-  testing::CapturedLog log(HalvoranLogLevel::debug);
+  test_support::CapturedLog log(HalvoranLogLevel::debug);
   registerIconFont();
   EXPECT_TRUE(ui::Font::isRegistered(Styles::kIconFontName));
   EXPECT_TRUE(log.messages().empty());

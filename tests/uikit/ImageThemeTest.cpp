@@ -35,7 +35,7 @@ class ImageThemeTest : public ::testing::Test {
     const auto image = getter();
     return image ? image->name() : "(none)";
   }
-  ui::testing::UiEnvironment ui;
+  ui::test_support::UiEnvironment ui;
 };
 
 TEST_F(ImageThemeTest, EachGetterPicksItsAssetForTheCurrentAppearance) {
@@ -71,7 +71,7 @@ TEST_F(ImageThemeTest, SymbolsFallBackAndAMissingPairGivesNothingWithOneLine) {
   EXPECT_EQ(Styles::chatSymbolImage()->name(), "bubble.left.and.bubble.right");
   EXPECT_EQ(Styles::medicationSymbolImage()->name(), "staroflife");
   ui::ImageCatalog::removeSymbol("staroflife");
-  testing::CapturedLog log(HalvoranLogLevel::debug);
+  test_support::CapturedLog log(HalvoranLogLevel::debug);
   EXPECT_EQ(Styles::medicationSymbolImage(), std::nullopt);
   ASSERT_EQ(log.messages().size(), 1U);
   EXPECT_NE(log.messages()[0].find("staroflife"), std::string::npos);
@@ -79,7 +79,7 @@ TEST_F(ImageThemeTest, SymbolsFallBackAndAMissingPairGivesNothingWithOneLine) {
 
 TEST_F(ImageThemeTest, AMissingAssetGivesNothingAndOneLineNamingIt) {
   ui::ImageCatalog::removeAsset("radioButtonFilledDarkMode");
-  testing::CapturedLog log(HalvoranLogLevel::debug);
+  test_support::CapturedLog log(HalvoranLogLevel::debug);
   EXPECT_EQ(nameIn(UserInterfaceStyle::dark, &Styles::radioButtonFilledImage), "(none)");
   ASSERT_EQ(log.messages().size(), 1U);
   EXPECT_NE(log.messages()[0].find("\"radioButtonFilledDarkMode\""), std::string::npos);
@@ -142,13 +142,13 @@ TEST_F(ImageThemeTest, TheBundleShipsEveryNamedPictureAndTheFont) {
 }
 
 TEST_F(ImageThemeTest, APictureThatDoesNotReadIsSkippedWithOneLine) {
-  const testing::TemporaryDirectory folder;
+  const test_support::TemporaryDirectory folder;
   std::filesystem::create_directories(folder.path() / "images");
   std::filesystem::copy_file(kSourceBundle / "images" / "error@2x.png",
                              folder.path() / "images" / "error.png");
   std::ofstream(folder.path() / "images" / "broken@2x.png") << "\x89PNG\r\n\x1a\nshort";
   platform::ResourceBundle::setPath(folder.path());
-  testing::CapturedLog log(HalvoranLogLevel::debug);
+  test_support::CapturedLog log(HalvoranLogLevel::debug);
   const auto images = platform::ResourceBundle::sdk()->images();
   ASSERT_EQ(images.size(), 1U);
   EXPECT_EQ(images[0].name, "error");

@@ -122,8 +122,8 @@ class RemoteImageLoaderIntegration : public ::testing::Test {
   }
 
   std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
-  testing::TemporaryDirectory root_;
-  testing::CapturedLog log_{HalvoranLogLevel::verbose};
+  test_support::TemporaryDirectory root_;
+  test_support::CapturedLog log_{HalvoranLogLevel::verbose};
   std::unique_ptr<testing_net::HttpPeer> peer_;
   std::shared_ptr<TestCaTrust> trust_;
   std::shared_ptr<core::ImageCache> cache_;

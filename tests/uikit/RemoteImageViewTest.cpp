@@ -13,7 +13,7 @@
 namespace halvoran::uikit {
 namespace {
 
-using ui::testing::FakeImageLoader;
+using ui::test_support::FakeImageLoader;
 using Kind = FakeImageLoader::Entry::Kind;
 using Url = std::optional<std::string>;
 
@@ -82,8 +82,8 @@ TEST(RemoteImageView, SecondAddressDecidesLoadsCancelsAndKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ui::testing::UiEnvironment env;
-    const ui::testing::ScopedFakeImageLoader loader;
+    const ui::test_support::UiEnvironment env;
+    const ui::test_support::ScopedFakeImageLoader loader;
     const auto view = std::make_shared<RemoteImageView>();
     view->setImage(c.first);
     view->setImage(ui::Image::checkmark());
@@ -99,8 +99,8 @@ TEST(RemoteImageView, SecondAddressDecidesLoadsCancelsAndKeys) {
 // The first load was cancelled by the second address: its bytes never reach the view, and the
 // running load is the new one.
 TEST(RemoteImageView, ReplacedLoadNeverLands) {
-  const ui::testing::UiEnvironment env;
-  const ui::testing::ScopedFakeImageLoader loader;
+  const ui::test_support::UiEnvironment env;
+  const ui::test_support::ScopedFakeImageLoader loader;
   const auto view = std::make_shared<RemoteImageView>();
   view->setImage(Url("https://h/old.png"));
   view->setImage(Url("https://h/new.png"));
@@ -114,9 +114,9 @@ TEST(RemoteImageView, ReplacedLoadNeverLands) {
 
 // A missing or invalid address is one log line, and the line never shows a query.
 TEST(RemoteImageView, NoPictureIsOneLogLineWithoutTheQuery) {
-  const ui::testing::UiEnvironment env;
-  const ui::testing::ScopedFakeImageLoader loader;
-  testing::CapturedLog log(HalvoranLogLevel::debug);
+  const ui::test_support::UiEnvironment env;
+  const ui::test_support::ScopedFakeImageLoader loader;
+  test_support::CapturedLog log(HalvoranLogLevel::debug);
   const auto view = std::make_shared<RemoteImageView>();
   for (const Url& url : {Url(), Url(""), Url("https://a b?sig=secret"), Url("not a url")}) {
     log.clear();

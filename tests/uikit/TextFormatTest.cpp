@@ -63,7 +63,7 @@ TEST(TextFormat, ATranslationThatTakesOtherValuesIsNotUsed) {
     platform::StringTables::clear();
     platform::StringTables::add("Localizable",
                                 {{"EncounterStrings_dependentVideoAlertBody", c.translation}});
-    const halvoran::testing::CapturedLog log(HalvoranLogLevel::none);
+    const halvoran::test_support::CapturedLog log(HalvoranLogLevel::none);
     EXPECT_EQ(localizedFormat(EncounterStrings::dependentVideoAlertBody,
                               "%@ wants to start a video call about %@. Do you want to join?",
                               {"Ann", "Bo"}),

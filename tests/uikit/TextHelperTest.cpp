@@ -29,7 +29,7 @@ using ui::DeviceOrientation;
 
 class TextHelperTest : public ::testing::Test {
  protected:
-  ui::testing::UiEnvironment ui;
+  ui::test_support::UiEnvironment ui;
 };
 
 std::shared_ptr<ui::View> viewWith(ContentSizeCategory category) {
@@ -215,7 +215,7 @@ TEST_F(TextHelperTest, APinnedViewFillsTheEffectViewsContentView) {
 // The reader fetches nothing: a document pointing at a live server leaves it untouched.
 TEST(TextHelperIntegrationTest, HtmlNeverFetchesWhatItPointsAt) {
   ASSERT_TRUE(testing_net::pythonAvailable());
-  const testing::TemporaryDirectory files;
+  const test_support::TemporaryDirectory files;
   const testing_net::HttpPeer peer(files.path(), std::nullopt, std::nullopt);
   const std::string base = peer.url("");
   const std::string html = "<!DOCTYPE html SYSTEM \"" + base + "dtd\" [<!ENTITY ext SYSTEM \"" +

@@ -46,7 +46,7 @@ ui::Color hex(std::string_view text) {
 class ThemeColorTest : public ::testing::Test {
  protected:
   std::shared_ptr<platform::Runtime> runtime = platform::Runtime::makeManual();
-  testing::ThemeStoreFixture fixture{runtime};
+  test_support::ThemeStoreFixture fixture{runtime};
 
   void configure(HalvoranConfig::Values values) {
     fixture.updateConfig(std::move(values));
@@ -222,7 +222,7 @@ TEST_F(ThemeColorTest, HandsOutTheCachedObjectUntilAReset) {
 // this shows the cache is guarded.
 TEST(ThemeColorConcurrency, ResetsOnTheStoreQueueRaceLookUpsSafely) {
   const auto runtime = platform::Runtime::makeThreaded(2);
-  testing::ThemeStoreFixture fixture(runtime);
+  test_support::ThemeStoreFixture fixture(runtime);
   constexpr int kUpdates = 200;
   std::shared_ptr<const HalvoranConfig> last;
   for (int i = 0; i < kUpdates; ++i) {

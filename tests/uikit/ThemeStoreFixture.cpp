@@ -5,7 +5,7 @@
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 namespace {
 
 std::vector<DI::Registration> mainStoreOnly() {
@@ -39,4 +39,4 @@ void ThemeStoreFixture::updateConfig(HalvoranConfig::Values values) const {
       App::Action::configUpdated(std::make_shared<const HalvoranConfig>(std::move(values))));
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

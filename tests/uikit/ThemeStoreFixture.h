@@ -9,7 +9,7 @@
 #include "platform/dispatch/Runtime.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 // A service container holding a real main store on the given runtime, made the theme's source of
 // host colours while the fixture lives. The colour cache starts and ends empty.
@@ -29,4 +29,4 @@ class ThemeStoreFixture {
   DI container_;
 };
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

@@ -21,10 +21,10 @@
 namespace halvoran {
 namespace {
 
-using testing::EncounterLook;
-using testing::makeCard;
-using testing::makeDependent;
-using testing::makePatient;
+using test_support::EncounterLook;
+using test_support::makeCard;
+using test_support::makeDependent;
+using test_support::makePatient;
 using E = EventStream::Action;
 using Enc = Encounters::Action;
 using EventPtr = std::shared_ptr<const StreamEvent>;
@@ -51,7 +51,7 @@ EventPtr withBody(EventPtr e, std::string body) {
 App::State conversation(const std::string& open = "s-1") {
   auto patient = std::make_shared<Patient>(*makePatient(1, {makeDependent(10)}));
   patient->name = "Pat";
-  auto state = testing::signedIn(patient);
+  auto state = test_support::signedIn(patient);
   auto s1 = makeCard("s-1", 1);
   auto stream = std::make_shared<MembershipStream>(*s1.stream);
   auto encounter = std::make_shared<Encounter>(*stream->activeEncounter);
@@ -67,7 +67,7 @@ App::State conversation(const std::string& open = "s-1") {
 }
 
 App::State reduce(App::State state, const std::vector<Action>& actions) {
-  const auto chain = core::makeMainReducers(std::make_shared<testing::FixedClock>());
+  const auto chain = core::makeMainReducers(std::make_shared<test_support::FixedClock>());
   for (const auto& action : actions) state = chain->handle(action, std::move(state));
   return state;
 }
@@ -95,7 +95,7 @@ void check(const std::vector<Case>& cases) {
     SCOPED_TRACE(c.name);
     auto before = reduce(c.start(), {c.actions.begin(), c.actions.end() - 1});
     const auto after = reduce(before, {c.actions.back()});
-    EXPECT_EQ(testing::changedFields(before, after), c.changed);
+    EXPECT_EQ(test_support::changedFields(before, after), c.changed);
     EXPECT_EQ(shown(after), c.events);
     c.more(after);
   }

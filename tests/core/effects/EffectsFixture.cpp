@@ -71,7 +71,7 @@ void EffectsTest::reset(App::State state) {
       session_, runtime_->scheduler(), runtime_->globalQueue()));
   service_->setDefaultFailureCallback(
       [store = store_](const CError& error) { store->dispatch(App::Action::error(error)); });
-  container_ = testing::makeEffectContainer(runtime_, store_, service_);
+  container_ = test_support::makeEffectContainer(runtime_, store_, service_);
   ports_ = core::EffectPorts{runtime_->mainQueue(),
                              std::make_shared<RecordingHud>(calls_),
                              host_,
@@ -113,7 +113,7 @@ void EffectsTest::check(const std::vector<EffectCase>& cases,
 
 App::State EffectsTest::withOpenStream() const {
   auto state = App::State::initial(*runtime_->dateProvider());
-  state.activeStream = EventStream::State(testing::makeStream("s-1", 101));
+  state.activeStream = EventStream::State(test_support::makeStream("s-1", 101));
   return state;
 }
 

@@ -22,7 +22,7 @@ class EventStreamEffectsTest : public EffectsTest {
  protected:
   App::State signedInWithStream() const {
     auto state = withOpenStream();
-    state.currentUser = Version(testing::makePatient(1));
+    state.currentUser = Version(test_support::makePatient(1));
     return state;
   }
 };

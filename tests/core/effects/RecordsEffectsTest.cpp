@@ -198,7 +198,7 @@ TEST_F(RecordsEffectsTest, ConsentWithImagesIsOneMultipartBodyWithPngParts) {
 }
 
 TEST_F(RecordsEffectsTest, AFailedConsentWritesOneLineWithoutTheServersMessage) {
-  const testing::CapturedLog log(HalvoranLogLevel::error);
+  const test_support::CapturedLog log(HalvoranLogLevel::error);
   session_->script(httpAnswer(422, R"({"message": "Jane Doe, DOB 1990-01-01 invalid"})"));
   submitConsent({});
   EXPECT_EQ(result_, "nothing");

@@ -60,23 +60,23 @@ struct StoreLoggingTest : ::testing::Test {
 };
 
 TEST_F(StoreLoggingTest, QuietStoreWritesNothing) {
-  const testing::CapturedLog log(HalvoranLogLevel::verbose);
-  auto store = testing::makeCounterStore(runtime, {}, false);
-  store->dispatch(testing::Increment{1});
+  const test_support::CapturedLog log(HalvoranLogLevel::verbose);
+  auto store = test_support::makeCounterStore(runtime, {}, false);
+  store->dispatch(test_support::Increment{1});
   runtime->runUntilIdle();
   EXPECT_TRUE(log.records().empty());
 }
 
 TEST_F(StoreLoggingTest, LoggingStoreWritesItsLinesOnlyAtVerbose) {
-  auto store = testing::makeCounterStore(runtime, {}, true);
+  auto store = test_support::makeCounterStore(runtime, {}, true);
   {
-    const testing::CapturedLog log(HalvoranLogLevel::networking);
-    store->dispatch(testing::Increment{1});
+    const test_support::CapturedLog log(HalvoranLogLevel::networking);
+    store->dispatch(test_support::Increment{1});
     runtime->runUntilIdle();
     EXPECT_TRUE(log.records().empty());
   }
-  const testing::CapturedLog log(HalvoranLogLevel::verbose);
-  store->dispatch(testing::Increment{1});
+  const test_support::CapturedLog log(HalvoranLogLevel::verbose);
+  store->dispatch(test_support::Increment{1});
   runtime->runUntilIdle();
   const auto records = log.records();
   ASSERT_EQ(records.size(), 3U);

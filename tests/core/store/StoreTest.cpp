@@ -12,10 +12,10 @@
 namespace halvoran {
 namespace {
 
-using testing::CounterState;
-using testing::Ignored;
-using testing::Increment;
-using testing::Rename;
+using test_support::CounterState;
+using test_support::Ignored;
+using test_support::Increment;
+using test_support::Rename;
 
 class Gate final : public Middleware {
  public:
@@ -35,7 +35,7 @@ struct StoreTest : ::testing::Test {
   std::vector<CounterState> delivered;
   platform::CancellableSet subscriptions;
 
-  void record(const std::shared_ptr<testing::CounterStore>& store) {
+  void record(const std::shared_ptr<test_support::CounterStore>& store) {
     store->publisher()
         .sink([this](const auto& s) { delivered.push_back(*s); })
         .store(subscriptions);
@@ -43,7 +43,7 @@ struct StoreTest : ::testing::Test {
 };
 
 TEST_F(StoreTest, DispatchNeverRunsOnTheCallersStackAndReducesInOrder) {
-  auto store = testing::makeCounterStore(runtime);
+  auto store = test_support::makeCounterStore(runtime);
   store->dispatch(Increment{2});
   store->dispatch(Rename{"a"});
   store->dispatch(Increment{3});
@@ -54,7 +54,7 @@ TEST_F(StoreTest, DispatchNeverRunsOnTheCallersStackAndReducesInOrder) {
 }
 
 TEST_F(StoreTest, NewSubscriberGetsTheCurrentStateFirstThenOneDeliveryPerAction) {
-  auto store = testing::makeCounterStore(runtime);
+  auto store = test_support::makeCounterStore(runtime);
   store->dispatch(Increment{1});
   runtime->runUntilIdle();
   record(store);
@@ -71,7 +71,7 @@ TEST_F(StoreTest, NewSubscriberGetsTheCurrentStateFirstThenOneDeliveryPerAction)
 TEST_F(StoreTest, DroppedActionLeavesHashAndStateAndPublishesNothing) {
   auto first = std::make_shared<Gate>(false);
   auto second = std::make_shared<Gate>(true);
-  auto store = testing::makeCounterStore(runtime, {first, second});
+  auto store = test_support::makeCounterStore(runtime, {first, second});
   record(store);
   const auto hash = store->stateHash();
   store->dispatch(Ignored{});
@@ -83,7 +83,7 @@ TEST_F(StoreTest, DroppedActionLeavesHashAndStateAndPublishesNothing) {
 }
 
 TEST_F(StoreTest, UnhandledActionRestampsAndPublishesAnEqualStateThatVersionObserversIgnore) {
-  auto store = testing::makeCounterStore(runtime);
+  auto store = test_support::makeCounterStore(runtime);
   auto observer = std::make_shared<int>(0);
   int reactions = 0;
   store->publisher()
@@ -100,7 +100,7 @@ TEST_F(StoreTest, UnhandledActionRestampsAndPublishesAnEqualStateThatVersionObse
 }
 
 TEST_F(StoreTest, ActionDispatchedFromASubscriberRunsAfterTheCurrentPublication) {
-  auto store = testing::makeCounterStore(runtime);
+  auto store = test_support::makeCounterStore(runtime);
   std::vector<std::string> events;
   store->publisher()
       .sink([&](const auto& s) {
@@ -118,10 +118,11 @@ TEST_F(StoreTest, ActionDispatchedFromASubscriberRunsAfterTheCurrentPublication)
 }
 
 TEST_F(StoreTest, CombinedReducerFoldsInListOrderAndSkipsReducersOfAnotherStateType) {
-  auto reducers = std::make_shared<const CombinedReducer<CounterState>>(std::vector<ReducerPtr>{
-      std::make_shared<testing::CounterReducer>(), std::make_shared<testing::AppendingReducer>("1"),
-      std::make_shared<testing::ForeignReducer>(),
-      std::make_shared<testing::AppendingReducer>("2")});
+  auto reducers = std::make_shared<const CombinedReducer<CounterState>>(
+      std::vector<ReducerPtr>{std::make_shared<test_support::CounterReducer>(),
+                              std::make_shared<test_support::AppendingReducer>("1"),
+                              std::make_shared<test_support::ForeignReducer>(),
+                              std::make_shared<test_support::AppendingReducer>("2")});
   const auto result = reducers->handle(Rename{"x"}, CounterState{});
   EXPECT_EQ(result.name.value(), "x12");
   CounterState untouched;
@@ -130,9 +131,9 @@ TEST_F(StoreTest, CombinedReducerFoldsInListOrderAndSkipsReducersOfAnotherStateT
 }
 
 TEST_F(StoreTest, QueuedWorkKeepsTheStoreAlive) {
-  std::weak_ptr<testing::CounterStore> weak;
+  std::weak_ptr<test_support::CounterStore> weak;
   {
-    auto store = testing::makeCounterStore(runtime);
+    auto store = test_support::makeCounterStore(runtime);
     weak = store;
     store->dispatch(Increment{1});
   }
@@ -142,7 +143,7 @@ TEST_F(StoreTest, QueuedWorkKeepsTheStoreAlive) {
 }
 
 TEST_F(StoreTest, WillChangeFiresBeforeTheNewStateIsStored) {
-  auto store = testing::makeCounterStore(runtime);
+  auto store = test_support::makeCounterStore(runtime);
   std::vector<int> countAtWillChange;
   auto handle = store->objectWillChange().sink(
       [&](const std::uint64_t&) { countAtWillChange.push_back(store->state()->count.value()); });

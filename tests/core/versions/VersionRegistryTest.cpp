@@ -40,7 +40,7 @@ TEST(VersionRegistry, StaysFlatForLongLivedObserversOfAStore) {
   constexpr int kDispatches = 100'000;
   constexpr int kBatch = 100;
   auto runtime = platform::Runtime::makeManual();
-  auto store = testing::makeCounterStore(runtime);
+  auto store = test_support::makeCounterStore(runtime);
   auto& registry = VersionRegistry::shared();
   const auto before = registry.identityCount();
   long reactions = 0;
@@ -59,7 +59,7 @@ TEST(VersionRegistry, StaysFlatForLongLivedObserversOfAStore) {
   runtime->runUntilIdle();
   std::size_t largest = 0;
   for (int sent = 0; sent < kDispatches; sent += kBatch) {
-    for (int i = 0; i < kBatch; ++i) store->dispatch(testing::Increment{1});
+    for (int i = 0; i < kBatch; ++i) store->dispatch(test_support::Increment{1});
     runtime->runUntilIdle();
     largest = std::max(largest, registry.identityCount() - before);
   }

@@ -9,7 +9,7 @@
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 namespace {
 
 TEST(Alert, ActionHandlerRunsAfterTheDismissalAndCanPresent) {
@@ -70,4 +70,4 @@ TEST(Alert, TapRules) {
 }
 
 }  // namespace
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -7,7 +7,7 @@
 #include "support/Layers.h"
 #include "support/ui/UiDriver.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 namespace {
 
 struct Outcome {
@@ -118,4 +118,4 @@ TEST(Animation, LayerTransitionsAreRecordsUnderTheirKey) {
 }
 
 }  // namespace
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -14,7 +14,7 @@
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 namespace {
 
 TEST(Keyboard, NotificationsCarryFramesAndTheOverlapFollowsScrolling) {
@@ -175,4 +175,4 @@ TEST(Accessibility, AnnouncementsAndFocusChangesAreRecorded) {
 }
 
 }  // namespace
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -9,7 +9,7 @@
 namespace halvoran::ui {
 namespace {
 
-using testing::UiEnvironment;
+using test_support::UiEnvironment;
 
 const Color kLight(1, 0, 0);
 const Color kDark(0, 0, 1);
@@ -52,9 +52,9 @@ TEST(Color, DynamicColourResolvesUnderTheViewsEffectiveTraits) {
     root->setOwningController(controller);
     window->addSubview(root);
     root->addSubview(leaf);
-    testing::setStyle(c.source == Source::unspecified ? UserInterfaceStyle::unspecified
-                                                      : UserInterfaceStyle::light);
-    if (c.source == Source::window) testing::setStyle(UserInterfaceStyle::dark);
+    test_support::setStyle(c.source == Source::unspecified ? UserInterfaceStyle::unspecified
+                                                           : UserInterfaceStyle::light);
+    if (c.source == Source::window) test_support::setStyle(UserInterfaceStyle::dark);
     if (c.source == Source::controller) {
       controller->setOverrideUserInterfaceStyle(UserInterfaceStyle::dark);
     }
@@ -134,9 +134,9 @@ TEST(Color, EqualityIsByValueForFixedAndByProviderForDynamic) {
 TEST(Color, LayerColourIsASnapshotOfTheTraitsCurrentWhenTaken) {
   const UiEnvironment env;
   auto view = std::make_shared<View>();
-  testing::setStyle(UserInterfaceStyle::dark);
+  test_support::setStyle(UserInterfaceStyle::dark);
   view->layer().borderColor = Color::label().cgColor();
-  testing::setStyle(UserInterfaceStyle::light);
+  test_support::setStyle(UserInterfaceStyle::light);
   EXPECT_EQ(view->layer().borderColor->hexString(), "#FFFFFF");
 }
 

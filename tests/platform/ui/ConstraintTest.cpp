@@ -70,7 +70,7 @@ TEST(Constraint, ActivationInstallsOnTheClosestCommonAncestor) {
 }
 
 TEST(Constraint, ActivationWithoutACommonAncestorIsRefusedLoudly) {
-  const testing::ConstraintLog log;
+  const test_support::ConstraintLog log;
   const auto sink = std::make_shared<CapturingSink>();
   const auto previous = platform::setLogSink(sink);
   Tree t;
@@ -105,7 +105,7 @@ TEST(Constraint, RemovingAViewDropsOnlyTheConstraintsThatLeaveIt) {
 }
 
 TEST(Constraint, ConstantsAndPrioritiesChangeInPlaceAndPairsSwitch) {
-  const testing::ConstraintLog log;
+  const test_support::ConstraintLog log;
   Tree t;
   const auto narrow = t.a->widthAnchor().constraintEqualToConstant(40);
   const auto wide = t.a->widthAnchor().constraintEqualToConstant(65);
@@ -117,7 +117,7 @@ TEST(Constraint, ConstantsAndPrioritiesChangeInPlaceAndPairsSwitch) {
 
   narrow->setActive(false);
   wide->setActive(true);
-  EXPECT_EQ(testing::constraintsOf(*t.a, LayoutAttribute::width),
+  EXPECT_EQ(test_support::constraintsOf(*t.a, LayoutAttribute::width),
             (std::vector<ConstraintPtr>{wide}));
   EXPECT_EQ(log.count(Event::activated), 2U);
   EXPECT_EQ(log.count(Event::deactivated), 1U);
@@ -133,7 +133,7 @@ TEST(Constraint, RemoveAndRemakeReplacesTheContainersConstraints) {
   t.container->removeConstraints(t.container->constraints());
   EXPECT_TRUE(t.container->constraints().empty());
   t.container->addConstraint(t.b->topAnchor().constraintEqualTo(t.container->topAnchor(), 4));
-  const std::string dump = testing::dumpViewTree(*t.container, {.constraints = true});
+  const std::string dump = test_support::dumpViewTree(*t.container, {.constraints = true});
   EXPECT_EQ(dump,
             "View\n"
             "  | View#b.top == View.top + 4\n"

@@ -36,7 +36,7 @@ TEST(Control, TapFiresOnlyWhenTheControlCanBeTouched) {
     auto counter = std::make_shared<Counter>();
     button->addTarget(std::weak_ptr(counter), &Counter::tapped, touchUpInside);
     c.setup(*parent, *button);
-    EXPECT_EQ(testing::tap(*button), c.fires) << c.what;
+    EXPECT_EQ(test_support::tap(*button), c.fires) << c.what;
     EXPECT_EQ(counter->taps, c.fires ? 1 : 0) << c.what;
     EXPECT_FALSE(button->isHighlighted()) << c.what;
   }
@@ -49,20 +49,20 @@ TEST(Control, PressHighlightsUntilReleaseAndReleaseOutsideDoesNotTap) {
   button->addAction([&](Control&) { ++ups; }, touchUpInside);
   button->addAction([&](Control&) { ++outs; }, touchUpOutside);
 
-  ASSERT_TRUE(testing::press(*button));
+  ASSERT_TRUE(test_support::press(*button));
   EXPECT_TRUE(button->isHighlighted());
   EXPECT_EQ(button->state(), controlStateHighlighted);
-  EXPECT_FALSE(testing::release(*button, false));
+  EXPECT_FALSE(test_support::release(*button, false));
   EXPECT_FALSE(button->isHighlighted());
   EXPECT_EQ((std::array{downs, ups, outs}), (std::array{1, 0, 1}));
 
   // Disabled during the press: the highlight goes, nothing fires.
-  ASSERT_TRUE(testing::press(*button));
+  ASSERT_TRUE(test_support::press(*button));
   button->setEnabled(false);
-  EXPECT_FALSE(testing::release(*button));
+  EXPECT_FALSE(test_support::release(*button));
   EXPECT_FALSE(button->isHighlighted());
   EXPECT_EQ(ups, 0);
-  EXPECT_FALSE(testing::release(*button));  // no press in progress
+  EXPECT_FALSE(test_support::release(*button));  // no press in progress
 }
 
 TEST(Control, TargetsAreHeldWeaklyAndCanBeRemoved) {
@@ -71,12 +71,12 @@ TEST(Control, TargetsAreHeldWeaklyAndCanBeRemoved) {
   auto other = std::make_shared<Counter>();
   button->addTarget(std::weak_ptr(counter), &Counter::tappedBy, touchUpInside);
   button->addTarget(std::weak_ptr(other), &Counter::tapped, touchUpInside);
-  ASSERT_TRUE(testing::tap(*button));
+  ASSERT_TRUE(test_support::tap(*button));
   EXPECT_EQ(counter->taps, 1);
   button->removeTarget(other.get(), touchUpInside);
   EXPECT_EQ(button->actionCount(touchUpInside), 1U);
   counter.reset();
-  EXPECT_TRUE(testing::tap(*button));  // the tap happens; the released target hears nothing
+  EXPECT_TRUE(test_support::tap(*button));  // the tap happens; the released target hears nothing
   EXPECT_EQ(other->taps, 1);
 }
 
@@ -114,20 +114,20 @@ TEST(BarButtonItem, TapRunsTheActionOnlyWhenEnabledAndTheTargetLives) {
   auto counter = std::make_shared<Counter>();
   BarButtonItem done(BarButtonSystemItem::done);
   EXPECT_EQ(done.style(), BarButtonItemStyle::done);
-  EXPECT_FALSE(testing::tap(done));  // no action yet
+  EXPECT_FALSE(test_support::tap(done));  // no action yet
   done.setAction(std::weak_ptr(counter), &Counter::tapped);
   EXPECT_EQ(done.target(), counter.get());
-  EXPECT_TRUE(testing::tap(done));
+  EXPECT_TRUE(test_support::tap(done));
   done.setEnabled(false);
-  EXPECT_FALSE(testing::tap(done));
+  EXPECT_FALSE(test_support::tap(done));
   done.setEnabled(true);
   counter.reset();
-  EXPECT_FALSE(testing::tap(done));
+  EXPECT_FALSE(test_support::tap(done));
 
   int closures = 0;
   BarButtonItem close(std::string("Close"), BarButtonItemStyle::plain);
   close.setAction([&](BarButtonItem&) { ++closures; });
-  EXPECT_TRUE(testing::tap(close));
+  EXPECT_TRUE(test_support::tap(close));
   EXPECT_EQ(closures, 1);
   EXPECT_EQ(close.title(), "Close");
 }

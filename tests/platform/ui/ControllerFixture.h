@@ -8,7 +8,7 @@
 #include "platform/ui/controller/ViewController.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 using CallLog = std::vector<std::string>;
 
@@ -42,4 +42,4 @@ inline std::shared_ptr<RecordingController> recording(const std::string& name,
   return std::make_shared<RecordingController>(name, log);
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

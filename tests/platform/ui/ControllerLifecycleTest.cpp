@@ -9,7 +9,7 @@
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 namespace {
 
 // The controllers of one case: a window whose root is `root` (made key), and named controllers
@@ -242,4 +242,4 @@ TEST(ControllerLifecycle, ViewLoadsOnceOnFirstAccess) {
 }
 
 }  // namespace
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -45,7 +45,7 @@ TEST(Gesture, TapsAndDoubleTapsWithFailureRequirements) {
       {"both, when they agree to share", false, true, 2, {"single", "double"}},
   };
   for (const auto& c : cases) {
-    testing::UiEnvironment env;
+    test_support::UiEnvironment env;
     auto view = std::make_shared<View>();
     std::vector<std::string> log;
     auto single = tapOn(*view, 1, log, "single");
@@ -60,7 +60,7 @@ TEST(Gesture, TapsAndDoubleTapsWithFailureRequirements) {
 }
 
 TEST(Gesture, ShouldBeginRefusesAndTheTargetsSeeEveryState) {
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto view = std::make_shared<View>();
   auto pan = std::make_shared<PanGestureRecognizer>();
   view->addGestureRecognizer(pan);
@@ -72,26 +72,26 @@ TEST(Gesture, ShouldBeginRefusesAndTheTargetsSeeEveryState) {
   });
   auto gate = std::make_shared<Gate>();
   pan->setDelegate(gate);
-  const std::vector<testing::PanStep> flick = {
+  const std::vector<test_support::PanStep> flick = {
       {State::began, {0, 0}, {0, 0}},
       {State::changed, {0, 40}, {0, 300}},
       {State::ended, {0, 90}, {0, 1200}},
   };
   gate->begin = false;
-  EXPECT_EQ(testing::firePan(*pan, flick), 0U);
+  EXPECT_EQ(test_support::firePan(*pan, flick), 0U);
   EXPECT_EQ(pan->state(), State::failed);
   gate->begin = true;
-  EXPECT_EQ(testing::firePan(*pan, flick), 3U);
+  EXPECT_EQ(test_support::firePan(*pan, flick), 3U);
   EXPECT_EQ(seen, (std::vector<std::string>{"1@0/0", "2@40/300", "3@90/1200"}));
   EXPECT_EQ(pan->view(), view);
 
   auto press = std::make_shared<LongPressGestureRecognizer>();
   int calls = 0;
   press->addAction([&](GestureRecognizer&) { ++calls; });
-  EXPECT_TRUE(testing::fireLongPress(*press));
+  EXPECT_TRUE(test_support::fireLongPress(*press));
   EXPECT_EQ(calls, 3);
   press->setEnabled(false);
-  EXPECT_FALSE(testing::fireLongPress(*press));
+  EXPECT_FALSE(test_support::fireLongPress(*press));
   EXPECT_EQ(calls, 3);
 }
 

@@ -6,7 +6,7 @@
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 namespace {
 
 class RecordingDelegate final : public NavigationControllerDelegate {
@@ -56,4 +56,4 @@ TEST(Navigation, ToolbarSizesToTheBarHeight) {
 }
 
 }  // namespace
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -46,7 +46,7 @@ struct Pages : PageViewControllerDataSource, PageViewControllerDelegate {
 };
 
 TEST(Paging, SwipesTellTheDelegateAndCodeDoesNot) {
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   PageControl::appearanceWhenContainedInPageViewController().currentPageIndicatorTintColor =
       Color::black();
   PageControl::appearance().pageIndicatorTintColor = Color::white();
@@ -69,20 +69,20 @@ TEST(Paging, SwipesTellTheDelegateAndCodeDoesNot) {
   EXPECT_EQ(controller->pageControl()->currentPageIndicatorTintColor(), Color::black());
   EXPECT_EQ(controller->pageControl()->pageIndicatorTintColor(), Color::white());
 
-  EXPECT_TRUE(testing::swipe(*controller, Direction::forward));
-  EXPECT_FALSE(testing::swipe(*controller, Direction::forward)) << "no page after the last";
+  EXPECT_TRUE(test_support::swipe(*controller, Direction::forward));
+  EXPECT_FALSE(test_support::swipe(*controller, Direction::forward)) << "no page after the last";
   EXPECT_EQ(controller->viewControllers(), (std::vector<ViewControllerPtr>{pages->pages[2]}));
   EXPECT_EQ(controller->children(), (std::vector<ViewControllerPtr>{pages->pages[2]}));
   EXPECT_EQ(controller->pageControl()->currentPage(), 2U);
   controller->scrollView()->setScrollEnabled(false);
-  EXPECT_FALSE(testing::swipe(*controller, Direction::reverse)) << "scrolling is off";
+  EXPECT_FALSE(test_support::swipe(*controller, Direction::reverse)) << "scrolling is off";
   controller->scrollView()->setScrollEnabled(true);
-  EXPECT_TRUE(testing::swipe(*controller, Direction::reverse));
+  EXPECT_TRUE(test_support::swipe(*controller, Direction::reverse));
   EXPECT_EQ(pages->calls, (std::vector<std::string>{"from 1 done", "from 2 done"}));
 }
 
 TEST(ShareSheet, RecordsItemsAndTellsTheHandlerOnce) {
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto sheet = std::make_shared<ActivityViewController>(
       std::vector<std::any>{std::string("report.pdf"), 42});
   std::vector<std::string> heard;
@@ -106,7 +106,7 @@ TEST(WebContent, HistoryAndNavigationEvents) {
       calls.push_back("fail " + e);
     }
   };
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto web = std::make_shared<WebView>();
   auto recorder = std::make_shared<Recorder>();
   web->setNavigationDelegate(recorder);

@@ -76,7 +76,7 @@ struct TableFixture {
   CountingCell& cell(IndexPath p) const {
     return dynamic_cast<CountingCell&>(*table->cellForRow(p));
   }
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   std::shared_ptr<Source> source = std::make_shared<Source>();
   std::shared_ptr<TableView> table;
 };
@@ -91,7 +91,7 @@ TEST(TableView, CellsAreReusedAndPreparedOncePerReuse) {
   const auto again = f.table->visibleCells();
   EXPECT_EQ(std::set(first.begin(), first.end()), std::set(again.begin(), again.end()));
   for (const auto& c : again) EXPECT_EQ(dynamic_cast<CountingCell&>(*c).prepared, 1);
-  testing::scroll(*f.table, {0, 5});
+  test_support::scroll(*f.table, {0, 5});
   EXPECT_EQ(f.visible(), (std::vector<IndexPath>{{0, 5}, {0, 6}}));
   for (const auto& c : f.table->visibleCells()) {
     EXPECT_TRUE(std::find(first.begin(), first.end(), c) != first.end()) << "a new cell was made";
@@ -202,7 +202,7 @@ TEST(TableView, ScrollingShowsAndHidesCellsThroughTheDelegate) {
   TableFixture f;
   f.table->reloadData();
   f.source->calls.clear();
-  testing::scroll(*f.table, {0, 1});
+  test_support::scroll(*f.table, {0, 1});
   EXPECT_EQ(f.source->calls, (std::vector<std::string>{"hide 0.0", "show 0.2"}));
   f.table->scrollToRow({0, 9}, TableViewScrollPosition::top, false);
   EXPECT_EQ(f.table->contentOffset().y, 400) << "clamped to the content";
@@ -262,7 +262,7 @@ TEST(TableView, SelectionRules) {
         f.source->refuse = c.refuse;
         f.source->calls.clear();
       }
-      EXPECT_TRUE(testing::tapRow(*f.table, c.taps[i])) << c.what;
+      EXPECT_TRUE(test_support::tapRow(*f.table, c.taps[i])) << c.what;
     }
     EXPECT_EQ(f.source->calls, c.lastTapCalls) << c.what;
     EXPECT_EQ(f.table->indexPathsForSelectedRows(), c.selected) << c.what;
@@ -292,19 +292,19 @@ TEST(TableView, ProgrammaticSelectionCallsNoDelegateAndSurvivesReload) {
   EXPECT_FALSE(f.cell({0, 3}).isSelected());
   EXPECT_EQ(f.table->indexPathForSelectedRow(), (IndexPath{0, 7}));
   f.table->setAllowsSelection(false);
-  EXPECT_FALSE(testing::tapRow(*f.table, {0, 1}));
+  EXPECT_FALSE(test_support::tapRow(*f.table, {0, 1}));
 }
 
 TEST(TableView, PullToRefreshSendsOneValueChangedUntilEnded) {
   TableFixture f;
-  EXPECT_FALSE(testing::pullToRefresh(*f.table));
+  EXPECT_FALSE(test_support::pullToRefresh(*f.table));
   f.table->setRefreshControl(std::make_shared<RefreshControl>());
   int pulls = 0;
   f.table->refreshControl()->addAction([&](Control&) { ++pulls; }, valueChanged);
-  EXPECT_TRUE(testing::pullToRefresh(*f.table));
-  EXPECT_FALSE(testing::pullToRefresh(*f.table));
+  EXPECT_TRUE(test_support::pullToRefresh(*f.table));
+  EXPECT_FALSE(test_support::pullToRefresh(*f.table));
   f.table->refreshControl()->endRefreshing();
-  EXPECT_TRUE(testing::pullToRefresh(*f.table));
+  EXPECT_TRUE(test_support::pullToRefresh(*f.table));
   EXPECT_EQ(pulls, 2);
 }
 

@@ -59,7 +59,7 @@ TEST(TextInput, EditsGoThroughTheDelegateInUtf16Ranges) {
       {"past the end", "abc", {2, 5}, "", 100, false, "abc", {3, 0}},
   };
   for (const auto& c : cases) {
-    testing::UiEnvironment env;
+    test_support::UiEnvironment env;
     auto field = std::make_shared<TextField>();
     auto delegate = std::make_shared<LimitDelegate>();
     delegate->limit = c.limit;
@@ -68,8 +68,8 @@ TEST(TextInput, EditsGoThroughTheDelegateInUtf16Ranges) {
     int changes = 0;
     NotificationCenter::defaultCenter().addObserver(notifications::textFieldDidChange, field.get(),
                                                     [&](const Notification&) { ++changes; });
-    ASSERT_TRUE(testing::focus(*field));
-    EXPECT_EQ(testing::replace(*field, c.range, c.replacement), c.applied) << c.what;
+    ASSERT_TRUE(test_support::focus(*field));
+    EXPECT_EQ(test_support::replace(*field, c.range, c.replacement), c.applied) << c.what;
     EXPECT_EQ(delegate->calls.size(), 1U) << c.what << ": the delegate decides first";
     EXPECT_EQ(field->text(), c.result) << c.what;
     EXPECT_EQ(field->selectedRange(), c.selection) << c.what;
@@ -78,16 +78,16 @@ TEST(TextInput, EditsGoThroughTheDelegateInUtf16Ranges) {
 }
 
 TEST(TextInput, TypingGoesOneCharacterAtATimeAtTheCaret) {
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto field = std::make_shared<TextField>();
   auto delegate = std::make_shared<LimitDelegate>();
   delegate->limit = 5;
   field->setDelegate(delegate);
-  EXPECT_EQ(testing::type(*field, "ab"), 0U) << "not editing";
-  ASSERT_TRUE(testing::focus(*field));
-  EXPECT_EQ(testing::type(*field,
-                          "a\xF0\x9F\x98\x80"
-                          "bcdef"),
+  EXPECT_EQ(test_support::type(*field, "ab"), 0U) << "not editing";
+  ASSERT_TRUE(test_support::focus(*field));
+  EXPECT_EQ(test_support::type(*field,
+                               "a\xF0\x9F\x98\x80"
+                               "bcdef"),
             5U);
   EXPECT_EQ(field->text(),
             "a\xF0\x9F\x98\x80"
@@ -97,7 +97,7 @@ TEST(TextInput, TypingGoesOneCharacterAtATimeAtTheCaret) {
 }
 
 TEST(TextInput, OneFirstResponderAtATimeAndEndEditingPostsOnce) {
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto root = std::make_shared<View>();
   auto field = std::make_shared<TextField>();
   auto textView = std::make_shared<TextView>();
@@ -112,27 +112,27 @@ TEST(TextInput, OneFirstResponderAtATimeAndEndEditingPostsOnce) {
     NotificationCenter::defaultCenter().addObserver(
         name, nullptr, [&](const Notification& n) { posted.push_back(n.name); });
   }
-  ASSERT_TRUE(testing::focus(*field));
+  ASSERT_TRUE(test_support::focus(*field));
   delegate->allowEnd = false;
-  EXPECT_FALSE(testing::focus(*textView)) << "the field refuses to end";
+  EXPECT_FALSE(test_support::focus(*textView)) << "the field refuses to end";
   EXPECT_TRUE(field->isFirstResponder());
   delegate->allowEnd = true;
-  EXPECT_TRUE(testing::focus(*textView));
+  EXPECT_TRUE(test_support::focus(*textView));
   EXPECT_FALSE(field->isFirstResponder());
-  testing::endEditing(*root);
-  testing::endEditing(*root);
+  test_support::endEditing(*root);
+  test_support::endEditing(*root);
   EXPECT_EQ(Responder::firstResponder(), nullptr);
   EXPECT_EQ(posted,
             (std::vector<std::string>{
                 notifications::textFieldDidBeginEditing, notifications::textFieldDidEndEditing,
                 notifications::textViewDidBeginEditing, notifications::textViewDidEndEditing}));
   // endEditing on an unrelated tree leaves the responder alone.
-  ASSERT_TRUE(testing::focus(*field));
+  ASSERT_TRUE(test_support::focus(*field));
   auto other = std::make_shared<View>();
-  testing::endEditing(*other);
+  test_support::endEditing(*other);
   EXPECT_TRUE(field->isFirstResponder());
   textView->setEditable(false);
-  EXPECT_FALSE(testing::focus(*textView));
+  EXPECT_FALSE(test_support::focus(*textView));
 }
 
 TEST(TextInput, TextViewReportsChangesAndRefusals) {
@@ -144,12 +144,12 @@ TEST(TextInput, TextViewReportsChangesAndRefusals) {
     }
     void textViewDidChange(TextView& v) override { calls.push_back("changed " + v.text()); }
   };
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto view = std::make_shared<TextView>();
   auto recorder = std::make_shared<Recorder>();
   view->setDelegate(recorder);
-  ASSERT_TRUE(testing::focus(*view));
-  EXPECT_EQ(testing::type(*view, "a\nb"), 2U);
+  ASSERT_TRUE(test_support::focus(*view));
+  EXPECT_EQ(test_support::type(*view, "a\nb"), 2U);
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"should a", "changed a", "should \n",
                                                        "should b", "changed ab"}));
 }

@@ -70,11 +70,11 @@ TEST(TraitChange, CallbacksRunOncePerRealChangeParentsFirst) {
     Log expected;
   } const cases[] = {
       {"system style changes",
-       [](Tree&) { testing::setStyle(UserInterfaceStyle::dark); },
+       [](Tree&) { test_support::setStyle(UserInterfaceStyle::dark); },
        {"controller->dark", "root:light->dark", "child:light->dark", "leaf:light->dark"}},
-      {"same style again", [](Tree&) { testing::setStyle(UserInterfaceStyle::light); }, {}},
+      {"same style again", [](Tree&) { test_support::setStyle(UserInterfaceStyle::light); }, {}},
       {"text size changes",
-       [](Tree&) { testing::setContentSizeCategory(ContentSizeCategory::extraLarge); },
+       [](Tree&) { test_support::setContentSizeCategory(ContentSizeCategory::extraLarge); },
        {"controller->light", "root:light->light", "child:light->light", "leaf:light->light"}},
       {"controller override",
        [](Tree& t) { t.controller->setOverrideUserInterfaceStyle(UserInterfaceStyle::dark); },
@@ -85,7 +85,7 @@ TEST(TraitChange, CallbacksRunOncePerRealChangeParentsFirst) {
       {"an override hides the system change",
        [](Tree& t) {
          t.root->setOverrideUserInterfaceStyle(UserInterfaceStyle::light);
-         testing::setStyle(UserInterfaceStyle::dark);
+         test_support::setStyle(UserInterfaceStyle::dark);
        },
        {"controller->dark"}},
       {"an override equal to the system style changes nothing",
@@ -93,7 +93,7 @@ TEST(TraitChange, CallbacksRunOncePerRealChangeParentsFirst) {
        {}},
   };
   for (const auto& c : cases) {
-    const testing::UiEnvironment env;
+    const test_support::UiEnvironment env;
     Tree tree;
     c.act(tree);
     EXPECT_EQ(tree.log, c.expected) << c.what;
@@ -101,7 +101,7 @@ TEST(TraitChange, CallbacksRunOncePerRealChangeParentsFirst) {
 }
 
 TEST(TraitChange, MovingIntoADarkSubtreeNotifiesTheMovedViews) {
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   Tree tree;
   Log other;
   auto dark = std::make_shared<View>();
@@ -115,10 +115,10 @@ TEST(TraitChange, MovingIntoADarkSubtreeNotifiesTheMovedViews) {
 }
 
 TEST(TraitChange, ViewsOutsideAWindowTakeTheScreensTraitsWithoutCallbacks) {
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   Log log;
   auto loose = std::make_shared<RecordingView>("loose", log);
-  testing::setStyle(UserInterfaceStyle::dark);
+  test_support::setStyle(UserInterfaceStyle::dark);
   EXPECT_EQ(loose->traitCollection().userInterfaceStyle, UserInterfaceStyle::dark);
   EXPECT_TRUE(log.empty());
 }

@@ -31,9 +31,9 @@ TEST(Traits, BodySizeAndAccessibilityChecksPerCategory) {
       {C::accessibilityExtraExtraLarge, 47, true},
       {C::accessibilityExtraExtraExtraLarge, 53, true},
   };
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   for (const auto& c : cases) {
-    testing::setContentSizeCategory(c.category);
+    test_support::setContentSizeCategory(c.category);
     EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), c.body) << name(c.category);
     EXPECT_EQ(isAccessibilityCategory(c.category), c.accessibility) << name(c.category);
   }
@@ -65,9 +65,9 @@ TEST(Traits, LargeContentSizeNeedsAPhoneAnAccessibilitySizeAndAnUprightDevice) {
 }
 
 TEST(Traits, PreferredFontReadsTheCategoryAtTheMomentOfTheCall) {
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   const Font before = Font::preferredFont(TextStyle::body);
-  testing::setContentSizeCategory(C::accessibilityMedium);
+  test_support::setContentSizeCategory(C::accessibilityMedium);
   EXPECT_EQ(before.pointSize(), 17);
   EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 28);
   TraitCollection small = Screen::main().traitCollection();
@@ -86,13 +86,13 @@ TEST(Traits, PreferredFontReadsTheCategoryAtTheMomentOfTheCall) {
 }
 
 TEST(Traits, BodySizeTableIsSettable) {
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   auto table = BodySizeTable::defaults();
   table[static_cast<std::size_t>(C::large)] = 18;
   BodySizeTable::set(table);
   EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 18);
   // No text size at all reads as the default size, whatever the table says for it.
-  testing::setContentSizeCategory(C::unspecified);
+  test_support::setContentSizeCategory(C::unspecified);
   EXPECT_EQ(Font::preferredFont(TextStyle::body).pointSize(), 18);
 }
 

@@ -22,7 +22,7 @@ std::shared_ptr<int> countChanges(Control& control) {
 }
 
 TEST(ValueControls, OnlyUserChangesSendValueChanged) {
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto sw = std::make_shared<Switch>();
   auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"A", "B"});
   auto picker = std::make_shared<DatePicker>();
@@ -37,16 +37,16 @@ TEST(ValueControls, OnlyUserChangesSendValueChanged) {
   picker->setMaximumDate(Date{} + 1500h);
   EXPECT_EQ(*swChanges + *segChanges + *dateChanges, 0) << "code changes send nothing";
 
-  EXPECT_TRUE(testing::toggle(*sw));
+  EXPECT_TRUE(test_support::toggle(*sw));
   EXPECT_FALSE(sw->isOn());
-  EXPECT_FALSE(testing::selectSegment(*segments, 1)) << "already selected";
-  EXPECT_TRUE(testing::selectSegment(*segments, 0));
-  EXPECT_FALSE(testing::selectSegment(*segments, 2));
-  EXPECT_TRUE(testing::setDate(*picker, Date{} + 10h));
-  EXPECT_FALSE(testing::setDate(*picker, Date{} + 10h)) << "no change";
+  EXPECT_FALSE(test_support::selectSegment(*segments, 1)) << "already selected";
+  EXPECT_TRUE(test_support::selectSegment(*segments, 0));
+  EXPECT_FALSE(test_support::selectSegment(*segments, 2));
+  EXPECT_TRUE(test_support::setDate(*picker, Date{} + 10h));
+  EXPECT_FALSE(test_support::setDate(*picker, Date{} + 10h)) << "no change";
   EXPECT_EQ(std::vector({*swChanges, *segChanges, *dateChanges}), std::vector({1, 1, 1}));
   sw->setEnabled(false);
-  EXPECT_FALSE(testing::toggle(*sw));
+  EXPECT_FALSE(test_support::toggle(*sw));
   EXPECT_EQ(*swChanges, 1);
 }
 
@@ -62,7 +62,7 @@ TEST(ValueControls, DatePickerClampsToItsBounds) {
       {"before the minimum", Date{} + 10h, std::nullopt, Date{} + 1h, Date{} + 10h},
   };
   for (const auto& c : cases) {
-    testing::UiEnvironment env;
+    test_support::UiEnvironment env;
     auto code = std::make_shared<DatePicker>(), user = std::make_shared<DatePicker>();
     for (DatePicker* p : {code.get(), user.get()}) {
       p->setDate(Date{} + 15h);
@@ -70,7 +70,7 @@ TEST(ValueControls, DatePickerClampsToItsBounds) {
       p->setMaximumDate(c.maximum);
     }
     code->setDate(c.set);
-    testing::setDate(*user, c.set);
+    test_support::setDate(*user, c.set);
     EXPECT_EQ(code->date(), c.expected) << c.what;
     EXPECT_EQ(user->date(), c.expected) << c.what;
   }
@@ -86,7 +86,7 @@ TEST(ValueControls, SegmentActionsRunBeforeValueChangedAndShouldBeginCanRefuse) 
     bool allow = true;
     bool gestureRecognizerShouldBegin() override { return allow; }
   };
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto control = std::make_shared<Refusing>(std::vector<std::string>{"x", "y"});
   std::vector<std::string> log;
   control->setAction({"Day", std::nullopt, "", [&](const Action& a) { log.push_back(a.title); }},
@@ -94,9 +94,9 @@ TEST(ValueControls, SegmentActionsRunBeforeValueChangedAndShouldBeginCanRefuse) 
   control->addAction([&](Control&) { log.push_back("changed"); }, valueChanged);
   EXPECT_EQ(control->titleForSegment(1), "Day");
   control->allow = false;
-  EXPECT_FALSE(testing::selectSegment(*control, 1));
+  EXPECT_FALSE(test_support::selectSegment(*control, 1));
   control->allow = true;
-  EXPECT_TRUE(testing::selectSegment(*control, 1));
+  EXPECT_TRUE(test_support::selectSegment(*control, 1));
   EXPECT_EQ(log, (std::vector<std::string>{"Day", "changed"}));
   TextAttributes bold;
   bold.kern = 1;
@@ -118,7 +118,7 @@ TEST(ValueControls, PickerTellsTheDelegateOnlyOfUserPicks) {
       picks.push_back(std::to_string(c) + ":" + std::to_string(r));
     }
   };
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto source = std::make_shared<Source>();
   auto picker = std::make_shared<PickerView>();
   picker->setDataSource(source);
@@ -126,8 +126,8 @@ TEST(ValueControls, PickerTellsTheDelegateOnlyOfUserPicks) {
   picker->selectRow(2, 0);
   EXPECT_TRUE(source->picks.empty());
   EXPECT_EQ(picker->selectedRow(0), 2);
-  EXPECT_TRUE(testing::selectRow(*picker, 1, 1));
-  EXPECT_FALSE(testing::selectRow(*picker, 2, 1));
+  EXPECT_TRUE(test_support::selectRow(*picker, 1, 1));
+  EXPECT_FALSE(test_support::selectRow(*picker, 2, 1));
   EXPECT_EQ(source->picks, (std::vector<std::string>{"1:1"}));
   EXPECT_EQ(picker->title(1, 0), "row 1");
   source->rows = {1, 0};
@@ -137,7 +137,7 @@ TEST(ValueControls, PickerTellsTheDelegateOnlyOfUserPicks) {
 }
 
 TEST(ValueControls, MenuActionsRunFromTheButton) {
-  testing::UiEnvironment env;
+  test_support::UiEnvironment env;
   auto button = Button::make(ButtonType::system);
   std::string chosen;
   Menu menu{"Audio", {}};
@@ -145,11 +145,11 @@ TEST(ValueControls, MenuActionsRunFromTheButton) {
     menu.children.push_back(
         {title, std::nullopt, title, [&](const Action& a) { chosen = a.title; }});
   }
-  EXPECT_FALSE(testing::chooseMenuAction(*button, "Speaker"));
+  EXPECT_FALSE(test_support::chooseMenuAction(*button, "Speaker"));
   button->setMenu(menu);
   button->setShowsMenuAsPrimaryAction(true);
-  EXPECT_FALSE(testing::chooseMenuAction(*button, "Bluetooth"));
-  EXPECT_TRUE(testing::chooseMenuAction(*button, "Headphones"));
+  EXPECT_FALSE(test_support::chooseMenuAction(*button, "Bluetooth"));
+  EXPECT_TRUE(test_support::chooseMenuAction(*button, "Headphones"));
   EXPECT_EQ(chosen, "Headphones");
 }
 

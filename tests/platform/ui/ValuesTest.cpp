@@ -74,7 +74,7 @@ TEST(AttributedString, BoundingSizeWrapsAtTheWidth) {
 }
 
 TEST(Image, CatalogDecidesWhichNamesExist) {
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   EXPECT_FALSE(Image::named("rightChevronIcon"));
   ImageCatalog::registerAssets({{"rightChevronIcon", {12, 20}, 2}});
   const auto chevron = Image::named("rightChevronIcon");

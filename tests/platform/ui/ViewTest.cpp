@@ -45,7 +45,7 @@ TEST(View, HierarchyEditsKeepOneParentAndRefuseCycles) {
 }
 
 TEST(View, ConvertsWindowRectsThroughFramesAndScrollOffsets) {
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   auto window = Window::make();
   auto scroll = std::make_shared<ScrollView>(Rect{0, 100, 375, 500});
   auto field = std::make_shared<View>(Rect{10, 300, 300, 40});
@@ -140,7 +140,7 @@ TEST(ActivityIndicator, HiddenWhileStoppedWhenAsked) {
 }
 
 TEST(TreeDump, ShowsNonDefaultPropertiesWithColoursUnderTheViewsTraits) {
-  const testing::UiEnvironment env;
+  const test_support::UiEnvironment env;
   auto root = std::make_shared<View>(Rect{0, 0, 320, 100});
   root->setAccessibilityIdentifier("root");
   root->setBackgroundColor(Color::systemBackground());
@@ -164,7 +164,7 @@ TEST(TreeDump, ShowsNonDefaultPropertiesWithColoursUnderTheViewsTraits) {
   button->layer().cornerRadius = 8;
   stack->addArrangedSubview(button);
 
-  EXPECT_EQ(testing::dumpViewTree(*root),
+  EXPECT_EQ(test_support::dumpViewTree(*root),
             "View#root frame=(0,0,320,100) bg=#FFFFFF\n"
             "  StackView style=dark vertical spacing=4\n"
             "    Label text=\"Hello\" font=\"bold 14.4\" color=#FFFFFF\n"

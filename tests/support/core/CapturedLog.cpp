@@ -3,7 +3,7 @@
 #include "logging/Logger.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 struct CapturedLog::Sink final : platform::LogSink {
   void write(const platform::LogRecord& record) override {
@@ -42,4 +42,4 @@ void CapturedLog::clear() {
   sink_->records.clear();
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

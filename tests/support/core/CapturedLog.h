@@ -9,7 +9,7 @@
 #include "platform/foundation/LogSink.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 // Collects every line written to the platform log sink while it lives, at the level it was given,
 // and puts the previous sink and level back when it goes.
@@ -31,4 +31,4 @@ class CapturedLog {
   HalvoranLogLevel previousLevel_;
 };
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

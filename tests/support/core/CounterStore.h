@@ -10,7 +10,7 @@
 #include "core/versions/Version.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 struct CounterState {
   Version<int> count{0};
@@ -73,4 +73,4 @@ inline std::shared_ptr<CounterStore> makeCounterStore(
                                         std::move(middleware), isLogging, runtime);
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

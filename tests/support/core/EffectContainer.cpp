@@ -5,7 +5,7 @@
 #include "support/Layers.h"
 #include "support/net/TokenFixtures.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>& runtime,
                                         std::shared_ptr<AppStore> store,
@@ -27,4 +27,4 @@ std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>
       DI::Context{runtime, std::make_shared<ArchiverStore>()});
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

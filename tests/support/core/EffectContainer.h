@@ -7,7 +7,7 @@
 #include "net/ApiService.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 // A container for effects under test: the given store and REST client, the runtime's clock, and a
 // secure store signed in to "https://api.example.test/" with the fixture credential.
@@ -15,4 +15,4 @@ std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>
                                         std::shared_ptr<AppStore> store,
                                         std::shared_ptr<net::ApiService> service);
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

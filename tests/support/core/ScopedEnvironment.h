@@ -6,7 +6,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 // Sets (or, with a null value, removes) an environment variable for the life of the object and
 // puts the old value back.
@@ -25,4 +25,4 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

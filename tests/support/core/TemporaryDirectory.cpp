@@ -8,7 +8,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 TemporaryDirectory::TemporaryDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "halvoran-test-XXXXXX").string();
@@ -23,4 +23,4 @@ TemporaryDirectory::~TemporaryDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

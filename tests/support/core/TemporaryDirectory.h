@@ -4,7 +4,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // this goes.
@@ -21,4 +21,4 @@ class TemporaryDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

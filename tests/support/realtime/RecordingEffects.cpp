@@ -1,6 +1,6 @@
 #include "support/realtime/RecordingEffects.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 void RealtimeJournal::add(std::string entry) {
   const std::lock_guard lock(mutex_);
@@ -51,4 +51,4 @@ StoreLink journalStore(std::shared_ptr<RealtimeJournal> journal,
                    [journal](Action action) { journal->add("dispatch " + action.description()); }};
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

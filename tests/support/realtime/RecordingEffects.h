@@ -10,7 +10,7 @@
 #include "realtime/StoreLink.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 // What the real-time pieces did, in order: "dispatch <action>" and "<reload>(<arguments>)".
 class RealtimeJournal {
@@ -51,4 +51,4 @@ class RecordingEffects final : public RealtimeEffects {
 StoreLink journalStore(std::shared_ptr<RealtimeJournal> journal,
                        std::shared_ptr<const App::State> state);
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

@@ -4,7 +4,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 namespace {
 
 template <class T>
@@ -51,4 +51,4 @@ std::set<std::string> changedFields(const App::State& before, const App::State& 
   return changed;
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

@@ -2,7 +2,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 std::shared_ptr<const Dependent> makeDependent(std::int64_t id, std::string name) {
   auto d = std::make_shared<Dependent>();
@@ -56,4 +56,4 @@ App::State signedIn(std::shared_ptr<const Patient> patient,
   return state;
 }
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

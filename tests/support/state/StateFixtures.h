@@ -16,7 +16,7 @@
 #include "platform/time/DateProvider.h"
 #include "support/Layers.h"
 
-namespace halvoran::testing {
+namespace halvoran::test_support {
 
 // A clock that stands still until the test moves it.
 class FixedClock final : public platform::DateProvider {
@@ -55,4 +55,4 @@ StreamViewModel makeCard(const std::string& streamId, std::int64_t patientId,
 App::State signedIn(std::shared_ptr<const Patient> patient,
                     std::shared_ptr<const Dependent> dependent = nullptr);
 
-}  // namespace halvoran::testing
+}  // namespace halvoran::test_support

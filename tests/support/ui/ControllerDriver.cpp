@@ -8,7 +8,7 @@
 #include "platform/ui/view/TypeName.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 std::shared_ptr<Window> makeKeyWindow(const ViewControllerPtr& root) {
   auto window = Window::make();
@@ -107,4 +107,4 @@ std::string dumpControllers(const Window& window) {
   return out.str();
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

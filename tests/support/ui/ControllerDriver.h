@@ -10,7 +10,7 @@
 #include "platform/ui/view/Window.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 // ---- windows and controllers
 // A window the size of the screen with `root`, made key and visible (so `root` appears).
@@ -65,4 +65,4 @@ std::shared_ptr<T> findController(const ViewControllerPtr& root,
 // top, and the presented chain under "presents".
 std::string dumpControllers(const Window& window);
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

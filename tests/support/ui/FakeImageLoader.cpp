@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 void FakeImageLoader::load(const std::shared_ptr<ImageView>& view, const std::string& address,
                            const std::string& cacheKey, Completion completion) {
@@ -47,4 +47,4 @@ ScopedFakeImageLoader::~ScopedFakeImageLoader() {
   uikit::ImageLoader::install(previous_);
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

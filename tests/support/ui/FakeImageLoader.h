@@ -9,7 +9,7 @@
 #include "support/Layers.h"
 #include "uikit/images/ImageLoader.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 // An image loader whose loads finish only when the test says so. It logs every load and cancel,
 // and, like the real one, empties the view when a load starts and never lets a replaced or
@@ -62,4 +62,4 @@ class ScopedFakeImageLoader {
   std::shared_ptr<uikit::ImageLoader> previous_;
 };
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -2,7 +2,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 std::vector<std::shared_ptr<GestureRecognizer>> fireTap(View& view) {
   return deliverTaps(view, 1);
@@ -32,4 +32,4 @@ bool fireSwipe(SwipeGestureRecognizer& swipe) {
   return swipe.transition(GestureRecognizerState::ended);
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

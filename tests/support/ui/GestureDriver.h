@@ -6,7 +6,7 @@
 #include "platform/ui/gesture/GestureRecognizer.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 // One tap on `view`; answers the recognizers that fired.
 std::vector<std::shared_ptr<GestureRecognizer>> fireTap(View& view);
@@ -23,4 +23,4 @@ std::size_t firePan(PanGestureRecognizer& pan, const std::vector<PanStep>& steps
 bool fireLongPress(LongPressGestureRecognizer& press);
 bool fireSwipe(SwipeGestureRecognizer& swipe);
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -2,10 +2,10 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 bool swipe(PageViewController& pages, PageViewController::Direction direction) {
   return pages.userSwipe(direction);
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -2,7 +2,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 bool tapRow(TableView& table, IndexPath indexPath) {
   return table.userTapRow(indexPath);
@@ -17,4 +17,4 @@ bool pullToRefresh(TableView& table) {
   return control && control->userPull();
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

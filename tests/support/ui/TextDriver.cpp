@@ -8,7 +8,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 namespace {
 
 // The user-perceived characters of `text`.
@@ -62,4 +62,4 @@ void endEditing(View& root) {
   ui::endEditing(root, true);
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

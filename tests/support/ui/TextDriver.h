@@ -6,7 +6,7 @@
 #include "platform/ui/view/TextView.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 // Makes the input first responder, as a tap on it would.
 bool focus(Responder& input);
@@ -20,4 +20,4 @@ bool replace(TextView& view, Range16 range, const std::string& text);
 // Ends editing in the tree under `root` (without asking the input), as a tap outside would.
 void endEditing(View& root);
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

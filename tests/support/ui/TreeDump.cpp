@@ -13,7 +13,7 @@
 #include "platform/ui/view/TypeName.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 namespace {
 
 std::string num(CGFloat v) {
@@ -177,4 +177,4 @@ std::string dumpViewTree(View& root, DumpOptions options) {
   return out.str();
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

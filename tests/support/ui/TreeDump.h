@@ -5,7 +5,7 @@
 #include "platform/ui/view/View.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 struct DumpOptions {
   bool constraints = false;
@@ -17,4 +17,4 @@ struct DumpOptions {
 // on a view follow its line, marked "|". For failure messages and structure checks.
 std::string dumpViewTree(View& root, DumpOptions options = {});
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -19,7 +19,7 @@
 #include "platform/ui/values/Traits.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 UiEnvironment::UiEnvironment()
     : runtime_(platform::Runtime::makeManual()), previous_(platform::Runtime::install(runtime_)) {
@@ -175,4 +175,4 @@ std::vector<ConstraintPtr> constraintsOf(const View& view, LayoutAttribute attri
   return out;
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

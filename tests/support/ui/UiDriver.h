@@ -13,7 +13,7 @@
 #include "platform/ui/view/View.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 // Puts the toolkit's process-wide state (screen, device, body sizes, image catalog, constraint
 // observer, application, keyboard, notifications, transitions, animations, recorders) back to
@@ -83,4 +83,4 @@ class ConstraintLog {
 // The active constraints that name `view` (or one of its guides) with `attribute`.
 std::vector<ConstraintPtr> constraintsOf(const View& view, LayoutAttribute attribute);
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -2,7 +2,7 @@
 
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 bool toggle(Switch& control) {
   return control.userToggle();
@@ -28,4 +28,4 @@ bool chooseMenuAction(Button& button, const std::string& title) {
   return true;
 }
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support

@@ -9,7 +9,7 @@
 #include "platform/ui/control/Switch.h"
 #include "support/Layers.h"
 
-namespace halvoran::ui::testing {
+namespace halvoran::ui::test_support {
 
 // A user's change of each value control; false when the control ignored it.
 bool toggle(Switch& control);
@@ -19,4 +19,4 @@ bool selectRow(PickerView& picker, std::size_t row, std::size_t component = 0);
 // Opens the button's menu and picks the action titled `title`.
 bool chooseMenuAction(Button& button, const std::string& title);
 
-}  // namespace halvoran::ui::testing
+}  // namespace halvoran::ui::test_support
