@@ -3,6 +3,7 @@
 #include "core/di/DI.h"
 #include "facade/Facade.h"
 #include "platform/dispatch/Runtime.h"
+#include "uikit/theme/Styles.h"
 
 namespace halvoran {
 
@@ -11,7 +12,11 @@ struct Halvoran::Impl {
       std::make_shared<Facade>(core::DI::shared(), platform::Runtime::shared()->mainQueue());
 };
 
-Halvoran::Halvoran() : impl_(std::make_shared<Impl>()) {}
+Halvoran::Halvoran() : impl_(std::make_shared<Impl>()) {
+  // The bundle's icon font and pictures are known before any screen exists.
+  uikit::registerIconFont();
+  uikit::registerBundleImages();
+}
 
 Halvoran& Halvoran::singleton() {
   static Halvoran instance;
