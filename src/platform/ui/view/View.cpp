@@ -7,6 +7,7 @@
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/UiThread.h"
+#include "platform/ui/drawing/GraphicsContext.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
 #include "platform/ui/view/TypeName.h"
 #include "platform/ui/view/Window.h"
@@ -275,7 +276,12 @@ void View::sizeToFit() {
 void View::displayIfNeeded() {
   if (!needsDisplay_) return;
   needsDisplay_ = false;
-  draw(bounds());
+  auto context = std::make_shared<GraphicsContext>();
+  {
+    GraphicsContextScope scope(*context);
+    draw(bounds());
+  }
+  lastDrawing_ = std::move(context);
 }
 
 EdgeInsets View::safeAreaInsets() const {

@@ -16,6 +16,7 @@
 namespace halvoran::ui {
 
 class GestureRecognizer;
+class GraphicsContext;
 class Window;
 
 enum class ContentMode {
@@ -175,8 +176,11 @@ class View : public LayoutItem, public TraitEnvironment {
   virtual void draw(Rect rect) { (void)rect; }
   void setNeedsDisplay() { needsDisplay_ = true; }
   bool needsDisplay() const { return needsDisplay_; }
-  // Runs draw(bounds) when a redisplay is pending.
+  // Runs draw(bounds) inside a fresh graphics context when a redisplay is pending, and keeps what
+  // it painted.
   void displayIfNeeded();
+  // What the last drawing pass painted; null before the first.
+  std::shared_ptr<const GraphicsContext> lastDrawing() const { return lastDrawing_; }
 
   bool translatesAutoresizingMaskIntoConstraints() const { return autoresizingConstraints_; }
   void setTranslatesAutoresizingMaskIntoConstraints(bool on) { autoresizingConstraints_ = on; }
@@ -279,6 +283,7 @@ class View : public LayoutItem, public TraitEnvironment {
   bool needsLayout_ = true;
   bool needsUpdateConstraints_ = true;
   bool needsDisplay_ = true;
+  std::shared_ptr<const GraphicsContext> lastDrawing_;
   bool autoresizingConstraints_ = true;
   unsigned autoresizingMask_ = autoresizingNone;
   EdgeInsets layoutMargins_{8, 8, 8, 8};
