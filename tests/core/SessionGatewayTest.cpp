@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,7 +141,15 @@ TEST(SessionGatewayTest, TheSocketFollowsAccessAndActivity) {
     state.access = Version<App::Access>(c.access);
     t.gateway_->handle(state);
     EXPECT_EQ(t.secStore_->jwt() == nullptr, false) << "the session token outlives the request";
+    // A read between the memory purge and the disk purge finds the file still there.
+    t.images_->cache()->image("k");
     t.runtime_->runUntilIdle();
+    const auto files = [](const std::filesystem::path& dir) {
+      std::error_code ignored;
+      return std::filesystem::exists(dir, ignored) && !std::filesystem::is_empty(dir, ignored);
+    };
+    EXPECT_EQ(files(t.images_->cache()->directory()), !c.purged);
+    EXPECT_TRUE(files(t.images_->nonPHICache()->directory()));
     EXPECT_EQ(t.realtime_->calls, c.socket);
     EXPECT_EQ(t.requests(), c.requests);
     EXPECT_EQ(t.images_->cache()->image("k") == nullptr, c.purged);

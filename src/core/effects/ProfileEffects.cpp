@@ -43,8 +43,8 @@ net::Parameters wrappedForUpload(const net::Parameters& fields) {
 
 const platform::Bitmap* ProfileAttributes::upload() const {
   const auto picture = images.find("profile_image");
-  if (picture == images.end() || !picture->second.image) return nullptr;
-  return &*picture->second.image;
+  if (picture == images.end() || !picture->second || !picture->second->image) return nullptr;
+  return &*picture->second->image;
 }
 
 void authenticateCurrentUser(const DI& container, const EffectPorts& ports,

@@ -89,8 +89,10 @@ void SessionGateway::disconnectAndPurgeCaches() {
   const auto* di = container();
   if (!di) return;
   if (const auto& images = di->resolve(DI::Name::imageCache)) {
+    // Memory now; the disk off the caller's queue through the purge that also sweeps whatever a
+    // read racing it brought back from a file not yet removed.
     images->cache()->clearMemory();
-    runtime_->globalQueue()->async([cache = images->cache()] { cache->clearDisk(); });
+    runtime_->globalQueue()->async([cache = images->cache()] { cache->clear(); });
   }
   if (const auto& socket = di->resolve(kRealtimeConnection)) socket->disconnect(kCloseCode);
   if (const auto& documents = di->resolve(DI::Name::pdfCache)) {

@@ -89,7 +89,8 @@ TEST_F(FamilyEffectsTest, PictureUploadKeepsTheFieldNamesAndIsReadByAnIndependen
   ASSERT_TRUE(testing_net::pythonAvailable());
   const platform::Bitmap image{1, 1, std::vector<std::uint8_t>(4, 90), 1.0};
   session_->script(httpAnswer(200, kDependent));
-  run(update({params({{"first_name", "Tim"}}), {{"profile_image", {image, ""}}}}));
+  run(update({params({{"first_name", "Tim"}}),
+              {{"profile_image", std::make_shared<model::ProfileImage>(image, std::nullopt)}}}));
   EXPECT_EQ(result_, "true");
   EXPECT_EQ(multipartParts(sent()), (Strings{"profile_image[file:image/jpeg]", "first_name=Tim"}));
 }

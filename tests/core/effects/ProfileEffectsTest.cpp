@@ -155,9 +155,11 @@ TEST_F(ProfileEffectsTest, SignInWithoutDelegateStillDispatchesBoth) {
 }
 
 TEST_F(ProfileEffectsTest, PlainUpdateLeavesEveryPictureOut) {
-  const core::ProfileAttributes attrs{params({{"first_name", "Ann"}}),
-                                      {{"profile_image", core::ProfileImage{}},
-                                       {"avatar", core::ProfileImage{platform::Bitmap{}, "u"}}}};
+  const core::ProfileAttributes attrs{
+      params({{"first_name", "Ann"}}),
+      {{"profile_image", std::make_shared<model::ProfileImage>()},
+       {"avatar", std::make_shared<model::ProfileImage>(platform::Bitmap{}, "u")},
+       {"dropped", nullptr}}};
   session_->script(httpAnswer(200));
   run(update(attrs, false));
   const auto request = sent();
@@ -170,7 +172,8 @@ TEST_F(ProfileEffectsTest, PictureUploadWrapsTheFieldsAndIsReadByAnIndependentPa
   const platform::Bitmap image{2, 2, std::vector<std::uint8_t>(16, 200), 1.0};
   const core::ProfileAttributes attrs{
       params({{"first_name", "Ann"}}),
-      {{"profile_image", core::ProfileImage{image, ""}}, {"other", core::ProfileImage{image, ""}}}};
+      {{"profile_image", std::make_shared<model::ProfileImage>(image, std::nullopt)},
+       {"other", std::make_shared<model::ProfileImage>(image, std::nullopt)}}};
   session_->script(httpAnswer(200));
   run(update(attrs, true));
   EXPECT_EQ(result_, "true");
