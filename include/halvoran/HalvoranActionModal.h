@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace halvoran {
+namespace detail {
+struct BannerReader;
+}  // namespace detail
 
 // The modal that the pinned banner's first row opens: its texts and its contact lines, in the order
 // they are shown. Fixed at creation.
@@ -22,13 +25,16 @@ class HalvoranActionModal {
         modalSubHeader_(std::move(modalSubHeader)),
         contactOptions_(std::move(contactOptions)) {}
 
+ private:
+  // The library reads the fields; the host cannot read them back.
+  friend struct detail::BannerReader;
+
   const std::string& bannerTitle() const noexcept { return bannerTitle_; }
   const std::string& modalTitle() const noexcept { return modalTitle_; }
   const std::string& modalHeader() const noexcept { return modalHeader_; }
   const std::string& modalSubHeader() const noexcept { return modalSubHeader_; }
   const ContactOptions& contactOptions() const noexcept { return contactOptions_; }
 
- private:
   std::string bannerTitle_;
   std::string modalTitle_;
   std::string modalHeader_;

@@ -6,6 +6,9 @@
 #include <string>
 
 namespace halvoran {
+namespace detail {
+struct BannerReader;
+}  // namespace detail
 
 // One line of the pinned banner's modal: an icon, a text and the address a touch opens.
 // Fixed at creation.
@@ -15,11 +18,14 @@ class HalvoranContactOption {
                         std::optional<std::string> contactURL)
       : icon_(icon), contactText_(std::move(contactText)), contactURL_(std::move(contactURL)) {}
 
+ private:
+  // The library reads the fields; the host cannot read them back.
+  friend struct detail::BannerReader;
+
   HalvoranContactIcon icon() const noexcept { return icon_; }
   const std::string& contactText() const noexcept { return contactText_; }
   const std::optional<std::string>& contactURL() const noexcept { return contactURL_; }
 
- private:
   HalvoranContactIcon icon_;
   std::string contactText_;
   std::optional<std::string> contactURL_;

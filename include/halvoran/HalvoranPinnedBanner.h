@@ -7,6 +7,9 @@
 #include <string>
 
 namespace halvoran {
+namespace detail {
+struct BannerReader;
+}  // namespace detail
 
 // The banner pinned on the home, conversation and settings screens: a row that opens the action
 // modal when one is set, and a row with the info message when one is set. Fixed at creation.
@@ -16,6 +19,10 @@ class HalvoranPinnedBanner {
                        std::optional<std::string> infoBannerMessage)
       : actionModal_(std::move(actionModal)), infoBannerMessage_(std::move(infoBannerMessage)) {}
 
+ private:
+  // The library reads the fields; the host cannot read them back.
+  friend struct detail::BannerReader;
+
   const std::shared_ptr<const HalvoranActionModal>& actionModal() const noexcept {
     return actionModal_;
   }
@@ -23,7 +30,6 @@ class HalvoranPinnedBanner {
     return infoBannerMessage_;
   }
 
- private:
   std::shared_ptr<const HalvoranActionModal> actionModal_;
   std::optional<std::string> infoBannerMessage_;
 };

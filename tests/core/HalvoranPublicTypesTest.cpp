@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "core/config/BannerReader.h"
 #include "support/Layers.h"
 
 namespace halvoran {
@@ -98,18 +99,44 @@ TEST(HalvoranPublicTypesTest, ConfigurationCopyIsASnapshotAndSharedObjectShowsLa
   EXPECT_EQ(copy.logLevel(), HalvoranLogLevel::none);
 }
 
+// The host reads none of a banner's fields back; it can only build one.
+template <class T>
+concept HostReadable = requires(const T& value) {
+  value.actionModal();
+}
+|| requires(const T& value) {
+  value.bannerTitle();
+}
+|| requires(const T& value) {
+  value.contactOptions();
+}
+|| requires(const T& value) {
+  value.contactURL();
+}
+|| requires(const T& value) {
+  value.icon();
+};
+
 TEST(HalvoranPublicTypesTest, PinnedBannerKeepsItsModalAndContactLinesInOrder) {
+  static_assert(!HostReadable<HalvoranPinnedBanner>);
+  static_assert(!HostReadable<HalvoranActionModal>);
+  static_assert(!HostReadable<HalvoranContactOption>);
   using Option = HalvoranContactOption;
+  using Read = detail::BannerReader;
   auto modal = std::make_shared<HalvoranActionModal>(
       "Need help?", "Contact us", "We are here", "Any time",
       HalvoranActionModal::ContactOptions{
           std::make_shared<Option>(HalvoranContactIcon::phone, "Call", "tel:555"),
           std::make_shared<Option>(HalvoranContactIcon::none, "Visit", std::nullopt)});
   const HalvoranPinnedBanner banner(modal, std::nullopt);
-  ASSERT_EQ(banner.actionModal()->contactOptions().size(), 2U);
-  EXPECT_EQ(banner.actionModal()->contactOptions()[0]->contactURL(), "tel:555");
-  EXPECT_EQ(banner.actionModal()->contactOptions()[1]->icon(), HalvoranContactIcon::none);
-  EXPECT_FALSE(banner.infoBannerMessage());
+  const auto& options = Read::contactOptions(*Read::actionModal(banner));
+  ASSERT_EQ(options.size(), 2U);
+  EXPECT_EQ(Read::contactURL(*options[0]), "tel:555");
+  EXPECT_EQ(Read::contactText(*options[0]), "Call");
+  EXPECT_EQ(Read::icon(*options[1]), HalvoranContactIcon::none);
+  EXPECT_EQ(Read::bannerTitle(*modal), "Need help?");
+  EXPECT_EQ(Read::modalSubHeader(*modal), "Any time");
+  EXPECT_FALSE(Read::infoBannerMessage(banner));
 }
 
 // The host lists channels that the library made; it cannot make one of its own.
