@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "platform/ui/app/Accessibility.h"
 #include "platform/ui/app/Application.h"
@@ -8,6 +10,8 @@
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/app/UiThread.h"
+#include "platform/ui/control/Button.h"
+#include "platform/ui/control/TextField.h"
 #include "platform/ui/controller/ViewController.h"
 #include "platform/ui/view/ScrollView.h"
 #include "support/Layers.h"
@@ -148,6 +152,8 @@ TEST(Application, WindowsRootsSafeAreaAndOpenedURLs) {
   EXPECT_EQ(Application::shared().openedURLs(), std::vector<std::string>{"tel:5551234"});
 }
 
+// Each change made from another thread is reported once, under its name; the same changes on the UI
+// thread report nothing.
 TEST(UiThread, ViewChangesOffTheUiThreadAreReported) {
   UiEnvironment env;
   std::vector<std::string> violations;
@@ -155,14 +161,42 @@ TEST(UiThread, ViewChangesOffTheUiThreadAreReported) {
       setUiThreadViolationHandler([&](const char* what) { violations.emplace_back(what); });
   const auto parent = std::make_shared<View>();
   const auto child = std::make_shared<View>();
-  parent->addSubview(child);  // on the UI thread: fine
-  std::thread([&] { child->setFrame({0, 0, 1, 1}); }).join();
-  setUiThreadViolationHandler(previous);
+  const auto field = std::make_shared<TextField>();
+  const auto button = std::make_shared<Button>();
+  parent->addSubview(child);
+  parent->addSubview(field);
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"frame",
+       [&] {
+         child->setFrame({0, 0, 1, 1});
+       }},
+      {"alpha", [&] { child->setAlpha(0.5); }},
+      {"backgroundColor", [&] { child->setBackgroundColor(Color::systemRed()); }},
+      {"setHidden", [&] { child->setHidden(true); }},
+      {"setNeedsLayout", [&] { child->setNeedsLayout(); }},
+      {"layoutIfNeeded", [&] { parent->layoutIfNeeded(); }},
+      {"setNeedsDisplay", [&] { child->setNeedsDisplay(); }},
+      {"displayIfNeeded", [&] { child->displayIfNeeded(); }},
+      {"becomeFirstResponder", [&] { field->becomeFirstResponder(); }},
+      {"resignFirstResponder", [&] { field->resignFirstResponder(); }},
+      {"sendActions", [&] { button->sendActions(touchUpInside); }},
+      {"insertSubview", [&] { parent->addSubview(std::make_shared<View>()); }},
+      {"removeFromSuperview", [&] { child->removeFromSuperview(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    violations.clear();
+    change();  // on the UI thread: fine
+    EXPECT_TRUE(violations.empty());
+    std::thread(change).join();
 #ifdef NDEBUG
-  EXPECT_TRUE(violations.empty());
+    EXPECT_TRUE(violations.empty());
 #else
-  EXPECT_EQ(violations, std::vector<std::string>{"setFrame"});
+    ASSERT_FALSE(violations.empty());
+    EXPECT_EQ(violations.front(), name);
 #endif
+  }
+  setUiThreadViolationHandler(previous);
 }
 
 TEST(Accessibility, AnnouncementsAndFocusChangesAreRecorded) {

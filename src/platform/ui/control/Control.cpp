@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/app/UiThread.h"
+
 namespace halvoran::ui {
 
 unsigned Control::state() const {
@@ -23,6 +25,7 @@ void Control::removeTarget(const void* target, unsigned events) {
 }
 
 void Control::sendActions(unsigned events) {
+  assertUiThread("sendActions");
   const auto self = sharedView();  // an action may drop the last owner
   const auto entries = targets_;
   for (const auto& e : entries) {

@@ -1,5 +1,6 @@
 #include "platform/ui/view/Responder.h"
 
+#include "platform/ui/app/UiThread.h"
 #include "platform/ui/view/View.h"
 
 namespace halvoran::ui {
@@ -9,6 +10,7 @@ Responder::~Responder() {
 }
 
 bool Responder::becomeFirstResponder() {
+  assertUiThread("becomeFirstResponder");
   if (isFirstResponder()) return true;
   if (!canBecomeFirstResponder() || !shouldBeginResponding()) return false;
   if (current_ && !current_->resignFirstResponder()) return false;
@@ -18,6 +20,7 @@ bool Responder::becomeFirstResponder() {
 }
 
 bool Responder::resignFirstResponder(bool force) {
+  assertUiThread("resignFirstResponder");
   if (!isFirstResponder()) return true;
   if (!force && !shouldEndResponding()) return false;
   current_ = nullptr;

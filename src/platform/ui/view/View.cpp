@@ -162,7 +162,6 @@ std::shared_ptr<Window> View::window() const {
 // ---- geometry
 
 void View::setFrame(Rect frame) {
-  assertUiThread("setFrame");
   noteAnimatable("frame");
   frame_ = frame;
   frameSet_ = true;
@@ -189,6 +188,7 @@ Rect View::convert(Rect rect, const View* from) const {
 }
 
 void View::noteAnimatable(const char* property) {
+  assertUiThread(property);
   Animator::noteChange(*this, property);
 }
 
@@ -241,6 +241,7 @@ Color View::tintColor() const {
 // ---- layout hooks
 
 void View::layoutIfNeeded() {
+  assertUiThread("layoutIfNeeded");
   noteAnimatable("layout");
   if (needsLayout_) {
     needsLayout_ = false;
@@ -274,6 +275,7 @@ void View::sizeToFit() {
 }
 
 void View::displayIfNeeded() {
+  assertUiThread("displayIfNeeded");
   if (!needsDisplay_) return;
   needsDisplay_ = false;
   auto context = std::make_shared<GraphicsContext>();

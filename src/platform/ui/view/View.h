@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/app/UiThread.h"
 #include "platform/ui/values/Color.h"
 #include "platform/ui/values/Geometry.h"
 #include "platform/ui/view/Layer.h"
@@ -140,7 +141,10 @@ class View : public LayoutItem, public TraitEnvironment {
     alpha_ = alpha;
   }
   bool isHidden() const { return hidden_; }
-  virtual void setHidden(bool hidden) { hidden_ = hidden; }
+  virtual void setHidden(bool hidden) {
+    assertUiThread("setHidden");
+    hidden_ = hidden;
+  }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
   virtual void setBackgroundColor(std::optional<Color> color) {
     noteAnimatable("backgroundColor");
@@ -161,7 +165,10 @@ class View : public LayoutItem, public TraitEnvironment {
 
   // ---- layout hooks
   virtual void layoutSubviews() {}
-  void setNeedsLayout() { needsLayout_ = true; }
+  void setNeedsLayout() {
+    assertUiThread("setNeedsLayout");
+    needsLayout_ = true;
+  }
   bool needsLayout() const { return needsLayout_; }
   // Runs layoutSubviews here and below wherever a layout is pending, parents first.
   void layoutIfNeeded();
@@ -174,7 +181,10 @@ class View : public LayoutItem, public TraitEnvironment {
   virtual Size sizeThatFits(Size size) const;
   void sizeToFit();
   virtual void draw(Rect rect) { (void)rect; }
-  void setNeedsDisplay() { needsDisplay_ = true; }
+  void setNeedsDisplay() {
+    assertUiThread("setNeedsDisplay");
+    needsDisplay_ = true;
+  }
   bool needsDisplay() const { return needsDisplay_; }
   // Runs draw(bounds) inside a fresh graphics context when a redisplay is pending, and keeps what
   // it painted.
