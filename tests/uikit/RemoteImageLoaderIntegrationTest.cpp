@@ -176,6 +176,36 @@ TEST_F(RemoteImageLoaderIntegration, EachFailureLeavesThePictureEmptyWithOneLogL
   }
 }
 
+// Redirects are followed five times and over https only; a body past the cache's limit is cut off
+// whether or not its length was announced.
+TEST_F(RemoteImageLoaderIntegration, RedirectsAndBodySizeStayWithinTheLimits) {
+  struct Case {
+    std::string path;
+    bool loads;
+    int requests;
+    std::string error;  // the transfer's error code in the log line
+  } const cases[] = {
+      {"hop/4/picture.png", true, 6, ""},
+      {"hop/5/picture.png", false, 6, "(-1007)"},     // too many redirects
+      {"plainhop/picture.png", false, 1, "(-1002)"},  // not https
+      {"sized/33", false, 1, "(-1103)"},              // longer than the cache takes
+      {"stream/33", false, 1, "(-1103)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    log_.clear();
+    const int before = requests();
+    const auto image = load(url(c.path)).second;
+    EXPECT_EQ(image.has_value(), c.loads);
+    EXPECT_EQ(requests() - before, c.requests);
+    const auto lines = log_.messages();
+    ASSERT_EQ(lines.size(), c.loads ? 0U : 1U);
+    if (!c.loads) {
+      EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
+    }
+  }
+}
+
 // A slow answer replaced by another address never shows, even after its bytes arrive.
 TEST_F(RemoteImageLoaderIntegration, ReplacedSlowLoadNeverShows) {
   const auto view = std::make_shared<ui::ImageView>();

@@ -5,7 +5,9 @@ TLS. Prints the port it listens on (127.0.0.1, a free port) and serves until std
 GET /json answers {"ok": true}; GET /gzip answers the same compressed; any other path serves the
 file of that name from the folder (a path of "a/b" reads "a_b"), else a 404 page. Every request
 is counted; GET /count answers how many came before it. A path under "slow/" is answered as the
-rest of the path, 1.5 s late.
+rest of the path, 1.5 s late. "hop/N/rest" redirects (302) to "hop/N-1/rest", and "hop/0/rest" to
+"rest"; "plainhop/rest" redirects to the same path over plain http. "stream/N" answers N MiB of
+zero bytes in chunks with no length announced; "sized/N" the same with its length announced.
 """
 import asyncio
 import os
@@ -27,6 +29,28 @@ async def handle(request):
     if path.startswith("slow/"):
         await asyncio.sleep(1.5)
         path = path[len("slow/"):]
+    if path.startswith("hop/"):
+        _, hops, rest = path.split("/", 2)
+        target = rest if hops == "0" else f"hop/{int(hops) - 1}/{rest}"
+        raise web.HTTPFound("/" + target)
+    if path.startswith("plainhop/"):
+        raise web.HTTPFound(f"http://{request.host}/{path[len('plainhop/'):]}")
+    if path.startswith("stream/") or path.startswith("sized/"):
+        mebibytes = int(path.split("/", 1)[1])
+        response = web.StreamResponse()
+        if path.startswith("sized/"):
+            response.content_length = mebibytes << 20
+        else:
+            response.enable_chunked_encoding()
+        await response.prepare(request)
+        try:
+            for _ in range(mebibytes):
+                if request.transport is None or request.transport.is_closing():
+                    break
+                await response.write(b"\0" * (1 << 20))
+        except (ConnectionError, RuntimeError):
+            pass
+        return response
     if path == "json":
         return web.json_response({"ok": True})
     if path == "gzip":
