@@ -36,4 +36,15 @@ bool SegmentedControl::userSelectSegment(std::size_t index) {
   return true;
 }
 
+Size SegmentedControl::intrinsicContentSize() const {
+  constexpr CGFloat kSegmentPadding = 12;
+  constexpr CGFloat kMinimumHeight = 32;
+  const auto normal = titleTextAttributes(controlStateNormal);
+  const Font font = normal && normal->font ? *normal->font : Font::systemFont(13);
+  CGFloat widest = 0;
+  for (const auto& title : titles_) widest = std::max(widest, font.advance(title));
+  return {CGFloat(titles_.size()) * (widest + 2 * kSegmentPadding),
+          std::max(kMinimumHeight, font.lineHeight() + kSegmentPadding)};
+}
+
 }  // namespace halvoran::ui

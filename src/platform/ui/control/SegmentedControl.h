@@ -38,6 +38,10 @@ class SegmentedControl : public Control {
   // gestureRecognizerShouldBegin, or already selected).
   bool userSelectSegment(std::size_t index);
 
+  // Every segment is as wide as the widest title at the normal state's font (13 points when none
+  // is set) plus 12 points on each side; the control is at least 32 points high.
+  Size intrinsicContentSize() const override;
+
  private:
   std::vector<std::string> titles_;
   std::vector<std::optional<Action>> actions_;

@@ -58,7 +58,8 @@ Size Label::sizeThatFits(Size size) const {
 }
 
 Size Label::intrinsicContentSize() const {
-  return sizeThatFits({0, 0});
+  // Our own measure: a subclass's sizeThatFits does not change the intrinsic size.
+  return Label::sizeThatFits({0, 0});
 }
 
 }  // namespace halvoran::ui

@@ -48,6 +48,12 @@ class Label : public View {
   Size sizeThatFits(Size size) const override;
   Size intrinsicContentSize() const override;
 
+  // A display pass draws the text into the bounds through drawText, which subclasses may narrow;
+  // the rectangle the text last went into is kept (nothing before the first pass).
+  void draw(Rect rect) override { drawText(rect); }
+  virtual void drawText(Rect rect) { lastTextRect_ = rect; }
+  std::optional<Rect> lastTextRect() const { return lastTextRect_; }
+
  private:
   void setDefaults();
   AttributedString content() const;
@@ -63,6 +69,7 @@ class Label : public View {
   CGFloat minimumScaleFactor_ = 0;
   BaselineAdjustment baselineAdjustment_ = BaselineAdjustment::alignBaselines;
   bool adjustsForCategory_ = false;
+  std::optional<Rect> lastTextRect_;
 };
 
 }  // namespace halvoran::ui
