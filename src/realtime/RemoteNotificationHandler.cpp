@@ -8,8 +8,6 @@
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/versions/DoWithVersion.h"
 #include "logging/Logger.h"
-#include "model/json/JsonDocument.h"
-#include "model/json/ObjectReader.h"
 
 namespace halvoran::realtime {
 namespace {
@@ -63,17 +61,7 @@ void RemoteNotificationHandler::stop() {
 }
 
 std::optional<PushPayload> RemoteNotificationHandler::parse(std::string_view userInfo) {
-  if (userInfo.size() > kMaxUserInfoSize) return std::nullopt;
-  const auto document = model::json::JsonDocument::parse(userInfo);
-  if (!document) return std::nullopt;
-  model::json::ObjectReader root(document->root());
-  const auto data = root.value("data");
-  if (!root.ok() || !data || data->kind() != model::json::JsonKind::object) return std::nullopt;
-  model::json::ObjectReader fields(*data);
-  PushPayload payload;
-  fields.required("event", payload.eventType).lenient("stream_id", payload.streamId);
-  if (!fields.ok()) return std::nullopt;
-  return payload;
+  return readPushPayload(userInfo);
 }
 
 bool RemoteNotificationHandler::shouldPresentNotification(

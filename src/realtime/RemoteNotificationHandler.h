@@ -19,16 +19,9 @@
 #include "platform/time/DateProvider.h"
 #include "realtime/RealtimeEffects.h"
 #include "realtime/StoreLink.h"
+#include "realtime/push/PushPayload.h"
 
 namespace halvoran::realtime {
-
-// What a push payload names: the stream (empty when the payload names none) and the event type.
-struct PushPayload {
-  std::string streamId;
-  std::string eventType;
-
-  friend bool operator==(const PushPayload&, const PushPayload&) = default;
-};
 
 // Push notifications that the host hands over: whether one received in the foreground is shown,
 // and, for one the user opened (or that launched the application), a pending notification in the
@@ -36,8 +29,6 @@ struct PushPayload {
 // opened (and a video visit started), or the labs or notification screen asked for.
 class RemoteNotificationHandler : public std::enable_shared_from_this<RemoteNotificationHandler> {
  public:
-  // The largest payload read; the push service delivers a few kilobytes at most.
-  static constexpr std::size_t kMaxUserInfoSize = std::size_t(16) << 10;
   // A pending video visit older than this is never started.
   static constexpr std::chrono::seconds kVideoMaxAge{120};
 
@@ -73,8 +64,7 @@ class RemoteNotificationHandler : public std::enable_shared_from_this<RemoteNoti
   bool didReceiveNotification(std::string_view userInfo);
   bool didReceiveNotification(const std::string& streamId, const std::string& eventType);
 
-  // The payload reader: "data" must be an object with a text "event"; its "stream_id" is used
-  // when it is a text. None for anything else, and for a text over kMaxUserInfoSize.
+  // The payload reader (readPushPayload).
   static std::optional<PushPayload> parse(std::string_view userInfo);
 
   // The reactions to one delivered state, each once per new version of the fields it watches.

@@ -40,7 +40,7 @@ std::string payload(const std::string& event, const std::string& streamIdJson = 
 
 // Valid JSON naming stream "s1", but larger than any payload the handler reads.
 std::string oversized() {
-  return R"({"pad":")" + std::string(RemoteNotificationHandler::kMaxUserInfoSize, 'x') +
+  return R"({"pad":")" + std::string(PushPayload::kMaxSize, 'x') +
          R"(","data":{"event":"message:new","stream_id":"s1"}})";
 }
 
