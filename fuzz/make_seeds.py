@@ -115,9 +115,22 @@ def picture(out):
         "AAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AKp//2Q=="))
 
 
+def push(out):
+    texts = [t for t in raw_strings(["tests/realtime/RemoteNotificationHandlerTest.cpp"])
+             if t.lstrip()[:1] in ("{", "[")]
+    texts += ['{"aps":{"alert":"New message"},"data":{"event":"%s","stream_id":"s1"}}' % event
+              for event in ("message:new", "video:now", "labs:new", "in_app_notification")]
+    texts += ['{"data":{"event":"message:new","stream_id":7}}', '{"data":{"event":"labs:new"}}',
+              '{"data":{"event":"v\\u00e9","stream_id":"\\ud83d\\ude00"}}', "{}",
+              '{"pad":"' + "x" * 17000 + '","data":{"event":"message:new"}}',
+              '{"data":' + "[" * 2000 + "]" * 2000 + "}"]
+    for text in texts:
+        write(out, "push", text)
+
+
 def dictionary(out):
     keys = set()
-    for pattern in ("src/model/*.cpp", "src/net/*.cpp"):
+    for pattern in ("src/model/*.cpp", "src/net/*.cpp", "src/realtime/push/*.cpp"):
         for path in glob.glob(os.path.join(ROOT, pattern)):
             with open(path, encoding="utf-8") as f:
                 keys.update(re.findall(r'"([a-z][a-z0-9_]*)"', f.read()))
@@ -131,7 +144,8 @@ def dictionary(out):
 
 def main():
     out = sys.argv[1]
-    for make in (answers, credential, stored_file, html_text, request_url, picture, dictionary):
+    for make in (answers, credential, stored_file, html_text, request_url, picture, push,
+                 dictionary):
         make(out)
 
 

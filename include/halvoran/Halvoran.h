@@ -4,10 +4,13 @@
 #include <halvoran/HalvoranResult.h>
 #include <halvoran/HalvoranTokenState.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/notifications/UserNotifications.h"
 
 namespace halvoran {
 
@@ -33,6 +36,33 @@ class Halvoran {
   // Where the host's token stands: `valid` once a patient signed in, `invalid` once a token was
   // refused. Log-out leaves it as it was.
   HalvoranTokenState tokenState() const;
+
+  // ---- push notifications
+  // A payload (`userInfo`) is the notification's JSON text as the host received it.
+
+  // Hands over the push device token. The library saves it and registers it with the service once
+  // a patient is signed in, so a token handed over before sign-in is registered after it.
+  void registerForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken);
+  // Deletes the saved device token and deregisters it with the service. Log-out does not do this:
+  // it is the host's call.
+  void unregisterForRemoteNotifications();
+
+  // For a notification received while the application is in the foreground: whether to show it.
+  // False only when it names the conversation open on the library's visible screen; a payload
+  // that is not the library's is shown. The event type is not consulted.
+  bool shouldPresentNotification(const platform::UNNotification& notification);
+  bool shouldPresentNotification(const std::string& userInfo);
+  bool shouldPresentNotification(const std::string& streamId, const std::string& eventType);
+
+  // For a notification the user opened: true when the library took it ("message:new",
+  // "video:now", "labs:new" and "in_app_notification"). Its conversation, video visit or screen
+  // opens once the application is active and the token valid. The centre is not used, and the
+  // library never calls `completionHandler`: the host calls it itself.
+  bool didReceiveNotification(const platform::UNUserNotificationCenter& center,
+                              const platform::UNNotificationResponse& response,
+                              const std::function<void()>& completionHandler);
+  bool didReceiveNotification(const std::string& userInfo);
+  bool didReceiveNotification(const std::string& streamId, const std::string& eventType);
 
   // The conversation channels of the signed-in patient and of each dependent, as the state holds
   // them now (actions still queued are not seen). New objects at every call.

@@ -141,6 +141,7 @@ void Facade::end() {
     ended_ = true;
   }
   subscriber_->cancelAll();
+  stopPush();
   if (const auto& api = container_.resolve(core::DI::Name::apiService)) {
     api->setDefaultFailureCallback(nullptr);
   }

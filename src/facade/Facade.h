@@ -18,6 +18,9 @@ class Store;
 namespace halvoran::net {
 class HalvoranJWT;
 }  // namespace halvoran::net
+namespace halvoran::realtime {
+class RemoteNotificationHandler;
+}  // namespace halvoran::realtime
 
 namespace halvoran {
 
@@ -33,6 +36,12 @@ class Facade final : public HalvoranSubscriberDelegate,
   void configureWithToken(const std::string& token, const std::string& secret,
                           Completion completion);
   HalvoranTokenState tokenState() const { return tokenState_.load(); }
+
+  // ---- push notifications
+  void registerForRemoteNotifications(std::vector<std::uint8_t> deviceToken);
+  void unregisterForRemoteNotifications();
+  // The push handler: made at the first call, following the state from then on.
+  std::shared_ptr<realtime::RemoteNotificationHandler> pushHandler();
   std::vector<HalvoranChannel> channels() const;
   void logOut();
   // No completion is called and no subscription stays open afterwards.
@@ -51,6 +60,9 @@ class Facade final : public HalvoranSubscriberDelegate,
   void fail(HalvoranResult result, const Completion& report);
   void attach(Completion given);
   void signIn(std::shared_ptr<const net::HalvoranJWT> jwt);
+  std::shared_ptr<realtime::RemoteNotificationHandler> makePushHandler();
+  bool rootIsVisible() const;
+  void stopPush();
 
   const core::DI& container_;
   const platform::QueuePtr mainQueue_;
@@ -60,6 +72,8 @@ class Facade final : public HalvoranSubscriberDelegate,
   Completion completion_;
   std::shared_ptr<const net::HalvoranJWT> halvoranJWT_;
   bool ended_ = false;
+  std::mutex pushMutex_;
+  std::shared_ptr<realtime::RemoteNotificationHandler> pushHandler_;
 };
 
 }  // namespace halvoran

@@ -3,6 +3,7 @@
 #include "core/di/DI.h"
 #include "facade/Facade.h"
 #include "platform/dispatch/Runtime.h"
+#include "realtime/RemoteNotificationHandler.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran {
@@ -30,6 +31,43 @@ void Halvoran::configureWithToken(const std::string& token, const std::string& s
 
 HalvoranTokenState Halvoran::tokenState() const {
   return impl_->facade->tokenState();
+}
+
+// ---- push notifications
+
+void Halvoran::registerForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken) {
+  impl_->facade->registerForRemoteNotifications(deviceToken);
+}
+
+void Halvoran::unregisterForRemoteNotifications() {
+  impl_->facade->unregisterForRemoteNotifications();
+}
+
+bool Halvoran::shouldPresentNotification(const platform::UNNotification& notification) {
+  return impl_->facade->pushHandler()->shouldPresentNotification(notification);
+}
+
+bool Halvoran::shouldPresentNotification(const std::string& userInfo) {
+  return impl_->facade->pushHandler()->shouldPresentNotification(std::string_view(userInfo));
+}
+
+bool Halvoran::shouldPresentNotification(const std::string& streamId,
+                                         const std::string& eventType) {
+  return impl_->facade->pushHandler()->shouldPresentNotification(streamId, eventType);
+}
+
+bool Halvoran::didReceiveNotification(const platform::UNUserNotificationCenter&,
+                                      const platform::UNNotificationResponse& response,
+                                      const std::function<void()>&) {
+  return impl_->facade->pushHandler()->didReceiveNotification(response);
+}
+
+bool Halvoran::didReceiveNotification(const std::string& userInfo) {
+  return impl_->facade->pushHandler()->didReceiveNotification(std::string_view(userInfo));
+}
+
+bool Halvoran::didReceiveNotification(const std::string& streamId, const std::string& eventType) {
+  return impl_->facade->pushHandler()->didReceiveNotification(streamId, eventType);
 }
 
 std::vector<HalvoranChannel> Halvoran::channels() const {

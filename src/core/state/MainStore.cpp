@@ -5,6 +5,7 @@
 #include "core/state/conversation/ActiveStreamReducer.h"
 #include "core/state/conversation/EventStreamModelReducer.h"
 #include "core/state/conversation/StreamViewModelReducer.h"
+#include "core/state/conversation/ThrottleTyping.h"
 #include "core/state/encounters/EncounterModelReducer.h"
 #include "core/state/models/FamilyPatientReducer.h"
 #include "core/state/models/RedDotsReducer.h"
@@ -13,6 +14,9 @@
 
 namespace halvoran::core {
 namespace {
+
+// A typing notice for the same names passes at most once a second.
+constexpr double kTypingWindowMS = 1000;
 
 // The theme computes its colours from the configuration and keeps them: a new configuration
 // empties that cache, on the main queue where the theme reads it, before any observer there sees
@@ -60,7 +64,8 @@ MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime, MainS
   };
   auto store = std::make_shared<AppStore>(
       makeMainReducers(clock), App::State::initial(*clock), "halvoran.state.sync",
-      std::vector<MiddlewarePtr>{}, isLogging, runtime, std::move(reactions), std::move(describe));
+      std::vector<MiddlewarePtr>{std::make_shared<ThrottleTyping>(clock, kTypingWindowMS)},
+      isLogging, runtime, std::move(reactions), std::move(describe));
   auto follower = store->publisher().sink([](const AppStore::StatePtr& state) {
     logging::Logger::setLevel(state->config.value()->logLevel());
   });

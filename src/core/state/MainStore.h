@@ -37,8 +37,8 @@ std::shared_ptr<const CombinedReducer<App::State>> makeMainReducers(
 
 // The main store on queue "halvoran.state.sync", starting from the initial state, with one
 // reaction: a new configuration empties the theme's colour cache. Its debug texts report the
-// session token as the probe sees it. No middleware yet: the typing throttle joins the list when
-// it is built.
+// session token as the probe sees it. Its one middleware is the typing throttle, with a window of
+// one second on the runtime's clock.
 MainStore makeMainStore(const std::shared_ptr<platform::Runtime>& runtime,
                         MainStoreLinks links = {}, bool isLogging = false);
 
