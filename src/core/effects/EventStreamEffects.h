@@ -12,6 +12,9 @@
 namespace halvoran::model {
 struct StreamEvent;
 }  // namespace halvoran::model
+namespace halvoran::ui {
+class Image;
+}  // namespace halvoran::ui
 
 namespace halvoran::core {
 class DI;
@@ -47,6 +50,13 @@ void fetchStreamEvent(const DI& container, const EffectPorts& ports, std::int64_
 // with the caller.
 void sendMessage(const DI& container, const EffectPorts& ports, const std::string& text,
                  model::StreamEvent event, std::function<void(bool sent)> done = nullptr);
+// Shows `event` (fresh from StreamEvent::empty) with `image` at once, uploads the image's pixels
+// as a JPEG and replaces the local event by the service's copy (showing the picked image, so it is
+// not downloaded again), or removes it when the upload fails. An image without pixels cannot be
+// encoded and fails like any upload. `done` says whether the picture went out; without a user or
+// an open stream nothing is shown or sent.
+void sendAttachment(const DI& container, const EffectPorts& ports, const ui::Image& image,
+                    model::StreamEvent event, std::function<void(bool sent)> done = nullptr);
 // PATCH one survey answer of the open stream; on success updateStream, then
 // updateStreamViewModels. `done` says whether the service took the answer (an answer of the wrong
 // type for its question is not sent).

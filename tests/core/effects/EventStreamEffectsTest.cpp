@@ -1,8 +1,10 @@
 #include "EffectsFixture.h"
 #include "core/effects/EventStreamEffects.h"
 #include "model/StreamEvent.h"
+#include "platform/ui/values/Image.h"
 #include "support/Layers.h"
 #include "support/model/Fixtures.h"
+#include "support/net/PythonPeer.h"
 #include "support/state/StateFixtures.h"
 
 namespace halvoran::testing_effects {
@@ -113,16 +115,90 @@ TEST_F(EventStreamEffectsTest, SendingShowsTheLocalEventThenTheServersOrRemovesI
   EXPECT_TRUE(state().activeStream.events->empty()) << "the failed send's local event is gone";
 }
 
+// The service's copy of an uploaded picture, with its renditions' urls.
+std::string pictureEvent() {
+  auto event = bj::parse(fixtures::kEvent).as_object();
+  event["stream_id"] = "s-1";
+  event["attachment"] = bj::object{{"size", 4}, {"type", "image/jpeg"}, {"url", "https://img/42"}};
+  return bj::serialize(event);
+}
+
+const ImageAttachment* attachmentOf(const StreamEvent& event) {
+  const auto* content = std::get_if<ImageAttachmentContent>(&event.metadata);
+  return content ? content->attachment.get() : nullptr;
+}
+
+TEST_F(EventStreamEffectsTest, PicturesShowAtOnceAndTheServersCopyKeepsThePickedImage) {
+  ASSERT_TRUE(testing_net::pythonAvailable());
+  const auto picked = ui::Image::bitmap(std::make_shared<const platform::Bitmap>(
+      platform::Bitmap{2, 2, std::vector<std::uint8_t>(16, 200), 1.0}));
+  struct Case {
+    std::string name;
+    ui::Image image;
+    net::DataResult answer;
+    std::vector<std::string> actions;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"uploaded",
+       picked,
+       httpAnswer(201, pictureEvent()),
+       {"EventStream.Action.eventCreated", "EventStream.Action.eventCreated"},
+       true},
+      {"upload fails",
+       picked,
+       httpAnswer(500),
+       {"EventStream.Action.eventCreated", "error", "EventStream.Action.eventDeleted"},
+       false},
+      {"an image without pixels cannot be encoded",
+       ui::Image::glyph(ui::Glyph{0xE001, "Halvoran-Icon-Font", 12, {}, {}}),
+       httpAnswer(201, pictureEvent()),
+       {"EventStream.Action.eventCreated", "error", "EventStream.Action.eventDeleted"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset(signedInWithStream());
+    session_->script(c.answer);
+    std::optional<bool> went;
+    core::sendAttachment(*container_, ports_, c.image, StreamEvent::empty(),
+                         [&](bool s) { went = s; });
+    runtime_->runUntilIdle();
+    EXPECT_EQ(actions(), c.actions);
+    EXPECT_EQ(went, c.sent);
+    const auto& shown = state().activeStream.events.value();
+    if (!c.sent) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    EXPECT_EQ(multipartParts(sent()),
+              (std::vector<std::string>{"message[attachment][file:image/jpeg]",
+                                        "message[body]=", "message[message_type]=Message"}));
+    ASSERT_EQ(shown.size(), 1u);
+    const auto* attachment = attachmentOf(*shown.front());
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_EQ(shown.front()->id, 42);
+    EXPECT_DOUBLE_EQ(shown.front()->position, 0.01) << "the row stays where the local one was";
+    EXPECT_EQ(attachment->url, "https://img/42");
+    ASSERT_NE(attachment->image, nullptr);
+    EXPECT_EQ(*attachment->image, picked);
+  }
+}
+
 TEST_F(EventStreamEffectsTest, RefusesLocallyWhatCouldNotBeSent) {
   reset(withOpenStream());  // nobody signed in
   bool sent = true;
   core::sendMessage(*container_, ports_, "hello", StreamEvent::empty(), [&](bool s) { sent = s; });
+  bool pictureSent = true;
+  core::sendAttachment(*container_, ports_, ui::Image(), StreamEvent::empty(),
+                       [&](bool s) { pictureSent = s; });
   bool taken = true;
   core::updatePatientSatSurvey(*container_, ports_,
                                MembershipStream::PatientSatSurveyQuestionType::star, "rating",
                                bj::value("5"), [&](bool t) { taken = t; });
   runtime_->runUntilIdle();
   EXPECT_FALSE(sent);
+  EXPECT_FALSE(pictureSent);
   EXPECT_FALSE(taken);
   EXPECT_TRUE(session_->requests().empty());
   EXPECT_TRUE(actions().empty());
