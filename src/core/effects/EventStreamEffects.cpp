@@ -3,10 +3,12 @@
 #include <boost/json.hpp>
 
 #include "core/effects/EffectSupport.h"
+#include "core/session/RealtimeConnection.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/cache/CacheAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "logging/Logger.h"
 #include "model/Patient.h"
 #include "model/StreamEvent.h"
 #include "net/GetMessagesApiResponse.h"
@@ -160,6 +162,22 @@ void prepareLocalEvent(model::StreamEvent& event, const App::State& state) {
   event.streamId = stream ? stream->id : std::string();
   event.type = model::StreamEventType::message;
   event.author = authorOf(*user);
+}
+
+void broadcastTyping(const DI& container) {
+  const auto store = container.resolve(DI::Name::mainStore);
+  const auto state = store ? store->state() : nullptr;
+  const auto& user = state ? state->currentUser.value() : nullptr;
+  const auto& stream = state ? state->activeStream.stream.value() : nullptr;
+  const auto error = [](std::string text) {
+    logging::Logger::log([&] { return text; }, logging::LogType::error, logging::LogCategory::none,
+                         "broadcastTyping");
+  };
+  if (!user || !stream) return error("Attempted to broadcast typing without a user.");
+  const auto& connection = container.resolve(kRealtimeConnection);
+  if (connection && !connection->publishTyping(stream->id, user->name)) {
+    error("Failed to create payload to broadcast typing.");
+  }
 }
 
 void fetchActiveStream(const DI& container, const EffectPorts& ports, std::function<void()> done) {

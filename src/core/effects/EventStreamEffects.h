@@ -65,6 +65,11 @@ void updatePatientSatSurvey(const DI& container, const EffectPorts& ports,
                             const std::string& name, const boost::json::value& value,
                             std::function<void(bool taken)> done = nullptr);
 
+// Tells the open stream's others, through the real-time connection, that the signed-in patient is
+// typing; nothing goes through the store. Without a user or an open stream, or when no notice can
+// be made, it writes an error line instead.
+void broadcastTyping(const DI& container);
+
 // Fills a local event from `state`: just above the newest event shown (0.01 when none), in the
 // open stream, a message by the signed-in user. Without a user the event stays as it came.
 void prepareLocalEvent(model::StreamEvent& event, const App::State& state);

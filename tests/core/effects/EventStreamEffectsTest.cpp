@@ -1,8 +1,10 @@
 #include "EffectsFixture.h"
 #include "core/effects/EventStreamEffects.h"
+#include "core/session/RealtimeConnection.h"
 #include "model/StreamEvent.h"
 #include "platform/ui/values/Image.h"
 #include "support/Layers.h"
+#include "support/core/CapturedLog.h"
 #include "support/model/Fixtures.h"
 #include "support/net/PythonPeer.h"
 #include "support/state/StateFixtures.h"
@@ -202,6 +204,73 @@ TEST_F(EventStreamEffectsTest, RefusesLocallyWhatCouldNotBeSent) {
   EXPECT_FALSE(taken);
   EXPECT_TRUE(session_->requests().empty());
   EXPECT_TRUE(actions().empty());
+}
+
+// Typing notices as the connection was asked for them; it refuses every one when told to.
+class RecordingConnection final : public core::RealtimeConnection {
+ public:
+  void connect(platform::Date, const std::string&) override {}
+  void disconnect(int) override {}
+  bool publishTyping(const std::string& streamId, const std::string& name) override {
+    published.push_back(streamId + ":" + name);
+    return accepts;
+  }
+  std::vector<std::string> published;
+  bool accepts = true;
+};
+
+TEST_F(EventStreamEffectsTest, TypingGoesToTheRealtimeConnectionNotTheStore) {
+  struct Case {
+    std::string name;
+    std::function<App::State()> start;
+    bool accepts;
+    std::vector<std::string> published;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"published in the patient's name",
+       [&] { return signedInWithStream(); },
+       true,
+       {"s-1:Patient 1"},
+       {}},
+      {"no user",
+       [&] { return withOpenStream(); },
+       true,
+       {},
+       {"Attempted to broadcast typing without a user."}},
+      {"no open stream",
+       [&] {
+         auto state = App::State::initial(*runtime_->dateProvider());
+         state.currentUser = Version(test_support::makePatient(1));
+         return state;
+       },
+       true,
+       {},
+       {"Attempted to broadcast typing without a user."}},
+      {"no notice can be made",
+       [&] { return signedInWithStream(); },
+       false,
+       {"s-1:Patient 1"},
+       {"Failed to create payload to broadcast typing."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset(c.start());
+    auto connection = std::make_shared<RecordingConnection>();
+    connection->accepts = c.accepts;
+    const DI container(
+        {DI::service(DI::Name::mainStore, [s = store_](const auto&) { return s; }),
+         DI::service(kRealtimeConnection, [connection](const auto&) { return connection; })},
+        DI::Context{runtime_, nullptr});
+    const test_support::CapturedLog log(HalvoranLogLevel::error);
+    core::broadcastTyping(container);
+    runtime_->runUntilIdle();
+    EXPECT_EQ(connection->published, c.published);
+    std::vector<std::string> lines;
+    for (const auto& line : c.log) lines.push_back("\U0001F539" + line + "\U0001F539");
+    EXPECT_EQ(log.messages(), lines);
+    EXPECT_TRUE(actions().empty());
+  }
 }
 
 TEST_F(EventStreamEffectsTest, LocalEventSitsJustAboveTheNewest) {
