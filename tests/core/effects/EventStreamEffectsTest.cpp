@@ -18,7 +18,7 @@ using Done = std::function<void()>;
 
 std::string page(bool more) {
   const auto event = bj::parse(fixtures::kEvent);
-  bj::object links{{"next", more ? bj::value("2") : bj::value(nullptr)}};
+  bj::object links{{"next", more ? bj::value(2) : bj::value(nullptr)}};
   return bj::serialize(bj::object{{"data", bj::array{event}}, {"links", links}});
 }
 
@@ -82,6 +82,154 @@ TEST_F(EventStreamEffectsTest, LoadersSendTheirPagesAndDispatchInOrder) {
            {}},
       },
       [this] { return signedInWithStream(); });
+}
+
+TEST_F(EventStreamEffectsTest, OlderPagesStartBeforeTheOldestLoadedEvent) {
+  const auto older = [this](Done done) { core::fetchOlderEvents(*container_, ports_, done); };
+  const auto loaded = [this](std::int64_t newest, std::int64_t oldest) {
+    auto state = signedInWithStream();
+    auto first = std::make_shared<StreamEvent>();
+    first->id = newest;
+    auto last = std::make_shared<StreamEvent>();
+    last->id = oldest;
+    state.activeStream.events = Version(EventStream::State::EventList{first, last});
+    return state;
+  };
+  check({{"max_id names the oldest",
+          httpAnswer(200, page(true)),
+          older,
+          "GET",
+          "streams/s-1/messages?limit=50&max_id=3",
+          "",
+          {"EventStream.Action.makeRequest", "EventStream.Action.serverLoadedEvents"},
+          {}}},
+        [&] { return loaded(9, 3); });
+  EXPECT_FALSE(state().activeStream.allLoaded) << "a page with a next page";
+  for (const auto& [name, edit] :
+       std::vector<std::pair<std::string, std::function<void(App::State&)>>>{
+           {"while a page loads",
+            [](App::State& s) { s.activeStream.fetchingEvents = Version(true); }},
+           {"once all is loaded", [](App::State& s) { s.activeStream.allLoaded = true; }}}) {
+    SCOPED_TRACE(name);
+    auto start = loaded(9, 3);
+    edit(start);
+    reset(start);
+    run(older);
+    EXPECT_TRUE(session_->requests().empty());
+    EXPECT_TRUE(actions().empty());
+  }
+}
+
+TEST_F(EventStreamEffectsTest, AnnouncedMessagesAreFetchedOnceAndReadOut) {
+  const auto fetch = [this](Done done) { core::fetchStreamEvent(*container_, ports_, 42, done); };
+  const std::vector<std::string> added = {"EventStream.Action.participantsTyping",
+                                          "EventStream.Action.eventCreated"};
+  check({{"a provider's message",
+          httpAnswer(200, std::string(fixtures::kEvent)),
+          fetch,
+          "GET",
+          "messages/42",
+          "",
+          added,
+          {"announce:Dr Who said Hello"}},
+         {"fails", httpAnswer(404), fetch, "GET", "messages/42", "", {"error"}, {}}},
+        [this] { return signedInWithStream(); });
+  check({{"my own message",
+          httpAnswer(200, std::string(fixtures::kEvent)),
+          fetch,
+          "GET",
+          "messages/42",
+          "",
+          added,
+          {"announce:You said Hello"}}},
+        [this] {
+          auto state = withOpenStream();
+          state.currentUser = Version(test_support::makePatient(12));
+          return state;
+        });
+  check({{"nobody signed in: added, not announced",
+          httpAnswer(200, std::string(fixtures::kEvent)),
+          fetch,
+          "GET",
+          "messages/42",
+          "",
+          added,
+          {}}},
+        [this] { return withOpenStream(); });
+  EXPECT_TRUE(state().activeStream.activeParticipants->empty());
+  // Known already: no request at all.
+  reset(state());
+  run(fetch);
+  EXPECT_TRUE(session_->requests().empty());
+  EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(EventStreamEffectsTest, SurveyAnswersTravelInTheirQuestionsType) {
+  using Q = MembershipStream::PatientSatSurveyQuestionType;
+  const auto answer = [this](Q type, bj::value value) {
+    return [this, type, value](Done done) {
+      core::updatePatientSatSurvey(*container_, ports_, type, "q", value, [this, done](bool t) {
+        result_ = t ? "taken" : "lost";
+        done();
+      });
+    };
+  };
+  const std::vector<std::string> updated = {"EventStream.Action.updateStream",
+                                            "updateStreamViewModels"};
+  const auto ok = [] { return httpAnswer(200, std::string(fixtures::kStream)); };
+  check({{"star",
+          ok(),
+          answer(Q::star, 4),
+          "PATCH",
+          "streams/s-1/surveys",
+          R"({"q":4})",
+          updated,
+          {},
+          "taken"},
+         {"binary",
+          ok(),
+          answer(Q::binary, true),
+          "PATCH",
+          "streams/s-1/surveys",
+          R"({"q":true})",
+          updated,
+          {},
+          "taken"},
+         {"select",
+          ok(),
+          answer(Q::select, "b"),
+          "PATCH",
+          "streams/s-1/surveys",
+          R"({"q":"b"})",
+          updated,
+          {},
+          "taken"},
+         {"text",
+          ok(),
+          answer(Q::text, "fine"),
+          "PATCH",
+          "streams/s-1/surveys",
+          R"({"q":"fine"})",
+          updated,
+          {},
+          "taken"},
+         {"the service refuses",
+          httpAnswer(422),
+          answer(Q::text, "fine"),
+          "PATCH",
+          "streams/s-1/surveys",
+          R"({"q":"fine"})",
+          {"error"},
+          {},
+          "lost"}},
+        [this] { return signedInWithStream(); });
+  for (const auto& [type, value] : std::vector<std::pair<Q, bj::value>>{
+           {Q::star, "4"}, {Q::binary, 1}, {Q::select, 2}, {Q::text, false}}) {
+    reset(signedInWithStream());
+    run(answer(type, value));
+    EXPECT_EQ(result_, "lost") << bj::serialize(value);
+    EXPECT_TRUE(session_->requests().empty());
+  }
 }
 
 TEST_F(EventStreamEffectsTest, SendingShowsTheLocalEventThenTheServersOrRemovesIt) {
