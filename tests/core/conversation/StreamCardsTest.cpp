@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ReducerCases.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
@@ -67,9 +68,7 @@ App::State family(std::vector<MembershipStream> streams,
 }
 
 App::State reduce(App::State state, const std::vector<Action>& actions) {
-  const auto chain = core::makeMainReducers(std::make_shared<test_support::FixedClock>(kClock));
-  for (const auto& action : actions) state = chain->handle(action, std::move(state));
-  return state;
+  return test_support::reduceChain(std::move(state), actions, kClock.now());
 }
 
 // Every card as "person/id: header | details | image | assigned | timeSince | flags", flags as
@@ -91,24 +90,11 @@ std::vector<std::string> cards(const App::State& state) {
   return out;
 }
 
-struct Case {
-  std::string name;
-  std::function<App::State()> start;
-  std::vector<Action> actions;
-  std::set<std::string> changed;  // by the last action
-  std::vector<std::string> cards;
-};
+using Case = test_support::ReducerCase;
 
-void check(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto before = reduce(c.start(), {c.actions.begin(), c.actions.end() - 1});
-    const auto after = reduce(before, {c.actions.back()});
-    EXPECT_EQ(test_support::changedFields(before, after), c.changed);
-    auto expected = c.cards;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(cards(after), expected);
-  }
+void check(std::vector<Case> cases) {
+  for (auto& c : cases) std::sort(c.shown.begin(), c.shown.end());
+  test_support::checkReducerCases(cases, cards, kClock.now());
 }
 
 // The red dots and the family list are derived from the cards by the reducers after this one.

@@ -124,37 +124,21 @@ TEST_F(EventStreamEffectsTest, AnnouncedMessagesAreFetchedOnceAndReadOut) {
   const auto fetch = [this](Done done) { core::fetchStreamEvent(*container_, ports_, 42, done); };
   const std::vector<std::string> added = {"EventStream.Action.participantsTyping",
                                           "EventStream.Action.eventCreated"};
-  check({{"a provider's message",
-          httpAnswer(200, std::string(fixtures::kEvent)),
-          fetch,
-          "GET",
-          "messages/42",
-          "",
-          added,
-          {"announce:Dr Who said Hello"}},
+  const auto fetched = [&](std::string name, std::vector<std::string> calls) {
+    return EffectCase{std::move(name), httpAnswer(200, std::string(fixtures::kEvent)),
+                      fetch,           "GET",
+                      "messages/42",   "",
+                      added,           std::move(calls)};
+  };
+  check({fetched("a provider's message", {"announce:Dr Who said Hello"}),
          {"fails", httpAnswer(404), fetch, "GET", "messages/42", "", {"error"}, {}}},
         [this] { return signedInWithStream(); });
-  check({{"my own message",
-          httpAnswer(200, std::string(fixtures::kEvent)),
-          fetch,
-          "GET",
-          "messages/42",
-          "",
-          added,
-          {"announce:You said Hello"}}},
-        [this] {
-          auto state = withOpenStream();
-          state.currentUser = Version(test_support::makePatient(12));
-          return state;
-        });
-  check({{"nobody signed in: added, not announced",
-          httpAnswer(200, std::string(fixtures::kEvent)),
-          fetch,
-          "GET",
-          "messages/42",
-          "",
-          added,
-          {}}},
+  check({fetched("my own message", {"announce:You said Hello"})}, [this] {
+    auto state = withOpenStream();
+    state.currentUser = Version(test_support::makePatient(12));
+    return state;
+  });
+  check({fetched("nobody signed in: added, not announced", {})},
         [this] { return withOpenStream(); });
   EXPECT_TRUE(state().activeStream.activeParticipants->empty());
   // Known already: no request at all.
