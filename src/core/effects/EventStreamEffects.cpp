@@ -257,8 +257,9 @@ void sendAttachment(const DI& container, const EffectPorts& ports, const ui::Ima
   auto request = run.request(net::HTTPMethod::post, net::Endpoint::Streams::messages(id),
                              std::make_shared<const boost::json::object>(fields));
   // Only decoded pixels can be encoded; any other image goes up empty and fails as unencodable.
-  const auto pixels = picture->pixels() ? *picture->pixels() : platform::Bitmap{};
-  run.sendOrUpload<model::StreamEvent>(std::move(request), &pixels, "message[attachment]", false,
+  const platform::Bitmap none;
+  const auto* pixels = picture->pixels() ? picture->pixels().get() : &none;
+  run.sendOrUpload<model::StreamEvent>(std::move(request), pixels, "message[attachment]", false,
                                        sentOrRemoved(run, local, picture, std::move(done)));
 }
 
