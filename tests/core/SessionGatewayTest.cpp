@@ -38,6 +38,7 @@ class FakeRealtime final : public RealtimeConnection {
     calls.push_back("connect " + url);
   }
   void disconnect(int code) override { calls.push_back("disconnect " + std::to_string(code)); }
+  bool publishTyping(const std::string&, const std::string&) override { return false; }
   Strings calls;
 };
 

@@ -4,15 +4,20 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "core/di/DI.h"
 #include "core/di/LiveServices.h"
+#include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
+#include "core/state/conversation/EventStreamAction.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/SecStore.h"
 #include "facade/Facade.h"
+#include "model/StreamEvent.h"
 #include "platform/dispatch/Runtime.h"
 #include "support/Layers.h"
 #include "support/core/TemporaryDirectory.h"
@@ -72,6 +77,19 @@ class SessionIntegrationTest : public ::testing::Test {
     runtime_->stop();
   }
 
+  // Configures the facade with the service's token; returns once the patient's cards are built.
+  void signIn(StateWaiter& waiter) {
+    std::promise<std::vector<HalvoranResult>> heard;
+    auto results = heard.get_future();
+    facade_->configureWithToken(service_->token(), service_->secret(),
+                                [&heard](HalvoranResult r) { heard.set_value({r}); });
+    ASSERT_EQ(results.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(results.get(), std::vector{HalvoranResult::success});
+    EXPECT_EQ(facade_->tokenState(), HalvoranTokenState::valid);
+    ASSERT_TRUE(waiter.waitFor(
+        [](const App::State& s) { return !s.models.streamViewModels.value().empty(); }));
+  }
+
   std::optional<testing_service::LocalService> service_;
   test_support::TemporaryDirectory resources_;
   test_support::TemporaryDirectory archive_;
@@ -83,23 +101,8 @@ class SessionIntegrationTest : public ::testing::Test {
 TEST_F(SessionIntegrationTest, SignsInListsThePatientsChannelsAndLogsOut) {
   const auto& store = *container_->resolve(DI::Name::mainStore);
   StateWaiter waiter(store);
-  std::mutex mutex;
-  std::condition_variable heard;
-  std::vector<HalvoranResult> results;
-  facade_->configureWithToken(service_->token(), service_->secret(), [&](HalvoranResult r) {
-    const std::lock_guard lock(mutex);
-    results.push_back(r);
-    heard.notify_all();
-  });
-  {
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(heard.wait_for(lock, 30s, [&] { return !results.empty(); }));
-    EXPECT_EQ(results, std::vector{HalvoranResult::success});
-  }
-  EXPECT_EQ(facade_->tokenState(), HalvoranTokenState::valid);
-
-  ASSERT_TRUE(waiter.waitFor(
-      [](const App::State& s) { return !s.models.streamViewModels.value().empty(); }));
+  signIn(waiter);
+  ASSERT_FALSE(HasFatalFailure());
   auto channels = facade_->channels();
   std::vector<std::string> listed;
   for (const auto& channel : channels) listed.push_back(channel.name + "/" + channel.id);
@@ -115,6 +118,72 @@ TEST_F(SessionIntegrationTest, SignsInListsThePatientsChannelsAndLogsOut) {
   }));
   EXPECT_TRUE(facade_->channels().empty());
   EXPECT_EQ(facade_->tokenState(), HalvoranTokenState::valid);
+}
+
+// Runs one conversation effect and waits until it calls `done`.
+void await(const std::function<void(std::function<void()> done)>& effect) {
+  std::promise<void> finished;
+  effect([&finished] { finished.set_value(); });
+  ASSERT_EQ(finished.get_future().wait_for(30s), std::future_status::ready);
+}
+
+// The open conversation's events as "id@position", newest first.
+std::vector<std::string> shownEvents(const App::State& state) {
+  std::vector<std::string> out;
+  for (const auto& e : state.activeStream.events.value()) {
+    out.push_back(std::to_string(e->id) + "@" + std::to_string(e->position).substr(0, 6));
+  }
+  return out;
+}
+
+bool loadedIdle(const App::State& s, std::size_t count, bool allLoaded) {
+  return !s.activeStream.fetchingEvents.value() && s.activeStream.events->size() == count &&
+         s.activeStream.allLoaded == allLoaded;
+}
+
+TEST_F(SessionIntegrationTest, OpensAStreamPagesBackAndSendsAMessageThatStandsOnce) {
+  auto& store = *container_->resolve(DI::Name::mainStore);
+  StateWaiter waiter(store);
+  signIn(waiter);
+  ASSERT_FALSE(HasFatalFailure());
+  const core::EffectPorts ports;
+  const auto& c = *container_;
+  store.dispatch(EventStream::Action::setActiveStream("stream-primary"));
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
+    return s.activeStream.stream.value() && s.activeStream.stream.value()->id == "stream-primary";
+  }));
+  await([&](auto done) { core::fetchActiveStream(c, ports, done); });
+
+  // The service holds 130 messages: a first page of 100, then the 30 older ones.
+  await([&](auto done) { core::fetchEvents(c, ports, done); });
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 100, false); }));
+  EXPECT_EQ(store.state()->activeStream.events->back()->id, 31);
+  await([&](auto done) { core::fetchOlderEvents(c, ports, done); });
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 130, true); }));
+  EXPECT_EQ(store.state()->activeStream.events->back()->id, 1);
+
+  bool sent = false;
+  await([&](auto done) {
+    core::sendMessage(c, ports, "Hello from Ada", StreamEvent::empty(), [&sent, done](bool s) {
+      sent = s;
+      done();
+    });
+  });
+  EXPECT_TRUE(sent);
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
+    return s.activeStream.events->size() == 131 && s.activeStream.events->front()->id != 0;
+  }));
+  auto shown = shownEvents(*store.state());
+  EXPECT_EQ(shown.front(), "131@130.01") << "the service's copy in the local event's row";
+  EXPECT_EQ(store.state()->activeStream.events->front()->body, "Hello from Ada");
+  EXPECT_EQ(std::set(shown.begin(), shown.end()).size(), shown.size());
+
+  // Stored by the service: a fresh first page brings it back, and it still stands once.
+  await([&](auto done) { core::fetchEvents(c, ports, done); });
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 131, false); }));
+  shown = shownEvents(*store.state());
+  EXPECT_EQ(shown.front(), "131@131.00");
+  EXPECT_EQ(store.state()->models.streamEvents->size(), 131u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
+#include "realtime/MonitorConnection.h"
 #include "realtime/WebSocketMonitor.h"
 #include "support/Layers.h"
 #include "support/realtime/RecordingEffects.h"
@@ -122,6 +125,23 @@ TEST_F(KeepAliveTest, RejectedSessionEndsInUnauthorisedError) {
     EXPECT_EQ(store->state()->error->value().message, "Unauthorized. Please log in and try again.");
     EXPECT_FALSE(store->state()->webSocketAuthenticated.value());
   }
+}
+
+// The core layer's view of the monitor: typing notices go out as publish frames.
+TEST_F(KeepAliveTest, TypingFromTheCoreLayerGoesOutAsAPublishFrame) {
+  MonitorConnection connection(monitor);
+  connection.connect(runtime->dateProvider()->now(), "wss://rt.example.test/ws");
+  transport->events[0].opened();
+  runtime->runUntilIdle();
+  auto& sent = transport->connections[0]->sent;
+  sent.clear();
+  ASSERT_TRUE(connection.publishTyping("s-1", "Ann"));
+  runtime->runUntilIdle();
+  ASSERT_EQ(sent.size(), 1u);
+  const auto frame = boost::json::parse(sent[0]).at("publish").at(0);
+  EXPECT_EQ(frame.at("channel"), "stream:s-1");
+  EXPECT_EQ(frame.at("event"), "message:typing");
+  EXPECT_EQ(frame.at("data"), (boost::json::object{{"name", "Ann"}}));
 }
 
 }  // namespace

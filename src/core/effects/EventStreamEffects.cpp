@@ -3,14 +3,17 @@
 #include <boost/json.hpp>
 
 #include "core/effects/EffectSupport.h"
+#include "core/session/RealtimeConnection.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/cache/CacheAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "logging/Logger.h"
 #include "model/Patient.h"
 #include "model/StreamEvent.h"
 #include "net/GetMessagesApiResponse.h"
 #include "platform/texts/ConversationTexts.h"
+#include "platform/ui/values/Image.h"
 
 namespace halvoran::core {
 namespace {
@@ -110,6 +113,44 @@ model::StreamEventAuthor authorOf(const model::Patient& patient) {
   return author;
 }
 
+// Prepares the local event, completes it with `fill` and shows it at once. Nothing without a
+// signed-in user or an open stream: a send there could only fail.
+std::shared_ptr<const model::StreamEvent> showLocal(
+    const EffectRun& run, const std::string& streamId, model::StreamEvent event,
+    const std::function<void(model::StreamEvent&)>& fill) {
+  const auto state = run.store()->state();
+  if (!state->currentUser.value() || streamId.empty()) return nullptr;
+  prepareLocalEvent(event, *state);
+  fill(event);
+  auto local = shared(std::move(event));
+  run.store()->dispatch(E::eventCreated(local));
+  return local;
+}
+
+// The service's copy takes over the local event's localId (and, for a picture, the picked image,
+// so the row does not load it again); a failed send removes the local event.
+std::function<void(net::NetworkResponse<model::StreamEvent>)> sentOrRemoved(
+    const EffectRun& run, std::shared_ptr<const model::StreamEvent> local,
+    std::shared_ptr<const ui::Image> picture, std::function<void(bool)> done) {
+  return [store = run.store(), local = std::move(local), picture = std::move(picture),
+          done = std::move(done)](auto response) {
+    auto sent = recordOf(std::move(response));
+    if (sent) {
+      sent->localId = local->localId;
+      auto* content = std::get_if<model::ImageAttachmentContent>(&sent->metadata);
+      if (picture && content && content->attachment) {
+        auto attachment = std::make_shared<model::ImageAttachment>(*content->attachment);
+        attachment->image = picture;
+        content->attachment = std::move(attachment);
+      }
+      store->dispatch(E::eventCreated(shared(std::move(*sent))));
+    } else {
+      store->dispatch(E::eventDeleted(local));
+    }
+    answer(done, sent.has_value());
+  };
+}
+
 }  // namespace
 
 void prepareLocalEvent(model::StreamEvent& event, const App::State& state) {
@@ -121,6 +162,22 @@ void prepareLocalEvent(model::StreamEvent& event, const App::State& state) {
   event.streamId = stream ? stream->id : std::string();
   event.type = model::StreamEventType::message;
   event.author = authorOf(*user);
+}
+
+void broadcastTyping(const DI& container) {
+  const auto store = container.resolve(DI::Name::mainStore);
+  const auto state = store ? store->state() : nullptr;
+  const auto& user = state ? state->currentUser.value() : nullptr;
+  const auto& stream = state ? state->activeStream.stream.value() : nullptr;
+  const auto error = [](std::string text) {
+    logging::Logger::log([&] { return text; }, logging::LogType::error, logging::LogCategory::none,
+                         "broadcastTyping");
+  };
+  if (!user || !stream) return error("Attempted to broadcast typing without a user.");
+  const auto& connection = container.resolve(kRealtimeConnection);
+  if (connection && !connection->publishTyping(stream->id, user->name)) {
+    error("Failed to create payload to broadcast typing.");
+  }
 }
 
 void fetchActiveStream(const DI& container, const EffectPorts& ports, std::function<void()> done) {
@@ -174,27 +231,36 @@ void fetchStreamEvent(const DI& container, const EffectPorts& ports, std::int64_
 void sendMessage(const DI& container, const EffectPorts& ports, const std::string& text,
                  model::StreamEvent event, std::function<void(bool)> done) {
   const EffectRun run(container, ports);
-  const auto state = run.store()->state();
   const auto id = activeStreamId(*run.store());
-  if (!state->currentUser.value() || id.empty()) return answer(done, false);
-  prepareLocalEvent(event, *state);
-  event.body = text;
-  const auto local = shared(std::move(event));
-  run.store()->dispatch(E::eventCreated(local));
+  const auto local =
+      showLocal(run, id, std::move(event), [&](model::StreamEvent& e) { e.body = text; });
+  if (!local) return answer(done, false);
   boost::json::object body{{"body", local->body},
                            {"message_type", model::json::rawValue(local->type)}};
   run.send<model::StreamEvent>(net::HTTPMethod::post, net::Endpoint::Streams::messages(id),
                                std::make_shared<const boost::json::object>(std::move(body)), false,
-                               [store = run.store(), local, done = std::move(done)](auto response) {
-                                 auto sent = recordOf(std::move(response));
-                                 if (sent) {
-                                   sent->localId = local->localId;
-                                   store->dispatch(E::eventCreated(shared(std::move(*sent))));
-                                 } else {
-                                   store->dispatch(E::eventDeleted(local));
-                                 }
-                                 answer(done, sent.has_value());
-                               });
+                               sentOrRemoved(run, local, nullptr, std::move(done)));
+}
+
+void sendAttachment(const DI& container, const EffectPorts& ports, const ui::Image& image,
+                    model::StreamEvent event, std::function<void(bool)> done) {
+  const EffectRun run(container, ports);
+  const auto id = activeStreamId(*run.store());
+  const auto picture = std::make_shared<const ui::Image>(image);
+  const auto local = showLocal(run, id, std::move(event), [&](model::StreamEvent& e) {
+    e.metadata = model::ImageAttachmentContent{
+        std::make_shared<const model::ImageAttachment>(model::ImageAttachment::local(picture))};
+  });
+  if (!local) return answer(done, false);
+  const boost::json::object fields{{"message[body]", ""},
+                                   {"message[message_type]", model::json::rawValue(local->type)}};
+  auto request = run.request(net::HTTPMethod::post, net::Endpoint::Streams::messages(id),
+                             std::make_shared<const boost::json::object>(fields));
+  // Only decoded pixels can be encoded; any other image goes up empty and fails as unencodable.
+  const platform::Bitmap none;
+  const auto* pixels = picture->pixels() ? picture->pixels().get() : &none;
+  run.sendOrUpload<model::StreamEvent>(std::move(request), pixels, "message[attachment]", false,
+                                       sentOrRemoved(run, local, picture, std::move(done)));
 }
 
 void updatePatientSatSurvey(const DI& container, const EffectPorts& ports, QuestionType type,

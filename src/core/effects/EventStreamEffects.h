@@ -12,6 +12,9 @@
 namespace halvoran::model {
 struct StreamEvent;
 }  // namespace halvoran::model
+namespace halvoran::ui {
+class Image;
+}  // namespace halvoran::ui
 
 namespace halvoran::core {
 class DI;
@@ -47,6 +50,13 @@ void fetchStreamEvent(const DI& container, const EffectPorts& ports, std::int64_
 // with the caller.
 void sendMessage(const DI& container, const EffectPorts& ports, const std::string& text,
                  model::StreamEvent event, std::function<void(bool sent)> done = nullptr);
+// Shows `event` (fresh from StreamEvent::empty) with `image` at once, uploads the image's pixels
+// as a JPEG and replaces the local event by the service's copy (showing the picked image, so it is
+// not downloaded again), or removes it when the upload fails. An image without pixels cannot be
+// encoded and fails like any upload. `done` says whether the picture went out; without a user or
+// an open stream nothing is shown or sent.
+void sendAttachment(const DI& container, const EffectPorts& ports, const ui::Image& image,
+                    model::StreamEvent event, std::function<void(bool sent)> done = nullptr);
 // PATCH one survey answer of the open stream; on success updateStream, then
 // updateStreamViewModels. `done` says whether the service took the answer (an answer of the wrong
 // type for its question is not sent).
@@ -54,6 +64,11 @@ void updatePatientSatSurvey(const DI& container, const EffectPorts& ports,
                             model::MembershipStream::PatientSatSurveyQuestionType type,
                             const std::string& name, const boost::json::value& value,
                             std::function<void(bool taken)> done = nullptr);
+
+// Tells the open stream's others, through the real-time connection, that the signed-in patient is
+// typing; nothing goes through the store. Without a user or an open stream, or when no notice can
+// be made, it writes an error line instead.
+void broadcastTyping(const DI& container);
 
 // Fills a local event from `state`: just above the newest event shown (0.01 when none), in the
 // open stream, a message by the signed-in user. Without a user the event stays as it came.

@@ -15,6 +15,9 @@ class RealtimeConnection {
   virtual void connect(platform::Date offlineSince, const std::string& webSocketURL) = 0;
   // Closes an open socket with `closeCode`; nothing when none is open.
   virtual void disconnect(int closeCode) = 0;
+  // Tells the others in stream `streamId` that `name` is typing; false when no notice can be made
+  // of these values (nothing is sent then).
+  virtual bool publishTyping(const std::string& streamId, const std::string& name) = 0;
 };
 
 inline constexpr DI::Key<RealtimeConnection> kRealtimeConnection{DI::Slot::webSocketMonitor};

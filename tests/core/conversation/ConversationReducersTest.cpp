@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ReducerCases.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
@@ -67,9 +68,7 @@ App::State conversation(const std::string& open = "s-1") {
 }
 
 App::State reduce(App::State state, const std::vector<Action>& actions) {
-  const auto chain = core::makeMainReducers(std::make_shared<test_support::FixedClock>());
-  for (const auto& action : actions) state = chain->handle(action, std::move(state));
-  return state;
+  return test_support::reduceChain(std::move(state), actions);
 }
 
 // "id@position" of the open conversation's events, newest first.
@@ -81,24 +80,10 @@ std::vector<std::string> shown(const App::State& state) {
   return out;
 }
 
-struct Case {
-  std::string name;
-  std::function<App::State()> start;
-  std::vector<Action> actions;
-  std::set<std::string> changed;  // by the last action
-  std::vector<std::string> events;
-  std::function<void(const App::State&)> more = [](const App::State&) {};
-};
+using Case = test_support::ReducerCase;
 
 void check(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto before = reduce(c.start(), {c.actions.begin(), c.actions.end() - 1});
-    const auto after = reduce(before, {c.actions.back()});
-    EXPECT_EQ(test_support::changedFields(before, after), c.changed);
-    EXPECT_EQ(shown(after), c.events);
-    c.more(after);
-  }
+  test_support::checkReducerCases(cases, shown);
 }
 
 TEST(ConversationReducersTest, EventsStandOnceInPositionOrder) {

@@ -13,7 +13,13 @@ with an HS256 token signed with the shared secret, at most 120 s from expiry, wh
 is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
-POST sessions, DELETE sessions, POST devices/ios/<token>, DELETE devices/ios/<token>.
+GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
+POST devices/ios/<token>, DELETE devices/ios/<token>.
+
+The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
+the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
+than "max_id" when given, with "links.next" the next page's number while older ones remain.
+A posted message is stored with the next id and the test patient as its sender.
 """
 import asyncio
 import json
@@ -69,6 +75,19 @@ PROFILE = {
     "dependents": [{"id": 202, "first_name": "Tim", "last_name": "Lovelace", "name": "Tim Lovelace",
                     "gender": "male", "dob": "2015-04-01", "streams": [STREAMS["stream-kids"]]}],
 }
+PROVIDER_SENDER = {"id": 12, "name": "Dr Who", "type": "Doctor", "profile_image_url": "",
+                   "initials": "DW", "role": "provider"}
+PATIENT_SENDER = {"id": 101, "name": "Ada Lovelace", "type": "Patient", "profile_image_url": "",
+                  "initials": "AL"}
+SEEDED_MESSAGES = 130
+
+
+def message(message_id, stream_id, body, sender, message_type="Message"):
+    return {"id": message_id, "created_at": "2024-03-05T14:07:00Z", "body": body,
+            "stream_id": stream_id, "message_type": message_type, "metadata": {},
+            "sender": sender}
+
+
 CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True,
             "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access."}
 
@@ -78,6 +97,10 @@ class Service:
         self.sdk_token = None
         self.sessions = 0
         self.devices = set()
+        self.messages = {stream_id: [] for stream_id in STREAMS}
+        self.messages["stream-primary"] = [
+            message(i, "stream-primary", f"Message {i}", PROVIDER_SENDER)
+            for i in range(1, SEEDED_MESSAGES + 1)]
 
     def authorised(self, request):
         header = request.headers.get("Authorization", "")
@@ -116,6 +139,42 @@ class Service:
             return web.json_response({"errors": ["Not found"]}, status=404)
         return web.json_response({"events": [], "links": {}})
 
+    async def message_page(self, request):
+        stream_id = request.match_info["id"]
+        if stream_id not in STREAMS:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        try:
+            limit = int(request.query.get("limit", "50"))
+            max_id = int(request.query["max_id"]) if "max_id" in request.query else None
+        except ValueError:
+            return web.json_response({"errors": ["Bad paging"]}, status=400)
+        older = [m for m in self.messages[stream_id] if max_id is None or m["id"] < max_id]
+        older.sort(key=lambda m: m["id"], reverse=True)
+        page = older[:limit]
+        more = len(older) > limit
+        return web.json_response({"data": page, "links": {"next": 2 if more else None}})
+
+    async def post_message(self, request):
+        stream_id = request.match_info["id"]
+        if stream_id not in STREAMS:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        body = await request.json()
+        if not isinstance(body, dict) or not isinstance(body.get("body"), str):
+            return web.json_response({"errors": ["body is required"]}, status=422)
+        known = [m["id"] for stored in self.messages.values() for m in stored]
+        posted = message(max(known, default=0) + 1, stream_id, body["body"], PATIENT_SENDER,
+                         body.get("message_type", "Message"))
+        self.messages[stream_id].append(posted)
+        return web.json_response(posted, status=201)
+
+    async def one_message(self, request):
+        wanted = request.match_info["id"]
+        for stored in self.messages.values():
+            for m in stored:
+                if str(m["id"]) == wanted:
+                    return web.json_response(m)
+        return web.json_response({"errors": ["Not found"]}, status=404)
+
     async def start_session(self, _request):
         self.sessions += 1
         return web.json_response({})
@@ -138,6 +197,9 @@ class Service:
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
+        app.router.add_get("/api/sdk/v2/streams/{id}/messages", self.message_page)
+        app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
+        app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)
         app.router.add_post("/api/sdk/v2/sessions", self.start_session)
         app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
         app.router.add_post("/api/sdk/v2/devices/ios/{token}", self.register_device)
