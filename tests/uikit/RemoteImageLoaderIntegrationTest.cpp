@@ -9,19 +9,25 @@
 #include <iterator>
 #include <thread>
 
+#include "core/effects/EffectPorts.h"
 #include "core/images/ImageCache.h"
 #include "net/CurlSession.h"
 #include "net/ServerTrust.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/graphics/ImageEncoding.h"
+#include "platform/ui/app/UiThread.h"
+#include "platform/ui/controller/Transitions.h"
 #include "platform/ui/view/ImageView.h"
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
 #include "support/net/TlsPeer.h"
+#include "support/ui/ControllerDriver.h"
+#include "uikit/helpers/InstalledHud.h"
 #include "uikit/images/ImageAddress.h"
 #include "uikit/images/RemoteImageLoader.h"
+#include "uikit/viewer/ImageViewController.h"
 
 namespace halvoran::uikit {
 namespace {
@@ -235,6 +241,48 @@ TEST_F(RemoteImageLoaderIntegration, EmptiedCacheLeavesNoFile) {
   const bool noFile = !fs::exists(cache_->directory()) || fs::is_empty(cache_->directory());
   EXPECT_TRUE(noFile);
   EXPECT_EQ(cache_->image(imageCacheKey(url("picture.png?sig=1"))), nullptr);
+}
+
+// Counts the HUD's showings and dismissals.
+struct CountingHud final : core::Hud {
+  void showThemed(bool) override { ++shown; }
+  void showSucceedThemed(const std::string&, bool, double) override {}
+  void dismissThemed() override { ++dismissed; }
+  int shown = 0;
+  int dismissed = 0;
+};
+
+// The image viewer over the real loader: a good address slides the share button in, a missing
+// picture closes the viewer; the HUD comes and goes once for each.
+TEST_F(RemoteImageLoaderIntegration, ImageViewerLoadsThroughTheRealLoader) {
+  ui::claimUiThread();
+  const auto previousRuntime = platform::Runtime::install(runtime_);
+  const auto previousLoader = ImageLoader::install(loader_);
+  const auto hud = std::make_shared<CountingHud>();
+  const auto previousHud = installHud(hud);
+  ui::Transitions::setAnimationsEnabled(false);
+  const auto presenter = std::make_shared<ui::ViewController>();
+  const auto window = ui::test_support::makeKeyWindow(presenter);
+  struct Case {
+    std::string path;
+    bool shows;
+  } const cases[] = {{"picture.png?sig=7", true}, {"missing.png?sig=7", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const int dismissed = hud->dismissed;
+    const auto viewer = ImageViewController::make(url(c.path));
+    presenter->present(viewer, false);
+    pumpUntil([&] { return hud->dismissed > dismissed; });
+    EXPECT_EQ(hud->shown, hud->dismissed);
+    EXPECT_EQ(presenter->presentedViewController() == viewer, c.shows);
+    EXPECT_EQ(viewer->imageView()->image().has_value(), c.shows);
+    EXPECT_EQ(viewer->shareButtonInset(), c.shows ? 30 : -200);
+    presenter->dismiss(false);
+  }
+  ui::Transitions::reset();
+  installHud(previousHud);
+  ImageLoader::install(previousLoader);
+  platform::Runtime::install(previousRuntime);
 }
 
 }  // namespace

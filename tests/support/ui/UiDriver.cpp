@@ -39,6 +39,8 @@ void UiEnvironment::resetAll() {
   PresentationLog::clear();
   NotificationCenter::defaultCenter().removeAll();
   Application::shared().reset();
+  // Tests never start the desktop's opener; the one test of it installs it by hand.
+  Application::shared().setURLOpener([](const std::string&) { return true; });
   Keyboard::shared().reset();
   Accessibility::reset();
   NotificationFeedbackGenerator::reset();

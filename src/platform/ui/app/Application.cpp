@@ -1,5 +1,6 @@
 #include "platform/ui/app/Application.h"
 
+#include "platform/ui/app/DesktopOpener.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/UiNotifications.h"
@@ -39,12 +40,20 @@ std::shared_ptr<Window> Application::keyWindow() const {
 }
 
 void Application::open(const std::string& url, std::function<void(bool)> completion) {
-  const bool ok = canOpenURL(url);
+  URLOpener opener;
   {
     const std::lock_guard lock(mutex_);
     opened_.push_back(url);
+    opener = opener_;
   }
+  // The opener runs outside the lock: a host's opener may call back into the application.
+  const bool ok = canOpenURL(url) && (opener ? opener(url) : openWithDesktop(url));
   if (completion) UiTimers::post([completion = std::move(completion), ok] { completion(ok); });
+}
+
+void Application::setURLOpener(URLOpener opener) {
+  const std::lock_guard lock(mutex_);
+  opener_ = std::move(opener);
 }
 
 bool Application::canOpenURL(const std::string& url) const {

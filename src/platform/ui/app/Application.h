@@ -23,8 +23,9 @@ enum class InterfaceOrientation {
 };
 
 // The application as the toolkit sees it: its windows, the URLs it was asked to open (recorded,
-// nothing is launched), the idle-timer flag, its state with the notifications of each change,
-// the text size and the interface orientation. Process-wide; used on the main thread.
+// and handed to the opener when their scheme can be opened), the idle-timer flag, its state with
+// the notifications of each change, the text size and the interface orientation. Process-wide; used
+// on the main thread.
 class Application {
  public:
   static Application& shared();
@@ -33,9 +34,14 @@ class Application {
   std::vector<std::shared_ptr<Window>> windows() const;
   std::shared_ptr<Window> keyWindow() const;
 
-  // Records the request; the completion gets whether the URL could be opened, on the next
-  // main-queue turn.
+  // Hands a URL to the system; true when it was taken.
+  using URLOpener = std::function<bool(const std::string& url)>;
+
+  // Records the request and, when its scheme can be opened, hands the URL to the opener; the
+  // completion gets whether the URL was opened, on the next main-queue turn.
   void open(const std::string& url, std::function<void(bool)> completion = {});
+  // The host's opener; none puts back the desktop's (`openWithDesktop`). Kept by reset().
+  void setURLOpener(URLOpener opener);
   bool canOpenURL(const std::string& url) const;
   std::vector<std::string> openedURLs() const;
   // The URL schemes that can be opened ("https", "tel", …).
@@ -63,6 +69,7 @@ class Application {
   mutable std::mutex mutex_;
   std::vector<std::string> opened_;
   std::set<std::string> openable_;
+  URLOpener opener_;
   bool idleTimerDisabled_ = false;
   ApplicationState state_ = ApplicationState::active;
   InterfaceOrientation orientation_ = InterfaceOrientation::portrait;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/ui/view/View.h"
 
 namespace halvoran::ui {
@@ -14,6 +16,10 @@ class ScrollViewDelegate {
  public:
   virtual ~ScrollViewDelegate() = default;
   virtual void scrollViewDidScroll(ScrollView& scrollView) { (void)scrollView; }
+  // The subview that zooming scales; none (the default) turns zooming off.
+  virtual std::shared_ptr<View> viewForZooming(ScrollView& scrollView) {
+    return (void)scrollView, nullptr;
+  }
 };
 
 // A view whose bounds origin is its content offset.
@@ -51,6 +57,21 @@ class ScrollView : public View {
   void flashScrollIndicators() { ++flashes_; }
   int scrollIndicatorFlashCount() const { return flashes_; }
 
+  // ---- zoom: the delegate's viewForZooming is scaled between the minimum and the maximum
+  CGFloat minimumZoomScale() const { return minimumZoom_; }
+  void setMinimumZoomScale(CGFloat scale) { minimumZoom_ = scale; }
+  CGFloat maximumZoomScale() const { return maximumZoom_; }
+  void setMaximumZoomScale(CGFloat scale) { maximumZoom_ = scale; }
+  CGFloat zoomScale() const { return zoomScale_; }
+  // Clamped to the minimum and maximum; nothing changes without a view to zoom.
+  void setZoomScale(CGFloat scale, bool animated = false);
+  // Zooms so that `rect` (in the zoomed view's coordinates) fills the bounds as far as the
+  // scale limits allow, and scrolls it into view.
+  void zoom(Rect rect, bool animated);
+  // The rectangle of the last zoom(rect:animated:), for tests.
+  std::optional<Rect> lastZoomRect() const { return lastZoomRect_; }
+  bool lastZoomAnimated() const { return lastZoomAnimated_; }
+
   std::shared_ptr<LayoutGuide> contentLayoutGuide();
   std::shared_ptr<LayoutGuide> frameLayoutGuide();
 
@@ -63,7 +84,15 @@ class ScrollView : public View {
   virtual void contentOffsetDidChange() {}
 
  private:
+  std::shared_ptr<View> zoomingView();
+  bool applyZoom(CGFloat scale, bool animated);
+
   std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
+  CGFloat minimumZoom_ = 1;
+  CGFloat maximumZoom_ = 1;
+  CGFloat zoomScale_ = 1;
+  std::optional<Rect> lastZoomRect_;
+  bool lastZoomAnimated_ = false;
   Size contentSize_;
   EdgeInsets contentInset_;
   EdgeInsets indicatorInsets_;

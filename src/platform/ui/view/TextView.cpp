@@ -1,5 +1,6 @@
 #include "platform/ui/view/TextView.h"
 
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 
@@ -8,6 +9,37 @@ namespace halvoran::ui {
 void TextView::setEditable(bool on) {
   editable_ = on;
   if (!on) resignFirstResponder(true);
+}
+
+std::vector<DetectedLink> TextView::detectedLinks() const {
+  if (editable_ || detectors_ == dataDetectorNone) return {};
+  return detectLinks(text(), detectors_);
+}
+
+AttributedString TextView::displayedText() const {
+  AttributedString shown = attributedText().value_or(AttributedString(text()));
+  if (!attributedText()) {
+    TextAttributes base;
+    base.font = font();
+    base.foregroundColor = textColor();
+    shown.addAttributes(base, {0, shown.length()});
+  }
+  for (const auto& link : detectedLinks()) {
+    auto attributes = linkAttributes_;
+    attributes.link = link.url;
+    shown.addAttributes(attributes, link.range);
+  }
+  return shown;
+}
+
+bool TextView::tapLink(std::size_t index) {
+  if (!isUserInteractionEnabled() || isHidden()) return false;
+  for (const auto& link : detectedLinks()) {
+    if (!link.range.contains(index)) continue;
+    Application::shared().open(link.url);
+    return true;
+  }
+  return false;
 }
 
 bool TextView::userReplace(Range16 range, const std::string& replacement) {

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/ui/view/DataDetector.h"
 #include "platform/ui/view/Responder.h"
 #include "platform/ui/view/ScrollView.h"
 #include "platform/ui/view/TextInput.h"
@@ -28,16 +30,6 @@ class TextViewDelegate {
   virtual void textViewDidChangeSelection(TextView& view) { (void)view; }
 };
 
-// Flags, combined with |.
-enum DataDetectorTypes : unsigned {
-  dataDetectorNone = 0,
-  dataDetectorPhoneNumber = 1U << 0,
-  dataDetectorLink = 1U << 1,
-  dataDetectorAddress = 1U << 2,
-  dataDetectorCalendarEvent = 1U << 3,
-  dataDetectorAll = ~0U,
-};
-
 // A scrolling, multi-line text input. User edits go through the delegate; setting the text in
 // code does not. Editing posts the begin, change and end notifications about the view.
 class TextView : public ScrollView, public Responder, public TextInput {
@@ -60,6 +52,14 @@ class TextView : public ScrollView, public Responder, public TextInput {
   void setDataDetectorTypes(unsigned types) { detectors_ = types; }
   const TextAttributes& linkTextAttributes() const { return linkAttributes_; }
   void setLinkTextAttributes(TextAttributes attributes) { linkAttributes_ = std::move(attributes); }
+  // The links the detector flags find in the text; none while the view is editable.
+  std::vector<DetectedLink> detectedLinks() const;
+  // The text as shown: the attributed text (or the text in the view's font and colour) with each
+  // detected link carrying `.link` and the link text attributes.
+  AttributedString displayedText() const;
+  // A tap on UTF-16 index `index`: the link there goes to Application::open. False when there is
+  // no link there or the view takes no touches.
+  bool tapLink(std::size_t index);
   EdgeInsets textContainerInset() const { return containerInset_; }
   void setTextContainerInset(EdgeInsets insets) { containerInset_ = insets; }
 
