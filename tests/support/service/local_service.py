@@ -13,9 +13,16 @@ with an HS256 token signed with the shared secret, at most 120 s from expiry, wh
 is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
-POST sessions, DELETE sessions, POST devices/ios/<token>, DELETE devices/ios/<token>.
+GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
+POST devices/ios/<token>, DELETE devices/ios/<token>; and the WebSocket at /cable/v2.
+
+A message the patient posts is answered by the stream's provider a moment later: the answer joins
+the stream's messages and is announced ("message:added") on every socket subscribed to the stream.
+
+When stdin closes it prints a second JSON line, what it saw: {"sessions_ended": N, "messages": N}.
 """
 import asyncio
+import itertools
 import json
 import shutil
 import os
@@ -35,6 +42,9 @@ import make_token_fixtures as tokens  # noqa: E402
 
 SHARED_SECRET = "local-shared-secret"
 REQUEST_TOKEN_LIFETIME = 120
+REPLY_DELAY = 0.2
+PROVIDER = {"id": 12, "name": "Dr Grace Hopper", "type": "Doctor", "profile_image_url": "",
+            "initials": "GH", "role": "provider"}
 
 PATIENT_STUB = {"id": 101, "credential_id": 9001, "first_name": "Ada", "last_name": "Lovelace",
                 "name": "Ada Lovelace", "type": "Patient", "profile_image_url": "",
@@ -73,11 +83,27 @@ CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True
             "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access."}
 
 
+def event(event_id, stream_id, body, sender, position):
+    return {"id": event_id, "created_at": time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()),
+            "body": body, "stream_id": stream_id, "message_type": "Message",
+            "position": position, "metadata": {}, "sender": sender}
+
+
+def patient_sender():
+    sender = {key: PATIENT_STUB[key] for key in ("id", "name", "type", "profile_image_url")}
+    return dict(sender, initials="AL")
+
+
 class Service:
     def __init__(self):
         self.sdk_token = None
         self.sessions = 0
+        self.sessions_ended = 0
         self.devices = set()
+        self.ids = itertools.count(1000)
+        self.shown = {stream_id: [] for stream_id in STREAMS}  # newest first
+        self.sockets = {}  # socket -> the channels it subscribed to
+        self.replies = set()
 
     def authorised(self, request):
         header = request.headers.get("Authorization", "")
@@ -93,11 +119,13 @@ class Service:
 
     @web.middleware
     async def check_token(self, request, handler):
-        if os.environ.get("HALVORAN_SERVICE_TRACE"):
-            print(request.method, request.path, self.authorised(request), file=sys.stderr)
         if not self.authorised(request):
-            return web.json_response({"errors": ["Unauthorized"]}, status=401)
-        return await handler(request)
+            answer = web.json_response({"errors": ["Unauthorized"]}, status=401)
+        else:
+            answer = await handler(request)
+        if os.environ.get("HALVORAN_SERVICE_TRACE"):
+            print(request.method, request.path, answer.status, file=sys.stderr)
+        return answer
 
     async def profile(self, _request):
         return web.json_response(PROFILE)
@@ -114,7 +142,69 @@ class Service:
     async def events(self, request):
         if request.match_info["id"] not in STREAMS:
             return web.json_response({"errors": ["Not found"]}, status=404)
-        return web.json_response({"events": [], "links": {}})
+        return web.json_response({"events": self.shown[request.match_info["id"]], "links": {}})
+
+    async def messages(self, request):
+        if request.match_info["id"] not in STREAMS:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response({"data": self.shown[request.match_info["id"]], "links": {}})
+
+    def add_event(self, stream_id, body, sender):
+        shown = self.shown[stream_id]
+        position = (shown[0]["position"] if shown else 0) + 1
+        added = event(next(self.ids), stream_id, body, sender, position)
+        shown.insert(0, added)
+        return added
+
+    async def post_message(self, request):
+        stream_id = request.match_info["id"]
+        if stream_id not in STREAMS:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        try:
+            body = (await request.json())["body"]
+        except (ValueError, KeyError, TypeError):
+            return web.json_response({"errors": ["body is required"]}, status=422)
+        if not isinstance(body, str) or not body.strip():
+            return web.json_response({"errors": ["body is required"]}, status=422)
+        sent = self.add_event(stream_id, body, patient_sender())
+        reply = asyncio.get_running_loop().create_task(self.reply(stream_id, body))
+        self.replies.add(reply)
+        reply.add_done_callback(self.replies.discard)
+        return web.json_response(sent)
+
+    async def reply(self, stream_id, body):
+        await asyncio.sleep(REPLY_DELAY)
+        answer = self.add_event(stream_id, f"Thanks, I read: {body}", PROVIDER)
+        frame = json.dumps({"channel": "stream:" + stream_id, "event": "message:added",
+                            "data": {"message_id": answer["id"]}})
+        for socket, channels in list(self.sockets.items()):
+            if "stream:" + stream_id in channels and not socket.closed:
+                await socket.send_str(frame)
+
+    async def message(self, request):
+        for shown in self.shown.values():
+            for found in shown:
+                if str(found["id"]) == request.match_info["id"]:
+                    return web.json_response(found)
+        return web.json_response({"errors": ["Not found"]}, status=404)
+
+    async def cable(self, request):
+        socket = web.WebSocketResponse(heartbeat=None)
+        await socket.prepare(request)
+        self.sockets[socket] = set()
+        try:
+            async for frame in socket:
+                if frame.type != web.WSMsgType.TEXT:
+                    continue
+                try:
+                    asked = json.loads(frame.data)
+                except ValueError:
+                    continue
+                if isinstance(asked, dict) and isinstance(asked.get("subscribe"), list):
+                    self.sockets[socket].update(c for c in asked["subscribe"] if isinstance(c, str))
+        finally:
+            self.sockets.pop(socket, None)
+        return socket
 
     async def start_session(self, _request):
         self.sessions += 1
@@ -122,6 +212,7 @@ class Service:
 
     async def end_session(self, _request):
         self.sessions = max(0, self.sessions - 1)
+        self.sessions_ended += 1
         return web.Response(status=204)
 
     async def register_device(self, request):
@@ -138,6 +229,10 @@ class Service:
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
+        app.router.add_get("/api/sdk/v2/streams/{id}/messages", self.messages)
+        app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
+        app.router.add_get("/api/sdk/v2/messages/{id}", self.message)
+        app.router.add_get("/cable/v2", self.cable)
         app.router.add_post("/api/sdk/v2/sessions", self.start_session)
         app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
         app.router.add_post("/api/sdk/v2/devices/ios/{token}", self.register_device)
@@ -180,6 +275,12 @@ async def main():
                       "secret": secret, "expired_token": expired}), flush=True)
     loop = asyncio.get_running_loop()
     await loop.run_in_executor(None, sys.stdin.read)
+    messages = sum(len(shown) for shown in service.shown.values())
+    try:  # whoever started us may no longer read
+        seen = {"sessions_ended": service.sessions_ended, "messages": messages}
+        os.write(sys.stdout.fileno(), (json.dumps(seen) + "\n").encode())
+    except OSError:
+        pass
     await runner.cleanup()
     shutil.rmtree(folder, ignore_errors=True)
 
