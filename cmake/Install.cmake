@@ -7,8 +7,37 @@ install(TARGETS halvoran EXPORT HalvoranTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/halvoran DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/platform DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/halvoran
-  FILES_MATCHING PATTERN "*.h")
+
+# Of the library's own headers, only what the public headers hand the host: the UI toolkit (the root
+# controller is one of its controllers) and every header that these and the public headers include.
+# They keep their paths below include/halvoran; no other internal header is installed.
+function(_halvoran_public_closure out)
+  file(GLOB_RECURSE _todo ${PROJECT_SOURCE_DIR}/include/halvoran/*.h
+                          ${PROJECT_SOURCE_DIR}/src/platform/ui/*.h)
+  set(_seen "")
+  while(_todo)
+    list(POP_FRONT _todo _header)
+    if(_header IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_header})
+    file(STRINGS ${_header} _lines REGEX "^#include \"[^\"]+\"")
+    foreach(_line IN LISTS _lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" _included "${_line}")
+      if(EXISTS ${PROJECT_SOURCE_DIR}/src/${_included})
+        list(APPEND _todo ${PROJECT_SOURCE_DIR}/src/${_included})
+      endif()
+    endforeach()
+  endwhile()
+  list(FILTER _seen INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/")
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+_halvoran_public_closure(_halvoran_installed_internal)
+foreach(_header IN LISTS _halvoran_installed_internal)
+  file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR}/src ${_header})
+  get_filename_component(_folder ${_relative} DIRECTORY)
+  install(FILES ${_header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/halvoran/${_folder})
+endforeach()
 install(EXPORT HalvoranTargets NAMESPACE Halvoran:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Halvoran)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/HalvoranConfig.cmake.in
@@ -18,6 +47,22 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/HalvoranConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/HalvoranConfig.cmake ${PROJECT_BINARY_DIR}/HalvoranConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Halvoran)
 
+# pkg-config: the prefix is found from where the file lies, so the package works at whatever prefix
+# it is installed (or moved) to. The libraries are named directly rather than through their own
+# pkg-config files, whose --static lists ask for libraries that only their static builds need. A
+# static libhalvoran cannot be linked without them, so it names them in Libs.
+file(RELATIVE_PATH HALVORAN_PC_PREFIX_FROM_FILE ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
+set(HALVORAN_PC_DEPENDENCIES "-lcurl -lssl -lcrypto -licui18n -licuuc -licudata -lsimdjson -lpng16 \
+-lxml2 -lfreetype -lcmark -lboost_json -lboost_url -ljpeg -lpthread")
+get_target_property(_halvoran_type halvoran TYPE)
+if(_halvoran_type STREQUAL "STATIC_LIBRARY")
+  set(HALVORAN_PC_LIBS "${HALVORAN_PC_DEPENDENCIES}")
+  set(HALVORAN_PC_LIBS_PRIVATE "")
+else()
+  set(HALVORAN_PC_LIBS "")
+  set(HALVORAN_PC_LIBS_PRIVATE "${HALVORAN_PC_DEPENDENCIES}")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/halvoran.pc.in ${PROJECT_BINARY_DIR}/halvoran.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/halvoran.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

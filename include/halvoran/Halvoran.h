@@ -1,18 +1,27 @@
 #pragma once
 
 #include <halvoran/HalvoranChannel.h>
+#include <halvoran/HalvoranConfig.h>
+#include <halvoran/HalvoranDelegate.h>
 #include <halvoran/HalvoranResult.h>
 #include <halvoran/HalvoranTokenState.h>
 
 #include <cstdint>
+#include <any>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/notifications/UserNotifications.h"
 
 namespace halvoran {
+
+namespace ui {
+class ViewController;
+}
 
 // The one object through which a host drives the library. Every call returns at once; what it
 // starts lands in the library's state later, once the store has processed it.
@@ -71,6 +80,36 @@ class Halvoran {
   // Ends the session: the state is reset and the stored credentials forgotten, after which a new
   // configuration is possible. The host's token state and completion stay as they were.
   void logOut();
+
+  // ---- start-up, configuration, the delegate, navigation and the root controller
+
+  // The host's launch options: launch-option key to any value.
+  using LaunchOptions = std::map<std::string, std::any>;
+
+  // Hands the launch options to the library (kept as given, none included).
+  void startSDK(std::optional<LaunchOptions> launchOptions);
+
+  // Hands the appearance and feature configuration to the library, which keeps this very object.
+  // Refused with `sdkAlreadyConfiguredMustCallLogout` while a patient is configured; may be
+  // called any number of times before, the last call processed wins. `config()` read right after
+  // may still give the previous configuration.
+  HalvoranResult setSDKConfiguration(std::shared_ptr<HalvoranConfig> config);
+  // The configuration in the library's current state.
+  std::shared_ptr<const HalvoranConfig> config() const;
+
+  // The library holds the delegate weakly: the host keeps it alive. Its methods are called on
+  // whatever thread the library's work runs on (`userLoggedIn` on an effect's thread), not
+  // necessarily the main thread.
+  void setDelegate(std::shared_ptr<HalvoranDelegate> delegate);
+  std::shared_ptr<HalvoranDelegate> delegate() const;
+
+  // Opens the conversation of every stream whose channel id is `id` (the last one wins); nothing
+  // happens, and nothing is said, when no channel has that id.
+  void navigateToChannel(const std::string& id);
+
+  // The root controller that holds the library's whole user interface: made on first use, the
+  // same object for the life of the process. Use it on the main thread.
+  std::shared_ptr<ui::ViewController> viewController();
 
   // An orderly end for hosts to call before they exit, from the host's own thread: no further
   // completion is called, no subscription of the library's state stays open, and the library's

@@ -1,5 +1,7 @@
 #include "facade/Facade.h"
 
+#include <utility>
+
 #include "core/di/DI.h"
 #include "core/effects/ProfileEffects.h"
 #include "core/session/SessionGateway.h"
@@ -12,6 +14,7 @@
 #include "net/SDKCredential.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/time/DateProvider.h"
+#include "platform/ui/app/NotificationCenter.h"
 
 namespace halvoran {
 
@@ -69,9 +72,7 @@ void Facade::signIn(std::shared_ptr<const net::HalvoranJWT> jwt) {
     halvoranJWT_ = jwt;
   }
   if (const auto& gateway = container_.resolve(core::kSessionGateway)) {
-    core::EffectPorts ports;
-    ports.mainQueue = mainQueue_;
-    gateway->observeState(container_, std::move(ports));
+    gateway->observeState(container_, effectPorts());
   }
   secStore()->setJwt(std::move(jwt));
   const auto& api = container_.resolve(core::DI::Name::apiService);
@@ -80,7 +81,7 @@ void Facade::signIn(std::shared_ptr<const net::HalvoranJWT> jwt) {
   });
   // An answer without a user would otherwise leave the host waiting: it is refused as the
   // subscriber refuses any other failed sign-in.
-  core::authenticateCurrentUser(container_, core::EffectPorts{},
+  core::authenticateCurrentUser(container_, effectPorts(),
                                 [weak = weak_from_this(), main = mainQueue_](auto outcome) {
                                   if (outcome != core::SignInOutcome::noUser) return;
                                   main->async([weak] {
@@ -117,16 +118,21 @@ void Facade::configureWithToken(const std::string& token, const std::string& sec
   signIn(std::make_shared<const net::HalvoranJWT>(std::move(*jwt)));
 }
 
-std::vector<HalvoranChannel> Facade::channels() const {
-  const auto state = store()->state();
-  std::vector<HalvoranChannel> out;
-  for (const auto& [person, cards] : state->models.streamViewModels.value()) {
+void Facade::forEachChannelStream(
+    const core::App::State& state,
+    const std::function<void(const model::MembershipStream&)>& visit) {
+  for (const auto& [person, cards] : state.models.streamViewModels.value()) {
     for (const auto& card : cards) {
-      if (card.stream) {
-        out.push_back(HalvoranChannel(card.stream->plan.name, card.stream->plan.externalId));
-      }
+      if (card.stream) visit(*card.stream);
     }
   }
+}
+
+std::vector<HalvoranChannel> Facade::channels() const {
+  std::vector<HalvoranChannel> out;
+  forEachChannelStream(*store()->state(), [&](const model::MembershipStream& stream) {
+    out.push_back(HalvoranChannel(stream.plan.name, stream.plan.externalId));
+  });
   return out;
 }
 
@@ -136,10 +142,13 @@ void Facade::logOut() {
 }
 
 void Facade::end() {
+  ui::NotificationCenter* center = nullptr;
   {
     const std::lock_guard lock(mutex_);
     ended_ = true;
+    center = std::exchange(activityCenter_, nullptr);
   }
+  if (center) center->removeObservers(this);
   subscriber_->cancelAll();
   stopPush();
   if (const auto& api = container_.resolve(core::DI::Name::apiService)) {

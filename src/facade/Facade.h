@@ -5,7 +5,11 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
+#include "core/effects/EffectPorts.h"
+#include "core/state/app/LaunchOptions.h"
 #include "facade/HalvoranSubscriber.h"
 #include "platform/dispatch/Queue.h"
 
@@ -15,12 +19,21 @@ class SecStore;
 template <class S>
 class Store;
 }  // namespace halvoran::core
+namespace halvoran::model {
+struct MembershipStream;
+}  // namespace halvoran::model
 namespace halvoran::net {
 class HalvoranJWT;
 }  // namespace halvoran::net
 namespace halvoran::realtime {
 class RemoteNotificationHandler;
 }  // namespace halvoran::realtime
+namespace halvoran::ui {
+class NavigationController;
+class NotificationCenter;
+class View;
+class ViewController;
+}  // namespace halvoran::ui
 
 namespace halvoran {
 
@@ -47,6 +60,28 @@ class Facade final : public HalvoranSubscriberDelegate,
   // No completion is called and no subscription stays open afterwards.
   void end();
 
+  // ---- start-up, configuration, the delegate, navigation and the root controller
+  using ConfigPtr = std::shared_ptr<const HalvoranConfig>;
+  void startSDK(std::optional<core::App::LaunchOptions> launchOptions);
+  HalvoranResult setSDKConfiguration(std::shared_ptr<HalvoranConfig> config);
+  ConfigPtr config() const;
+  void setDelegate(std::weak_ptr<HalvoranDelegate> delegate);
+  std::shared_ptr<HalvoranDelegate> delegate() const;
+  void navigateToChannel(const std::string& id);
+  // Made on first use; the same one afterwards.
+  std::shared_ptr<ui::ViewController> viewController();
+  // The navigation controller holding the root controller (the root itself when it is one), or
+  // none before the root is made or while nothing holds it.
+  std::shared_ptr<ui::NavigationController> hostNavigationController() const;
+  // The host's view for the state's configuration error, when there is one and a delegate.
+  std::shared_ptr<ui::View> errorView() const;
+  // Follows the application's activity in `center`: becoming active and resigning active are
+  // dispatched from the main queue, until end().
+  void observeApplicationActivity(ui::NotificationCenter& center);
+  void dispatchAppActiveState(core::App::AppActiveState state);
+  // The main queue and the delegate as the effects started here reach them.
+  core::EffectPorts effectPorts() const;
+
   void didReceiveSdkError(HalvoranResult result) override;
   void didSignInUser() override;
 
@@ -63,6 +98,10 @@ class Facade final : public HalvoranSubscriberDelegate,
   std::shared_ptr<realtime::RemoteNotificationHandler> makePushHandler();
   bool rootIsVisible() const;
   void stopPush();
+  // Every stream of the state's cards, the patient's and each dependent's lists in turn.
+  static void forEachChannelStream(
+      const core::App::State& state,
+      const std::function<void(const model::MembershipStream&)>& visit);
 
   const core::DI& container_;
   const platform::QueuePtr mainQueue_;
@@ -74,6 +113,9 @@ class Facade final : public HalvoranSubscriberDelegate,
   bool ended_ = false;
   std::mutex pushMutex_;
   std::shared_ptr<realtime::RemoteNotificationHandler> pushHandler_;
+  std::weak_ptr<HalvoranDelegate> delegate_;
+  std::shared_ptr<ui::ViewController> root_;
+  ui::NotificationCenter* activityCenter_ = nullptr;
 };
 
 }  // namespace halvoran

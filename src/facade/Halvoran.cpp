@@ -4,6 +4,8 @@
 #include "facade/Facade.h"
 #include "platform/dispatch/Runtime.h"
 #include "realtime/RemoteNotificationHandler.h"
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran {
@@ -17,6 +19,10 @@ Halvoran::Halvoran() : impl_(std::make_shared<Impl>()) {
   // The bundle's icon font and pictures are known before any screen exists.
   uikit::registerIconFont();
   uikit::registerBundleImages();
+  impl_->facade->observeApplicationActivity(ui::NotificationCenter::defaultCenter());
+  // TODO(host navigation): once src/uikit/HostNavigation.h exists, register the provider here:
+  //   uikit::setHostNavigationProvider(
+  //       [facade = impl_->facade] { return facade->hostNavigationController(); });
 }
 
 Halvoran& Halvoran::singleton() {
@@ -76,6 +82,34 @@ std::vector<HalvoranChannel> Halvoran::channels() const {
 
 void Halvoran::logOut() {
   impl_->facade->logOut();
+}
+
+void Halvoran::startSDK(std::optional<LaunchOptions> launchOptions) {
+  impl_->facade->startSDK(std::move(launchOptions));
+}
+
+HalvoranResult Halvoran::setSDKConfiguration(std::shared_ptr<HalvoranConfig> config) {
+  return impl_->facade->setSDKConfiguration(std::move(config));
+}
+
+std::shared_ptr<const HalvoranConfig> Halvoran::config() const {
+  return impl_->facade->config();
+}
+
+void Halvoran::setDelegate(std::shared_ptr<HalvoranDelegate> delegate) {
+  impl_->facade->setDelegate(delegate);
+}
+
+std::shared_ptr<HalvoranDelegate> Halvoran::delegate() const {
+  return impl_->facade->delegate();
+}
+
+void Halvoran::navigateToChannel(const std::string& id) {
+  impl_->facade->navigateToChannel(id);
+}
+
+std::shared_ptr<ui::ViewController> Halvoran::viewController() {
+  return impl_->facade->viewController();
 }
 
 void Halvoran::shutdown() {

@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 #include <halvoran/Halvoran.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "core/di/DI.h"
+#include "core/state/MainStore.h"
+#include "platform/dispatch/Runtime.h"
 #include "platform/foundation/ResourceBundle.h"
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Image.h"
 #include "support/Layers.h"
@@ -22,6 +29,28 @@ TEST(HalvoranCreation, RegistersTheBundlesIconFontAndPictures) {
   EXPECT_TRUE(ui::Font::isRegistered(uikit::Styles::kIconFontName));
   EXPECT_TRUE(ui::Image::named("MainLogo").has_value());
   platform::ResourceBundle::setPath(std::nullopt);
+}
+
+// The process's facade follows the application's activity from its creation on: the main queue
+// (pumped here, as a host's UI thread does) dispatches each change to the process's store.
+TEST(HalvoranCreation, FollowsTheApplicationsActivity) {
+  (void)Halvoran::singleton();
+  const auto runtime = platform::Runtime::shared();
+  const auto& store = core::DI::shared().resolve(core::DI::Name::mainStore);
+  const auto reaches = [&](const char* name, App::AppActiveState expected) {
+    ui::NotificationCenter::defaultCenter().post(name);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (store->state()->appActiveState.value() != expected) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      runtime->pumpMain();
+      std::this_thread::yield();
+    }
+    return true;
+  };
+  EXPECT_TRUE(
+      reaches(ui::notifications::applicationWillResignActive, App::AppActiveState::inactive));
+  EXPECT_TRUE(reaches(ui::notifications::applicationDidBecomeActive, App::AppActiveState::active));
+  EXPECT_EQ(Halvoran::singleton().viewController(), Halvoran::singleton().viewController());
 }
 
 }  // namespace

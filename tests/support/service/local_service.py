@@ -14,12 +14,17 @@ is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
 GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
-POST devices/ios/<token>, DELETE devices/ios/<token>.
+POST devices/ios/<token>, DELETE devices/ios/<token>; and the WebSocket at /cable/v2.
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
 than "max_id" when given, with "links.next" the next page's number while older ones remain.
-A posted message is stored with the next id and the test patient as its sender.
+A posted message is stored with the next id and the test patient as its sender; the stream's
+provider answers it a moment later: the answer joins the stream's messages and is announced
+("message:added") on every socket subscribed to the stream.
+
+When stdin closes it prints a second JSON line, what it saw: {"sessions_ended": N, "messages": N},
+where "messages" counts the messages posted and answered while it ran.
 """
 import asyncio
 import json
@@ -41,6 +46,7 @@ import make_token_fixtures as tokens  # noqa: E402
 
 SHARED_SECRET = "local-shared-secret"
 REQUEST_TOKEN_LIFETIME = 120
+REPLY_DELAY = 0.2
 
 PATIENT_STUB = {"id": 101, "credential_id": 9001, "first_name": "Ada", "last_name": "Lovelace",
                 "name": "Ada Lovelace", "type": "Patient", "profile_image_url": "",
@@ -101,6 +107,10 @@ class Service:
         self.messages["stream-primary"] = [
             message(i, "stream-primary", f"Message {i}", PROVIDER_SENDER)
             for i in range(1, SEEDED_MESSAGES + 1)]
+        self.sessions_ended = 0
+        self.added = 0  # messages posted or answered while running
+        self.sockets = {}  # socket -> the channels it subscribed to
+        self.replies = set()
 
     def authorised(self, request):
         header = request.headers.get("Authorization", "")
@@ -116,11 +126,13 @@ class Service:
 
     @web.middleware
     async def check_token(self, request, handler):
-        if os.environ.get("HALVORAN_SERVICE_TRACE"):
-            print(request.method, request.path, self.authorised(request), file=sys.stderr)
         if not self.authorised(request):
-            return web.json_response({"errors": ["Unauthorized"]}, status=401)
-        return await handler(request)
+            answer = web.json_response({"errors": ["Unauthorized"]}, status=401)
+        else:
+            answer = await handler(request)
+        if os.environ.get("HALVORAN_SERVICE_TRACE"):
+            print(request.method, request.path, answer.status, file=sys.stderr)
+        return answer
 
     async def profile(self, _request):
         return web.json_response(PROFILE)
@@ -161,11 +173,28 @@ class Service:
         body = await request.json()
         if not isinstance(body, dict) or not isinstance(body.get("body"), str):
             return web.json_response({"errors": ["body is required"]}, status=422)
-        known = [m["id"] for stored in self.messages.values() for m in stored]
-        posted = message(max(known, default=0) + 1, stream_id, body["body"], PATIENT_SENDER,
-                         body.get("message_type", "Message"))
-        self.messages[stream_id].append(posted)
+        posted = self.add_message(stream_id, body["body"], PATIENT_SENDER,
+                                  body.get("message_type", "Message"))
+        reply = asyncio.get_running_loop().create_task(self.reply(stream_id, body["body"]))
+        self.replies.add(reply)
+        reply.add_done_callback(self.replies.discard)
         return web.json_response(posted, status=201)
+
+    def add_message(self, stream_id, body, sender, message_type="Message"):
+        known = [m["id"] for stored in self.messages.values() for m in stored]
+        added = message(max(known, default=0) + 1, stream_id, body, sender, message_type)
+        self.messages[stream_id].append(added)
+        self.added += 1
+        return added
+
+    async def reply(self, stream_id, body):
+        await asyncio.sleep(REPLY_DELAY)
+        answer = self.add_message(stream_id, f"Thanks, I read: {body}", PROVIDER_SENDER)
+        frame = json.dumps({"channel": "stream:" + stream_id, "event": "message:added",
+                            "data": {"message_id": answer["id"]}})
+        for socket, channels in list(self.sockets.items()):
+            if "stream:" + stream_id in channels and not socket.closed:
+                await socket.send_str(frame)
 
     async def one_message(self, request):
         wanted = request.match_info["id"]
@@ -175,12 +204,31 @@ class Service:
                     return web.json_response(m)
         return web.json_response({"errors": ["Not found"]}, status=404)
 
+    async def cable(self, request):
+        socket = web.WebSocketResponse(heartbeat=None)
+        await socket.prepare(request)
+        self.sockets[socket] = set()
+        try:
+            async for frame in socket:
+                if frame.type != web.WSMsgType.TEXT:
+                    continue
+                try:
+                    asked = json.loads(frame.data)
+                except ValueError:
+                    continue
+                if isinstance(asked, dict) and isinstance(asked.get("subscribe"), list):
+                    self.sockets[socket].update(c for c in asked["subscribe"] if isinstance(c, str))
+        finally:
+            self.sockets.pop(socket, None)
+        return socket
+
     async def start_session(self, _request):
         self.sessions += 1
         return web.json_response({})
 
     async def end_session(self, _request):
         self.sessions = max(0, self.sessions - 1)
+        self.sessions_ended += 1
         return web.Response(status=204)
 
     async def register_device(self, request):
@@ -200,6 +248,7 @@ class Service:
         app.router.add_get("/api/sdk/v2/streams/{id}/messages", self.message_page)
         app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
         app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)
+        app.router.add_get("/cable/v2", self.cable)
         app.router.add_post("/api/sdk/v2/sessions", self.start_session)
         app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
         app.router.add_post("/api/sdk/v2/devices/ios/{token}", self.register_device)
@@ -242,6 +291,11 @@ async def main():
                       "secret": secret, "expired_token": expired}), flush=True)
     loop = asyncio.get_running_loop()
     await loop.run_in_executor(None, sys.stdin.read)
+    try:  # whoever started us may no longer read
+        seen = {"sessions_ended": service.sessions_ended, "messages": service.added}
+        os.write(sys.stdout.fileno(), (json.dumps(seen) + "\n").encode())
+    except OSError:
+        pass
     await runner.cleanup()
     shutil.rmtree(folder, ignore_errors=True)
 
