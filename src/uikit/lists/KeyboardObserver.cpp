@@ -21,9 +21,10 @@ void KeyboardObserver::startObserving() {
       {notifications::keyboardWillHide, &KeyboardObserver::keyboardWillHide},
       {notifications::keyboardDidHide, &KeyboardObserver::keyboardDidHide},
   };
-  for (const auto& [name, member] : routes) {
+  for (const auto& route : routes) {
     notificationCenter_.addObserver(
-        name, nullptr, [this, member](const ui::Notification& n) { (this->*member)(n); }, this);
+        route.first, nullptr,
+        [this, member = route.second](const ui::Notification& n) { (this->*member)(n); }, this);
   }
 }
 
