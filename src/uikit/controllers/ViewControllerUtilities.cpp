@@ -60,24 +60,28 @@ ui::Color cancelColor() {
 
 enum class Side { left, right };
 
+// The colour in the normal state, faded in the disabled, selected and highlighted ones.
+void setCancelTitleAttributes(ui::BarButtonItem& item, const ui::Color& color) {
+  ui::TextAttributes title;
+  title.font = ui::Font::systemFont(ui::Font::preferredFont(ui::TextStyle::body).pointSize() - 2,
+                                    ui::FontWeight::regular);
+  title.foregroundColor = color;
+  item.setTitleTextAttributes(title, ui::controlStateNormal);
+  title.foregroundColor = color.withAlphaComponent(kInactiveTitleAlpha);
+  for (const auto state :
+       {ui::controlStateDisabled, ui::controlStateSelected, ui::controlStateHighlighted}) {
+    item.setTitleTextAttributes(title, state);
+  }
+}
+
 void addCancelButton(const ui::ViewControllerPtr& controller, Side side) {
-  const auto color = cancelColor();
   auto item = std::make_shared<ui::BarButtonItem>(
       texts::localized(texts::SharedStrings::cancelButtonTitle, "Cancel"),
       ui::BarButtonItemStyle::plain);
   item->setAction([weak = std::weak_ptr<ui::ViewController>(controller)](ui::BarButtonItem&) {
     if (const auto target = weak.lock()) hlv_dissmissVC(*target);
   });
-  ui::TextAttributes title;
-  title.font = ui::Font::systemFont(ui::Font::preferredFont(ui::TextStyle::body).pointSize() - 2,
-                                    ui::FontWeight::regular);
-  title.foregroundColor = color;
-  item->setTitleTextAttributes(title, ui::controlStateNormal);
-  title.foregroundColor = color.withAlphaComponent(kInactiveTitleAlpha);
-  for (const auto state :
-       {ui::controlStateDisabled, ui::controlStateSelected, ui::controlStateHighlighted}) {
-    item->setTitleTextAttributes(title, state);
-  }
+  setCancelTitleAttributes(*item, cancelColor());
   const auto& navigationItem = controller->navigationItem();
   if (side == Side::left) {
     navigationItem->setLeftBarButtonItem(std::move(item));
