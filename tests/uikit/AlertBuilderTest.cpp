@@ -13,6 +13,7 @@
 #include "uikit/ThemeStoreFixture.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/alerts/AlertWaitQueue.h"
+#include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::uikit {
@@ -125,6 +126,30 @@ TEST_F(AlertBuilderTest, ReleasesWaitingAlertsInOrderOneAtATimeOnTheMainQueue) {
   EXPECT_EQ(shownMessage(), "");
   for (const auto& alert : queued) EXPECT_EQ(alert->onMainQueue, true);
   EXPECT_TRUE(ui::PresentationLog::refusals().empty());
+}
+
+TEST_F(AlertBuilderTest, TheNextWaitingAlertGoesOnlyOnceTheOneBeforeIsOnScreen) {
+  const auto otherRoot = std::make_shared<ui::ViewController>();
+  const auto otherWindow = driver::makeKeyWindow(otherRoot);
+  show(root, "first here");
+  show(otherRoot, "first there");
+  show(root, "second here");
+  show(otherRoot, "second there");
+  const auto messageOver = [](const ui::ViewControllerPtr& c) {
+    const auto alert = std::dynamic_pointer_cast<ui::AlertController>(topMostPresented(c));
+    return alert ? alert->message().value_or("") : "";
+  };
+  ASSERT_TRUE(driver::tapAlertAction(
+      *std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController()), "OK"));
+  driver::advance(0.05);
+  ASSERT_TRUE(driver::tapAlertAction(
+      *std::dynamic_pointer_cast<ui::AlertController>(otherRoot->presentedViewController()), "OK"));
+  // Both shown alerts are gone; the first waiting one is still coming in, so the other waits.
+  driver::advance(0.35);
+  EXPECT_EQ(messageOver(root), "second here");
+  EXPECT_EQ(messageOver(otherRoot), "");
+  driver::settle();
+  EXPECT_EQ(messageOver(otherRoot), "second there");
 }
 
 TEST_F(AlertBuilderTest, TheTappedActionsHandlerRunsBeforeTheNextAlertShows) {
