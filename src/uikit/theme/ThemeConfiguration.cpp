@@ -17,13 +17,8 @@ std::atomic<const DI*>& containerSlot() {
   return slot;
 }
 
-const DI& container() {
-  const DI* chosen = containerSlot().load(std::memory_order_acquire);
-  return chosen ? *chosen : DI::shared();
-}
-
 const std::shared_ptr<core::AppStore>& mainStore() {
-  return container().resolve(DI::Name::mainStore);
+  return ThemeConfiguration::container().resolve(DI::Name::mainStore);
 }
 
 // The theme's reset, kept to register with every container the theme reads from.
@@ -64,6 +59,11 @@ void ThemeConfiguration::installCacheReset(std::function<void()> reset) {
     cacheReset().routine = std::move(reset);
   }
   registerCacheReset(container());
+}
+
+const DI& ThemeConfiguration::container() {
+  const DI* chosen = containerSlot().load(std::memory_order_acquire);
+  return chosen ? *chosen : DI::shared();
 }
 
 void ThemeConfiguration::useContainer(const DI* chosen) {

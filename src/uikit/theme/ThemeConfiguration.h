@@ -30,6 +30,8 @@ class ThemeConfiguration {
   // Reads from `container` from now on (it must outlive its use); null goes back to the process's
   // container. For containers built by tests.
   static void useContainer(const core::DI* container);
+  // The container read from now: the one `useContainer` chose, else the process's.
+  static const core::DI& container();
 };
 
 }  // namespace halvoran::uikit
