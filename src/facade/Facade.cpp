@@ -12,6 +12,7 @@
 #include "net/SDKCredential.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/time/DateProvider.h"
+#include "uikit/hud/HLVHud.h"
 
 namespace halvoran {
 
@@ -71,6 +72,7 @@ void Facade::signIn(std::shared_ptr<const net::HalvoranJWT> jwt) {
   if (const auto& gateway = container_.resolve(core::kSessionGateway)) {
     core::EffectPorts ports;
     ports.mainQueue = mainQueue_;
+    ports.hud = uikit::HLVHud::port();
     gateway->observeState(container_, std::move(ports));
   }
   secStore()->setJwt(std::move(jwt));
