@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/animation/Animator.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/app/Keyboard.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/app/UiThread.h"
 #include "platform/ui/navigation/Toolbar.h"
 #include "platform/ui/view/ImageView.h"
 #include "platform/ui/view/Label.h"
@@ -358,6 +360,25 @@ TEST_F(HudTest, ThemedWrappersApplyTheThemeWhenTheirTaskRuns) {
   EXPECT_EQ(hud().alpha(), 0);
   EXPECT_TRUE(Feedback::occurred().empty());
   EXPECT_EQ(Feedback::preparations(), 0);
+}
+
+// The settings belong to the main thread; operations may be called from anywhere.
+TEST_F(HudTest, SettingsOffTheMainThreadAreReported) {
+  std::vector<std::string> violations;
+  const auto previous =
+      ui::setUiThreadViolationHandler([&](const char* what) { violations.emplace_back(what); });
+  std::thread([] {
+    HLVHud::setColorHUD(ui::Color::white());
+    HLVHud::show("Loading", true, std::nullopt);
+  }).join();
+  ui::setUiThreadViolationHandler(previous);
+#ifdef NDEBUG
+  EXPECT_TRUE(violations.empty());
+#else
+  EXPECT_EQ(violations, std::vector<std::string>{"HLVHud settings"});
+#endif
+  pump();
+  EXPECT_EQ(hud().labelStatus()->text(), "Loading");
 }
 
 TEST_F(HudTest, SuccessImageIsReadWhenTheShowRuns) {
