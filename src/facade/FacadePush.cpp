@@ -7,6 +7,7 @@
 #include "core/state/app/AppAction.h"
 #include "facade/Facade.h"
 #include "realtime/RemoteNotificationHandler.h"
+#include "uikit/controllers/ViewControllerUtilities.h"
 
 namespace halvoran {
 
@@ -35,9 +36,7 @@ std::shared_ptr<realtime::RemoteNotificationHandler> Facade::makePushHandler() {
                  [store](core::Action action) { store->dispatch(std::move(action)); }};
   parts.mainQueue = mainQueue_;
   parts.clock = container_.resolve(core::DI::Name::dateProvider);
-  core::EffectPorts ports;
-  ports.mainQueue = mainQueue_;
-  parts.loadStream = [&container = container_, ports](realtime::RealtimeEffects::Done done) {
+  parts.loadStream = [&container = container_, ports = effectPorts()](realtime::RealtimeEffects::Done done) {
     core::loadStream(container, ports, std::move(done));
   };
   parts.tokenIsValid = [weak = weak_from_this()] {
@@ -54,7 +53,12 @@ std::shared_ptr<realtime::RemoteNotificationHandler> Facade::makePushHandler() {
 // The root controller is made only when the host asks for it, and one that does not exist yet is
 // not on screen.
 bool Facade::rootIsVisible() const {
-  return false;
+  std::shared_ptr<ui::ViewController> root;
+  {
+    const std::lock_guard lock(mutex_);
+    root = root_;
+  }
+  return root && uikit::isVisible(*root);
 }
 
 void Facade::stopPush() {

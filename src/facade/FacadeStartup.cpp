@@ -10,6 +10,7 @@
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "uikit/helpers/InstalledHud.h"
 
 namespace halvoran {
 
@@ -40,6 +41,7 @@ std::shared_ptr<HalvoranDelegate> Facade::delegate() const {
 core::EffectPorts Facade::effectPorts() const {
   core::EffectPorts ports;
   ports.mainQueue = mainQueue_;
+  ports.hud = uikit::installedHud();
   ports.delegate = [weak = weak_from_this()]() -> std::shared_ptr<HalvoranDelegate> {
     const auto self = weak.lock();
     return self ? self->delegate() : nullptr;

@@ -6,6 +6,9 @@
 #include "realtime/RemoteNotificationHandler.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "uikit/HostNavigation.h"
+#include "uikit/helpers/InstalledHud.h"
+#include "uikit/hud/HLVHud.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran {
@@ -20,9 +23,13 @@ Halvoran::Halvoran() : impl_(std::make_shared<Impl>()) {
   uikit::registerIconFont();
   uikit::registerBundleImages();
   impl_->facade->observeApplicationActivity(ui::NotificationCenter::defaultCenter());
-  // TODO(host navigation): once src/uikit/HostNavigation.h exists, register the provider here:
-  //   uikit::setHostNavigationProvider(
-  //       [facade = impl_->facade] { return facade->hostNavigationController(); });
+  // Views that follow the host's bar find the navigation controller holding the root screen, and
+  // screens bracket their work with the one HUD.
+  uikit::setHostNavigationProvider([weak = std::weak_ptr<Facade>(impl_->facade)] {
+    const auto facade = weak.lock();
+    return facade ? facade->hostNavigationController() : nullptr;
+  });
+  uikit::installHud(uikit::HLVHud::port());
 }
 
 Halvoran& Halvoran::singleton() {

@@ -106,6 +106,10 @@ std::optional<TextRange> rangeFromNSRange(std::string_view text, std::size_t loc
   return TextRange{*begin, *end};
 }
 
+std::size_t characterCount(std::string_view text) {
+  return characterBoundaries(text).size() - 1;
+}
+
 std::string trunc(std::string_view text, std::size_t length, std::string_view trailing) {
   const auto bounds = characterBoundaries(text);
   if (bounds.size() - 1 <= length) return std::string(text);

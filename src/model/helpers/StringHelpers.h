@@ -43,6 +43,8 @@ inline std::string asURLPath(std::string_view base,
   return asURLPath(base, std::span<const std::string_view>(components.begin(), components.size()));
 }
 
+// The number of user-perceived characters.
+std::size_t characterCount(std::string_view text);
 // The first `length` characters and `trailing` when the text is longer; otherwise the text.
 std::string trunc(std::string_view text, std::size_t length, std::string_view trailing = "...");
 // `offsetBy` characters from character `start`; absent when either end lies beyond the text.

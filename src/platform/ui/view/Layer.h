@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,22 @@ namespace halvoran::ui {
 
 enum class CornerCurve { circular, continuous };
 
-// The layer properties a view exposes. Colours here are snapshots resolved when set, so views
-// set them again when their traits change.
+// The layer properties a view exposes, and the layers drawn into it (sublayers, a tree of their
+// own that views do not see). Colours here are snapshots resolved when set, so views set them
+// again when their traits change. Sublayers are made with std::make_shared and held by their
+// superlayer.
 struct Layer {
+  Layer() = default;
+  Layer(const Layer&) = default;
+  Layer(Layer&&) = default;
+  Layer& operator=(const Layer&) = default;
+  Layer& operator=(Layer&&) = default;
+  virtual ~Layer() = default;
+
+  // Where a sublayer sits in its superlayer; a view's own layer follows the view instead.
+  Rect frame;
+  float opacity = 1;
+  std::optional<ResolvedColor> backgroundColor;
   CGFloat cornerRadius = 0;
   CornerCurve cornerCurve = CornerCurve::circular;
   CGFloat borderWidth = 0;
@@ -27,7 +41,9 @@ struct Layer {
   float shadowOpacity = 0;
   Size shadowOffset{0, -3};
   CGFloat shadowRadius = 3;
+  // Applied to the sublayers when drawn.
   Transform3D sublayerTransform;
+  std::vector<std::shared_ptr<Layer>> sublayers;
   // Animations by key, in the order added; adding under a used key replaces that animation.
   std::vector<std::pair<std::string, LayerAnimation>> animations;
 
@@ -45,6 +61,22 @@ struct Layer {
     std::erase_if(animations, [&](const auto& entry) { return entry.first == key; });
   }
   void removeAllAnimations() { animations.clear(); }
+  // Drops the animations that have run their course at media time `now` and ask to be removed.
+  void removeCompletedAnimations(double now) {
+    std::erase_if(animations, [&](const auto& entry) {
+      return entry.second.removedOnCompletion && entry.second.isComplete(now);
+    });
+  }
+
+  void addSublayer(std::shared_ptr<Layer> layer) {
+    if (!layer || layer.get() == this) return;
+    removeSublayer(*layer);
+    sublayers.push_back(std::move(layer));
+  }
+  void removeSublayer(const Layer& layer) {
+    std::erase_if(sublayers, [&](const auto& sub) { return sub.get() == &layer; });
+  }
+  void removeAllSublayers() { sublayers.clear(); }
 
   friend bool operator==(const Layer&, const Layer&) = default;
 };
