@@ -6,8 +6,8 @@
 #include <halvoran/HalvoranResult.h>
 #include <halvoran/HalvoranTokenState.h>
 
-#include <cstdint>
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>

@@ -36,7 +36,8 @@ std::shared_ptr<realtime::RemoteNotificationHandler> Facade::makePushHandler() {
                  [store](core::Action action) { store->dispatch(std::move(action)); }};
   parts.mainQueue = mainQueue_;
   parts.clock = container_.resolve(core::DI::Name::dateProvider);
-  parts.loadStream = [&container = container_, ports = effectPorts()](realtime::RealtimeEffects::Done done) {
+  parts.loadStream = [&container = container_,
+                      ports = effectPorts()](realtime::RealtimeEffects::Done done) {
     core::loadStream(container, ports, std::move(done));
   };
   parts.tokenIsValid = [weak = weak_from_this()] {

@@ -17,8 +17,8 @@ enum class RenderingMode { automatic, alwaysOriginal, alwaysTemplate };
 std::string_view name(RenderingMode mode);
 
 struct SymbolConfiguration {
-  std::optional<FontWeight> weight;
-  std::optional<CGFloat> pointSize;
+  std::optional<FontWeight> weight = std::nullopt;
+  std::optional<CGFloat> pointSize = std::nullopt;
   friend bool operator==(const SymbolConfiguration&, const SymbolConfiguration&) = default;
 };
 
