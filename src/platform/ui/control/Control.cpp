@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/ui/app/UiThread.h"
+#include "platform/ui/control/ActionResponder.h"
+#include "platform/ui/controller/ViewController.h"
+#include "platform/ui/view/Responder.h"
 
 namespace halvoran::ui {
 
@@ -16,6 +19,12 @@ unsigned Control::state() const {
 
 void Control::addAction(std::function<void(Control&)> action, unsigned events) {
   targets_.push_back({TargetAction<Control>::closure(std::move(action)), events});
+}
+
+void Control::addAction(std::string action, unsigned events) {
+  addAction(
+      [action = std::move(action)](Control& sender) { sendActionToResponderChain(action, sender); },
+      events);
 }
 
 void Control::removeTarget(const void* target, unsigned events) {
@@ -70,6 +79,38 @@ void Control::cancelTouch() {
   tracking_ = false;
   setHighlighted(false);
   sendActions(touchCancel);
+}
+
+namespace {
+
+bool offer(ActionResponder* responder, std::string_view action, Control& sender) {
+  return responder && responder->performAction(action, sender);
+}
+
+}  // namespace
+
+bool sendActionToResponderChain(std::string_view action, Control& sender) {
+  assertUiThread("sendAction");
+  const View* start = &sender;
+  if (const Responder* first = Responder::firstResponder()) {
+    if (const View* view = first->responderView()) start = view;
+  }
+  // The walk holds each view it stands on: a handler may take views out of the tree.
+  std::shared_ptr<const LayoutItem> held = start->weak_from_this().lock();
+  const View* view = start;
+  while (view) {
+    if (offer(dynamic_cast<ActionResponder*>(const_cast<View*>(view)), action, sender)) return true;
+    std::shared_ptr<View> next = view->superview();
+    if (const auto controller =
+            std::dynamic_pointer_cast<ViewController>(view->owningController())) {
+      if (offer(dynamic_cast<ActionResponder*>(controller.get()), action, sender)) return true;
+      // A presented screen hands on to its presenter, wherever its view was put.
+      if (const auto presenter = controller->presentingViewController()) next = presenter->view();
+    }
+    held = next;
+    view = next.get();
+  }
+  return false;
 }
 
 }  // namespace halvoran::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/control/TargetAction.h"
@@ -54,6 +55,8 @@ class Control : public View {
     targets_.push_back({TargetAction<Control>::bind(std::move(target), method), events});
   }
   void addAction(std::function<void(Control&)> action, unsigned events);
+  // An action with no target: when sent, it travels up the responder chain (ActionResponder.h).
+  void addAction(std::string action, unsigned events);
   // Removes every action of `target` for any of `events`.
   void removeTarget(const void* target, unsigned events);
   // Runs the actions registered for any of `events`, in the order they were added.
