@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/effects/EffectPorts.h"
+#include "platform/foundation/TestSuite.h"
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/controller/ActivityViewController.h"
+#include "platform/ui/controller/PresentationLog.h"
 #include "support/Layers.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/FakeImageLoader.h"
@@ -40,7 +42,10 @@ const std::string kAddress = "https://images.example.org/card.jpg";
 class ImageViewer : public ::testing::Test {
  protected:
   ImageViewer() : window(drive::makeKeyWindow(presenter)) {}
-  ~ImageViewer() override { installHud(previousHud); }
+  ~ImageViewer() override {
+    installHud(previousHud);
+    platform::setRunningTestSuite(false);
+  }
 
   // Presents `viewer` over the presenter and gives its views the screen's frames, as layout would.
   std::shared_ptr<ImageViewController> show(std::shared_ptr<ImageViewController> viewer) {
@@ -195,6 +200,55 @@ TEST_F(ImageViewer, APanClosesOnlyWhenFastDownwardsAtNormalZoom) {
     }
     EXPECT_EQ(presented(viewer), !c.closes);
     presenter->dismiss(false);
+  }
+}
+
+// Every presentation and dismissal the viewer makes itself is animated unless a test suite runs.
+TEST_F(ImageViewer, ItsTransitionsAnimateUnlessATestSuiteRuns) {
+  using Make = std::shared_ptr<ImageViewController> (*)();
+  using Act = void (*)(ImageViewController&, drive::FakeImageLoader&);
+  struct Case {
+    const char* what;
+    Make make;
+    Act act;
+    ui::PresentationLog::Kind kind;
+  } const cases[] = {
+      {"close", [] { return ImageViewController::make(ui::Image::checkmark()); },
+       [](ImageViewController& v, drive::FakeImageLoader&) { drive::tap(*v.closeButton()); },
+       ui::PresentationLog::Kind::dismissed},
+      {"share", [] { return ImageViewController::make(ui::Image::checkmark()); },
+       [](ImageViewController& v, drive::FakeImageLoader&) { drive::tap(*v.btnShare()); },
+       ui::PresentationLog::Kind::presented},
+      {"share without a picture", [] { return ImageViewController::make(kAddress); },
+       [](ImageViewController& v, drive::FakeImageLoader&) { drive::tap(*v.btnShare()); },
+       ui::PresentationLog::Kind::dismissed},
+      {"failed load", [] { return ImageViewController::make(kAddress); },
+       [](ImageViewController& v, drive::FakeImageLoader& l) {
+         l.finish(*v.imageView(), std::nullopt);
+       },
+       ui::PresentationLog::Kind::dismissed},
+      {"flick", [] { return ImageViewController::make(ui::Image::checkmark()); },
+       [](ImageViewController& v, drive::FakeImageLoader&) {
+         drive::firePan(*v.panRecognizer(), {{GestureRecognizerState::began, {}, {}},
+                                             {GestureRecognizerState::ended, {0, 60}, {0, 900}}});
+       },
+       ui::PresentationLog::Kind::dismissed},
+  };
+  for (const bool testSuite : {false, true}) {
+    platform::setRunningTestSuite(testSuite);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (testSuite ? " in a test suite" : ""));
+      const auto viewer = show(c.make());
+      ui::PresentationLog::clear();
+      c.act(*viewer, *loader);
+      drive::settle();
+      const auto log = ui::PresentationLog::entries();
+      ASSERT_EQ(log.size(), 1U);
+      EXPECT_EQ(log[0].kind, c.kind);
+      EXPECT_EQ(log[0].animated, !testSuite);
+      presenter->dismiss(false);
+      drive::settle();
+    }
   }
 }
 

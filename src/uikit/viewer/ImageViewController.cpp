@@ -8,6 +8,7 @@
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/controller/ActivityViewController.h"
 #include "platform/ui/controller/PopoverPresentationController.h"
+#include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledHud.h"
 #include "uikit/images/ImageAddress.h"
 #include "uikit/images/ImageLoader.h"
@@ -155,7 +156,7 @@ void ImageViewController::load(const std::string& url) {
 
 void ImageViewController::loadFinished(bool succeeded) {
   if (!succeeded) {
-    dismiss(true);
+    dismiss(transitionsAnimate());
     return;
   }
   ui::View::animate(0.4, 0, 1, 0, ui::animationOptionNone, [this] {
@@ -165,20 +166,20 @@ void ImageViewController::loadFinished(bool succeeded) {
 }
 
 void ImageViewController::close() {
-  dismiss(true);
+  dismiss(transitionsAnimate());
 }
 
 void ImageViewController::share() {
   const auto& image = imageView_->image();
   if (!image) {
-    dismiss(true);
+    dismiss(transitionsAnimate());
     return;
   }
   auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<std::any>{*image});
   if (const auto popover = sheet->popoverPresentationController()) {
     popover->setSourceView(btnShare_);
   }
-  present(sheet, true);
+  present(sheet, transitionsAnimate());
 }
 
 void ImageViewController::handleDoubleTap(ui::GestureRecognizer& recognizer) {
@@ -224,7 +225,7 @@ void ImageViewController::handlePan(ui::GestureRecognizer& recognizer) {
     case ui::GestureRecognizerState::ended:
     case ui::GestureRecognizerState::cancelled: {
       if (pan->velocity().y > kClosingSpeed) {
-        dismiss(true);
+        dismiss(transitionsAnimate());
         break;
       }
       const auto weakSelf = std::weak_ptr(self());

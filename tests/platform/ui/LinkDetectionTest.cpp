@@ -32,6 +32,14 @@ std::shared_ptr<TextView> readOnlyTextView(const std::string& text) {
   return view;
 }
 
+// Makes the opener record each URL in `handed`; the test environment puts the default back.
+void recordOpens(std::vector<std::string>& handed) {
+  Application::shared().setURLOpener([&handed](const std::string& url) {
+    handed.push_back(url);
+    return true;
+  });
+}
+
 TEST(LinkDetection, RunsCarryTheLinkAndTheLinkLookInUtf16Units) {
   struct Case {
     std::string text;
@@ -94,10 +102,7 @@ TEST(LinkDetection, FlagsChooseWhatIsFoundAndEditableTextHasNoLinks) {
 TEST(LinkDetection, TappingARunOpensExactlyItsURL) {
   test_support::UiEnvironment env;
   std::vector<std::string> handed;
-  Application::shared().setURLOpener([&](const std::string& url) {
-    handed.push_back(url);
-    return true;
-  });
+  recordOpens(handed);
   const auto view = readOnlyTextView("Write to care@example.org or see https://example.org/a?b=1.");
   EXPECT_FALSE(test_support::tapLink(*view, "Write"));
   EXPECT_TRUE(test_support::tapLink(*view, "example.org/a"));
@@ -107,6 +112,20 @@ TEST(LinkDetection, TappingARunOpensExactlyItsURL) {
   const std::vector<std::string> expected{"https://example.org/a?b=1", "mailto:care@example.org"};
   EXPECT_EQ(Application::shared().openedURLs(), expected);
   EXPECT_EQ(handed, expected);
+}
+
+// Schemes are case-insensitive: a link written in capitals opens like any other.
+TEST(LinkDetection, ASchemeInCapitalsOpensToo) {
+  test_support::UiEnvironment env;
+  std::vector<std::string> handed;
+  recordOpens(handed);
+  for (const std::string url :
+       {"HTTPS://EXAMPLE.ORG/A", "Tel:5551234", "MAILTO:care@example.org"}) {
+    EXPECT_TRUE(Application::shared().canOpenURL(url)) << url;
+  }
+  const auto view = readOnlyTextView("See HTTPS://EXAMPLE.ORG/A");
+  EXPECT_TRUE(test_support::tapLink(*view, "EXAMPLE"));
+  EXPECT_EQ(handed, std::vector<std::string>{"HTTPS://EXAMPLE.ORG/A"});
 }
 
 }  // namespace

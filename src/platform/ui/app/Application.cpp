@@ -1,5 +1,7 @@
 #include "platform/ui/app/Application.h"
 
+#include <algorithm>
+
 #include "platform/ui/app/DesktopOpener.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/Screen.h"
@@ -14,9 +16,14 @@ std::set<std::string> defaultSchemes() {
   return {"http", "https", "tel", "mailto", "app-settings"};
 }
 
+// Schemes are case-insensitive (ASCII, whatever the locale); the table holds them in lower case.
 std::string schemeOf(const std::string& url) {
   const auto colon = url.find(':');
-  return colon == std::string::npos ? std::string() : url.substr(0, colon);
+  std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return scheme;
 }
 
 }  // namespace
