@@ -232,6 +232,11 @@ TEST(ConversationReducersTest, InvalidatingPicturesCopiesInsteadOfChangingShared
   EXPECT_EQ(held.attachment->url, "https://img/4");
   EXPECT_NE(attachment->image, nullptr) << "the record that earlier states share stays whole";
   EXPECT_EQ(after.models.streamEvents->size(), 1u);
+  const auto& open = std::get<ImageAttachmentContent>(after.activeStream.events->front()->metadata);
+  EXPECT_EQ(open.attachment->image, nullptr) << "the open conversation loses the picture too";
+  const auto again = reduce(after, {E::invalidateCachedResources()});
+  EXPECT_EQ(test_support::changedFields(after, again), std::set<std::string>{"models.streamEvents"})
+      << "without pictures on screen the list is not redrawn";
 }
 
 }  // namespace
