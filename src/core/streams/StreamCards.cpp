@@ -1,7 +1,9 @@
 #include "core/streams/StreamCards.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
-#include <cctype>
 
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
@@ -10,10 +12,12 @@
 namespace halvoran::core {
 namespace {
 
-std::string upperCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
+// Full Unicode case mapping: titles and service hours are not only ASCII.
+std::string upperCased(const std::string& text) {
+  auto unicode = icu::UnicodeString::fromUTF8(text);
+  unicode.toUpper(icu::Locale::getRoot());
+  std::string out;
+  return unicode.toUTF8String(out);
 }
 
 // A provider speaks for the stream while its encounter is open and the queue has it assigned;

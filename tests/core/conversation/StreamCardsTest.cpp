@@ -143,6 +143,21 @@ TEST(StreamCardsTest, RebuildMakesProviderOrPlanCardsAndKeepsTheViewFlags) {
        {kRebuild},
        kRebuilt,
        {"1/a: Plan a | 9AM-5PM | https://logo/a | plan | - | ", "10: no cards"}},
+      {"titles and hours are upper-cased beyond ASCII",
+       [] {
+         return family({stream("a", EncounterLook::withProvider,
+                               [](auto&, auto* e) {
+                                 auto provider = std::make_shared<Provider>(*e->provider);
+                                 provider->title = "Médecin généraliste";
+                                 e->provider = provider;
+                               }),
+                        stream("b", EncounterLook::none,
+                               [](auto& s, auto*) { s.plan.config.serviceHours = "lun–ven 9h"; })});
+       },
+       {kRebuild},
+       kRebuilt,
+       {"1/a: Dr Who | MÉDECIN GÉNÉRALISTE | https://face/who | assigned | JUST NOW | ",
+        "1/b: Plan b | LUN–VEN 9H | https://logo/b | plan | - | ", "10: no cards"}},
       {"the view flags survive a rebuild, typing does not",
        [] {
          return family({stream("a"), stream("b")});
