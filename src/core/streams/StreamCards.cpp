@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/state/app/AppState.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "model/helpers/DateHelper.h"
@@ -87,6 +88,19 @@ Models::StreamViewModels rebuildStreamCards(const model::Patient& patient,
   }
   cards[patient.id] = cardsOf(patient.streams, patient.id, previous, now);
   return cards;
+}
+
+std::vector<StreamViewModel> currentPatientStreamViewModels(const App::State& state) {
+  const auto& cards = state.models.streamViewModels.value();
+  const auto cardsOf = [&](std::int64_t person) {
+    const auto found = cards.find(person);
+    return found == cards.end() ? nullptr : &found->second;
+  };
+  const auto& dependent = state.currentDependent.value();
+  const auto& patient = state.currentUser.value();
+  const auto* shown = dependent ? cardsOf(dependent->id) : nullptr;
+  if (shown == nullptr && patient) shown = cardsOf(patient->id);
+  return shown == nullptr ? std::vector<StreamViewModel>{} : *shown;
 }
 
 }  // namespace halvoran::core

@@ -12,6 +12,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/encounters/EncountersAction.h"
+#include "core/streams/StreamCards.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
@@ -183,6 +184,28 @@ TEST(StreamCardsTest, RebuildMakesProviderOrPlanCardsAndKeepsTheViewFlags) {
        {},
        {}},
   });
+}
+
+TEST(StreamCardsTest, TheShownPersonsCardsAreTheChosenDependentsElseThePatients) {
+  const auto withDependent = [](std::int64_t id) {
+    return [id](App::State& s) { s.currentDependent = Version(test_support::makeDependent(id)); };
+  };
+  const std::vector<std::pair<std::string, std::function<void(App::State&)>>> cases = {
+      {"no dependent chosen: the patient's", [](App::State&) {}},
+      {"a dependent with cards: the dependent's", withDependent(10)},
+      {"a dependent without cards: the patient's", withDependent(77)},
+      {"nobody signed in: none",
+       [](App::State& s) { s.currentUser = Version(App::State::UserPtr()); }},
+  };
+  const std::vector<std::vector<std::string>> expected = {{"a", "b"}, {"d"}, {"a", "b"}, {}};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    auto state = reduce(family({stream("a"), stream("b")}, {stream("d")}), {kRebuild});
+    cases[i].second(state);
+    std::vector<std::string> ids;
+    for (const auto& card : core::currentPatientStreamViewModels(state)) ids.push_back(card.id);
+    EXPECT_EQ(ids, expected[i]);
+  }
 }
 
 // "person/stream:encounter uuid" of every stream of the signed-in patient and the dependents.
