@@ -1,8 +1,11 @@
 #include "core/streams/StreamCards.h"
 
-#include <algorithm>
-#include <cctype>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
+
+#include "core/state/app/AppState.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "model/helpers/DateHelper.h"
@@ -10,10 +13,12 @@
 namespace halvoran::core {
 namespace {
 
-std::string upperCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
+// Full Unicode case mapping: titles and service hours are not only ASCII.
+std::string upperCased(const std::string& text) {
+  auto unicode = icu::UnicodeString::fromUTF8(text);
+  unicode.toUpper(icu::Locale::getRoot());
+  std::string out;
+  return unicode.toUTF8String(out);
 }
 
 // A provider speaks for the stream while its encounter is open and the queue has it assigned;
@@ -83,6 +88,19 @@ Models::StreamViewModels rebuildStreamCards(const model::Patient& patient,
   }
   cards[patient.id] = cardsOf(patient.streams, patient.id, previous, now);
   return cards;
+}
+
+std::vector<StreamViewModel> currentPatientStreamViewModels(const App::State& state) {
+  const auto& cards = state.models.streamViewModels.value();
+  const auto cardsOf = [&](std::int64_t person) {
+    const auto found = cards.find(person);
+    return found == cards.end() ? nullptr : &found->second;
+  };
+  const auto& dependent = state.currentDependent.value();
+  const auto& patient = state.currentUser.value();
+  const auto* shown = dependent ? cardsOf(dependent->id) : nullptr;
+  if (shown == nullptr && patient) shown = cardsOf(patient->id);
+  return shown == nullptr ? std::vector<StreamViewModel>{} : *shown;
 }
 
 }  // namespace halvoran::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/state/models/Models.h"
 #include "platform/time/DateProvider.h"
 
@@ -8,6 +10,9 @@ struct Patient;
 }  // namespace halvoran::model
 
 namespace halvoran::core {
+namespace App {
+struct State;
+}  // namespace App
 
 // Every person's home-screen cards rebuilt from the signed-in patient: the patient's streams under
 // the patient's id (written last, so it wins over a dependent with the same id) and each
@@ -17,5 +22,9 @@ namespace halvoran::core {
 Models::StreamViewModels rebuildStreamCards(const model::Patient& patient,
                                             const Models::StreamViewModels& previous,
                                             platform::Date now);
+
+// The cards of the person shown: the chosen dependent's when the dictionary has them, else the
+// signed-in patient's, else none (a dependent without cards shows the patient's).
+std::vector<StreamViewModel> currentPatientStreamViewModels(const App::State& state);
 
 }  // namespace halvoran::core

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -218,6 +219,80 @@ TEST(ConversationReducersTest, TypingNamesOnlyTheOthersOfTheOpenStream) {
   }
 }
 
+TEST(ConversationReducersTest, EncounterCacheHoldsOneEncounterPerUuid) {
+  // `tag` (kept in the stream id) tells copies of one uuid apart.
+  const auto encounter = [](std::string uuid, std::string tag) {
+    auto e = std::make_shared<Encounter>();
+    e->uuid = std::move(uuid);
+    e->streamId = std::move(tag);
+    return std::shared_ptr<const Encounter>(e);
+  };
+  const auto withEncounter = [&](std::int64_t id) {
+    auto e = std::make_shared<StreamEvent>(*event(id));
+    e->encounter = encounter("u-2", "from an event");
+    return std::shared_ptr<const StreamEvent>(e);
+  };
+  // "uuid:tag" of the cached encounters, sorted (the cache keeps no order); "absent" before any.
+  const auto cached = [](const App::State& s) {
+    std::vector<std::string> out;
+    if (!s.models.encounters.value()) return std::vector<std::string>{"absent"};
+    for (const auto& e : *s.models.encounters.value()) out.push_back(e->uuid + ":" + e->streamId);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::set<std::string> written = {"models.encounters"};
+  struct EncounterCase {
+    std::string name;
+    std::vector<Action> actions;
+    std::vector<std::string> expected;
+    bool newVersion;
+  };
+  const EncounterCase cases[] = {
+      {"sync keeps the first of one uuid",
+       {Enc::syncEncounters({encounter("u-1", "first"), encounter("u-1", "second")})},
+       {"u-1:first"},
+       true},
+      {"created before any sync starts the list",
+       {Enc::encounterCreated(encounter("u-1", "new"))},
+       {"u-1:new"},
+       true},
+      {"created replaces the same uuid",
+       {Enc::syncEncounters({encounter("u-1", "old"), encounter("u-3", "other")}),
+        Enc::encounterCreated(encounter("u-1", "new"))},
+       {"u-1:new", "u-3:other"},
+       true},
+      {"an event's encounter is merged",
+       {Enc::syncEncounters({encounter("u-1", "old")}), E::eventCreated(withEncounter(5))},
+       {"u-1:old", "u-2:from an event"},
+       true},
+      {"an event without an encounter leaves the cache",
+       {Enc::syncEncounters({encounter("u-1", "old")}), E::eventCreated(event(5))},
+       {"u-1:old"},
+       false},
+      {"deleted by uuid",
+       {Enc::syncEncounters({encounter("u-1", "a"), encounter("u-3", "b")}),
+        Enc::encounterDeleted("u-1", std::nullopt)},
+       {"u-3:b"},
+       true},
+      {"deleting an unknown uuid changes nothing",
+       {Enc::syncEncounters({encounter("u-1", "a")}), Enc::encounterDeleted("zz", "s-1")},
+       {"u-1:a"},
+       false},
+      {"deleting before any sync changes nothing",
+       {Enc::encounterDeleted("u-1", "s-1")},
+       {"absent"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = reduce(conversation(), {c.actions.begin(), c.actions.end() - 1});
+    const auto after = reduce(before, {c.actions.back()});
+    EXPECT_EQ(cached(after), c.expected);
+    EXPECT_EQ(test_support::changedFields(before, after).contains("models.encounters"),
+              c.newVersion);
+  }
+}
+
 TEST(ConversationReducersTest, InvalidatingPicturesCopiesInsteadOfChangingSharedRecords) {
   auto picture = std::make_shared<StreamEvent>(*event(4));
   auto attachment = std::make_shared<ImageAttachment>();
@@ -232,6 +307,11 @@ TEST(ConversationReducersTest, InvalidatingPicturesCopiesInsteadOfChangingShared
   EXPECT_EQ(held.attachment->url, "https://img/4");
   EXPECT_NE(attachment->image, nullptr) << "the record that earlier states share stays whole";
   EXPECT_EQ(after.models.streamEvents->size(), 1u);
+  const auto& open = std::get<ImageAttachmentContent>(after.activeStream.events->front()->metadata);
+  EXPECT_EQ(open.attachment->image, nullptr) << "the open conversation loses the picture too";
+  const auto again = reduce(after, {E::invalidateCachedResources()});
+  EXPECT_EQ(test_support::changedFields(after, again), std::set<std::string>{"models.streamEvents"})
+      << "without pictures on screen the list is not redrawn";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/encounters/EncountersAction.h"
+#include "core/streams/StreamCards.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
@@ -143,6 +144,21 @@ TEST(StreamCardsTest, RebuildMakesProviderOrPlanCardsAndKeepsTheViewFlags) {
        {kRebuild},
        kRebuilt,
        {"1/a: Plan a | 9AM-5PM | https://logo/a | plan | - | ", "10: no cards"}},
+      {"titles and hours are upper-cased beyond ASCII",
+       [] {
+         return family({stream("a", EncounterLook::withProvider,
+                               [](auto&, auto* e) {
+                                 auto provider = std::make_shared<Provider>(*e->provider);
+                                 provider->title = "Médecin généraliste";
+                                 e->provider = provider;
+                               }),
+                        stream("b", EncounterLook::none,
+                               [](auto& s, auto*) { s.plan.config.serviceHours = "lun–ven 9h"; })});
+       },
+       {kRebuild},
+       kRebuilt,
+       {"1/a: Dr Who | MÉDECIN GÉNÉRALISTE | https://face/who | assigned | JUST NOW | ",
+        "1/b: Plan b | LUN–VEN 9H | https://logo/b | plan | - | ", "10: no cards"}},
       {"the view flags survive a rebuild, typing does not",
        [] {
          return family({stream("a"), stream("b")});
@@ -168,6 +184,28 @@ TEST(StreamCardsTest, RebuildMakesProviderOrPlanCardsAndKeepsTheViewFlags) {
        {},
        {}},
   });
+}
+
+TEST(StreamCardsTest, TheShownPersonsCardsAreTheChosenDependentsElseThePatients) {
+  const auto withDependent = [](std::int64_t id) {
+    return [id](App::State& s) { s.currentDependent = Version(test_support::makeDependent(id)); };
+  };
+  const std::vector<std::pair<std::string, std::function<void(App::State&)>>> cases = {
+      {"no dependent chosen: the patient's", [](App::State&) {}},
+      {"a dependent with cards: the dependent's", withDependent(10)},
+      {"a dependent without cards: the patient's", withDependent(77)},
+      {"nobody signed in: none",
+       [](App::State& s) { s.currentUser = Version(App::State::UserPtr()); }},
+  };
+  const std::vector<std::vector<std::string>> expected = {{"a", "b"}, {"d"}, {"a", "b"}, {}};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    auto state = reduce(family({stream("a"), stream("b")}, {stream("d")}), {kRebuild});
+    cases[i].second(state);
+    std::vector<std::string> ids;
+    for (const auto& card : core::currentPatientStreamViewModels(state)) ids.push_back(card.id);
+    EXPECT_EQ(ids, expected[i]);
+  }
 }
 
 // "person/stream:encounter uuid" of every stream of the signed-in patient and the dependents.

@@ -90,6 +90,16 @@ void rebuildFor(const E::EventPtr& event, App::State& state) {
   if (event && event->streamId == openStreamId(state)) rebuild(state);
 }
 
+// The model reducer drops decoded pictures by replacing the events that hold them, so the list
+// follows when it shows one of them; otherwise it keeps its version and the table is not redrawn.
+void picturesDropped(App::State& state) {
+  const auto& shown = state.activeStream.events.value();
+  const auto stale = [&](const E::EventPtr& event) {
+    return state.models.streamEvents->find(*event) != event;
+  };
+  if (std::any_of(shown.begin(), shown.end(), stale)) rebuild(state);
+}
+
 void handleEventStream(const E& action, App::State& state) {
   std::visit(
       Overloaded{
@@ -102,8 +112,9 @@ void handleEventStream(const E& action, App::State& state) {
           [&](const E::ParticipantsTyping& c) { typing(c, state); },
           onCases<E::MakeRequest>([&] { state.activeStream.fetchingEvents = Version(true); }),
           onCases<E::DidFailLoading>([&] { state.activeStream.fetchingEvents = Version(false); }),
+          onCases<E::InvalidateCachedResources>([&] { picturesDropped(state); }),
           // The signed-in user is always a patient, whose conversation a reset keeps.
-          ignoring<E::StreamViewStateUpdated, E::Reset, E::InvalidateCachedResources>(),
+          ignoring<E::StreamViewStateUpdated, E::Reset>(),
       },
       action.value());
 }
