@@ -18,6 +18,7 @@
 #include "platform/ui/navigation/Toolbar.h"
 #include "platform/ui/view/ImageView.h"
 #include "platform/ui/view/Label.h"
+#include "platform/ui/view/LayerAnimation.h"
 #include "platform/ui/view/ShapeLayer.h"
 #include "platform/ui/view/Window.h"
 #include "support/Layers.h"
@@ -152,6 +153,61 @@ TEST_F(HudTest, AppearingScalesDownFromLargerAndHapticWaitsForTheEnd) {
   const auto records = ui::Animator::records();
   ASSERT_FALSE(records.empty());
   EXPECT_DOUBLE_EQ(records.back().duration, 0.15);
+}
+
+// The fade-out shrinks the box to 0.3 and clears it; both animations let touches through and
+// ease in.
+TEST_F(HudTest, FadingShrinksTheBoxAndLetsTouchesThrough) {
+  HLVHud::show("Loading", true, std::nullopt);
+  pump();
+  const unsigned options = ui::animationAllowUserInteraction | ui::animationCurveEaseIn;
+  auto records = ui::Animator::records();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().options, options);
+  advance(0.2);
+  HLVHud::dismiss();
+  pump();
+  EXPECT_DOUBLE_EQ(box().transform().a, 0.3);
+  EXPECT_DOUBLE_EQ(box().transform().d, 0.3);
+  EXPECT_EQ(box().alpha(), 0);
+  records = ui::Animator::records();
+  EXPECT_DOUBLE_EQ(records.back().duration, 0.15);
+  EXPECT_EQ(records.back().options, options);
+}
+
+// A result icon drawn while the HUD is still hidden waits for the box to appear; one drawn while
+// it shows strokes at once. A symbol keeps the animation colour of the moment of the call, while
+// the ring keeps the progress colour of its creation.
+TEST_F(HudTest, ContentTakesItsTimingAndColoursAtTheRightMoment) {
+  advance(1);
+  double now = ui::currentMediaTime();
+  HLVHud::showSucceed("Saved", true, std::nullopt);
+  pump();
+  const auto begin = [](std::size_t i) {
+    return hud().viewAnimatedIcon()->layer().sublayers.at(i)->animation("animation")->beginTime;
+  };
+  EXPECT_DOUBLE_EQ(begin(0), now + 0.25);
+  advance(0.5);
+  now = ui::currentMediaTime();
+  HLVHud::showFailed("No", true, std::nullopt);
+  pump();
+  EXPECT_DOUBLE_EQ(begin(0), now);
+  EXPECT_DOUBLE_EQ(begin(1), now + 0.25);
+
+  HLVHud::setColorAnimation(ui::Color::systemRed());
+  HLVHud::show("Star", AlertIcon::star, true, 2.0, std::nullopt);
+  HLVHud::setColorAnimation(ui::Color::white());
+  pump();
+  EXPECT_EQ(hud().staticImageView()->image()->tintColor()->cgColor(),
+            ui::Color::systemRed().cgColor());
+
+  HLVHud::setColorProgress(ui::Color::systemRed());
+  HLVHud::showProgress(0.2, true);
+  pump();
+  HLVHud::setColorProgress(ui::Color::white());
+  HLVHud::showProgress(0.4, true);
+  pump();
+  EXPECT_EQ(hud().viewProgress()->color.cgColor(), ui::Color::systemRed().cgColor());
 }
 
 TEST_F(HudTest, SizeFollowsTheStatusText) {
