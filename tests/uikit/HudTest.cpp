@@ -14,7 +14,9 @@
 #include "platform/ui/app/Keyboard.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/app/UiThread.h"
+#include "platform/ui/control/ActivityIndicator.h"
 #include "platform/ui/navigation/Toolbar.h"
 #include "platform/ui/view/ImageView.h"
 #include "platform/ui/view/Label.h"
@@ -316,6 +318,43 @@ TEST_F(HudTest, KeyboardMovesTheBoxAboveIt) {
   HLVHud::show(std::nullopt, true, std::nullopt);
   pump();
   EXPECT_EQ(box().center(), (ui::Point{w / 2, (h - 300) / 2}));
+}
+
+// A keyboard notification that carries no frame or duration counts as no keyboard, at once.
+TEST_F(HudTest, KeyboardNotificationWithoutDetailsCentresInTheWindow) {
+  const auto screen = ui::Screen::main().bounds();
+  HLVHud::show(std::nullopt, true, std::nullopt);
+  pump();
+  ui::Keyboard::shared().show({0, screen.height() - 300, screen.width(), 300}, 0.4);
+  ui::NotificationCenter::defaultCenter().post(
+      ui::Notification{ui::notifications::keyboardDidShow, nullptr, {}});
+  EXPECT_EQ(box().center(), (ui::Point{screen.width() / 2, screen.height() / 2}));
+  EXPECT_DOUBLE_EQ(ui::Animator::records().back().duration, 0);
+}
+
+// The system spinner fills the 60-point host at 1.6 times its size; another animation type
+// replaces it on the next show.
+TEST_F(HudTest, DefaultLoadingIsTheSystemSpinner) {
+  HLVHud::show(std::nullopt, true, std::nullopt);
+  pump();
+  const auto host = hud().viewAnimation();
+  ASSERT_EQ(host->subviews().size(), 1U);
+  const auto* spinner = dynamic_cast<const ui::ActivityIndicator*>(host->subviews()[0].get());
+  ASSERT_TRUE(spinner);
+  EXPECT_EQ(spinner->frame(), (ui::Rect{0, 0, 60, 60}));
+  EXPECT_DOUBLE_EQ(spinner->transform().a, 1.6);
+  EXPECT_DOUBLE_EQ(spinner->transform().d, 1.6);
+  EXPECT_EQ(spinner->color()->cgColor(), ui::Color::lightGray().cgColor());
+  EXPECT_TRUE(spinner->isAnimating());
+  EXPECT_TRUE(spinner->hidesWhenStopped());
+  EXPECT_TRUE(host->layer().sublayers.empty());
+
+  HLVHud::setAnimationType(AnimationType::lineScaling);
+  HLVHud::show(std::nullopt, true, std::nullopt);
+  pump();
+  EXPECT_EQ(hud().viewAnimation(), host);
+  EXPECT_TRUE(host->subviews().empty());
+  EXPECT_EQ(host->layer().sublayers.size(), 5U);
 }
 
 TEST_F(HudTest, InteractionDecidesWhetherTouchesAreTaken) {
