@@ -14,10 +14,13 @@
 #include "platform/ui/app/Keyboard.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/app/UiThread.h"
+#include "platform/ui/control/ActivityIndicator.h"
 #include "platform/ui/navigation/Toolbar.h"
 #include "platform/ui/view/ImageView.h"
 #include "platform/ui/view/Label.h"
+#include "platform/ui/view/LayerAnimation.h"
 #include "platform/ui/view/ShapeLayer.h"
 #include "platform/ui/view/Window.h"
 #include "support/Layers.h"
@@ -154,6 +157,61 @@ TEST_F(HudTest, AppearingScalesDownFromLargerAndHapticWaitsForTheEnd) {
   EXPECT_DOUBLE_EQ(records.back().duration, 0.15);
 }
 
+// The fade-out shrinks the box to 0.3 and clears it; both animations let touches through and
+// ease in.
+TEST_F(HudTest, FadingShrinksTheBoxAndLetsTouchesThrough) {
+  HLVHud::show("Loading", true, std::nullopt);
+  pump();
+  const unsigned options = ui::animationAllowUserInteraction | ui::animationCurveEaseIn;
+  auto records = ui::Animator::records();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().options, options);
+  advance(0.2);
+  HLVHud::dismiss();
+  pump();
+  EXPECT_DOUBLE_EQ(box().transform().a, 0.3);
+  EXPECT_DOUBLE_EQ(box().transform().d, 0.3);
+  EXPECT_EQ(box().alpha(), 0);
+  records = ui::Animator::records();
+  EXPECT_DOUBLE_EQ(records.back().duration, 0.15);
+  EXPECT_EQ(records.back().options, options);
+}
+
+// A result icon drawn while the HUD is still hidden waits for the box to appear; one drawn while
+// it shows strokes at once. A symbol keeps the animation colour of the moment of the call, while
+// the ring keeps the progress colour of its creation.
+TEST_F(HudTest, ContentTakesItsTimingAndColoursAtTheRightMoment) {
+  advance(1);
+  double now = ui::currentMediaTime();
+  HLVHud::showSucceed("Saved", true, std::nullopt);
+  pump();
+  const auto begin = [](std::size_t i) {
+    return hud().viewAnimatedIcon()->layer().sublayers.at(i)->animation("animation")->beginTime;
+  };
+  EXPECT_DOUBLE_EQ(begin(0), now + 0.25);
+  advance(0.5);
+  now = ui::currentMediaTime();
+  HLVHud::showFailed("No", true, std::nullopt);
+  pump();
+  EXPECT_DOUBLE_EQ(begin(0), now);
+  EXPECT_DOUBLE_EQ(begin(1), now + 0.25);
+
+  HLVHud::setColorAnimation(ui::Color::systemRed());
+  HLVHud::show("Star", AlertIcon::star, true, 2.0, std::nullopt);
+  HLVHud::setColorAnimation(ui::Color::white());
+  pump();
+  EXPECT_EQ(hud().staticImageView()->image()->tintColor()->cgColor(),
+            ui::Color::systemRed().cgColor());
+
+  HLVHud::setColorProgress(ui::Color::systemRed());
+  HLVHud::showProgress(0.2, true);
+  pump();
+  HLVHud::setColorProgress(ui::Color::white());
+  HLVHud::showProgress(0.4, true);
+  pump();
+  EXPECT_EQ(hud().viewProgress()->color.cgColor(), ui::Color::systemRed().cgColor());
+}
+
 TEST_F(HudTest, SizeFollowsTheStatusText) {
   struct Case {
     const char* name;
@@ -260,6 +318,43 @@ TEST_F(HudTest, KeyboardMovesTheBoxAboveIt) {
   HLVHud::show(std::nullopt, true, std::nullopt);
   pump();
   EXPECT_EQ(box().center(), (ui::Point{w / 2, (h - 300) / 2}));
+}
+
+// A keyboard notification that carries no frame or duration counts as no keyboard, at once.
+TEST_F(HudTest, KeyboardNotificationWithoutDetailsCentresInTheWindow) {
+  const auto screen = ui::Screen::main().bounds();
+  HLVHud::show(std::nullopt, true, std::nullopt);
+  pump();
+  ui::Keyboard::shared().show({0, screen.height() - 300, screen.width(), 300}, 0.4);
+  ui::NotificationCenter::defaultCenter().post(
+      ui::Notification{ui::notifications::keyboardDidShow, nullptr, {}});
+  EXPECT_EQ(box().center(), (ui::Point{screen.width() / 2, screen.height() / 2}));
+  EXPECT_DOUBLE_EQ(ui::Animator::records().back().duration, 0);
+}
+
+// The system spinner fills the 60-point host at 1.6 times its size; another animation type
+// replaces it on the next show.
+TEST_F(HudTest, DefaultLoadingIsTheSystemSpinner) {
+  HLVHud::show(std::nullopt, true, std::nullopt);
+  pump();
+  const auto host = hud().viewAnimation();
+  ASSERT_EQ(host->subviews().size(), 1U);
+  const auto* spinner = dynamic_cast<const ui::ActivityIndicator*>(host->subviews()[0].get());
+  ASSERT_TRUE(spinner);
+  EXPECT_EQ(spinner->frame(), (ui::Rect{0, 0, 60, 60}));
+  EXPECT_DOUBLE_EQ(spinner->transform().a, 1.6);
+  EXPECT_DOUBLE_EQ(spinner->transform().d, 1.6);
+  EXPECT_EQ(spinner->color()->cgColor(), ui::Color::lightGray().cgColor());
+  EXPECT_TRUE(spinner->isAnimating());
+  EXPECT_TRUE(spinner->hidesWhenStopped());
+  EXPECT_TRUE(host->layer().sublayers.empty());
+
+  HLVHud::setAnimationType(AnimationType::lineScaling);
+  HLVHud::show(std::nullopt, true, std::nullopt);
+  pump();
+  EXPECT_EQ(hud().viewAnimation(), host);
+  EXPECT_TRUE(host->subviews().empty());
+  EXPECT_EQ(host->layer().sublayers.size(), 5U);
 }
 
 TEST_F(HudTest, InteractionDecidesWhetherTouchesAreTaken) {
