@@ -21,7 +21,6 @@ using std::chrono::seconds;
 
 const char* const kNotFound =
     "Halvoran payload not found in push notification. Defaulting to presenting the notification";
-const char* const kIgnored = "Halvoran payload not found in push notification. Ignoring it";
 const char* const kPresented =
     "Push notification recieved in the foreground and should be presented";
 const char* const kHidden =
@@ -207,9 +206,10 @@ TEST_F(PushHandlerTest, OpeningDecisionTable) {
        {},
        {kUnknownAction}},
       {"reply", payload("message:new"), false, {}, {kUnknownAction}},
-      {open, "{}", false, {}, {kIgnored}},
-      {open, R"({"data":{"event":["message:new"]}})", false, {}, {kIgnored}},
-      {open, oversized(), false, {}, {kIgnored}},
+      // A payload that is not the library's is refused without a word.
+      {open, "{}", false, {}, {}},
+      {open, R"({"data":{"event":["message:new"]}})", false, {}, {}},
+      {open, oversized(), false, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action + " " + c.userInfo.substr(0, 80));
@@ -390,7 +390,7 @@ TEST_F(PushHandlerTest, LaunchOptionsTable) {
       {"empty", App::LaunchOptions{}, {}, {}},
       {"other options only", App::LaunchOptions{{"url", std::string("x")}}, {}, {}},
       {"not a payload text", App::LaunchOptions{{key, 42}}, {}, {}},
-      {"not the library's payload", App::LaunchOptions{{key, std::string("{}")}}, {}, {kIgnored}},
+      {"not the library's payload", App::LaunchOptions{{key, std::string("{}")}}, {}, {}},
       {"an event not routed", App::LaunchOptions{{key, payload("message:added")}}, {}, {}},
   };
   for (const auto& c : cases) {
