@@ -31,8 +31,6 @@ constexpr std::array<std::pair<std::string_view, PendingFactory>, 4> kRouted{{
 
 constexpr const char* kNotFound =
     "Halvoran payload not found in push notification. Defaulting to presenting the notification";
-// A payload given to be acted on that cannot be read: one line, never the payload itself.
-constexpr const char* kIgnored = "Halvoran payload not found in push notification. Ignoring it";
 
 }  // namespace
 
@@ -103,13 +101,10 @@ bool RemoteNotificationHandler::didReceiveNotification(
   return didReceiveNotification(response.notification.request.content.userInfo);
 }
 
+// A payload that is not the library's is refused without a log line: it belongs to the host.
 bool RemoteNotificationHandler::didReceiveNotification(std::string_view userInfo) {
   const auto payload = parse(userInfo);
-  if (!payload) {
-    log(logging::LogType::error, kIgnored, "didReceiveNotification(userInfo:)");
-    return false;
-  }
-  return didReceiveNotification(payload->streamId, payload->eventType);
+  return payload && didReceiveNotification(payload->streamId, payload->eventType);
 }
 
 bool RemoteNotificationHandler::didReceiveNotification(const std::string& streamId,
@@ -144,9 +139,7 @@ void RemoteNotificationHandler::handleLaunchOptions(const State& state) {
   const auto* userInfo = std::any_cast<std::string>(&found->second);
   if (!userInfo) return;
   // A notification that launched the application counts as opened.
-  const auto payload = parse(*userInfo);
-  if (!payload) return log(logging::LogType::error, kIgnored, "handleLaunchOptions(current:)");
-  didReceiveNotification(payload->streamId, payload->eventType);
+  didReceiveNotification(std::string_view(*userInfo));
 }
 
 bool RemoteNotificationHandler::take(Kind kind, const State::PendingNotification& entry) {

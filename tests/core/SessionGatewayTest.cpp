@@ -44,7 +44,8 @@ class FakeRealtime final : public RealtimeConnection {
 
 // A gateway over fakes on one manual runtime, signed in to "https://api.example.test/".
 struct GatewayRig {
-  GatewayRig() {
+  // `subscribe`: the gateway follows the store from the start.
+  explicit GatewayRig(bool subscribe = true) {
     auto service = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
         session_, runtime_->scheduler(), runtime_->globalQueue()));
     secStore_->setJwt(std::make_shared<const HalvoranJWT>(
@@ -63,7 +64,7 @@ struct GatewayRig {
             DI::service(DI::Name::secStore, [s = secStore_](const auto&) { return s; }),
         },
         DI::Context{runtime_, archive_});
-    gateway_->observeState(*container_, EffectPorts{});
+    if (subscribe) gateway_->observeState(*container_, EffectPorts{});
   }
 
   // A state whose access and activity are new versions with these values.
@@ -162,6 +163,29 @@ TEST(SessionGatewayTest, TheSocketFollowsAccessAndActivity) {
       EXPECT_EQ(t.store_->state()->access.value(), App::Access::unauthenticated);
     }
   }
+}
+
+// The state current when the gateway subscribes gets no reaction, even a log-out; the next version
+// of access does (the first state handled also brings an activity version new to the gateway, so
+// the log-out may run twice).
+TEST(SessionGatewayTest, TheStateAtSubscriptionIsLeftAlone) {
+  GatewayRig t(false);
+  t.store_->dispatch(App::Action::logOut());
+  t.runtime_->runUntilIdle();
+  ASSERT_EQ(t.store_->state()->access.value(), App::Access::loggedOut);
+  t.gateway_->observeState(*t.container_, EffectPorts{});
+  t.runtime_->runUntilIdle();
+  EXPECT_TRUE(t.realtime_->calls.empty());
+  EXPECT_TRUE(t.requests().empty());
+  EXPECT_NE(t.secStore_->jwt(), nullptr);
+
+  t.session_->script(httpAnswer(200));
+  t.session_->script(httpAnswer(200));
+  t.store_->dispatch(App::Action::userChangedSystemFont());
+  t.runtime_->runUntilIdle();
+  ASSERT_FALSE(t.requests().empty());
+  EXPECT_EQ(t.requests().front(), "DELETE sdk/v2/sessions");
+  EXPECT_EQ(t.secStore_->jwt(), nullptr);
 }
 
 // Saving and registering: only once signed in, only a token unlike the saved one; a token the

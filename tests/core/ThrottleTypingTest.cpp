@@ -20,7 +20,18 @@ Action typing(std::vector<std::string> names, bool on = true, std::string stream
   return EventStream::Action::participantsTyping(std::move(stream), std::move(names), on);
 }
 
-// One action handed to the throttle `atMs` milliseconds of virtual time after the first.
+// A clock that the test sets, backwards too.
+class SettableClock final : public platform::DateProvider {
+ public:
+  platform::Date now() const override { return now_; }
+  void set(int ms) { now_ = platform::Date{} + milliseconds(ms); }
+
+ private:
+  platform::Date now_;
+};
+
+// One action handed to the throttle `atMs` milliseconds of virtual time after the first (less
+// than an earlier step's when the clock was set back).
 struct Step {
   int atMs;
   Action action;
@@ -62,6 +73,12 @@ std::vector<Case> cases() {
         {200, typing({"Ann"}), false}}},
       {"no names always pass",
        {{0, typing({}), true}, {0, typing({}), true}, {0, typing({}, false), true}}},
+      {"a date recorded ahead of a clock set back is judged by its distance",
+       {{1000, typing({"Ann"}), true},
+        {500, typing({"Ann"}), false},
+        {0, typing({"Ann"}), false},
+        {-1, typing({"Ann"}), true},
+        {1000, typing({"Ann"}), true}}},
       {"other actions pass",
        {{0, EventStream::Action::setActiveStream("s1"), true},
         {0, EventStream::Action::setActiveStream("s1"), true},
@@ -72,12 +89,10 @@ std::vector<Case> cases() {
 TEST(ThrottleTypingTest, LetsTypingNoticesThroughOncePerWindowOnVirtualTime) {
   for (const auto& c : cases()) {
     SCOPED_TRACE(c.name);
-    const auto clock = std::make_shared<platform::ManualScheduler>();
+    const auto clock = std::make_shared<SettableClock>();
     ThrottleTyping throttle(clock, 1000);
-    int elapsed = 0;
     for (const auto& step : c.steps) {
-      clock->advance(milliseconds(step.atMs - elapsed));
-      elapsed = step.atMs;
+      clock->set(step.atMs);
       EXPECT_EQ(throttle.shouldContinueStateUpdate(step.action), step.passes)
           << step.action.description() << " at " << step.atMs << " ms";
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "core/state/app/AppAction.h"
 #include "support/Layers.h"
 #include "support/model/Fixtures.h"
 #include "support/net/TokenFixtures.h"
@@ -24,6 +25,7 @@ struct ConfigureCase {
   std::string token;
   std::string secret;
   std::vector<HalvoranResult> heard;  // every result, in order, once all work is done
+  std::size_t atOnce;                 // how many of them arrived before the call returned
   HalvoranTokenState tokenState;
   bool signedIn;        // the state holds a user
   bool credentialKept;  // the secure store holds a credential
@@ -41,33 +43,74 @@ TEST(ConfigureTest, EachOutcomeReachesTheCompletionAsOften) {
   // clang-format off
   const std::vector<ConfigureCase> cases = {
       {"already configured", [](FacadeRig& rig) { rig.preconfigure(); }, good, secret,
-       {R::sdkAlreadyConfiguredMustCallLogout}, T::unknown, false, true},
+       {R::sdkAlreadyConfiguredMustCallLogout}, 1, T::unknown, false, true},
       {"unreadable secret", nullptr, good, "not base64!",
-       {R::noSecretProvided}, T::unknown, false, false},
+       {R::noSecretProvided}, 1, T::unknown, false, false},
       {"empty token", nullptr, "", secret,
-       {R::invalidToken}, T::unknown, false, true},
+       {R::invalidToken}, 1, T::unknown, false, true},
       // Refused at once, then once more when the subscriber sees the refusal in the state.
       {"bad signature", nullptr, fixtureTokenText("signed by another key"), secret,
-       {R::invalidToken, R::invalidToken}, T::invalid, false, true},
+       {R::invalidToken, R::invalidToken}, 1, T::invalid, false, true},
       {"expired token", nullptr, fixtureTokenText("exp one second past"), secret,
-       {R::invalidToken, R::invalidToken}, T::invalid, false, true},
+       {R::invalidToken, R::invalidToken}, 1, T::invalid, false, true},
       {"failed profile", profileAnswer(httpAnswer(401)), good, secret,
-       {R::invalidToken}, T::unknown, false, true},
+       {R::invalidToken}, 0, T::unknown, false, true},
       {"profile without a user", profileAnswer(httpAnswer(200, "{}")), good, secret,
-       {R::invalidToken}, T::unknown, false, true},
+       {R::invalidToken}, 0, T::unknown, false, true},
       {"success", profileAnswer(httpAnswer(200, std::string(fixtures::kPatient))), good, secret,
-       {R::success}, T::valid, true, true},
+       {R::success}, 0, T::valid, true, true},
   };
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FacadeRig rig;
     if (c.before) c.before(rig);
-    EXPECT_EQ(rig.configure(c.token, c.secret), c.heard);
+    std::vector<HalvoranResult> heard;
+    rig.facade_->configureWithToken(c.token, c.secret,
+                                    [&heard](HalvoranResult r) { heard.push_back(r); });
+    EXPECT_EQ(heard.size(), c.atOnce) << "heard before the call returned";
+    rig.drain();
+    EXPECT_EQ(heard, c.heard);
     EXPECT_EQ(rig.facade_->tokenState(), c.tokenState);
     EXPECT_EQ(rig.state().currentUser.value() != nullptr, c.signedIn);
     EXPECT_EQ(rig.secStore_->credential() != nullptr, c.credentialKept);
   }
+}
+
+// The completion of the call that signed in stays stored: a refused second call neither replaces
+// it nor hears more than its refusal; a later refusal and a later sign-in after a state without a
+// user reach it again, while a profile answer with a user present does not.
+TEST(ConfigureTest, TheStoredCompletionOutlivesTheCallThatSignedIn) {
+  FacadeRig rig;
+  rig.session_->script(httpAnswer(200, std::string(fixtures::kPatient)));
+  std::vector<HalvoranResult> first;
+  std::vector<HalvoranResult> second;
+  rig.facade_->configureWithToken(fixtureTokenText("good"), fixtureSecretText("good"),
+                                  [&first](HalvoranResult r) { first.push_back(r); });
+  rig.drain();
+  ASSERT_EQ(first, std::vector{R::success});
+  const auto user = rig.state().currentUser.value();
+
+  rig.facade_->configureWithToken(fixtureTokenText("good"), fixtureSecretText("good"),
+                                  [&second](HalvoranResult r) { second.push_back(r); });
+  rig.drain();
+  EXPECT_EQ(second, std::vector{R::sdkAlreadyConfiguredMustCallLogout});
+
+  rig.store_->dispatch(App::Action::updateCurrentUser(user));
+  rig.drain();
+  EXPECT_EQ(first, std::vector{R::success}) << "a refresh while signed in";
+
+  rig.store_->dispatch(App::Action::accessDenied(net::CError{}));
+  rig.drain();
+  rig.store_->dispatch(App::Action::accessGranted(user));
+  rig.drain();
+  EXPECT_EQ(first, (std::vector{R::success, R::invalidToken})) << "a user was there already";
+  rig.store_->dispatch(App::Action::loggedOut());
+  rig.store_->dispatch(App::Action::accessGranted(user));
+  rig.drain();
+  EXPECT_EQ(first, (std::vector{R::success, R::invalidToken, R::success}));
+  EXPECT_EQ(second, std::vector{R::sdkAlreadyConfiguredMustCallLogout});
+  EXPECT_EQ(rig.facade_->tokenState(), T::valid);
 }
 
 }  // namespace

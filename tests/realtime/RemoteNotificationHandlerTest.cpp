@@ -21,7 +21,6 @@ using std::chrono::seconds;
 
 const char* const kNotFound =
     "Halvoran payload not found in push notification. Defaulting to presenting the notification";
-const char* const kIgnored = "Halvoran payload not found in push notification. Ignoring it";
 const char* const kPresented =
     "Push notification recieved in the foreground and should be presented";
 const char* const kHidden =
@@ -207,9 +206,10 @@ TEST_F(PushHandlerTest, OpeningDecisionTable) {
        {},
        {kUnknownAction}},
       {"reply", payload("message:new"), false, {}, {kUnknownAction}},
-      {open, "{}", false, {}, {kIgnored}},
-      {open, R"({"data":{"event":["message:new"]}})", false, {}, {kIgnored}},
-      {open, oversized(), false, {}, {kIgnored}},
+      // A payload that is not the library's is refused without a word.
+      {open, "{}", false, {}, {}},
+      {open, R"({"data":{"event":["message:new"]}})", false, {}, {}},
+      {open, oversized(), false, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action + " " + c.userInfo.substr(0, 80));
@@ -233,24 +233,34 @@ TEST_F(PushHandlerTest, PendingPassDecisionTable) {
   const auto pending = [](std::string id, platform::Date at) {
     return App::State::PendingNotification(PendingRemoteNotification{std::move(id), at});
   };
+  const auto opening = [](const std::string& id) {
+    return "Setting active stream ID to " + id + " from push notification";
+  };
+  const auto starting = [](const std::string& id) {
+    return "Setting active stream ID to " + id + " and starting video from push notification";
+  };
   struct Case {
     const char* name;
     std::function<void(App::State&)> setUp;
     bool tokenValid;
     std::vector<std::string> journal;
+    std::vector<std::string> logs;
   };
   const std::vector<Case> cases = {
       {"message for a known stream",
        [&](App::State& s) { s.pendingMessageNotification = pending("s1", now); },
        true,
-       {dispatched(E::setActiveStream("s1")), dispatched(A::messageNotificationPending({}))}},
+       {dispatched(E::setActiveStream("s1")), dispatched(A::messageNotificationPending({}))},
+       {opening("s1")}},
       {"message for a dependent's stream",
        [&](App::State& s) { s.pendingMessageNotification = pending("d1", now); },
        true,
-       {dispatched(E::setActiveStream("d1")), dispatched(A::messageNotificationPending({}))}},
+       {dispatched(E::setActiveStream("d1")), dispatched(A::messageNotificationPending({}))},
+       {opening("d1")}},
       {"message for a stream not loaded",
        [&](App::State& s) { s.pendingMessageNotification = pending("s9", now); },
        true,
+       {},
        {}},
       {"application inactive",
        [&](App::State& s) {
@@ -259,20 +269,24 @@ TEST_F(PushHandlerTest, PendingPassDecisionTable) {
          s.appActiveState = Version(App::AppActiveState::inactive);
        },
        true,
+       {},
        {}},
       {"token not valid",
        [&](App::State& s) { s.pendingMessageNotification = pending("s1", now); },
        false,
+       {},
        {}},
       {"video at exactly the age limit",
        [&](App::State& s) { s.pendingVideoNotification = pending("s2", now - seconds(120)); },
        true,
-       {dispatched(E::setActiveStream("s2")), "loadStream()"}},
+       {dispatched(E::setActiveStream("s2")), "loadStream()"},
+       {starting("s2")}},
       {"video just older than the limit",
        [&](App::State& s) {
          s.pendingVideoNotification = pending("s2", now - seconds(120) - milliseconds(1));
        },
        true,
+       {},
        {}},
       {"video for the open stream",
        [&](App::State& s) {
@@ -280,10 +294,12 @@ TEST_F(PushHandlerTest, PendingPassDecisionTable) {
          s.pendingVideoNotification = pending("s1", now);
        },
        true,
-       {"loadStream()"}},
+       {"loadStream()"},
+       {starting("s1")}},
       {"video for a stream not loaded",
        [&](App::State& s) { s.pendingVideoNotification = pending("x", now); },
        true,
+       {},
        {}},
       {"labs and in-app without stream ids",
        [&](App::State& s) {
@@ -293,7 +309,8 @@ TEST_F(PushHandlerTest, PendingPassDecisionTable) {
        true,
        {dispatched(A::navigateToLabsNext(true)), dispatched(A::labsNotificationPending({})),
         dispatched(A::navigateToNotificationCenterNext(true)),
-        dispatched(A::inAppNotificationPending({}))}},
+        dispatched(A::inAppNotificationPending({}))},
+       {}},
       {"all four kinds, in order",
        [&](App::State& s) {
          s.pendingMessageNotification = pending("s1", now);
@@ -306,7 +323,8 @@ TEST_F(PushHandlerTest, PendingPassDecisionTable) {
         dispatched(E::setActiveStream("s2")), "loadStream()",
         dispatched(A::navigateToLabsNext(true)), dispatched(A::labsNotificationPending({})),
         dispatched(A::navigateToNotificationCenterNext(true)),
-        dispatched(A::inAppNotificationPending({}))}},
+        dispatched(A::inAppNotificationPending({}))},
+       {opening("s1"), starting("s2")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,8 +338,10 @@ TEST_F(PushHandlerTest, PendingPassDecisionTable) {
     App::State state = withStreams();
     c.setUp(state);
     journal.clear();
+    log.clear();
     fresh->handle(state);
     EXPECT_EQ(journal, c.journal);
+    EXPECT_EQ(plain(log), c.logs);
   }
 }
 
@@ -390,7 +410,7 @@ TEST_F(PushHandlerTest, LaunchOptionsTable) {
       {"empty", App::LaunchOptions{}, {}, {}},
       {"other options only", App::LaunchOptions{{"url", std::string("x")}}, {}, {}},
       {"not a payload text", App::LaunchOptions{{key, 42}}, {}, {}},
-      {"not the library's payload", App::LaunchOptions{{key, std::string("{}")}}, {}, {kIgnored}},
+      {"not the library's payload", App::LaunchOptions{{key, std::string("{}")}}, {}, {}},
       {"an event not routed", App::LaunchOptions{{key, payload("message:added")}}, {}, {}},
   };
   for (const auto& c : cases) {
