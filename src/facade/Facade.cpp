@@ -12,6 +12,7 @@
 #include "net/SDKCredential.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/time/DateProvider.h"
+#include "realtime/WebSocketMonitor.h"
 
 namespace halvoran {
 
@@ -72,6 +73,9 @@ void Facade::signIn(std::shared_ptr<const net::HalvoranJWT> jwt) {
     core::EffectPorts ports;
     ports.mainQueue = mainQueue_;
     gateway->observeState(container_, std::move(ports));
+  }
+  if (const auto& monitor = container_.resolve(realtime::webSocketMonitorKey)) {
+    monitor->observeState(store()->publisher());
   }
   secStore()->setJwt(std::move(jwt));
   const auto& api = container_.resolve(core::DI::Name::apiService);

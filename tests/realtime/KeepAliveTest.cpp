@@ -2,6 +2,7 @@
 
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
+#include "realtime/LiveMonitor.h"
 #include "realtime/WebSocketMonitor.h"
 #include "support/Layers.h"
 #include "support/realtime/RecordingEffects.h"
@@ -38,15 +39,11 @@ struct FakeTransport final : WebSocketTransport {
 
 struct KeepAliveTest : ::testing::Test {
   void SetUp() override {
-    auto link = StoreLink{[s = store] { return s->state(); },
-                          [s = store](Action action) { s->dispatch(std::move(action)); }};
-    auto effects = std::make_shared<RecordingEffects>(journal);
-    monitor = std::make_shared<WebSocketMonitor>(WebSocketMonitor::Parts{
-        runtime, link,
-        std::make_shared<WebSocketPayloadHandler>(link, effects, runtime->mainQueue()), effects,
-        transport, core::Ticker::make(*runtime), [](platform::Date) {
+    monitor = makeWebSocketMonitor(
+        runtime, storeLink(store), std::make_shared<RecordingEffects>(journal), transport,
+        [](platform::Date) {
           return std::optional<SocketCredentials>({"token", "agent", "wss://rt.example.test/ws"});
-        }});
+        });
     monitor->observeState(store->publisher());
     store->dispatch(App::Action::accessGranted(makePatient(1)));
     runtime->runUntilIdle();
