@@ -150,7 +150,8 @@ class BeastSocket final : public WebSocketConnection,
  private:
   void enqueue(Outgoing op) {
     impl_->post([self = shared_from_this(), op = std::move(op)]() mutable {
-      if (self->ended_ || self->closing_) return complete(std::move(op.done), "socket closed");
+      if (self->ended_ || self->closing_)
+        return self->complete(std::move(op.done), "socket closed");
       self->queue_.push_back(std::move(op));
       self->pump();
     });
@@ -236,10 +237,10 @@ class BeastSocket final : public WebSocketConnection,
     stream_->control_callback([weak = weak_from_this()](websocket::frame_type kind, auto) {
       const auto self = weak.lock();
       if (!self || kind != websocket::frame_type::pong || self->pongs_.empty()) return;
-      complete(std::move(self->pongs_.front()), std::nullopt);
+      self->complete(std::move(self->pongs_.front()), std::nullopt);
       self->pongs_.pop_front();
     });
-    report([events = events_] { events->opened(); });
+    report(&SocketEvents::opened);
     read();
     pump();
   }
@@ -249,10 +250,9 @@ class BeastSocket final : public WebSocketConnection,
       if (error) return self->readEnded(error);
       if (!self->closing_) {
         if (self->stream_->got_text()) {
-          self->report([events = self->events_, text = beast::buffers_to_string(
-                                                    self->buffer_.data())] { events->text(text); });
+          self->report(&SocketEvents::text, beast::buffers_to_string(self->buffer_.data()));
         } else {
-          self->report([events = self->events_] { events->data(); });
+          self->report(&SocketEvents::data);
         }
       }
       self->buffer_.consume(self->buffer_.size());
@@ -268,7 +268,7 @@ class BeastSocket final : public WebSocketConnection,
       const int code = stream_->reason().code == websocket::close_code::none
                            ? 1005
                            : static_cast<int>(stream_->reason().code);
-      report([events = events_, code] { events->closed(code); });
+      report(&SocketEvents::closed, code);
       return end();
     }
     fail(error.message());
@@ -284,20 +284,20 @@ class BeastSocket final : public WebSocketConnection,
       case Outgoing::Kind::text: {
         auto text = std::make_shared<std::string>(std::move(op.text));
         stream_->text(true);
-        return stream_->async_write(
-            asio::buffer(*text),
-            [self, text, done = std::move(op.done)](beast::error_code error, std::size_t) mutable {
-              self->writing_ = false;
-              complete(std::move(done), error ? std::optional(error.message()) : std::nullopt);
-              self->pump();
-            });
+        return stream_->async_write(asio::buffer(*text), [self, text, done = std::move(op.done)](
+                                                             beast::error_code error,
+                                                             std::size_t) mutable {
+          self->writing_ = false;
+          self->complete(std::move(done), error ? std::optional(error.message()) : std::nullopt);
+          self->pump();
+        });
       }
       case Outgoing::Kind::ping:
         pongs_.push_back(std::move(op.done));
         return stream_->async_ping({}, [self](beast::error_code error) {
           self->writing_ = false;
           if (error && !self->pongs_.empty()) {
-            complete(std::move(self->pongs_.back()), error.message());
+            self->complete(std::move(self->pongs_.back()), error.message());
             self->pongs_.pop_back();
           }
           self->pump();
@@ -330,7 +330,7 @@ class BeastSocket final : public WebSocketConnection,
 
   void fail(std::string reason) {
     if (ended_) return;
-    if (!closing_) report([events = events_, reason] { events->failed(reason); });
+    if (!closing_) report(&SocketEvents::failed, std::move(reason));
     end();
   }
 
@@ -351,10 +351,19 @@ class BeastSocket final : public WebSocketConnection,
     queue_.clear();
   }
 
-  void report(platform::Task task) const { impl_->delegateQueue->async(std::move(task)); }
+  // Every event and completion goes to the delegate queue, in the order they happened.
+  template <class Event, class... Args>
+  void report(Event SocketEvents::*event, Args... args) const {
+    impl_->delegateQueue->async([events = events_, event, args...] {
+      const auto& handler = (*events).*event;
+      if (handler) handler(args...);
+    });
+  }
 
-  static void complete(SendCompletion done, std::optional<std::string> error) {
-    if (done) done(std::move(error));
+  void complete(SendCompletion done, std::optional<std::string> error) const {
+    if (!done) return;
+    impl_->delegateQueue->async(
+        [done = std::move(done), error = std::move(error)] { done(error); });
   }
 
   const std::shared_ptr<Impl> impl_;

@@ -12,6 +12,7 @@ Commands, one JSON line each on stdin, act on the socket opened last:
   {"send": text}     sends a text frame          {"close": code}  closes with that code
   {"drop": true}     drops the TCP connection    {"mute": true}   stops reading (no pongs)
   {"refuse": bool}   refuses (HTTP 403) or accepts the handshakes that follow
+  {"echo": bool}     sends every text frame back instead of printing it
 The server ends when stdin closes.
 """
 import asyncio
@@ -24,6 +25,7 @@ import websockets
 
 current = None
 refusing = False
+echoing = False
 
 
 def emit(**event):
@@ -44,7 +46,9 @@ async def handle(websocket):
     emit(event="open", path=websocket.path, headers=headers)
     try:
         async for message in websocket:
-            if isinstance(message, str):
+            if isinstance(message, str) and echoing:
+                await websocket.send(message)
+            elif isinstance(message, str):
                 emit(event="text", text=message)
     except websockets.ConnectionClosed:
         pass
@@ -54,10 +58,12 @@ async def handle(websocket):
 
 
 async def command(line):
-    global refusing
+    global refusing, echoing
     order = json.loads(line)
     if "refuse" in order:
         refusing = order["refuse"]
+    elif "echo" in order:
+        echoing = order["echo"]
     elif current is None:
         return
     elif "send" in order:
