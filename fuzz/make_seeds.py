@@ -128,9 +128,28 @@ def push(out):
         write(out, "push", text)
 
 
+def frame(out):
+    # The frames of the real-time tests, and a few broken ones.
+    for text in raw_strings(["tests/realtime/*.cpp"]):
+        if text.startswith("{"):
+            write(out, "frame", text)
+    channel = '"channel":"halvoran:pubsub:stream:s1"'
+    for event, data in (("message:added", '{"message_id":42}'),
+                        ("encounter:updated", '{"encounter_id":"e1","meta":{"action":"provider delete message","message_id":7}}'),
+                        ("encounter:destroyed", '{"encounter_id":"e1"}'),
+                        ("message:typing", '{"name":"Dr A","status":true}'),
+                        ("video:now", '{}'), ("benefits:updated", '{}'),
+                        ("benefits:rte-failure", '{"message":"m"}'), ("plan:started", '{}'),
+                        ("in_app_notification", '{"counts":{"1":2}}')):
+        write(out, "frame", '{%s,"event":"%s","data":%s}' % (channel, event, data))
+    for broken in ('{"channel":1}', '[]', '{"event":"message:added","data":[]}', '\xff{'):
+        write(out, "frame", broken)
+
+
 def dictionary(out):
     keys = set()
-    for pattern in ("src/model/*.cpp", "src/net/*.cpp", "src/realtime/push/*.cpp"):
+    for pattern in ("src/model/*.cpp", "src/net/*.cpp", "src/realtime/*.cpp",
+                    "src/realtime/push/*.cpp"):
         for path in glob.glob(os.path.join(ROOT, pattern)):
             with open(path, encoding="utf-8") as f:
                 keys.update(re.findall(r'"([a-z][a-z0-9_]*)"', f.read()))
@@ -144,7 +163,7 @@ def dictionary(out):
 
 def main():
     out = sys.argv[1]
-    for make in (answers, credential, stored_file, html_text, request_url, picture, push,
+    for make in (answers, credential, stored_file, html_text, request_url, picture, push, frame,
                  dictionary):
         make(out)
 

@@ -15,6 +15,7 @@
 #include "platform/texts/SharedTexts.h"
 #include "platform/time/DateProvider.h"
 #include "platform/ui/app/NotificationCenter.h"
+#include "realtime/WebSocketMonitor.h"
 
 namespace halvoran {
 
@@ -73,6 +74,9 @@ void Facade::signIn(std::shared_ptr<const net::HalvoranJWT> jwt) {
   }
   if (const auto& gateway = container_.resolve(core::kSessionGateway)) {
     gateway->observeState(container_, effectPorts());
+  }
+  if (const auto& monitor = container_.resolve(realtime::webSocketMonitorKey)) {
+    monitor->observeState(store()->publisher());
   }
   secStore()->setJwt(std::move(jwt));
   const auto& api = container_.resolve(core::DI::Name::apiService);

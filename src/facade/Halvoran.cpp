@@ -9,13 +9,25 @@
 #include "uikit/HostNavigation.h"
 #include "uikit/helpers/InstalledHud.h"
 #include "uikit/hud/HLVHud.h"
+#include "realtime/LiveMonitor.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran {
 
+namespace {
+
+// The process's container, with the services of the layers above the core.
+const core::DI& processContainer() {
+  core::DI::setUpperRegistrations(
+      [] { return std::vector{realtime::liveWebSocketMonitorRegistration(nullptr)}; });
+  return core::DI::shared();
+}
+
+}  // namespace
+
 struct Halvoran::Impl {
   std::shared_ptr<Facade> facade =
-      std::make_shared<Facade>(core::DI::shared(), platform::Runtime::shared()->mainQueue());
+      std::make_shared<Facade>(processContainer(), platform::Runtime::shared()->mainQueue());
 };
 
 Halvoran::Halvoran() : impl_(std::make_shared<Impl>()) {

@@ -1,8 +1,6 @@
 #include "net/CurlSession.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -15,8 +13,9 @@
 #include <thread>
 
 #include "net/ServerTrust.h"
+#include "net/TlsTrustCheck.h"
 #include "net/URLError.h"
-#include "net/X509Handles.h"
+#include "platform/dispatch/LoopThread.h"
 
 namespace halvoran::net {
 namespace asio = boost::asio;
@@ -38,63 +37,6 @@ using ListPtr = std::unique_ptr<curl_slist, ListFree>;
 void initCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// What the handshake of one transfer learnt: whether the trust evaluator refused the chain, and
-// the chain and host to repair the pinned set with.
-struct HandshakeNote {
-  bool refused = false;
-  bool recoveryWanted = false;
-  ServerTrust trust;
-  std::string host;
-};
-
-// Handed to OpenSSL's chain check of one connection; owned by that connection's SSL_CTX.
-struct VerifyData {
-  std::shared_ptr<TrustEvaluator> evaluator;
-  std::shared_ptr<HandshakeNote> note;
-  std::string host;
-};
-
-int verifyDataIndex() {
-  static const int index = SSL_CTX_get_ex_new_index(
-      0, nullptr, nullptr, nullptr, [](void*, void* data, CRYPTO_EX_DATA*, int, long, void*) {
-        delete static_cast<VerifyData*>(data);  // NOLINT: owned by the SSL_CTX
-      });
-  return index;
-}
-
-ServerTrust chainOf(X509_STORE_CTX* context) {
-  ServerTrust trust;
-  X509* leaf = X509_STORE_CTX_get0_cert(context);
-  if (leaf != nullptr) trust.chain.push_back(derOf(leaf));
-  STACK_OF(X509)* untrusted = X509_STORE_CTX_get0_untrusted(context);
-  for (int i = 0; untrusted != nullptr && i < sk_X509_num(untrusted); ++i) {
-    X509* cert = sk_X509_value(untrusted, i);
-    if (cert != leaf) trust.chain.push_back(derOf(cert));
-  }
-  return trust;
-}
-
-int verifyChain(X509_STORE_CTX* context, void* arg) {
-  auto* data = static_cast<VerifyData*>(arg);
-  auto trust = chainOf(context);
-  switch (data->evaluator->screen(trust, data->host)) {
-    case TrustScreening::accept:
-      return 1;
-    case TrustScreening::systemDefault:
-      return X509_verify_cert(context);
-    case TrustScreening::recover:
-      data->note->recoveryWanted = true;
-      data->note->trust = std::move(trust);
-      data->note->host = data->host;
-      break;
-    case TrustScreening::reject:
-      break;
-  }
-  data->note->refused = true;
-  X509_STORE_CTX_set_error(context, X509_V_ERR_CERT_UNTRUSTED);
-  return 0;
 }
 
 std::string hostOf(CURL* easy) {
@@ -213,12 +155,7 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
       timer.cancel();
       guard.reset();
     });
-    if (!thread.joinable()) return;
-    if (thread.get_id() == std::this_thread::get_id()) {
-      thread.detach();
-    } else {
-      thread.join();
-    }
+    platform::joinLoopThread(thread);
   }
 
   void add(std::shared_ptr<Transfer> transfer) {
@@ -321,12 +258,7 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     auto* self = static_cast<Impl*>(user);
     Transfer* t = nullptr;
     curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
-    auto* ctx = static_cast<SSL_CTX*>(sslContext);
-    auto* data = new VerifyData{self->evaluator, t->note, hostOf(easy)};  // NOLINT: see below
-    // The context owns the data from here and frees it when it goes.
-    SSL_CTX_set_ex_data(ctx, verifyDataIndex(), data);
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-    SSL_CTX_set_cert_verify_callback(ctx, &verifyChain, data);
+    installTrustCheck(static_cast<SSL_CTX*>(sslContext), self->evaluator, t->note, hostOf(easy));
     return CURLE_OK;
   }
 

@@ -227,6 +227,13 @@ void WebSocketMonitor::disconnect(int closeCode) {
   if (closeCode != 0) parts_.store.dispatch(core::App::Action::webSocketDisconnected());
 }
 
+bool WebSocketMonitor::publishTyping(const std::string& streamId, const std::string& name) {
+  const auto payload = typingPayload(streamId, name);
+  if (!payload) return false;
+  publish(*payload);
+  return true;
+}
+
 void WebSocketMonitor::publish(const WebSocketPayload& payload) {
   const auto frame = publishFrame(payload);
   if (!frame) {

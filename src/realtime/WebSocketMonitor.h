@@ -11,6 +11,7 @@
 
 #include "core/di/DI.h"
 #include "core/di/Ticker.h"
+#include "core/session/RealtimeConnection.h"
 #include "core/state/app/AppState.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/publisher/Cancellable.h"
@@ -33,7 +34,8 @@ struct SocketCredentials {
 // The library's one real-time socket: opens it when asked, hands every text frame to the payload
 // handler, sends subscribe and publish frames, pings it, closes it when it goes quiet and
 // reconnects after each drop with growing delays while the patient is signed in and active.
-class WebSocketMonitor : public std::enable_shared_from_this<WebSocketMonitor> {
+class WebSocketMonitor final : public core::RealtimeConnection,
+                               public std::enable_shared_from_this<WebSocketMonitor> {
  public:
   using Credentials = std::function<std::optional<SocketCredentials>(platform::Date now)>;
 
@@ -54,8 +56,10 @@ class WebSocketMonitor : public std::enable_shared_from_this<WebSocketMonitor> {
   void updateState(const std::shared_ptr<const core::App::State>& previous,
                    const core::App::State& current);
 
-  void connect(platform::Date offlineSince, const std::string& webSocketURL);
-  void disconnect(int closeCode);
+  void connect(platform::Date offlineSince, const std::string& webSocketURL) override;
+  void disconnect(int closeCode) override;
+  // The patient's typing notice for the stream as a publish frame; false when none can be built.
+  bool publishTyping(const std::string& streamId, const std::string& name) override;
   void publish(const WebSocketPayload& payload);
   void subscribe(const std::vector<model::MembershipStream>& streams);
   void subscribeToChannels(const std::vector<std::string>& channels);

@@ -4,7 +4,7 @@
 
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
-#include "realtime/MonitorConnection.h"
+#include "realtime/LiveMonitor.h"
 #include "realtime/WebSocketMonitor.h"
 #include "support/Layers.h"
 #include "support/realtime/RecordingEffects.h"
@@ -41,15 +41,11 @@ struct FakeTransport final : WebSocketTransport {
 
 struct KeepAliveTest : ::testing::Test {
   void SetUp() override {
-    auto link = StoreLink{[s = store] { return s->state(); },
-                          [s = store](Action action) { s->dispatch(std::move(action)); }};
-    auto effects = std::make_shared<RecordingEffects>(journal);
-    monitor = std::make_shared<WebSocketMonitor>(WebSocketMonitor::Parts{
-        runtime, link,
-        std::make_shared<WebSocketPayloadHandler>(link, effects, runtime->mainQueue()), effects,
-        transport, core::Ticker::make(*runtime), [](platform::Date) {
+    monitor = makeWebSocketMonitor(
+        runtime, storeLink(store), std::make_shared<RecordingEffects>(journal), transport,
+        [](platform::Date) {
           return std::optional<SocketCredentials>({"token", "agent", "wss://rt.example.test/ws"});
-        }});
+        });
     monitor->observeState(store->publisher());
     store->dispatch(App::Action::accessGranted(makePatient(1)));
     runtime->runUntilIdle();
@@ -129,7 +125,7 @@ TEST_F(KeepAliveTest, RejectedSessionEndsInUnauthorisedError) {
 
 // The core layer's view of the monitor: typing notices go out as publish frames.
 TEST_F(KeepAliveTest, TypingFromTheCoreLayerGoesOutAsAPublishFrame) {
-  MonitorConnection connection(monitor);
+  core::RealtimeConnection& connection = *monitor;
   connection.connect(runtime->dateProvider()->now(), "wss://rt.example.test/ws");
   transport->events[0].opened();
   runtime->runUntilIdle();

@@ -1,5 +1,7 @@
 #include "core/di/DI.h"
 
+#include <mutex>
+
 #include "core/di/LiveServices.h"
 #include "core/images/HalvoranImageCache.h"
 #include "core/session/SessionGateway.h"
@@ -42,9 +44,39 @@ std::shared_ptr<SecStore> makeSecStore(SessionTokenProbe& probe) {
 
 }  // namespace
 
+namespace {
+
+struct UpperRegistrations {
+  std::mutex mutex;
+  std::function<std::vector<DI::Registration>()> make;
+};
+
+UpperRegistrations& upperRegistrations() {
+  static UpperRegistrations upper;
+  return upper;
+}
+
+std::vector<DI::Registration> processRegistrations() {
+  auto all = DI::registrations();
+  auto& upper = upperRegistrations();
+  const std::lock_guard lock(upper.mutex);
+  if (upper.make) {
+    for (auto& registration : upper.make()) all.push_back(std::move(registration));
+  }
+  return all;
+}
+
+}  // namespace
+
+void DI::setUpperRegistrations(std::function<std::vector<Registration>()> registrations) {
+  auto& upper = upperRegistrations();
+  const std::lock_guard lock(upper.mutex);
+  upper.make = std::move(registrations);
+}
+
 const DI& DI::shared() {
-  static const DI container(
-      registrations(), Context{platform::Runtime::shared(), std::make_shared<ArchiverStore>()});
+  static const DI container(processRegistrations(), Context{platform::Runtime::shared(),
+                                                            std::make_shared<ArchiverStore>()});
   return container;
 }
 
@@ -72,7 +104,9 @@ DI::DI(const std::vector<Registration>& registrations, Context context)
     : context_(std::move(context)) {
   for (const auto& registration : registrations) {
     auto& slot = dependencies_[index(registration.slot)];
-    if (!slot.has_value()) slot = registration.make(context_);
+    if (slot.has_value()) continue;
+    slot = registration.make(context_);
+    if (registration.asBase) bases_[index(registration.slot)] = registration.asBase(slot);
   }
 }
 

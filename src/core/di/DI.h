@@ -92,6 +92,8 @@ class DI {
   struct Registration {
     Slot slot;
     std::function<std::any(const Context&)> make;
+    // The same service as a base class, for a key of that type on the same slot; may be empty.
+    std::function<std::any(const std::any&)> asBase;
   };
 
   // A registration of the service of `key`: `make` returns something convertible to
@@ -100,10 +102,30 @@ class DI {
   requires std::convertible_to<std::invoke_result_t<const Make&, const Context&>,
                                std::shared_ptr<T>>
   static Registration service(Key<T> key, Make make) {
-    return {key.slot, [make = std::move(make)](const Context& context) -> std::any {
+    return {key.slot,
+            [make = std::move(make)](const Context& context) -> std::any {
               return std::shared_ptr<T>(make(context));
-            }};
+            },
+            nullptr};
   }
+
+  // A registration of the service of `key` that a key of its base class on the same slot finds
+  // too (a lower layer's interface of a service built above it).
+  template <class T, class Base, class Make>
+  requires std::derived_from<T, Base>
+  static Registration service(Key<T> key, Key<Base> base, Make make) {
+    auto registration = service(key, std::move(make));
+    if (base.slot == key.slot) {
+      registration.asBase = [](const std::any& made) -> std::any {
+        return std::shared_ptr<Base>(std::any_cast<std::shared_ptr<T>>(made));
+      };
+    }
+    return registration;
+  }
+
+  // Registrations of the layers above this one, which the container of the process adds to its
+  // own; the facade sets them once, before the container is first used.
+  static void setUpperRegistrations(std::function<std::vector<Registration>()> registrations);
 
   // The container of the process, built on first use (once, also when threads race for it).
   static const DI& shared();
@@ -119,6 +141,7 @@ class DI {
   const std::shared_ptr<T>& resolve(Key<T> key) const {
     static const std::shared_ptr<T> none;
     const auto* service = std::any_cast<std::shared_ptr<T>>(&dependencies_[index(key.slot)]);
+    if (!service) service = std::any_cast<std::shared_ptr<T>>(&bases_[index(key.slot)]);
     return service ? *service : none;
   }
 
@@ -137,6 +160,7 @@ class DI {
 
   const Context context_;
   std::array<std::any, kNameCount> dependencies_;
+  std::array<std::any, kNameCount> bases_;  // the services of the slots as their base classes
 };
 
 }  // namespace halvoran::core

@@ -73,7 +73,7 @@ std::shared_ptr<net::ReachabilityHandler> makeLiveReachability(const DI::Context
       reachabilityReport(context.mainStoreHandle));
 }
 
-std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) {
+std::shared_ptr<net::SessionDelegate> livePinning() {
   auto& pinning = net::CertPinningHandler::shared();
   auto environment = pinning.environment();
   environment.documentsDirectory = []() -> std::optional<std::filesystem::path> {
@@ -88,8 +88,11 @@ std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) 
     const std::lock_guard lock(folder.mutex);
     bundle.directory = folder.directory;
   }
-  auto session = std::make_shared<net::CurlSession>(
-      std::make_shared<net::SessionDelegate>(std::move(bundle), pinning));
+  return std::make_shared<net::SessionDelegate>(std::move(bundle), pinning);
+}
+
+std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) {
+  auto session = std::make_shared<net::CurlSession>(livePinning());
   return std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
       std::move(session), context.runtime->scheduler(), context.runtime->globalQueue()));
 }

@@ -8,6 +8,10 @@
 #include "net/ReachabilityHandler.h"
 #include "net/RequestEnvironment.h"
 
+namespace halvoran::net {
+class SessionDelegate;
+}  // namespace halvoran::net
+
 namespace halvoran::core {
 
 // What every request reads when it is made, taken from the container: the secure store, the
@@ -15,6 +19,10 @@ namespace halvoran::core {
 // facts. A request
 // made before a token is held fails with the request error when it is built.
 net::RequestEnvironment liveRequestEnvironment(const DI& container);
+
+// The pinning of every connection the library makes to the service: the pinned certificates of
+// the library's resource folder, recovery certificates kept in the Library directory.
+std::shared_ptr<net::SessionDelegate> livePinning();
 
 // The REST client of the container: the pinned HTTPS session (its pinned certificates from the
 // library's resource folder, recovery certificates kept in the Library directory), the gateway on
