@@ -71,5 +71,16 @@ install(FILES ${PROJECT_BINARY_DIR}/halvoran.pc DESTINATION ${CMAKE_INSTALL_LIBD
 set(HALVORAN_BUNDLE_DIR ${CMAKE_INSTALL_DATADIR}/halvoran/com.halvoran.sdk)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${HALVORAN_BUNDLE_DIR}
   PATTERN README.md EXCLUDE PATTERN make-resources.py EXCLUDE)
+# The library looks for it beside its own binary first, so that the package works at whatever prefix
+# it is installed (or moved) to: relative to the library's folder, or to the program's folder (bin)
+# when a static library is linked into a program installed with it. The configured prefix is the
+# last place tried.
+file(RELATIVE_PATH _halvoran_bundle_from_library ${CMAKE_INSTALL_FULL_LIBDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk)
+file(RELATIVE_PATH _halvoran_bundle_from_program ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/foundation/ResourceBundle.cpp
-  PROPERTIES COMPILE_DEFINITIONS HALVORAN_INSTALLED_RESOURCES="${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk")
+  PROPERTIES COMPILE_DEFINITIONS
+  "HALVORAN_INSTALLED_RESOURCES=\"${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk\";\
+HALVORAN_BUNDLE_FROM_LIBRARY=\"${_halvoran_bundle_from_library}\";\
+HALVORAN_BUNDLE_FROM_PROGRAM=\"${_halvoran_bundle_from_program}\"")
