@@ -6,38 +6,10 @@ include(CMakePackageConfigHelpers)
 install(TARGETS halvoran EXPORT HalvoranTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The public headers alone, under one include root: the facade, its types and the values they show
+# (halvoran/ui, halvoran/platform). No internal header is installed.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/halvoran DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# Of the library's own headers, only what the public headers hand the host: the UI toolkit (the root
-# controller is one of its controllers) and every header that these and the public headers include.
-# They keep their paths below include/halvoran; no other internal header is installed.
-function(_halvoran_public_closure out)
-  file(GLOB_RECURSE _todo ${PROJECT_SOURCE_DIR}/include/halvoran/*.h
-                          ${PROJECT_SOURCE_DIR}/src/platform/ui/*.h)
-  set(_seen "")
-  while(_todo)
-    list(POP_FRONT _todo _header)
-    if(_header IN_LIST _seen)
-      continue()
-    endif()
-    list(APPEND _seen ${_header})
-    file(STRINGS ${_header} _lines REGEX "^#include \"[^\"]+\"")
-    foreach(_line IN LISTS _lines)
-      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" _included "${_line}")
-      if(EXISTS ${PROJECT_SOURCE_DIR}/src/${_included})
-        list(APPEND _todo ${PROJECT_SOURCE_DIR}/src/${_included})
-      endif()
-    endforeach()
-  endwhile()
-  list(FILTER _seen INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/")
-  set(${out} ${_seen} PARENT_SCOPE)
-endfunction()
-_halvoran_public_closure(_halvoran_installed_internal)
-foreach(_header IN LISTS _halvoran_installed_internal)
-  file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR}/src ${_header})
-  get_filename_component(_folder ${_relative} DIRECTORY)
-  install(FILES ${_header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/halvoran/${_folder})
-endforeach()
 install(EXPORT HalvoranTargets NAMESPACE Halvoran:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Halvoran)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/HalvoranConfig.cmake.in
@@ -71,5 +43,16 @@ install(FILES ${PROJECT_BINARY_DIR}/halvoran.pc DESTINATION ${CMAKE_INSTALL_LIBD
 set(HALVORAN_BUNDLE_DIR ${CMAKE_INSTALL_DATADIR}/halvoran/com.halvoran.sdk)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${HALVORAN_BUNDLE_DIR}
   PATTERN README.md EXCLUDE PATTERN make-resources.py EXCLUDE)
+# The library looks for it beside its own binary first, so that the package works at whatever prefix
+# it is installed (or moved) to: relative to the library's folder, or to the program's folder (bin)
+# when a static library is linked into a program installed with it. The configured prefix is the
+# last place tried.
+file(RELATIVE_PATH _halvoran_bundle_from_library ${CMAKE_INSTALL_FULL_LIBDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk)
+file(RELATIVE_PATH _halvoran_bundle_from_program ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/foundation/ResourceBundle.cpp
-  PROPERTIES COMPILE_DEFINITIONS HALVORAN_INSTALLED_RESOURCES="${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk")
+  PROPERTIES COMPILE_DEFINITIONS
+  "HALVORAN_INSTALLED_RESOURCES=\"${CMAKE_INSTALL_FULL_DATADIR}/halvoran/com.halvoran.sdk\";\
+HALVORAN_BUNDLE_FROM_LIBRARY=\"${_halvoran_bundle_from_library}\";\
+HALVORAN_BUNDLE_FROM_PROGRAM=\"${_halvoran_bundle_from_program}\"")

@@ -5,6 +5,7 @@
 #include <halvoran/HalvoranDelegate.h>
 #include <halvoran/HalvoranResult.h>
 #include <halvoran/HalvoranTokenState.h>
+#include <halvoran/platform/UserNotifications.h>
 
 #include <any>
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/notifications/UserNotifications.h"
 
 namespace halvoran {
 

@@ -108,8 +108,15 @@ TEST_F(BundleStringTablesTest, ABrokenTableIsRefusedWholeWithOneLineNamingIt) {
 }
 
 TEST_F(BundleStringTablesTest, WithoutABundleEveryTextIsItsDefaultExactly) {
+  const test_support::CapturedLog log(HalvoranLogLevel::none);
   ResourceBundle::setPath(bundle.path() / "missing");
   EXPECT_EQ(ResourceBundle::sdk(), nullptr);
+  EXPECT_EQ(ResourceBundle::sdk(), nullptr);
+  // One line for the search, naming where it looked; the host's folder is the only place then.
+  const auto lines = log.messages();
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find((bundle.path() / "missing").string()), std::string::npos);
+  EXPECT_EQ(lines[0].find("share/halvoran"), std::string::npos);
   EXPECT_EQ(localized(SharedStrings::oopsSomethingWentWrongTitle, "Oops, something went wrong"),
             "Oops, something went wrong");
   EXPECT_EQ(localized(SharedStrings::okButtonTitle, "OK"), "OK");

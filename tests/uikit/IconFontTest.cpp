@@ -180,8 +180,13 @@ TEST_F(IconFontTest, EachFailingRegistrationStepIsQuietAndLogsOneLineNamingIt) {
     platform::ResourceBundle::setPath(c.bundle);
     test_support::CapturedLog log(HalvoranLogLevel::debug);
     registerIconFont();
-    ASSERT_EQ(log.messages().size(), 1U) << c.step;
-    EXPECT_NE(log.messages()[0].find(c.step), std::string::npos) << log.messages()[0];
+    // The bundle's own line for a folder it cannot find is not the registration's.
+    std::vector<std::string> lines;
+    for (const auto& record : log.records()) {
+      if (record.category != "bundle") lines.push_back(record.message);
+    }
+    ASSERT_EQ(lines.size(), 1U) << c.step;
+    EXPECT_NE(lines[0].find(c.step), std::string::npos) << lines[0];
     EXPECT_FALSE(ui::Font::isRegistered(Styles::kIconFontName));
   }
   std::ofstream(folder.path() / "fonts" / "Halvoran-Icon-Font.ttf") << "not a font";

@@ -1,5 +1,7 @@
 #include "platform/foundation/ResourceBundle.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <simdjson.h>
 
 #include <algorithm>
@@ -10,6 +12,14 @@
 #include "platform/foundation/LogSink.h"
 #include "platform/foundation/SystemFacts.h"
 
+// Where the package puts the bundle: relative to the library's folder, relative to the folder of
+// a program that links the library in, and the absolute folder of the configured prefix.
+#ifndef HALVORAN_BUNDLE_FROM_LIBRARY
+#define HALVORAN_BUNDLE_FROM_LIBRARY "../share/halvoran/com.halvoran.sdk"
+#endif
+#ifndef HALVORAN_BUNDLE_FROM_PROGRAM
+#define HALVORAN_BUNDLE_FROM_PROGRAM "../share/halvoran/com.halvoran.sdk"
+#endif
 #ifndef HALVORAN_INSTALLED_RESOURCES
 #define HALVORAN_INSTALLED_RESOURCES ""
 #endif
@@ -31,12 +41,54 @@ Location& location() {
   return *instance;
 }
 
-std::shared_ptr<const ResourceBundle> search(const std::optional<std::filesystem::path>& hostPath) {
-  const std::filesystem::path path =
-      hostPath ? *hostPath : std::filesystem::path(HALVORAN_INSTALLED_RESOURCES);
+// The file this code was loaded from: the shared library, or the program a static library is
+// linked into (the loader's entry for the program has no name, so /proc names its file).
+std::optional<std::pair<std::filesystem::path, bool>> loadedFrom() {
+  Dl_info info{};
+  link_map* map = nullptr;
+  if (dladdr1(reinterpret_cast<const void*>(&loadedFrom), &info, reinterpret_cast<void**>(&map),
+              RTLD_DL_LINKMAP) == 0 ||
+      map == nullptr) {
+    return std::nullopt;
+  }
   std::error_code error;
-  if (path.empty() || !std::filesystem::is_directory(path, error)) return nullptr;
-  return std::make_shared<const ResourceBundle>(path);
+  const bool program = map->l_name == nullptr || *map->l_name == '\0';
+  const std::filesystem::path file =
+      program ? std::filesystem::read_symlink("/proc/self/exe", error) : map->l_name;
+  if (error || file.empty()) return std::nullopt;
+  const auto resolved = std::filesystem::canonical(file, error);
+  return std::pair{error ? file : resolved, program};
+}
+
+// The folders to try, most preferred first: the host's folder alone when it set one; else the
+// bundle beside the installed library (wherever the package was installed or moved to), then the
+// folder of the prefix the library was built for.
+std::vector<std::filesystem::path> candidates(
+    const std::optional<std::filesystem::path>& hostPath) {
+  if (hostPath) return {*hostPath};
+  std::vector<std::filesystem::path> out;
+  if (const auto binary = loadedFrom()) {
+    const auto relative =
+        binary->second ? HALVORAN_BUNDLE_FROM_PROGRAM : HALVORAN_BUNDLE_FROM_LIBRARY;
+    out.push_back((binary->first.parent_path() / relative).lexically_normal());
+  }
+  if (*HALVORAN_INSTALLED_RESOURCES != '\0') out.emplace_back(HALVORAN_INSTALLED_RESOURCES);
+  return out;
+}
+
+std::shared_ptr<const ResourceBundle> search(const std::optional<std::filesystem::path>& hostPath) {
+  const auto places = candidates(hostPath);
+  std::string looked;
+  for (const auto& path : places) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+      return std::make_shared<const ResourceBundle>(path);
+    looked += (looked.empty() ? "" : ", ") + path.string();
+  }
+  logSink()->write({"Halvoran", "bundle", LogSeverity::error,
+                    "No resource bundle " + std::string(ResourceBundle::kIdentifier) +
+                        " (looked in: " + (looked.empty() ? "nowhere" : looked) + ")"});
+  return nullptr;
 }
 
 void refuse(const std::filesystem::path& file, std::string_view reason) {

@@ -15,8 +15,10 @@ namespace halvoran::platform {
 // per language, each with its string tables as "<table>.json" (a flat JSON object of key to text),
 // the pictures as "images/<name>[@<scale>x].png" and the fonts as "fonts/<name>.<type>".
 //
-// It is found on first use: the folder the host set, else the one installed with the library. When
-// neither exists there is no bundle and every localised text is its English default.
+// It is found on first use: the folder the host set, else the one installed beside the library's
+// binary (share/halvoran/com.halvoran.sdk of the prefix the library lies in, wherever that was
+// moved), else the one of the prefix the library was built for. When none exists there is no
+// bundle, one error line names the folders tried, and every localised text is its English default.
 class ResourceBundle {
  public:
   static constexpr std::string_view kIdentifier = "com.halvoran.sdk";

@@ -1,35 +1,19 @@
 #pragma once
 
+#include <halvoran/ui/Traits.h>
+
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
-#include "platform/ui/values/Geometry.h"
-
 namespace halvoran::ui {
 
-enum class UserInterfaceStyle { unspecified, light, dark };
+// The trait values and the collection are public (the host's configuration shows them); what the
+// toolkit does with them is here.
 
-// The text-size setting, smallest first; the last five are the accessibility sizes.
-enum class ContentSizeCategory {
-  unspecified,
-  extraSmall,
-  small,
-  medium,
-  large,
-  extraLarge,
-  extraExtraLarge,
-  extraExtraExtraLarge,
-  accessibilityMedium,
-  accessibilityLarge,
-  accessibilityExtraLarge,
-  accessibilityExtraExtraLarge,
-  accessibilityExtraExtraExtraLarge,
-};
 inline constexpr std::size_t contentSizeCategoryCount = 13;
 
-enum class SizeClass { unspecified, compact, regular };
-enum class UserInterfaceIdiom { unspecified, phone, pad };
 enum class DeviceOrientation {
   unknown,
   portrait,
@@ -52,28 +36,6 @@ bool isAccessibilityCategory(ContentSizeCategory category);
 // only for an accessibility size while the device is not held sideways or face down.
 bool isLargeContentSize(UserInterfaceIdiom idiom, ContentSizeCategory category,
                         DeviceOrientation orientation);
-
-struct TraitCollection {
-  UserInterfaceStyle userInterfaceStyle = UserInterfaceStyle::unspecified;
-  ContentSizeCategory preferredContentSizeCategory = ContentSizeCategory::unspecified;
-  SizeClass horizontalSizeClass = SizeClass::unspecified;
-  SizeClass verticalSizeClass = SizeClass::unspecified;
-  UserInterfaceIdiom userInterfaceIdiom = UserInterfaceIdiom::unspecified;
-  CGFloat displayScale = 0;
-
-  TraitCollection withStyle(UserInterfaceStyle style) const;
-  // The style an override leaves: `unspecified` overrides nothing.
-  TraitCollection overridingStyle(UserInterfaceStyle style) const;
-
-  // The traits in force on this thread: those made current by a trait callback or a
-  // `ScopedCurrent`, else the main screen's.
-  static TraitCollection current();
-
-  // Makes traits current on this thread for the scope's lifetime; scopes nest.
-  class ScopedCurrent;
-
-  friend bool operator==(const TraitCollection&, const TraitCollection&) = default;
-};
 
 class TraitCollection::ScopedCurrent {
  public:
