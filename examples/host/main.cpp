@@ -274,6 +274,15 @@ int run(const Options& options) {
   if (!waitUntil([] { return state()->activeStream.stream.value() != nullptr; }, 5s)) {
     return fail("the channel did not open");
   }
+  // The conversation shows its latest page first, as its screen loads it when it appears.
+  onMain([] { halvoran::core::fetchEvents(container(), ports()); });
+  waitUntil(
+      [] {
+        const auto now = state();
+        return !now->activeStream.fetchingEvents.value() &&
+               !now->activeStream.events.value().empty();
+      },
+      5s);
   if (!sendMessage(options.send)) return fail("the message was not sent");
   std::printf("demo: sent \"%s\"\n", options.send.c_str());
   const auto reply = awaitReply();
