@@ -19,6 +19,7 @@
 #include "facade/Facade.h"
 #include "model/StreamEvent.h"
 #include "platform/dispatch/Runtime.h"
+#include "realtime/LiveMonitor.h"
 #include "support/Layers.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
@@ -178,12 +179,60 @@ TEST_F(SessionIntegrationTest, OpensAStreamPagesBackAndSendsAMessageThatStandsOn
   EXPECT_EQ(store.state()->activeStream.events->front()->body, "Hello from Ada");
   EXPECT_EQ(std::set(shown.begin(), shown.end()).size(), shown.size());
 
-  // Stored by the service: a fresh first page brings it back, and it still stands once.
-  await([&](auto done) { core::fetchEvents(c, ports, done); });
-  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 131, false); }));
+  // Stored by the service, which answers it a moment later: a fresh first page brings both back,
+  // and the message still stands once. (No socket here: pages are fetched until the answer is in.)
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  do {
+    await([&](auto done) { core::fetchEvents(c, ports, done); });
+    ASSERT_TRUE(
+        waiter.waitFor([](const App::State& s) { return !s.activeStream.fetchingEvents.value(); }));
+  } while (store.state()->activeStream.events->size() < 132 &&
+           std::chrono::steady_clock::now() < deadline);
   shown = shownEvents(*store.state());
-  EXPECT_EQ(shown.front(), "131@131.00");
-  EXPECT_EQ(store.state()->models.streamEvents->size(), 131u);
+  ASSERT_EQ(shown.size(), 132u);
+  EXPECT_EQ(shown[0], "132@132.00") << "the provider's answer";
+  EXPECT_EQ(shown[1], "131@131.00");
+  EXPECT_EQ(std::set(shown.begin(), shown.end()).size(), shown.size());
+  EXPECT_EQ(store.state()->models.streamEvents->size(), 132u);
+}
+
+// The live road: with the real socket in the container, the provider's answer reaches the open
+// conversation through a "message:added" frame and the fetch it starts, with no page reloaded.
+TEST_F(SessionIntegrationTest, AnAnswerArrivesThroughTheSocket) {
+  facade_->end();
+  auto registrations = DI::registrations();
+  registrations.push_back(DI::service(
+      realtime::webSocketMonitorKey, kRealtimeConnection, [this](const DI::Context& context) {
+        return realtime::makeLiveWebSocketMonitor(
+            context, [this]() -> const DI& { return *container_; }, [] { return true; });
+      }));
+  container_ =
+      std::make_unique<DI>(std::move(registrations),
+                           DI::Context{runtime_, std::make_shared<ArchiverStore>(archive_.path())});
+  facade_ = std::make_shared<Facade>(*container_, runtime_->mainQueue());
+  auto& store = *container_->resolve(DI::Name::mainStore);
+  StateWaiter waiter(store);
+  signIn(waiter);
+  ASSERT_FALSE(HasFatalFailure());
+  const core::EffectPorts ports;
+  const auto& c = *container_;
+  store.dispatch(EventStream::Action::setActiveStream("stream-primary"));
+  await([&](auto done) { core::fetchActiveStream(c, ports, done); });
+  await([&](auto done) { core::fetchEvents(c, ports, done); });
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 100, false); }));
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return s.webSocketAuthenticated.value(); }))
+      << "the socket did not open";
+
+  await([&](auto done) {
+    core::sendMessage(c, ports, "Over the socket", StreamEvent::empty(), [done](bool) { done(); });
+  });
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
+    const auto& events = s.activeStream.events.value();
+    return !events.empty() && events.front()->body == "Thanks, I read: Over the socket";
+  })) << "the answer did not arrive";
+  const auto shown = shownEvents(*store.state());
+  EXPECT_EQ(shown.size(), 102u);  // the first page, the message and its answer, each once
+  EXPECT_EQ(std::set(shown.begin(), shown.end()).size(), shown.size());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ the others start empty. Pages of messages come newest first: "limit" of them (de
 than "max_id" when given, with "links.next" the next page's number while older ones remain.
 A posted message is stored with the next id and the test patient as its sender; the stream's
 provider answers it a moment later: the answer joins the stream's messages and is announced
-("message:added") on every socket subscribed to the stream.
+("message:added") on every socket.
 
 When stdin closes it prints a second JSON line, what it saw: {"sessions_ended": N, "messages": N},
 where "messages" counts the messages posted and answered while it ran.
@@ -192,8 +192,10 @@ class Service:
         answer = self.add_message(stream_id, f"Thanks, I read: {body}", PROVIDER_SENDER)
         frame = json.dumps({"channel": "stream:" + stream_id, "event": "message:added",
                             "data": {"message_id": answer["id"]}})
-        for socket, channels in list(self.sockets.items()):
-            if "stream:" + stream_id in channels and not socket.closed:
+        # The service knows the patient's own streams: their frames go to every socket, as do
+        # those of streams a socket subscribed to (a dependent's).
+        for socket in list(self.sockets):
+            if not socket.closed:
                 await socket.send_str(frame)
 
     async def one_message(self, request):
@@ -212,6 +214,8 @@ class Service:
             async for frame in socket:
                 if frame.type != web.WSMsgType.TEXT:
                     continue
+                if os.environ.get("HALVORAN_SERVICE_TRACE"):
+                    print("socket:", frame.data, file=sys.stderr)
                 try:
                     asked = json.loads(frame.data)
                 except ValueError:
