@@ -21,6 +21,7 @@
 
 namespace halvoran {
 namespace {
+namespace stream_cards_test {
 
 using test_support::EncounterLook;
 using test_support::makeStream;
@@ -233,5 +234,6 @@ TEST(StreamCardsTest, EncounterChangesPatchTheStreamListsOfACopiedPatient) {
   }
 }
 
+}  // namespace stream_cards_test
 }  // namespace
 }  // namespace halvoran
