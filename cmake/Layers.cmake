@@ -59,7 +59,12 @@ macro(halvoran_layer name)
     target_compile_options(halvoran_${name} PRIVATE ${HALVORAN_WARNINGS})
     target_link_libraries(halvoran_${name} PRIVATE ${HALVORAN_PRIVATE_LIBS})
     set_target_properties(halvoran_${name} PROPERTIES UNITY_BUILD ${HALVORAN_UNITY}
-                                                      UNITY_BUILD_BATCH_SIZE 16)
+                                                      UNITY_BUILD_BATCH_SIZE ${HALVORAN_UNITY_BATCH})
+    if(HALVORAN_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # g++ takes a file's own types for a header's once files are joined, and then warns about
+      # members whose types are file-local; that is the point of the file-local types here.
+      target_compile_options(halvoran_${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     list(APPEND HALVORAN_LAYER_OBJECTS $<TARGET_OBJECTS:halvoran_${name}>)
   endif()
 endmacro()

@@ -27,7 +27,7 @@ class HalvoranActionModal {
 
  private:
   // The library reads the fields; the host cannot read them back.
-  friend struct detail::BannerReader;
+  friend struct halvoran::detail::BannerReader;
 
   const std::string& bannerTitle() const noexcept { return bannerTitle_; }
   const std::string& modalTitle() const noexcept { return modalTitle_; }

@@ -20,7 +20,7 @@ class HalvoranContactOption {
 
  private:
   // The library reads the fields; the host cannot read them back.
-  friend struct detail::BannerReader;
+  friend struct halvoran::detail::BannerReader;
 
   HalvoranContactIcon icon() const noexcept { return icon_; }
   const std::string& contactText() const noexcept { return contactText_; }

@@ -21,7 +21,7 @@ class HalvoranPinnedBanner {
 
  private:
   // The library reads the fields; the host cannot read them back.
-  friend struct detail::BannerReader;
+  friend struct halvoran::detail::BannerReader;
 
   const std::shared_ptr<const HalvoranActionModal>& actionModal() const noexcept {
     return actionModal_;

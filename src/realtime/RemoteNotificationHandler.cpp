@@ -14,8 +14,8 @@ namespace {
 
 using core::App::State;
 
-void log(logging::LogType type, std::string text, std::string_view function,
-         logging::SourceLine where = logging::SourceLine::current()) {
+void logPush(logging::LogType type, std::string text, std::string_view function,
+             logging::SourceLine where = logging::SourceLine::current()) {
   logging::Logger::log([text = std::move(text)] { return text; }, type,
                        logging::LogCategory::pushNotification, function, where);
 }
@@ -65,17 +65,17 @@ std::optional<PushPayload> RemoteNotificationHandler::parse(std::string_view use
 bool RemoteNotificationHandler::shouldPresentNotification(
     const platform::UNNotification& notification) {
   const bool present = shouldPresentNotification(notification.request.content.userInfo);
-  log(logging::LogType::info,
-      present ? "Push notification recieved in the foreground and should be presented"
-              : "Push notification recieved in the foreground but should not be presented",
-      "shouldPresentNotification(_:)");
+  logPush(logging::LogType::info,
+          present ? "Push notification recieved in the foreground and should be presented"
+                  : "Push notification recieved in the foreground but should not be presented",
+          "shouldPresentNotification(_:)");
   return present;
 }
 
 bool RemoteNotificationHandler::shouldPresentNotification(std::string_view userInfo) {
   const auto payload = parse(userInfo);
   if (!payload) {
-    log(logging::LogType::error, kNotFound, "shouldPresentNotification(userInfo:)");
+    logPush(logging::LogType::error, kNotFound, "shouldPresentNotification(userInfo:)");
     return true;
   }
   return shouldPresentNotification(payload->streamId, payload->eventType);
@@ -94,8 +94,8 @@ bool RemoteNotificationHandler::shouldPresentNotification(const std::string& str
 bool RemoteNotificationHandler::didReceiveNotification(
     const platform::UNNotificationResponse& response) {
   if (response.actionIdentifier != platform::UNNotificationDefaultActionIdentifier) {
-    log(logging::LogType::error, "Unkonw action identifier on selected remote notification",
-        "didReceiveNotification(response:)");
+    logPush(logging::LogType::error, "Unkonw action identifier on selected remote notification",
+            "didReceiveNotification(response:)");
     return false;
   }
   return didReceiveNotification(response.notification.request.content.userInfo);
@@ -169,8 +169,9 @@ void RemoteNotificationHandler::passMessage(const State& state) {
   const auto& streamId = entry.value()->streamId;
   if (!core::ActiveStreamReducer::stream(streamId, state.models)) return;
   if (!take(message, entry)) return;
-  log(logging::LogType::info, "Setting active stream ID to " + streamId + " from push notification",
-      "handlePendingNotifications(current:)");
+  logPush(logging::LogType::info,
+          "Setting active stream ID to " + streamId + " from push notification",
+          "handlePendingNotifications(current:)");
   parts_.store.dispatch(core::EventStream::Action::setActiveStream(streamId));
   parts_.store.dispatch(core::App::Action::messageNotificationPending(std::nullopt));
 }
@@ -182,10 +183,10 @@ void RemoteNotificationHandler::passVideo(const State& state) {
   if (parts_.clock->now() - pending.receivedAt > kVideoMaxAge) return;
   if (!core::ActiveStreamReducer::stream(pending.streamId, state.models)) return;
   if (!take(video, entry)) return;
-  log(logging::LogType::info,
-      "Setting active stream ID to " + pending.streamId +
-          " and starting video from push notification",
-      "handlePendingNotifications(current:)");
+  logPush(logging::LogType::info,
+          "Setting active stream ID to " + pending.streamId +
+              " and starting video from push notification",
+          "handlePendingNotifications(current:)");
   if (activeStreamId(state) != pending.streamId) {
     parts_.store.dispatch(core::EventStream::Action::setActiveStream(pending.streamId));
   }

@@ -17,6 +17,7 @@
 
 namespace halvoran {
 namespace {
+namespace halvoran_public_types_test {
 
 struct RawCase {
   std::string name;
@@ -147,5 +148,6 @@ TEST(HalvoranChannel, OnlyTheLibraryMakesChannels) {
   SUCCEED();
 }
 
+}  // namespace halvoran_public_types_test
 }  // namespace
 }  // namespace halvoran

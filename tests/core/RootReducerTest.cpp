@@ -16,6 +16,7 @@
 
 namespace halvoran {
 namespace {
+namespace root_reducer_test {
 
 using core::App::Action;
 using test_support::changedFields;
@@ -377,5 +378,6 @@ TEST_F(RootReducerTest, LoggedOutResetsEverythingButConfigLaunchOptionsAndReacha
   EXPECT_EQ(after.webSocketLastReceivedTimestamp, clock->now());
 }
 
+}  // namespace root_reducer_test
 }  // namespace
 }  // namespace halvoran

@@ -15,6 +15,7 @@
 
 namespace halvoran {
 namespace {
+namespace other_records_test {
 
 using namespace testing_support;
 
@@ -274,5 +275,6 @@ TEST(ConsentPharmacyAndPhone, Records) {
   EXPECT_EQ(json::decodeBody<MFAPhoneResponse>("")->accessToken, "");
 }
 
+}  // namespace other_records_test
 }  // namespace
 }  // namespace halvoran

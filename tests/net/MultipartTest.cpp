@@ -11,6 +11,7 @@
 
 namespace halvoran {
 namespace {
+namespace multipart_test {
 
 namespace bj = boost::json;
 
@@ -227,5 +228,6 @@ TEST(ImageEncoding, EncodersWriteTheirFormatsAndRefuseBrokenBitmaps) {
   EXPECT_FALSE(platform::jpegRepresentation(image, 1.5).has_value());
 }
 
+}  // namespace multipart_test
 }  // namespace
 }  // namespace halvoran

@@ -15,6 +15,7 @@
 
 namespace halvoran::test_support {
 namespace {
+namespace remote_notification_handler_test {
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -453,5 +454,6 @@ TEST(PushHandlerStoreTest, TappedMessageOpensItsStreamThroughTheStore) {
   EXPECT_TRUE(handler->shouldPresentNotification(payload("message:new", "")));
 }
 
+}  // namespace remote_notification_handler_test
 }  // namespace
 }  // namespace halvoran::test_support

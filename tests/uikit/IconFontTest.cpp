@@ -20,6 +20,7 @@
 
 namespace halvoran::uikit {
 namespace {
+namespace icon_font_test {
 
 using I = Styles::Icon;
 
@@ -204,5 +205,6 @@ TEST_F(IconFontTest, ARepeatedRegistrationChangesNothing) {
   EXPECT_TRUE(log.messages().empty());
 }
 
+}  // namespace icon_font_test
 }  // namespace
 }  // namespace halvoran::uikit

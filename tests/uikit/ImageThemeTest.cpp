@@ -15,6 +15,7 @@
 
 namespace halvoran::uikit {
 namespace {
+namespace image_theme_test {
 
 using ui::UserInterfaceStyle;
 
@@ -158,5 +159,6 @@ TEST_F(ImageThemeTest, APictureThatDoesNotReadIsSkippedWithOneLine) {
   EXPECT_NE(log.messages()[0].find("broken@2x.png"), std::string::npos);
 }
 
+}  // namespace image_theme_test
 }  // namespace
 }  // namespace halvoran::uikit

@@ -22,6 +22,7 @@
 
 namespace halvoran::uikit {
 namespace {
+namespace view_controller_utilities_test {
 
 namespace driver = ui::test_support;
 using FieldPtr = std::shared_ptr<ui::TextField>;
@@ -265,5 +266,6 @@ TEST_F(ViewControllerUtilitiesTest, TopMostPresentedFollowsTheChain) {
   EXPECT_EQ(topMostPresented(first), second);
 }
 
+}  // namespace view_controller_utilities_test
 }  // namespace
 }  // namespace halvoran::uikit

@@ -19,7 +19,7 @@ struct FactsSlot {
   std::shared_ptr<const SystemFacts> facts;
 };
 
-FactsSlot& slot() {
+FactsSlot& factsSlot() {
   static FactsSlot s;
   return s;
 }
@@ -111,14 +111,14 @@ SystemFacts linuxSystemFacts() {
 }
 
 SystemFacts systemFacts() {
-  auto& s = slot();
+  auto& s = factsSlot();
   const std::lock_guard lock(s.mutex);
   if (!s.facts) s.facts = std::make_shared<const SystemFacts>(linuxSystemFacts());
   return *s.facts;
 }
 
 SystemFacts setSystemFacts(SystemFacts facts) {
-  auto& s = slot();
+  auto& s = factsSlot();
   auto next = std::make_shared<const SystemFacts>(std::move(facts));
   const std::lock_guard lock(s.mutex);
   auto previous = s.facts ? *s.facts : linuxSystemFacts();

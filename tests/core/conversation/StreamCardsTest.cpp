@@ -22,6 +22,7 @@
 
 namespace halvoran {
 namespace {
+namespace stream_cards_test {
 
 using test_support::EncounterLook;
 using test_support::makeStream;
@@ -271,5 +272,6 @@ TEST(StreamCardsTest, EncounterChangesPatchTheStreamListsOfACopiedPatient) {
   }
 }
 
+}  // namespace stream_cards_test
 }  // namespace
 }  // namespace halvoran

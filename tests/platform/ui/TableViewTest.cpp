@@ -12,6 +12,7 @@
 
 namespace halvoran::ui {
 namespace {
+namespace table_view_test {
 
 struct CountingCell : TableViewCell {
   using TableViewCell::TableViewCell;
@@ -308,5 +309,6 @@ TEST(TableView, PullToRefreshSendsOneValueChangedUntilEnded) {
   EXPECT_EQ(pulls, 2);
 }
 
+}  // namespace table_view_test
 }  // namespace
 }  // namespace halvoran::ui

@@ -10,6 +10,7 @@
 
 namespace halvoran::ui {
 namespace {
+namespace trait_change_test {
 
 using Log = std::vector<std::string>;
 
@@ -123,5 +124,6 @@ TEST(TraitChange, ViewsOutsideAWindowTakeTheScreensTraitsWithoutCallbacks) {
   EXPECT_TRUE(log.empty());
 }
 
+}  // namespace trait_change_test
 }  // namespace
 }  // namespace halvoran::ui

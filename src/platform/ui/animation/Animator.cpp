@@ -31,26 +31,26 @@ struct Pending {
   bool cancelled = false;
 };
 
-struct State {
+struct AnimatorState {
   std::uint64_t next = 1;
   std::map<std::uint64_t, Pending> pending;
   std::vector<AnimationRecord> records;
 };
 
 // Main thread only, like the views themselves.
-State& state() {
-  static State s;
+AnimatorState& animatorState() {
+  static AnimatorState s;
   return s;
 }
 
 void setOutcome(std::uint64_t id, AnimationRecord::Outcome outcome) {
-  for (auto& r : state().records) {
+  for (auto& r : animatorState().records) {
     if (r.id == id) r.outcome = outcome;
   }
 }
 
 void finish(std::uint64_t id, bool finished) {
-  auto& pending = state().pending;
+  auto& pending = animatorState().pending;
   const auto it = pending.find(id);
   if (it == pending.end()) return;  // cancelled meanwhile
   auto completion = std::move(it->second.completion);
@@ -63,7 +63,7 @@ void finish(std::uint64_t id, bool finished) {
 
 // The completion of a cancelled animation runs on the next main-queue turn.
 void cancel(std::uint64_t id) {
-  auto& pending = state().pending;
+  auto& pending = animatorState().pending;
   const auto it = pending.find(id);
   if (it == pending.end() || it->second.cancelled) return;
   if (it->second.timer != 0) UiTimers::cancel(it->second.timer);
@@ -76,7 +76,7 @@ void cancel(std::uint64_t id) {
 template <class Match>
 void cancelWhere(Match match) {
   std::vector<std::uint64_t> ids;
-  for (const auto& [id, p] : state().pending) {
+  for (const auto& [id, p] : animatorState().pending) {
     if (!p.cancelled && std::any_of(p.keys.begin(), p.keys.end(), match)) ids.push_back(id);
   }
   for (const auto id : ids) cancel(id);
@@ -96,7 +96,7 @@ void Animator::run(const Parameters& p, const Animations& animations, Completion
   if (animations) animations();
   gCurrent = outer;
 
-  auto& s = state();
+  auto& s = animatorState();
   const std::uint64_t id = s.next++;
   AnimationRecord record{
       id,        p.kind,     p.duration,        p.delay, p.options,
@@ -151,20 +151,20 @@ void Animator::viewRemoved(const View& subtree) {
 
 void Animator::cancelAll() {
   std::vector<std::uint64_t> ids;
-  for (const auto& [id, p] : state().pending) ids.push_back(id);
+  for (const auto& [id, p] : animatorState().pending) ids.push_back(id);
   for (const auto id : ids) cancel(id);
 }
 
 std::vector<AnimationRecord> Animator::records() {
-  return state().records;
+  return animatorState().records;
 }
 
 std::size_t Animator::pendingCount() {
-  return state().pending.size();
+  return animatorState().pending.size();
 }
 
 void Animator::reset() {
-  auto& s = state();
+  auto& s = animatorState();
   for (const auto& [id, p] : s.pending) {
     if (p.timer != 0) UiTimers::cancel(p.timer);
   }

@@ -4,41 +4,41 @@
 
 namespace halvoran::ui {
 namespace {
-struct Store {
+struct FeedbackStore {
   std::mutex mutex;
   int preparations = 0;
   std::vector<NotificationFeedbackType> occurred;
 };
-Store& store() {
-  static Store s;
+FeedbackStore& feedbackStore() {
+  static FeedbackStore s;
   return s;
 }
 }  // namespace
 
 void NotificationFeedbackGenerator::prepare() {
-  const std::lock_guard lock(store().mutex);
-  ++store().preparations;
+  const std::lock_guard lock(feedbackStore().mutex);
+  ++feedbackStore().preparations;
 }
 
 void NotificationFeedbackGenerator::notificationOccurred(NotificationFeedbackType type) {
-  const std::lock_guard lock(store().mutex);
-  store().occurred.push_back(type);
+  const std::lock_guard lock(feedbackStore().mutex);
+  feedbackStore().occurred.push_back(type);
 }
 
 int NotificationFeedbackGenerator::preparations() {
-  const std::lock_guard lock(store().mutex);
-  return store().preparations;
+  const std::lock_guard lock(feedbackStore().mutex);
+  return feedbackStore().preparations;
 }
 
 std::vector<NotificationFeedbackType> NotificationFeedbackGenerator::occurred() {
-  const std::lock_guard lock(store().mutex);
-  return store().occurred;
+  const std::lock_guard lock(feedbackStore().mutex);
+  return feedbackStore().occurred;
 }
 
 void NotificationFeedbackGenerator::reset() {
-  const std::lock_guard lock(store().mutex);
-  store().preparations = 0;
-  store().occurred.clear();
+  const std::lock_guard lock(feedbackStore().mutex);
+  feedbackStore().preparations = 0;
+  feedbackStore().occurred.clear();
 }
 
 }  // namespace halvoran::ui

@@ -9,7 +9,7 @@
 namespace halvoran::ui {
 namespace {
 
-bool contains(const std::vector<ViewControllerPtr>& list, const ViewControllerPtr& c) {
+bool containsController(const std::vector<ViewControllerPtr>& list, const ViewControllerPtr& c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
@@ -17,7 +17,7 @@ std::vector<ViewControllerPtr> without(const std::vector<ViewControllerPtr>& lis
                                        const std::vector<ViewControllerPtr>& other) {
   std::vector<ViewControllerPtr> out;
   for (const auto& c : list) {
-    if (!contains(other, c)) out.push_back(c);
+    if (!containsController(other, c)) out.push_back(c);
   }
   return out;
 }
@@ -63,14 +63,14 @@ void NavigationController::replaceStack(std::vector<ViewControllerPtr> next, boo
     }
     for (const auto& c : removed) {
       c->movingFromParent_ = false;
-      if (c->parent() == self && !contains(self->children_, c)) {
+      if (c->parent() == self && !containsController(self->children_, c)) {
         c->parent_.reset();
         c->didMove(nullptr);
       }
     }
     for (const auto& c : added) {
       c->movingToParent_ = false;
-      if (contains(self->children_, c)) c->didMove(self);
+      if (containsController(self->children_, c)) c->didMove(self);
     }
     const auto d = self->delegate();
     if (topChanges && newTop && d) d->didShow(*self, *newTop, animate);

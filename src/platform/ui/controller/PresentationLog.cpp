@@ -4,24 +4,24 @@
 
 namespace halvoran::ui {
 namespace {
-struct Store {
+struct PresentationStore {
   std::mutex mutex;
   std::vector<PresentationLog::Entry> entries;
 };
-Store& store() {
-  static Store s;
+PresentationStore& presentationStore() {
+  static PresentationStore s;
   return s;
 }
 }  // namespace
 
 void PresentationLog::record(Entry entry) {
-  const std::lock_guard lock(store().mutex);
-  store().entries.push_back(std::move(entry));
+  const std::lock_guard lock(presentationStore().mutex);
+  presentationStore().entries.push_back(std::move(entry));
 }
 
 std::vector<PresentationLog::Entry> PresentationLog::entries() {
-  const std::lock_guard lock(store().mutex);
-  return store().entries;
+  const std::lock_guard lock(presentationStore().mutex);
+  return presentationStore().entries;
 }
 
 std::vector<PresentationLog::Entry> PresentationLog::refusals() {
@@ -33,8 +33,8 @@ std::vector<PresentationLog::Entry> PresentationLog::refusals() {
 }
 
 void PresentationLog::clear() {
-  const std::lock_guard lock(store().mutex);
-  store().entries.clear();
+  const std::lock_guard lock(presentationStore().mutex);
+  presentationStore().entries.clear();
 }
 
 }  // namespace halvoran::ui

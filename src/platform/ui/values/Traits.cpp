@@ -31,7 +31,7 @@ std::mutex& tableMutex() {
   static std::mutex m;
   return m;
 }
-BodySizeTable::Table& table() {
+BodySizeTable::Table& bodySizes() {
   static BodySizeTable::Table t = kDefaultBodySizes;
   return t;
 }
@@ -134,12 +134,12 @@ BodySizeTable::Table BodySizeTable::defaults() {
 CGFloat BodySizeTable::pointSize(ContentSizeCategory category) {
   if (category == ContentSizeCategory::unspecified) category = ContentSizeCategory::large;
   const std::lock_guard lock(tableMutex());
-  return table()[static_cast<std::size_t>(category)];
+  return bodySizes()[static_cast<std::size_t>(category)];
 }
 
 void BodySizeTable::set(const Table& t) {
   const std::lock_guard lock(tableMutex());
-  table() = t;
+  bodySizes() = t;
 }
 
 void BodySizeTable::reset() {

@@ -10,7 +10,7 @@ namespace halvoran::ui {
 
 namespace {
 // The platform's duration for an animation that gives none.
-constexpr double kDefaultDuration = 0.25;
+constexpr double kDefaultLayerDuration = 0.25;
 }  // namespace
 
 TimingFunction TimingFunction::named(const std::string& name) {
@@ -23,7 +23,7 @@ TimingFunction TimingFunction::named(const std::string& name) {
 
 bool LayerAnimation::isComplete(double now) const {
   if (std::isinf(repeatCount)) return false;
-  const double once = duration > 0 ? duration : kDefaultDuration;
+  const double once = duration > 0 ? duration : kDefaultLayerDuration;
   const double total = once * std::max(1.0, repeatCount);
   return now >= beginTime + total;
 }

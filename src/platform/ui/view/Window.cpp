@@ -9,13 +9,13 @@
 namespace halvoran::ui {
 namespace {
 
-struct Registry {
+struct WindowRegistry {
   std::mutex mutex;
   std::vector<std::weak_ptr<Window>> windows;
 };
 
-Registry& registry() {
-  static Registry r;
+WindowRegistry& windowRegistry() {
+  static WindowRegistry r;
   return r;
 }
 
@@ -27,7 +27,7 @@ std::shared_ptr<Window> Window::make() {
 
 std::shared_ptr<Window> Window::make(Rect frame) {
   auto window = std::make_shared<Window>(frame);
-  auto& r = registry();
+  auto& r = windowRegistry();
   const std::lock_guard lock(r.mutex);
   std::erase_if(r.windows, [](const auto& w) { return w.expired(); });
   r.windows.push_back(window);
@@ -35,7 +35,7 @@ std::shared_ptr<Window> Window::make(Rect frame) {
 }
 
 std::vector<std::shared_ptr<Window>> Window::all() {
-  auto& r = registry();
+  auto& r = windowRegistry();
   const std::lock_guard lock(r.mutex);
   std::vector<std::shared_ptr<Window>> out;
   for (const auto& weak : r.windows) {
