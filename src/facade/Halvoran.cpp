@@ -5,11 +5,11 @@
 #include "platform/dispatch/Runtime.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "realtime/LiveMonitor.h"
 #include "realtime/RemoteNotificationHandler.h"
 #include "uikit/HostNavigation.h"
 #include "uikit/helpers/InstalledHud.h"
 #include "uikit/hud/HLVHud.h"
-#include "realtime/LiveMonitor.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/NSError.h"
+#include <halvoran/platform/NSError.h>
 
 namespace halvoran::net {
 

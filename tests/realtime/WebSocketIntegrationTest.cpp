@@ -264,8 +264,12 @@ TEST_F(MonitorIntegration, DroppedConnectionReconnectsWithBackoff) {
   peer->command({{"drop", true}});
   ASSERT_TRUE(peer->take("refused", pump));  // the first retry at once
   const auto lastSign = offlineSinceText(store->state()->webSocketLastReceivedTimestamp);
+  // Each wait starts once the refusal before it has been counted (and its retry scheduled).
+  int retries = 2;
   for (const auto wait : {3s, 5s}) {
-    ASSERT_TRUE(pumpUntil(pump, [&] { return store->state()->webSocketRetries.value() >= 2; }));
+    ASSERT_TRUE(
+        pumpUntil(pump, [&] { return store->state()->webSocketRetries.value() >= retries; }));
+    ++retries;
     runtime->advance(wait - 1ms);
     EXPECT_FALSE(peer->take("refused", pump, 100ms));
     runtime->advance(1ms);

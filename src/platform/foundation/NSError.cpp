@@ -1,4 +1,4 @@
-#include "platform/foundation/NSError.h"
+#include <halvoran/platform/NSError.h>
 
 namespace halvoran::platform {
 

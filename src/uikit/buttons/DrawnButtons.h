@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvoran/ui/Color.h>
+
 #include <memory>
 #include <optional>
 #include <typeindex>
@@ -7,7 +9,6 @@
 
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/control/Button.h"
-#include "platform/ui/values/Color.h"
 
 namespace halvoran::uikit {
 

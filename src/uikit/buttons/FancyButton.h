@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvoran/ui/Color.h>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -8,7 +10,6 @@
 #include "platform/ui/control/ActivityIndicator.h"
 #include "platform/ui/control/Button.h"
 #include "platform/ui/values/AttributedString.h"
-#include "platform/ui/values/Color.h"
 
 namespace halvoran::uikit {
 

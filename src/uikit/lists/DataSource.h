@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvoran/ui/Geometry.h>
+
 #include <cassert>
 #include <concepts>
 #include <cstddef>
@@ -10,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/values/Geometry.h"
 #include "uikit/lists/ListDiff.h"
 
 namespace halvoran::uikit {

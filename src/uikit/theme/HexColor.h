@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
+#include <halvoran/ui/Color.h>
 
-#include "platform/ui/values/Color.h"
+#include <string_view>
 
 namespace halvoran::uikit {
 

@@ -1,5 +1,7 @@
 #include "support/net/PythonPeer.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,26 +73,32 @@ std::string readNetFixture(const std::string& name) {
   return out.str();
 }
 
+// Spawned, not forked: a forked child of this many-threaded process would run code (the
+// allocator among it) whose locks another thread may have held at the fork, and hang there.
 PeerProcess startPeerProcess(std::vector<std::string> args) {
   int in[2];
   int out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-  args.insert(args.begin(), kPython);
-  PeerProcess peer;
-  peer.pid = fork();
-  if (peer.pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(in[1]);
-    close(out[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(kPython, argv.data());
-    _exit(127);
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
   }
+  args.insert(args.begin(), kPython);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  PeerProcess peer;
+  const int failed = posix_spawn(&peer.pid, kPython, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
+  if (failed != 0) {
+    close(in[1]);
+    close(out[0]);
+    throw std::runtime_error("could not start " + std::string(kPython));
+  }
   peer.stdinFd = in[1];
   peer.stdoutFd = out[0];
   return peer;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <mutex>
+#include <halvoran/ui/Geometry.h>
 
-#include "platform/ui/values/Geometry.h"
+#include <mutex>
 
 namespace halvoran::ui {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <halvoran/ui/Color.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "platform/ui/control/TargetAction.h"
 #include "platform/ui/values/AttributedString.h"
-#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Image.h"
 
 namespace halvoran::ui {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
+#include <halvoran/ui/Geometry.h>
 
-#include "platform/ui/values/Geometry.h"
+#include <memory>
 
 namespace halvoran::ui {
 

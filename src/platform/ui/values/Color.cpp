@@ -1,4 +1,4 @@
-#include "platform/ui/values/Color.h"
+#include <halvoran/ui/Color.h>
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <halvoran/ui/Color.h>
+#include <halvoran/ui/Geometry.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,9 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
-#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 

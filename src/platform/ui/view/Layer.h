@@ -1,5 +1,8 @@
 #pragma once
 
+#include <halvoran/ui/Color.h>
+#include <halvoran/ui/Geometry.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/values/Color.h"
-#include "platform/ui/values/Geometry.h"
 #include "platform/ui/view/LayerAnimation.h"
 
 namespace halvoran::ui {
