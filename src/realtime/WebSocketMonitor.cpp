@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/di/TestSuiteFlag.h"
+#include "core/state/OptionalText.h"
 #include "core/state/app/AppAction.h"
 #include "core/versions/DoWithVersion.h"
 #include "logging/Logger.h"
@@ -131,24 +132,27 @@ void WebSocketMonitor::connect(platform::Date offlineSince, const std::string& w
     const std::lock_guard lock(mutex_);
     serial = ++serial_;
   }
-  auto connection = parts_.transport->open(std::move(*request), eventsFor(serial));
+  auto events = eventsFor(serial, request->url);
+  auto connection = parts_.transport->open(std::move(*request), std::move(events));
   const std::lock_guard lock(mutex_);
   if (serial_ == serial) connection_ = std::move(connection);
 }
 
 // Every socket reports through its own serial number: a socket that is no longer the current one
 // is heard no more.
-SocketEvents WebSocketMonitor::eventsFor(std::uint64_t serial) {
+SocketEvents WebSocketMonitor::eventsFor(std::uint64_t serial, std::string url) {
   const auto weak = weak_from_this();
   const auto live = [weak, serial]() -> std::shared_ptr<WebSocketMonitor> {
     auto self = weak.lock();
     return self && self->isCurrent(serial) ? self : nullptr;
   };
   SocketEvents events;
-  events.opened = [live] {
+  events.opened = [live, url = std::move(url)] {
     auto self = live();
     if (!self) return;
-    log(LogType::info, "WebSocketMonitor connected",
+    log(LogType::info,
+        "WebSocketMonitor connected at url: " +
+            core::state_text::optionalText(std::optional<std::string>(url)),
         "urlSession(_:webSocketTask:didOpenWithProtocol:)");
     self->parts_.store.dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
     self->parts_.store.dispatch(core::App::Action::webSocketAuthenticated());

@@ -70,7 +70,7 @@ class WebSocketMonitor final : public core::RealtimeConnection,
   static std::optional<std::chrono::seconds> backoff(int retryAttempt);
 
  private:
-  SocketEvents eventsFor(std::uint64_t serial);
+  SocketEvents eventsFor(std::uint64_t serial, std::string url);
   bool isCurrent(std::uint64_t serial) const;
   void forget(std::uint64_t serial);
   void sendMessage(const std::string& text);

@@ -7,6 +7,7 @@
 #include "realtime/LiveMonitor.h"
 #include "realtime/WebSocketMonitor.h"
 #include "support/Layers.h"
+#include "support/core/CapturedLog.h"
 #include "support/realtime/RecordingEffects.h"
 #include "support/state/StateFixtures.h"
 
@@ -58,6 +59,21 @@ struct KeepAliveTest : ::testing::Test {
   std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
   std::shared_ptr<WebSocketMonitor> monitor;
 };
+
+// The opening is logged with the address the socket was opened at, as the platform prints an
+// optional text.
+TEST_F(KeepAliveTest, OpeningIsLoggedWithItsAddress) {
+  CapturedLog log(HalvoranLogLevel::info);
+  monitor->connect(runtime->dateProvider()->now(), "wss://rt.example.test/ws");
+  log.clear();
+  transport->events[0].opened();
+  runtime->runUntilIdle();
+  const auto lines = log.messages();
+  ASSERT_FALSE(lines.empty());
+  const std::string expected =
+      "WebSocketMonitor connected at url: Optional(\"" + transport->requests[0].url + "\")";
+  EXPECT_NE(lines.front().find(expected), std::string::npos) << lines.front();
+}
 
 TEST_F(KeepAliveTest, OpeningRequestCarriesQueryAndHeaders) {
   const platform::Date at{std::chrono::seconds{1714571110}};  // 2024-05-01T13:45:10Z
