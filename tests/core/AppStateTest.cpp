@@ -70,6 +70,25 @@ TEST(AppStateTest, TwoInitialStatesShareNoVersion) {
   EXPECT_EQ(streamStamps.size(), 5U);
 }
 
+// A reducer changes its copy of the state: the snapshot it copied, which other threads may be
+// reading, keeps its records, and the copy keeps the versions of all it did not change.
+TEST(AppStateTest, EditingACopysRecordLeavesTheSnapshotAlone) {
+  const App::State snapshot(kCreated);
+  App::State copy = snapshot;
+  copy.activeStream.edit().allLoaded = true;
+  copy.models.edit().redDots = Version(RedDots{true, false, {}});
+  EXPECT_FALSE(snapshot.activeStream->allLoaded);
+  EXPECT_EQ(snapshot.models->redDots.value(), RedDots{});
+  EXPECT_EQ(test_support::changedFields(snapshot, copy),
+            (std::set<std::string>{"activeStream.allLoaded", "models.redDots"}));
+
+  // The copy owns its records now: a second change goes to the same record.
+  const auto* record = &*copy.activeStream;
+  copy.activeStream.edit().fetchingEvents = Version(true);
+  EXPECT_EQ(&*copy.activeStream, record);
+  EXPECT_TRUE(copy.activeStream->allLoaded && copy.activeStream->fetchingEvents.value());
+}
+
 TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {
   App::State s(kCreated);
   s.currentUser = Version(test_support::makePatient(8));
