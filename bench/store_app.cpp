@@ -11,6 +11,8 @@
 
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "core/versions/DoWithVersion.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
@@ -72,8 +74,8 @@ void BM_AppStoreDispatchToObservers(benchmark::State& st) {
   // Seed the cards and events as the conversation's reducers would have left them.
   {
     core::App::State seeded = *main.store->state();
-    seeded.models.streamViewModels = core::Version(makeCards());
-    seeded.activeStream.events = core::Version(makeEvents());
+    seeded.models.edit().streamViewModels = core::Version(makeCards());
+    seeded.activeStream.edit().events = core::Version(makeEvents());
     main = core::MainStore{
         std::make_shared<core::AppStore>(core::makeMainReducers(runtime->dateProvider()), seeded,
                                          "halvoran.state.sync", std::vector<core::MiddlewarePtr>{},
@@ -95,10 +97,10 @@ void BM_AppStoreDispatchToObservers(benchmark::State& st) {
           DoWithVersion(observer, s->config, react);
           DoWithVersion(observer, s->reachable, react);
           DoWithVersion(observer, s->webSocketRetries, react);
-          DoWithVersion(observer, s->activeStream.events, react);
-          DoWithVersion(observer, s->models.streamViewModels, react);
-          DoWithVersion(observer, s->models.redDots, react);
-          DoWithVersion(observer, s->models.familyPatients, react);
+          DoWithVersion(observer, s->activeStream->events, react);
+          DoWithVersion(observer, s->models->streamViewModels, react);
+          DoWithVersion(observer, s->models->redDots, react);
+          DoWithVersion(observer, s->models->familyPatients, react);
         })
         .store(subscriptions);
   }

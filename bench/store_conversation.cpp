@@ -12,6 +12,8 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/ActiveStreamReducer.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "core/versions/DoWithVersion.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
@@ -46,9 +48,9 @@ core::App::State makeConversation(const platform::DateProvider& clock) {
   state.activeStream = core::EventStream::State(stream);
   model::StreamEventLookup events;
   for (int id = 1; id <= kHeld; ++id) events.upsert(makeEvent(id));
-  state.activeStream.events =
+  state.activeStream.edit().events =
       core::Version(core::ActiveStreamReducer::activeEvents(stream->id, events));
-  state.models.streamEvents = core::Version(std::move(events));
+  state.models.edit().streamEvents = core::Version(std::move(events));
   return state;
 }
 
@@ -66,7 +68,7 @@ void BM_PageIntoTenThousandEvents(benchmark::State& st) {
   store->publisher()
       .receive(runtime->mainQueue())
       .sink([&redraws, observer](const core::AppStore::StatePtr& s) {
-        DoWithVersion(observer, s->activeStream.events, [&] { ++redraws; });
+        DoWithVersion(observer, s->activeStream->events, [&] { ++redraws; });
       })
       .store(subscriptions);
   runtime->runUntilIdle();
@@ -74,7 +76,7 @@ void BM_PageIntoTenThousandEvents(benchmark::State& st) {
     store->dispatch(action);
     runtime->runUntilIdle();
   }
-  if (store->state()->activeStream.events->size() != kHeld) st.SkipWithError("events lost");
+  if (store->state()->activeStream->events->size() != kHeld) st.SkipWithError("events lost");
   st.counters["redraws"] = static_cast<double>(redraws);
 }
 BENCHMARK(BM_PageIntoTenThousandEvents)->Unit(benchmark::kMicrosecond);

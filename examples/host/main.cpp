@@ -24,6 +24,8 @@
 #include "core/di/LiveServices.h"
 #include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "model/Patient.h"
 #include "model/StreamEvent.h"
 #include "net/Base64.h"
 #include "platform/dispatch/Runtime.h"
@@ -197,7 +199,7 @@ std::optional<halvoran::model::StreamEvent> providerReply() {
   const auto now = state();
   const auto& user = now->currentUser.value();
   if (!user) return std::nullopt;
-  for (const auto& event : now->activeStream.events.value()) {  // newest first
+  for (const auto& event : now->activeStream->events.value()) {  // newest first
     if (!event) continue;
     if (event->author.id == user->id) return std::nullopt;
     return *event;
@@ -271,7 +273,7 @@ int run(const Options& options) {
   if (channels.empty()) return fail("the patient has no channels");
   std::printf("demo: opening %s\n", channels.front().name.c_str());
   sdk.navigateToChannel(channels.front().id);
-  if (!waitUntil([] { return state()->activeStream.stream.value() != nullptr; }, 5s)) {
+  if (!waitUntil([] { return state()->activeStream->stream.value() != nullptr; }, 5s)) {
     return fail("the channel did not open");
   }
   // The conversation shows its latest page first, as its screen loads it when it appears.
@@ -279,8 +281,8 @@ int run(const Options& options) {
   waitUntil(
       [] {
         const auto now = state();
-        return !now->activeStream.fetchingEvents.value() &&
-               !now->activeStream.events.value().empty();
+        return !now->activeStream->fetchingEvents.value() &&
+               !now->activeStream->events.value().empty();
       },
       5s);
   if (!sendMessage(options.send)) return fail("the message was not sent");

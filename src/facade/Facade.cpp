@@ -7,6 +7,7 @@
 #include "core/session/SessionGateway.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
+#include "core/state/models/Models.h"
 #include "core/storage/SecStore.h"
 #include "model/MembershipStream.h"
 #include "net/ApiService.h"
@@ -125,7 +126,7 @@ void Facade::configureWithToken(const std::string& token, const std::string& sec
 void Facade::forEachChannelStream(
     const core::App::State& state,
     const std::function<void(const model::MembershipStream&)>& visit) {
-  for (const auto& [person, cards] : state.models.streamViewModels.value()) {
+  for (const auto& [person, cards] : state.models->streamViewModels.value()) {
     for (const auto& card : cards) {
       if (card.stream) visit(*card.stream);
     }

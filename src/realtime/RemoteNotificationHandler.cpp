@@ -6,6 +6,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/ActiveStreamReducer.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/models/Models.h"
 #include "core/versions/DoWithVersion.h"
 #include "logging/Logger.h"
 
@@ -126,7 +127,7 @@ void RemoteNotificationHandler::handle(const State& state) {
   core::DoWithVersion(self, state.pendingVideoNotification, pass);
   core::DoWithVersion(self, state.pendingLabsNotification, pass);
   core::DoWithVersion(self, state.pendingInAppNotification, pass);
-  core::DoWithVersion(self, state.models.streamViewModels, pass);
+  core::DoWithVersion(self, state.models->streamViewModels, pass);
   core::DoWithVersion(self, state.appActiveState, pass);
   core::DoWithVersion(self, state.currentUser, pass);
 }
@@ -167,7 +168,7 @@ void RemoteNotificationHandler::passMessage(const State& state) {
   const auto& entry = state.pendingMessageNotification;
   if (!entry.value()) return;
   const auto& streamId = entry.value()->streamId;
-  if (!core::ActiveStreamReducer::stream(streamId, state.models)) return;
+  if (!core::ActiveStreamReducer::stream(streamId, *state.models)) return;
   if (!take(message, entry)) return;
   logPush(logging::LogType::info,
           "Setting active stream ID to " + streamId + " from push notification",
@@ -181,7 +182,7 @@ void RemoteNotificationHandler::passVideo(const State& state) {
   if (!entry.value()) return;
   const auto& pending = *entry.value();
   if (parts_.clock->now() - pending.receivedAt > kVideoMaxAge) return;
-  if (!core::ActiveStreamReducer::stream(pending.streamId, state.models)) return;
+  if (!core::ActiveStreamReducer::stream(pending.streamId, *state.models)) return;
   if (!take(video, entry)) return;
   logPush(logging::LogType::info,
           "Setting active stream ID to " + pending.streamId +

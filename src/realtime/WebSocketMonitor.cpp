@@ -8,6 +8,8 @@
 #include "core/state/app/AppAction.h"
 #include "core/versions/DoWithVersion.h"
 #include "logging/Logger.h"
+#include "model/MembershipStream.h"
+#include "model/Patient.h"
 #include "net/NSError.h"
 
 namespace halvoran::realtime {

@@ -22,6 +22,10 @@
 #include "realtime/WebSocketPayloadHandler.h"
 #include "realtime/WebSocketTransport.h"
 
+namespace halvoran::model {
+struct MembershipStream;
+}  // namespace halvoran::model
+
 namespace halvoran::realtime {
 
 // What a connect signs its opening request with, read when it connects.

@@ -5,7 +5,9 @@
 #include "core/effects/EncounterEffects.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "logging/Logger.h"
+#include "model/MembershipStream.h"
 #include "model/json/JsonDocument.h"
 #include "net/Utf8.h"
 
@@ -215,7 +217,7 @@ void WebSocketPayloadHandler::loadStreamForPlan(const WebSocketPayload& payload)
     return logError("plan_id not present in plan channel payload", "loadStreamForPlan(_:)");
   }
   const auto state = store_.state();
-  const auto& stream = state->activeStream.stream.value();
+  const auto& stream = state->activeStream->stream.value();
   if (!stream || stream->plan.id != *planId) return;
   effects_->fetchActiveStream([] {});
 }

@@ -6,6 +6,7 @@
 #include "core/analytics/AnalyticsEvents.h"
 #include "core/analytics/AnalyticsSender.h"
 #include "core/analytics/SegmentPayload.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/state/app/AppState.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Counts.h"
+#include "core/state/models/Models.h"
 #include "model/StreamEvent.h"
 #include "support/Layers.h"
 #include "support/state/StateDiff.h"
@@ -40,11 +42,12 @@ TEST(AppStateTest, InitialValues) {
   EXPECT_EQ(s.appActiveState.value(), App::AppActiveState::active);
   EXPECT_EQ(*s.config.value(), HalvoranConfig());
   EXPECT_TRUE(s.cachedEventStreams->empty() && s.notificationCounts->empty());
-  EXPECT_EQ(s.models.redDots.value(), RedDots{});
-  EXPECT_FALSE(s.models.encounters.value() || s.models.videoNowSession.value());
-  EXPECT_TRUE(s.models.streamEvents.value().size() == 0 &&
-              s.models.streamViewModels.value().empty() && s.models.familyPatients.value().empty());
-  const auto& stream = s.activeStream;
+  EXPECT_EQ(s.models->redDots.value(), RedDots{});
+  EXPECT_FALSE(s.models->encounters.value() || s.models->videoNowSession.value());
+  EXPECT_TRUE(s.models->streamEvents.value().size() == 0 &&
+              s.models->streamViewModels.value().empty() &&
+              s.models->familyPatients.value().empty());
+  const auto& stream = *s.activeStream;
   EXPECT_FALSE(stream.stream.value() || stream.fetchingEvents.value() || stream.allLoaded);
   EXPECT_EQ(EventStream::State::limit, 50);
   EXPECT_TRUE(stream.events.value().empty() && stream.activeParticipants.value().empty());
@@ -61,10 +64,29 @@ TEST(AppStateTest, TwoInitialStatesShareNoVersion) {
   for (const auto& field : same) changed.insert(field);
   EXPECT_EQ(changed.size(), 38U) << "every versioned field and shared collection is its own";
   const std::set<std::string> streamStamps = {
-      a.activeStream.stream.uuid(), a.activeStream.fetchingEvents.uuid(),
-      a.activeStream.events.uuid(), a.activeStream.activeParticipants.uuid(),
-      a.activeStream.encounterTransfer.uuid()};
+      a.activeStream->stream.uuid(), a.activeStream->fetchingEvents.uuid(),
+      a.activeStream->events.uuid(), a.activeStream->activeParticipants.uuid(),
+      a.activeStream->encounterTransfer.uuid()};
   EXPECT_EQ(streamStamps.size(), 5U);
+}
+
+// A reducer changes its copy of the state: the snapshot it copied, which other threads may be
+// reading, keeps its records, and the copy keeps the versions of all it did not change.
+TEST(AppStateTest, EditingACopysRecordLeavesTheSnapshotAlone) {
+  const App::State snapshot(kCreated);
+  App::State copy = snapshot;
+  copy.activeStream.edit().allLoaded = true;
+  copy.models.edit().redDots = Version(RedDots{true, false, {}});
+  EXPECT_FALSE(snapshot.activeStream->allLoaded);
+  EXPECT_EQ(snapshot.models->redDots.value(), RedDots{});
+  EXPECT_EQ(test_support::changedFields(snapshot, copy),
+            (std::set<std::string>{"activeStream.allLoaded", "models.redDots"}));
+
+  // The copy owns its records now: a second change goes to the same record.
+  const auto* record = &*copy.activeStream;
+  copy.activeStream.edit().fetchingEvents = Version(true);
+  EXPECT_EQ(&*copy.activeStream, record);
+  EXPECT_TRUE(copy.activeStream->allLoaded && copy.activeStream->fetchingEvents.value());
 }
 
 TEST(AppStateTest, DebugTextHasItsTenLinesAndNeverTheToken) {

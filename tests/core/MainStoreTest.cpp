@@ -15,6 +15,7 @@
 #include "core/state/conversation/StreamViewModelReducer.h"
 #include "core/state/encounters/EncounterModelReducer.h"
 #include "core/state/models/FamilyPatientReducer.h"
+#include "core/state/models/Models.h"
 #include "core/state/models/RedDotsReducer.h"
 #include "core/state/video/VideoReducer.h"
 #include "core/versions/DoWithVersion.h"
@@ -64,8 +65,8 @@ class MainStoreTest : public ::testing::Test {
           DoWithVersion(observer, s->access, seen("access"));
           DoWithVersion(observer, s->currentUser, seen("currentUser"));
           DoWithVersion(observer, s->config, seen("config"));
-          DoWithVersion(observer, s->models.redDots, seen("redDots"));
-          DoWithVersion(observer, s->models.familyPatients, seen("familyPatients"));
+          DoWithVersion(observer, s->models->redDots, seen("redDots"));
+          DoWithVersion(observer, s->models->familyPatients, seen("familyPatients"));
           DoWithVersion(observer, s->webSocketRetries, seen("webSocketRetries"));
         })
         .store(subscriptions);
@@ -100,8 +101,8 @@ TEST_F(MainStoreTest, ObserversReactOncePerNewVersionThroughTheWholeChain) {
   const Reactions expected = {{"access", 3},  {"currentUser", 2},    {"config", 1},
                               {"redDots", 2}, {"familyPatients", 2}, {"webSocketRetries", 1}};
   EXPECT_EQ(observer->reactions, expected);
-  ASSERT_EQ(main.store->state()->models.familyPatients.value().size(), 1U);
-  EXPECT_EQ(main.store->state()->models.familyPatients.value()[0].id, 10);
+  ASSERT_EQ(main.store->state()->models->familyPatients.value().size(), 1U);
+  EXPECT_EQ(main.store->state()->models->familyPatients.value()[0].id, 10);
 }
 
 TEST_F(MainStoreTest, LoggedOutKeepsTheConfigurationVersionAndTheLoggerFollowsItsLevel) {

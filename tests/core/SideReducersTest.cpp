@@ -10,7 +10,9 @@
 #include "core/state/cache/CacheReducer.h"
 #include "core/state/conversation/ActiveStreamReducer.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/FamilyPatientReducer.h"
+#include "core/state/models/Models.h"
 #include "core/state/models/RedDotsReducer.h"
 #include "core/state/video/VideoAction.h"
 #include "core/state/video/VideoReducer.h"
@@ -37,9 +39,9 @@ App::State family(std::shared_ptr<const Dependent> chosen = nullptr) {
 
 App::State withCards(App::State state, Models::StreamViewModels cards, UnreadCounts counts = {},
                      Dots oldDots = {}) {
-  state.models.streamViewModels = Version(std::move(cards));
+  state.models.edit().streamViewModels = Version(std::move(cards));
   state.notificationCounts = std::make_shared<const UnreadCounts>(std::move(counts));
-  state.models.redDots = Version(RedDots{false, false, std::move(oldDots)});
+  state.models.edit().redDots = Version(RedDots{false, false, std::move(oldDots)});
   return state;
 }
 
@@ -101,7 +103,7 @@ TEST(RedDotsReducerTest, CardAndCountPasses) {
   const RedDotsReducer reducer;
   for (const auto& c : cases) {
     const auto after = reducer.handle(App::Action::updateStreamViewModels(), c.given);
-    EXPECT_EQ(after.models.redDots.value(), c.expected) << c.name;
+    EXPECT_EQ(after.models->redDots.value(), c.expected) << c.name;
   }
 }
 
@@ -146,7 +148,7 @@ TEST(FamilyPatientReducerTest, ListsTheMembersOtherThanTheActiveOneWithTheirDots
     std::vector<std::pair<std::int64_t, bool>> rows;
   };
   auto dotted = [](App::State s) {
-    s.models.redDots = Version(RedDots{false, false, Dots{{1, true}, {11, true}}});
+    s.models.edit().redDots = Version(RedDots{false, false, Dots{{1, true}, {11, true}}});
     return s;
   };
   const Case cases[] = {
@@ -159,7 +161,7 @@ TEST(FamilyPatientReducerTest, ListsTheMembersOtherThanTheActiveOneWithTheirDots
   for (const auto& c : cases) {
     const auto after = reducer.handle(App::Action::updateCurrentDependent(nullptr), c.given);
     std::vector<std::pair<std::int64_t, bool>> rows;
-    for (const auto& row : after.models.familyPatients.value())
+    for (const auto& row : after.models->familyPatients.value())
       rows.emplace_back(row.id, row.showRedDot);
     EXPECT_EQ(rows, c.rows) << c.name;
   }
@@ -195,10 +197,10 @@ TEST(CacheReducerTest, RemembersLoadedStreamsUntilTheChannelDrops) {
   EXPECT_EQ(state.cachedEventStreams, shared) << "adding a present id changes nothing";
   state = reducer.handle(Cache::Action::cacheStream("b"), state);
   EXPECT_EQ(*state.cachedEventStreams, (std::set<std::string>{"a", "b"}));
-  state.activeStream.allLoaded = true;
+  state.activeStream.edit().allLoaded = true;
   state = reducer.handle(App::Action::webSocketDisconnected(), state);
   EXPECT_TRUE(state.cachedEventStreams->empty());
-  EXPECT_FALSE(state.activeStream.allLoaded);
+  EXPECT_FALSE(state.activeStream->allLoaded);
 }
 
 TEST(VideoReducerTest, KeepsInvitationSessionAndBackgroundCheck) {
@@ -224,12 +226,12 @@ TEST(VideoReducerTest, KeepsInvitationSessionAndBackgroundCheck) {
     EXPECT_EQ(test_support::changedFields(state, after), step.changes) << step.action.description();
     if (step.action.as<Video::Action>() &&
         step.action.as<Video::Action>()->as<Video::Action::CreateSession>()) {
-      EXPECT_EQ(after.models.videoNowSession.value(), invitation) << "the invitation stays";
+      EXPECT_EQ(after.models->videoNowSession.value(), invitation) << "the invitation stays";
     }
     state = after;
   }
   EXPECT_FALSE(state.activeVideoSession);
-  EXPECT_FALSE(state.models.videoNowSession.value());
+  EXPECT_FALSE(state.models->videoNowSession.value());
   EXPECT_FALSE(state.backgroundVideoCheckRequired.value());
 }
 

@@ -14,6 +14,8 @@
 #include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/SecStore.h"
 #include "facade/Facade.h"
@@ -88,7 +90,7 @@ class SessionIntegrationTest : public ::testing::Test {
     EXPECT_EQ(results.get(), std::vector{HalvoranResult::success});
     EXPECT_EQ(facade_->tokenState(), HalvoranTokenState::valid);
     ASSERT_TRUE(waiter.waitFor(
-        [](const App::State& s) { return !s.models.streamViewModels.value().empty(); }));
+        [](const App::State& s) { return !s.models->streamViewModels.value().empty(); }));
   }
 
   std::optional<testing_service::LocalService> service_;
@@ -131,15 +133,15 @@ void await(const std::function<void(std::function<void()> done)>& effect) {
 // The open conversation's events as "id@position", newest first.
 std::vector<std::string> shownEvents(const App::State& state) {
   std::vector<std::string> out;
-  for (const auto& e : state.activeStream.events.value()) {
+  for (const auto& e : state.activeStream->events.value()) {
     out.push_back(std::to_string(e->id) + "@" + std::to_string(e->position).substr(0, 6));
   }
   return out;
 }
 
 bool loadedIdle(const App::State& s, std::size_t count, bool allLoaded) {
-  return !s.activeStream.fetchingEvents.value() && s.activeStream.events->size() == count &&
-         s.activeStream.allLoaded == allLoaded;
+  return !s.activeStream->fetchingEvents.value() && s.activeStream->events->size() == count &&
+         s.activeStream->allLoaded == allLoaded;
 }
 
 TEST_F(SessionIntegrationTest, OpensAStreamPagesBackAndSendsAMessageThatStandsOnce) {
@@ -151,17 +153,17 @@ TEST_F(SessionIntegrationTest, OpensAStreamPagesBackAndSendsAMessageThatStandsOn
   const auto& c = *container_;
   store.dispatch(EventStream::Action::setActiveStream("stream-primary"));
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
-    return s.activeStream.stream.value() && s.activeStream.stream.value()->id == "stream-primary";
+    return s.activeStream->stream.value() && s.activeStream->stream.value()->id == "stream-primary";
   }));
   await([&](auto done) { core::fetchActiveStream(c, ports, done); });
 
   // The service holds 130 messages: a first page of 100, then the 30 older ones.
   await([&](auto done) { core::fetchEvents(c, ports, done); });
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 100, false); }));
-  EXPECT_EQ(store.state()->activeStream.events->back()->id, 31);
+  EXPECT_EQ(store.state()->activeStream->events->back()->id, 31);
   await([&](auto done) { core::fetchOlderEvents(c, ports, done); });
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 130, true); }));
-  EXPECT_EQ(store.state()->activeStream.events->back()->id, 1);
+  EXPECT_EQ(store.state()->activeStream->events->back()->id, 1);
 
   bool sent = false;
   await([&](auto done) {
@@ -172,11 +174,11 @@ TEST_F(SessionIntegrationTest, OpensAStreamPagesBackAndSendsAMessageThatStandsOn
   });
   EXPECT_TRUE(sent);
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
-    return s.activeStream.events->size() == 131 && s.activeStream.events->front()->id != 0;
+    return s.activeStream->events->size() == 131 && s.activeStream->events->front()->id != 0;
   }));
   auto shown = shownEvents(*store.state());
   EXPECT_EQ(shown.front(), "131@130.01") << "the service's copy in the local event's row";
-  EXPECT_EQ(store.state()->activeStream.events->front()->body, "Hello from Ada");
+  EXPECT_EQ(store.state()->activeStream->events->front()->body, "Hello from Ada");
   EXPECT_EQ(std::set(shown.begin(), shown.end()).size(), shown.size());
 
   // Stored by the service, which answers it a moment later: a fresh first page brings both back,
@@ -184,16 +186,16 @@ TEST_F(SessionIntegrationTest, OpensAStreamPagesBackAndSendsAMessageThatStandsOn
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   do {
     await([&](auto done) { core::fetchEvents(c, ports, done); });
-    ASSERT_TRUE(
-        waiter.waitFor([](const App::State& s) { return !s.activeStream.fetchingEvents.value(); }));
-  } while (store.state()->activeStream.events->size() < 132 &&
+    ASSERT_TRUE(waiter.waitFor(
+        [](const App::State& s) { return !s.activeStream->fetchingEvents.value(); }));
+  } while (store.state()->activeStream->events->size() < 132 &&
            std::chrono::steady_clock::now() < deadline);
   shown = shownEvents(*store.state());
   ASSERT_EQ(shown.size(), 132u);
   EXPECT_EQ(shown[0], "132@132.00") << "the provider's answer";
   EXPECT_EQ(shown[1], "131@131.00");
   EXPECT_EQ(std::set(shown.begin(), shown.end()).size(), shown.size());
-  EXPECT_EQ(store.state()->models.streamEvents->size(), 132u);
+  EXPECT_EQ(store.state()->models->streamEvents->size(), 132u);
 }
 
 // The live road: with the real socket in the container, the provider's answer reaches the open
@@ -227,7 +229,7 @@ TEST_F(SessionIntegrationTest, AnAnswerArrivesThroughTheSocket) {
     core::sendMessage(c, ports, "Over the socket", StreamEvent::empty(), [done](bool) { done(); });
   });
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
-    const auto& events = s.activeStream.events.value();
+    const auto& events = s.activeStream->events.value();
     return !events.empty() && events.front()->body == "Thanks, I read: Over the socket";
   })) << "the answer did not arrive";
   const auto shown = shownEvents(*store.state());

@@ -9,6 +9,7 @@
 
 #include "FacadeFixture.h"
 #include "core/state/conversation/EventStreamState.h"
+#include "model/MembershipStream.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -170,7 +171,7 @@ TEST(NavigateToChannelTest, OpensEveryStreamOfTheChannelInWalkOrder) {
     SignedInRig rig;
     EXPECT_EQ(rig.facade_->channels().size(), 3U);
     EXPECT_EQ(rig.publishedDuring([&] { rig.facade_->navigateToChannel(c.id); }), c.dispatched);
-    const auto& open = rig.state().activeStream.stream.value();
+    const auto& open = rig.state().activeStream->stream.value();
     EXPECT_EQ(open ? std::optional(open->id) : std::nullopt, c.open);
   }
 }

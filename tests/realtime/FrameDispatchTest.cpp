@@ -2,6 +2,7 @@
 
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "platform/dispatch/Runtime.h"
 #include "realtime/WebSocketPayloadHandler.h"
 #include "support/Layers.h"
@@ -32,7 +33,7 @@ std::shared_ptr<const App::State> openStream(const char* streamId = "s1") {
   if (streamId) {
     auto stream = std::make_shared<MembershipStream>(*makeStream(streamId, 1));
     stream->plan.id = 9;
-    state->activeStream.stream = Version<EventStream::State::StreamPtr>(std::move(stream));
+    state->activeStream.edit().stream = Version<EventStream::State::StreamPtr>(std::move(stream));
   }
   return state;
 }

@@ -7,6 +7,8 @@
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "platform/dispatch/Runtime.h"
 #include "realtime/RemoteNotificationHandler.h"
 #include "support/Layers.h"
@@ -59,13 +61,14 @@ std::vector<std::string> plain(const CapturedLog& log) {
 // The patient (1) has streams "s1" and "s2"; the dependent (5) has "d1".
 App::State withStreams() {
   auto state = signedIn(makePatient(1, {makeDependent(5)}));
-  state.models.streamViewModels = Version(Models::StreamViewModels{
+  state.models.edit().streamViewModels = Version(Models::StreamViewModels{
       {1, {makeCard("s1", 1), makeCard("s2", 1)}}, {5, {makeCard("d1", 5)}}});
   return state;
 }
 
 void open(App::State& state, const std::string& streamId) {
-  state.activeStream.stream = Version<EventStream::State::StreamPtr>(makeStream(streamId, 1));
+  state.activeStream.edit().stream =
+      Version<EventStream::State::StreamPtr>(makeStream(streamId, 1));
 }
 
 // A handler over a state that the test sets, whose dispatches and stream loads go to a journal.
@@ -384,7 +387,7 @@ TEST_F(PushHandlerTest, VideoEntryClearedAfterItsOneLoad) {
   state.pendingVideoNotification =
       Version(std::optional(PendingRemoteNotification{"s1", runtime->dateProvider()->now()}));
   deliver(state);
-  state.models.streamViewModels = Version(state.models.streamViewModels.value());
+  state.models.edit().streamViewModels = Version(state.models->streamViewModels.value());
   deliver(state);
   ASSERT_EQ(loads.size(), 1U);
   EXPECT_EQ(journal, (std::vector<std::string>{
@@ -447,8 +450,8 @@ TEST(PushHandlerStoreTest, TappedMessageOpensItsStreamThroughTheStore) {
   EXPECT_TRUE(handler->didReceiveNotification(payload("message:new", R"("d1")")));
   runtime->runUntilIdle();
   const auto state = store->state();
-  ASSERT_TRUE(state->activeStream.stream.value());
-  EXPECT_EQ(state->activeStream.stream.value()->id, "d1");
+  ASSERT_TRUE(state->activeStream->stream.value());
+  EXPECT_EQ(state->activeStream->stream.value()->id, "d1");
   EXPECT_FALSE(state->pendingMessageNotification.value());
   EXPECT_FALSE(handler->shouldPresentNotification(payload("message:new", R"("d1")")));
   EXPECT_TRUE(handler->shouldPresentNotification(payload("message:new", "")));

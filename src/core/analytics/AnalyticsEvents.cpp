@@ -4,7 +4,11 @@
 
 #include "core/analytics/AnalyticsSender.h"
 #include "core/di/DI.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/store/Store.h"
+#include "model/Encounter.h"
+#include "model/MembershipStream.h"
+#include "model/Patient.h"
 
 namespace halvoran::core {
 
@@ -48,7 +52,7 @@ void trackInStreamClick(std::optional<std::string> clickType, const InStreamClic
 InStreamClickContext inStreamClickContext(const App::State& state) {
   InStreamClickContext context;
   if (const auto& user = state.currentUser.value()) context.signedInPatientId = user->id;
-  if (const auto& stream = state.activeStream.stream.value()) {
+  if (const auto& stream = state.activeStream->stream.value()) {
     const auto encounter = currentActiveEncounter(state);
     context.activeStream = InStreamClickContext::ActiveStream{
         stream->id, stream->patient ? stream->patient->id : 0,
@@ -58,7 +62,7 @@ InStreamClickContext inStreamClickContext(const App::State& state) {
 }
 
 std::shared_ptr<const model::Encounter> currentActiveEncounter(const App::State& state) {
-  const auto& stream = state.activeStream.stream.value();
+  const auto& stream = state.activeStream->stream.value();
   return stream ? stream->activeEncounter : nullptr;
 }
 

@@ -9,6 +9,10 @@
 #include "core/analytics/SegmentPayload.h"
 #include "core/state/app/AppState.h"
 
+namespace halvoran::model {
+struct Encounter;
+}  // namespace halvoran::model
+
 namespace halvoran::core {
 
 class AnalyticsSender;

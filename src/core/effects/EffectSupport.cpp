@@ -1,6 +1,7 @@
 #include "core/effects/EffectSupport.h"
 
 #include "core/state/MainStore.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "model/MembershipStream.h"
 
 namespace halvoran::core {
@@ -48,7 +49,7 @@ void EffectRun::showSuccess(std::string text) const {
 }
 
 std::string activeStreamId(const AppStore& store) {
-  const auto& stream = store.state()->activeStream.stream.value();
+  const auto& stream = store.state()->activeStream->stream.value();
   return stream ? stream->id : std::string();
 }
 

@@ -8,6 +8,8 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/cache/CacheAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "logging/Logger.h"
 #include "model/Patient.h"
 #include "model/StreamEvent.h"
@@ -156,9 +158,9 @@ std::function<void(net::NetworkResponse<model::StreamEvent>)> sentOrRemoved(
 void prepareLocalEvent(model::StreamEvent& event, const App::State& state) {
   const auto& user = state.currentUser.value();
   if (!user) return;
-  const auto& shown = state.activeStream.events.value();
+  const auto& shown = state.activeStream->events.value();
   event.position = (shown.empty() ? 0.0 : shown.front()->position) + 0.01;
-  const auto& stream = state.activeStream.stream.value();
+  const auto& stream = state.activeStream->stream.value();
   event.streamId = stream ? stream->id : std::string();
   event.type = model::StreamEventType::message;
   event.author = authorOf(*user);
@@ -168,7 +170,7 @@ void broadcastTyping(const DI& container) {
   const auto store = container.resolve(DI::Name::mainStore);
   const auto state = store ? store->state() : nullptr;
   const auto& user = state ? state->currentUser.value() : nullptr;
-  const auto& stream = state ? state->activeStream.stream.value() : nullptr;
+  const auto& stream = state ? state->activeStream->stream.value() : nullptr;
   const auto error = [](std::string text) {
     logging::Logger::log([&] { return text; }, logging::LogType::error, logging::LogCategory::none,
                          "broadcastTyping");
@@ -196,14 +198,14 @@ void fetchActiveStream(const DI& container, const EffectPorts& ports, std::funct
 
 void fetchEvents(const DI& container, const EffectPorts& ports, std::function<void()> done) {
   const EffectRun run(container, ports);
-  if (!run.store()->state()->activeStream.stream.value()) return answer(done);
+  if (!run.store()->state()->activeStream->stream.value()) return answer(done);
   fetchPage(run, activeStreamId(*run.store()), {{"limit", 100}}, true, std::move(done));
 }
 
 void fetchOlderEvents(const DI& container, const EffectPorts& ports, std::function<void()> done) {
   const EffectRun run(container, ports);
   const auto state = run.store()->state();
-  const auto& active = state->activeStream;
+  const auto& active = *state->activeStream;
   const auto id = activeStreamId(*run.store());
   if (active.fetchingEvents.value() || active.allLoaded || id.empty()) return answer(done);
   boost::json::object params{{"limit", EventStream::State::limit}};
@@ -214,7 +216,7 @@ void fetchOlderEvents(const DI& container, const EffectPorts& ports, std::functi
 void fetchStreamEvent(const DI& container, const EffectPorts& ports, std::int64_t messageId,
                       std::function<void()> done) {
   const EffectRun run(container, ports);
-  if (run.store()->state()->models.streamEvents->findById(messageId)) return answer(done);
+  if (run.store()->state()->models->streamEvents->findById(messageId)) return answer(done);
   run.send<model::StreamEvent>(
       net::HTTPMethod::get, net::Endpoint::message(messageId), nullptr, false,
       [run, done = std::move(done)](auto response) {

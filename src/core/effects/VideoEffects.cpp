@@ -7,6 +7,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/video/VideoAction.h"
 #include "model/MembershipStream.h"
+#include "model/Patient.h"
 #include "model/VideoSession.h"
 #include "platform/texts/ConversationTexts.h"
 #include "platform/texts/SharedTexts.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/state/app/AppState.h"
+#include "core/state/models/Models.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "model/helpers/DateHelper.h"
@@ -91,7 +92,7 @@ Models::StreamViewModels rebuildStreamCards(const model::Patient& patient,
 }
 
 std::vector<StreamViewModel> currentPatientStreamViewModels(const App::State& state) {
-  const auto& cards = state.models.streamViewModels.value();
+  const auto& cards = state.models->streamViewModels.value();
   const auto cardsOf = [&](std::int64_t person) {
     const auto found = cards.find(person);
     return found == cards.end() ? nullptr : &found->second;

@@ -11,7 +11,9 @@
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/state/encounters/EncountersAction.h"
+#include "core/state/models/Models.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/StreamEvent.h"
@@ -62,7 +64,7 @@ App::State conversation(const std::string& open = "s-1") {
   encounter->provider = provider;
   stream->activeEncounter = encounter;
   s1.stream = stream;
-  state.models.streamViewModels =
+  state.models.edit().streamViewModels =
       Version(Models::StreamViewModels{{1, {s1}}, {10, {makeCard("s-2", 10)}}});
   if (!open.empty()) state.activeStream = EventStream::State(stream);
   return state;
@@ -75,7 +77,7 @@ App::State reduce(App::State state, const std::vector<Action>& actions) {
 // "id@position" of the open conversation's events, newest first.
 std::vector<std::string> shown(const App::State& state) {
   std::vector<std::string> out;
-  for (const auto& e : state.activeStream.events.value()) {
+  for (const auto& e : state.activeStream->events.value()) {
     out.push_back(std::to_string(e->id) + "@" + std::to_string(e->position).substr(0, 4));
   }
   return out;
@@ -100,8 +102,8 @@ TEST(ConversationReducersTest, EventsStandOnceInPositionOrder) {
         "activeStream.allLoaded"},
        {"3@3.00", "2@2.00", "1@1.00"},
        [](const App::State& s) {
-         EXPECT_EQ(s.models.streamEvents->findById(2)->body, "edited");
-         EXPECT_TRUE(s.activeStream.allLoaded);
+         EXPECT_EQ(s.models->streamEvents->findById(2)->body, "edited");
+         EXPECT_TRUE(s.activeStream->allLoaded);
        }},
       {"the service's copy takes the local event's place",
        [] { return conversation(); },
@@ -114,7 +116,7 @@ TEST(ConversationReducersTest, EventsStandOnceInPositionOrder) {
         E::eventCreated(answer)},
        listed,
        {"9@9.00", "3@3.00"},
-       [](const App::State& s) { EXPECT_EQ(s.models.streamEvents->size(), 2u); }},
+       [](const App::State& s) { EXPECT_EQ(s.models->streamEvents->size(), 2u); }},
       {"a message delivered twice keeps its first place",
        [] { return conversation(); },
        {E::eventCreated(event(4, "s-1", "x", 7.5)), E::eventCreated(event(4))},
@@ -158,15 +160,15 @@ TEST(ConversationReducersTest, LoadingFlagsFollowTheOpenStreamsPages) {
        {E::makeRequest()},
        {"activeStream.fetchingEvents"},
        {},
-       [](const App::State& s) { EXPECT_TRUE(s.activeStream.fetchingEvents.value()); }},
+       [](const App::State& s) { EXPECT_TRUE(s.activeStream->fetchingEvents.value()); }},
       {"a late page of another stream leaves the open one loading",
        [] { return conversation(); },
        {E::makeRequest(), E::serverLoadedEvents({event(7, "s-2")}, true, "s-2")},
        {"models.streamEvents"},
        {},
        [](const App::State& s) {
-         EXPECT_TRUE(s.activeStream.fetchingEvents.value());
-         EXPECT_FALSE(s.activeStream.allLoaded);
+         EXPECT_TRUE(s.activeStream->fetchingEvents.value());
+         EXPECT_FALSE(s.activeStream->allLoaded);
        }},
       {"a failure clears fetching",
        [] { return conversation(); },
@@ -181,17 +183,17 @@ TEST(ConversationReducersTest, LoadingFlagsFollowTheOpenStreamsPages) {
         "webSocketRetries", "cachedEventStreams"},
        {},
        [](const App::State& s) {
-         EXPECT_FALSE(s.activeStream.fetchingEvents.value());
-         EXPECT_FALSE(s.activeStream.allLoaded);
+         EXPECT_FALSE(s.activeStream->fetchingEvents.value());
+         EXPECT_FALSE(s.activeStream->allLoaded);
        }},
   });
 }
 
 TEST(ConversationReducersTest, TypingNamesOnlyTheOthersOfTheOpenStream) {
   const auto typing = [](const App::State& s) {
-    std::vector<std::string> out(s.activeStream.activeParticipants->begin(),
-                                 s.activeStream.activeParticipants->end());
-    for (const auto& [person, cards] : s.models.streamViewModels.value()) {
+    std::vector<std::string> out(s.activeStream->activeParticipants->begin(),
+                                 s.activeStream->activeParticipants->end());
+    for (const auto& [person, cards] : s.models->streamViewModels.value()) {
       for (const auto& card : cards) out.push_back(card.id + (card.typing ? ":typing" : ""));
     }
     return out;
@@ -235,8 +237,8 @@ TEST(ConversationReducersTest, EncounterCacheHoldsOneEncounterPerUuid) {
   // "uuid:tag" of the cached encounters, sorted (the cache keeps no order); "absent" before any.
   const auto cached = [](const App::State& s) {
     std::vector<std::string> out;
-    if (!s.models.encounters.value()) return std::vector<std::string>{"absent"};
-    for (const auto& e : *s.models.encounters.value()) out.push_back(e->uuid + ":" + e->streamId);
+    if (!s.models->encounters.value()) return std::vector<std::string>{"absent"};
+    for (const auto& e : *s.models->encounters.value()) out.push_back(e->uuid + ":" + e->streamId);
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -302,12 +304,13 @@ TEST(ConversationReducersTest, InvalidatingPicturesCopiesInsteadOfChangingShared
   const auto state = reduce(conversation(), {E::eventCreated(picture)});
   const auto after = reduce(state, {E::invalidateCachedResources()});
   const auto& held =
-      std::get<ImageAttachmentContent>(after.models.streamEvents->findById(4)->metadata);
+      std::get<ImageAttachmentContent>(after.models->streamEvents->findById(4)->metadata);
   EXPECT_EQ(held.attachment->image, nullptr);
   EXPECT_EQ(held.attachment->url, "https://img/4");
   EXPECT_NE(attachment->image, nullptr) << "the record that earlier states share stays whole";
-  EXPECT_EQ(after.models.streamEvents->size(), 1u);
-  const auto& open = std::get<ImageAttachmentContent>(after.activeStream.events->front()->metadata);
+  EXPECT_EQ(after.models->streamEvents->size(), 1u);
+  const auto& open =
+      std::get<ImageAttachmentContent>(after.activeStream->events->front()->metadata);
   EXPECT_EQ(open.attachment->image, nullptr) << "the open conversation loses the picture too";
   const auto again = reduce(after, {E::invalidateCachedResources()});
   EXPECT_EQ(test_support::changedFields(after, again), std::set<std::string>{"models.streamEvents"})

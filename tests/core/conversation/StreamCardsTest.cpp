@@ -12,6 +12,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/encounters/EncountersAction.h"
+#include "core/state/models/Models.h"
 #include "core/streams/StreamCards.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
@@ -77,7 +78,7 @@ App::State reduce(App::State state, const std::vector<Action>& actions) {
 // V (viewed), B (being viewed), M (message), S (scrolled), T (typing).
 std::vector<std::string> cards(const App::State& state) {
   std::vector<std::string> out;
-  for (const auto& [person, list] : state.models.streamViewModels.value()) {
+  for (const auto& [person, list] : state.models->streamViewModels.value()) {
     if (list.empty()) out.push_back(std::to_string(person) + ": no cards");
     for (const auto& c : list) {
       std::string flags = std::string(c.hasBeenViewedThisSession ? "V" : "") +

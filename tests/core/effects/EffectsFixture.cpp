@@ -1,5 +1,6 @@
 #include "EffectsFixture.h"
 
+#include "core/state/conversation/EventStreamState.h"
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
 #include "support/net/PythonPeer.h"

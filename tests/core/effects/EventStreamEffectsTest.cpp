@@ -1,6 +1,7 @@
 #include "EffectsFixture.h"
 #include "core/effects/EventStreamEffects.h"
 #include "core/session/RealtimeConnection.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "model/StreamEvent.h"
 #include "platform/ui/values/Image.h"
 #include "support/Layers.h"
@@ -92,7 +93,7 @@ TEST_F(EventStreamEffectsTest, OlderPagesStartBeforeTheOldestLoadedEvent) {
     first->id = newest;
     auto last = std::make_shared<StreamEvent>();
     last->id = oldest;
-    state.activeStream.events = Version(EventStream::State::EventList{first, last});
+    state.activeStream.edit().events = Version(EventStream::State::EventList{first, last});
     return state;
   };
   check({{"max_id names the oldest",
@@ -104,12 +105,12 @@ TEST_F(EventStreamEffectsTest, OlderPagesStartBeforeTheOldestLoadedEvent) {
           {"EventStream.Action.makeRequest", "EventStream.Action.serverLoadedEvents"},
           {}}},
         [&] { return loaded(9, 3); });
-  EXPECT_FALSE(state().activeStream.allLoaded) << "a page with a next page";
+  EXPECT_FALSE(state().activeStream->allLoaded) << "a page with a next page";
   for (const auto& [name, edit] :
        std::vector<std::pair<std::string, std::function<void(App::State&)>>>{
            {"while a page loads",
-            [](App::State& s) { s.activeStream.fetchingEvents = Version(true); }},
-           {"once all is loaded", [](App::State& s) { s.activeStream.allLoaded = true; }}}) {
+            [](App::State& s) { s.activeStream.edit().fetchingEvents = Version(true); }},
+           {"once all is loaded", [](App::State& s) { s.activeStream.edit().allLoaded = true; }}}) {
     SCOPED_TRACE(name);
     auto start = loaded(9, 3);
     edit(start);
@@ -140,7 +141,7 @@ TEST_F(EventStreamEffectsTest, AnnouncedMessagesAreFetchedOnceAndReadOut) {
   });
   check({fetched("nobody signed in: added, not announced", {})},
         [this] { return withOpenStream(); });
-  EXPECT_TRUE(state().activeStream.activeParticipants->empty());
+  EXPECT_TRUE(state().activeStream->activeParticipants->empty());
   // Known already: no request at all.
   reset(state());
   run(fetch);
@@ -246,7 +247,7 @@ TEST_F(EventStreamEffectsTest, SendingShowsTheLocalEventThenTheServersOrRemovesI
            "kept"},
       },
       [this] { return signedInWithStream(); });
-  EXPECT_TRUE(state().activeStream.events->empty()) << "the failed send's local event is gone";
+  EXPECT_TRUE(state().activeStream->events->empty()) << "the failed send's local event is gone";
 }
 
 // The service's copy of an uploaded picture, with its renditions' urls.
@@ -300,7 +301,7 @@ TEST_F(EventStreamEffectsTest, PicturesShowAtOnceAndTheServersCopyKeepsThePicked
     runtime_->runUntilIdle();
     EXPECT_EQ(actions(), c.actions);
     EXPECT_EQ(went, c.sent);
-    const auto& shown = state().activeStream.events.value();
+    const auto& shown = state().activeStream->events.value();
     if (!c.sent) {
       EXPECT_TRUE(shown.empty());
       continue;
@@ -414,7 +415,7 @@ TEST_F(EventStreamEffectsTest, LocalEventSitsJustAboveTheNewest) {
   EXPECT_EQ(empty.type, StreamEventType::message);
   auto newest = std::make_shared<StreamEvent>();
   newest->position = 42;
-  state.activeStream.events = Version(EventStream::State::EventList{newest});
+  state.activeStream.edit().events = Version(EventStream::State::EventList{newest});
   StreamEvent next = StreamEvent::empty();
   core::prepareLocalEvent(next, state);
   EXPECT_DOUBLE_EQ(next.position, 42.01);

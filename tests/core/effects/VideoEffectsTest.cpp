@@ -1,5 +1,6 @@
 #include "EffectsFixture.h"
 #include "core/effects/VideoEffects.h"
+#include "core/state/models/Models.h"
 #include "model/VideoSession.h"
 #include "support/Layers.h"
 #include "support/model/Fixtures.h"
@@ -105,7 +106,7 @@ TEST_F(VideoEffectsTest, TheInvitationNamesProviderAndPatientWithFallbacks) {
     session_->script(httpAnswer(200, c.answer));
     run([this](Done done) { core::loadStream(*container_, ports_, done); });
     // The stream id is the one read before the call, not the answer's "stream-1".
-    EXPECT_EQ(state().models.videoNowSession.value(), c.invitation);
+    EXPECT_EQ(state().models->videoNowSession.value(), c.invitation);
   }
 }
 

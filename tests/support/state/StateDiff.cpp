@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "support/Layers.h"
 
 namespace halvoran::test_support {
@@ -26,14 +28,24 @@ bool same(platform::Date a, platform::Date b) {
   return a == b;
 }
 
+// A shared record is compared as the record it holds.
+template <class T>
+const T& record(const T& value) {
+  return value;
+}
+template <class T>
+const T& record(const Shared<T>& shared) {
+  return *shared;
+}
+
 // Compares every field of the table of `Record`; a field that is a record with a table of its own
 // is compared field by field, its fields named "outer.inner".
 template <class Record>
 void compareFields(const Record& b, const Record& a, const std::string& prefix,
                    std::set<std::string>& changed) {
   forEachField(Record::fields(), [&](const auto& entry) {
-    const auto& before = b.*entry.member;
-    const auto& after = a.*entry.member;
+    const auto& before = record(b.*entry.member);
+    const auto& after = record(a.*entry.member);
     const auto name = prefix + std::string(entry.name);
     if constexpr (requires { before.fields(); }) {
       compareFields(before, after, name + ".", changed);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state/app/AppState.h"
+#include "core/state/conversation/StreamViewModel.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"

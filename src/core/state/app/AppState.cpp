@@ -1,6 +1,8 @@
 #include "core/state/app/AppState.h"
 
 #include "core/state/DateText.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "model/Patient.h"
 #include "model/VideoSession.h"
 
@@ -45,9 +47,9 @@ std::string State::debugDescription(std::optional<platform::Date> heldTokenExpir
     return "\n" + std::string(name) + ": " + text;
   };
   return "App State" + line("jwt", tokenText(heldTokenExpiry)) +
-         line("ACTIVE STREAM", activeStream.debugDescription()) +
+         line("ACTIVE STREAM", activeStream->debugDescription()) +
          line(fieldName<&State::currentUser>(), userText(currentUser.value())) +
-         line("MODELS", models.debugDescription()) +
+         line("MODELS", models->debugDescription()) +
          line(fieldName<&State::webSocketAuthenticated>(),
               webSocketAuthenticated.value() ? "true" : "false") +
          line(fieldName<&State::webSocketRetries>(), std::to_string(webSocketRetries.value())) +

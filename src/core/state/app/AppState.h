@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/state/Fields.h"
+#include "core/state/Shared.h"
 #include "core/state/app/AppAccess.h"
 #include "core/state/app/AppActiveState.h"
 #include "core/state/app/AppDeviceTokenRegistration.h"
@@ -17,8 +18,6 @@
 #include "core/state/app/NavItem.h"
 #include "core/state/app/NotificationCounts.h"
 #include "core/state/app/PendingRemoteNotification.h"
-#include "core/state/conversation/EventStreamState.h"
-#include "core/state/models/Models.h"
 #include "core/versions/Version.h"
 #include "net/CError.h"
 #include "platform/time/DateProvider.h"
@@ -31,6 +30,11 @@ struct VideoSession;
 }  // namespace halvoran::model
 
 namespace halvoran::core {
+
+struct Models;
+namespace EventStream {
+struct State;
+}  // namespace EventStream
 
 namespace App {
 
@@ -77,8 +81,10 @@ struct State {
   Version<ConfigPtr> config{std::make_shared<const HalvoranConfig>()};
   Version<CustomerPtr> customer{nullptr};
   Version<AppActiveState> appActiveState{AppActiveState::active};
-  EventStream::State activeStream;
-  Models models;
+  // The open conversation and the models, each a record of its own: a reader includes the header
+  // of the one it reads.
+  Shared<EventStream::State> activeStream;
+  Shared<Models> models;
 
   // Every field, in declaration order.
   static constexpr auto fields() {

@@ -2,6 +2,7 @@
 
 #include "core/state/app/AppAction.h"
 #include "core/state/cache/CacheAction.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/store/Cases.h"
 
 namespace halvoran::core {
@@ -16,7 +17,7 @@ App::State forgetLoadedStreams(const A& action, App::State state) {
       Overloaded{
           onCases<A::WebSocketDisconnected>([&] {
             state.cachedEventStreams = std::make_shared<const App::State::StreamIds>();
-            state.activeStream.allLoaded = false;
+            state.activeStream.edit().allLoaded = false;
           }),
           ignoring<A::AccessGranted, A::AccessDenied, A::DeviceTokenStateChanged, A::Error,
                    A::ReachabilityChanged, A::AppChangedActive, A::MessageNotificationPending,

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/state/app/AppState.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "core/store/Reducer.h"
 
 namespace halvoran::core {

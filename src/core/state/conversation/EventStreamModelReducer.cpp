@@ -1,6 +1,7 @@
 #include "core/state/conversation/EventStreamModelReducer.h"
 
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/models/Models.h"
 #include "core/store/Cases.h"
 #include "model/StreamEvent.h"
 
@@ -65,9 +66,9 @@ App::State EventStreamModelReducer::handle(const halvoran::core::Action& action,
   if (stream == nullptr) return state;
   // Writes a changed copy of the set under a new version.
   const auto change = [&state](const auto& edit) {
-    auto events = state.models.streamEvents.value();
+    auto events = state.models->streamEvents.value();
     edit(events);
-    state.models.streamEvents = Version(std::move(events));
+    state.models.edit().streamEvents = Version(std::move(events));
   };
   std::visit(Overloaded{
                  [&](const E::ServerLoadedEvents& c) {

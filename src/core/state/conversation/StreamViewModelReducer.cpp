@@ -5,6 +5,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/encounters/EncountersAction.h"
+#include "core/state/models/Models.h"
 #include "core/store/Cases.h"
 #include "core/streams/StreamCards.h"
 #include "model/Encounter.h"
@@ -38,13 +39,13 @@ void setFlag(StreamViewModel& card, EventStream::StreamViewStateUpdate update) {
 }
 
 void viewStateUpdated(const E::StreamViewStateUpdated& c, App::State& state) {
-  auto cards = state.models.streamViewModels.value();
+  auto cards = state.models->streamViewModels.value();
   for (auto& [person, list] : cards) {
     for (auto& card : list) {
       if (card.id == c.streamId) setFlag(card, c.update);
     }
   }
-  state.models.streamViewModels = Version(std::move(cards));
+  state.models.edit().streamViewModels = Version(std::move(cards));
 }
 
 Streams edited(Streams streams, const StreamEdit& edit) {
@@ -100,8 +101,8 @@ App::State StreamViewModelReducer::handle(const Action& action, App::State state
   } else if (const auto* app = action.as<App::Action>();
              app && app->is<App::Action::UpdateStreamViewModels>()) {
     if (const auto& user = state.currentUser.value()) {
-      state.models.streamViewModels =
-          Version(rebuildStreamCards(*user, state.models.streamViewModels.value(), clock_->now()));
+      state.models.edit().streamViewModels =
+          Version(rebuildStreamCards(*user, state.models->streamViewModels.value(), clock_->now()));
     }
   }
   return state;

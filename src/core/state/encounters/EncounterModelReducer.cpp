@@ -4,6 +4,7 @@
 
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/encounters/EncountersAction.h"
+#include "core/state/models/Models.h"
 #include "core/store/Cases.h"
 #include "model/Encounter.h"
 #include "model/StreamEvent.h"
@@ -30,7 +31,7 @@ List distinct(const List& given) {
 
 App::State merged(const Enc::EncounterPtr& encounter, App::State state) {
   if (!encounter) return state;
-  auto list = state.models.encounters.value().value_or(List{});
+  auto list = state.models->encounters.value().value_or(List{});
   const auto held =
       std::find_if(list.begin(), list.end(), [&](const auto& e) { return sameUuid(e, encounter); });
   if (held != list.end()) {
@@ -38,19 +39,19 @@ App::State merged(const Enc::EncounterPtr& encounter, App::State state) {
   } else {
     list.push_back(encounter);
   }
-  state.models.encounters = Version<std::optional<List>>(std::move(list));
+  state.models.edit().encounters = Version<std::optional<List>>(std::move(list));
   return state;
 }
 
 App::State deleted(const std::string& uuid, App::State state) {
-  const auto& current = state.models.encounters.value();
+  const auto& current = state.models->encounters.value();
   if (!current) return state;
   auto list = *current;
   const auto held =
       std::find_if(list.begin(), list.end(), [&](const auto& e) { return e && e->uuid == uuid; });
   if (held == list.end()) return state;
   list.erase(held);
-  state.models.encounters = Version<std::optional<List>>(std::move(list));
+  state.models.edit().encounters = Version<std::optional<List>>(std::move(list));
   return state;
 }
 
@@ -68,7 +69,7 @@ App::State EncounterModelReducer::handle(const halvoran::core::Action& action,
   std::visit(
       Overloaded{
           [&](const Enc::SyncEncounters& c) {
-            state.models.encounters =
+            state.models.edit().encounters =
                 Version<std::optional<List>>(c.encounters ? distinct(*c.encounters) : List{});
           },
           [&](const Enc::EncounterCreated& c) { state = merged(c.encounter, std::move(state)); },

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/state/app/AppAction.h"
+#include "core/state/models/Models.h"
 #include "core/state/models/RedDotsReducer.h"
 #include "model/Patient.h"
 
@@ -30,7 +31,7 @@ App::State FamilyPatientReducer::updateFamilyPatients(App::State state) const {
   const auto activeId = activePatientId(state);
   if (!activeId) return state;
   const auto& patient = state.currentUser.value();
-  const auto& dots = state.models.redDots.value().dependentRedDots;
+  const auto& dots = state.models->redDots.value().dependentRedDots;
   std::vector<model::FamilyPatient> rows;
   rows.reserve(patient->dependents.size() + 1);
   rows.push_back(model::FamilyPatient::from(patient, dotOf(dots, patient->id)));
@@ -39,7 +40,7 @@ App::State FamilyPatientReducer::updateFamilyPatients(App::State state) const {
       rows.push_back(model::FamilyPatient::from(dependent, dotOf(dots, dependent->id)));
   }
   std::erase_if(rows, [&](const model::FamilyPatient& row) { return row.id == *activeId; });
-  state.models.familyPatients = Version(std::move(rows));
+  state.models.edit().familyPatients = Version(std::move(rows));
   return state;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/models/Models.h"
 #include "core/store/Cases.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
@@ -118,16 +119,16 @@ App::State RedDotsReducer::handle(const halvoran::core::Action& action, App::Sta
 App::State RedDotsReducer::updateRedDots(App::State state) const {
   const auto activeId = activePatientId(state);
   if (!activeId) return state;
-  const auto& cards = state.models.streamViewModels.value();
+  const auto& cards = state.models->streamViewModels.value();
   const auto& counts = *state.notificationCounts;
   RedDots dots;
-  dots.dependentRedDots = state.models.redDots.value().dependentRedDots;
+  dots.dependentRedDots = state.models->redDots.value().dependentRedDots;
   const bool anyCard = markCards(cards, *activeId, dots.dependentRedDots);
   const bool anyCount = markCounts(counts, *activeId, anyCard, dots.dependentRedDots);
   dots.showFamilyButtonRedDot = anyCard || anyCount;
   const auto own = counts.find(std::to_string(*activeId));
   dots.showGlobalRedDot = anyCardUnread(cards) || (own != counts.end() && own->second > 0);
-  state.models.redDots = Version(std::move(dots));
+  state.models.edit().redDots = Version(std::move(dots));
   return state;
 }
 
