@@ -29,6 +29,7 @@
 #include "model/StreamEvent.h"
 #include "net/Base64.h"
 #include "platform/dispatch/Runtime.h"
+#include "platform/foundation/ResourceBundle.h"
 
 namespace {
 
@@ -310,6 +311,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(pinned);
   const bool havePins = writePinnedCertificates(options->ca, pinned);
   halvoran::core::setResourceDirectory(pinned);
+  // The demo runs from the build tree: its texts, pictures and icon font come from the sources.
+  halvoran::platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_DEMO_RESOURCES));
   halvoran::platform::Runtime::shared()->runMainOnOwnThread();
   const int status = havePins ? run(*options) : fail("no certificate in " + options->ca);
   std::filesystem::remove_all(pinned, ignored);
