@@ -6,9 +6,16 @@ include(CMakePackageConfigHelpers)
 install(TARGETS halvoran EXPORT HalvoranTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-# The public headers alone, under one include root: the facade, its types and the values they show
-# (halvoran/ui, halvoran/platform). No internal header is installed.
+# The public headers under one include root: the facade and its types, and beside them, at the paths
+# the public headers name relative to themselves, the few platform values they show (colours, traits,
+# geometry, the error value, notifications). No other internal header is installed.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/halvoran DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+foreach(_value IN ITEMS ui/values/Color.h ui/values/Geometry.h ui/values/TraitCollection.h
+                        foundation/NSError.h notifications/UserNotifications.h)
+  get_filename_component(_dir ${_value} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/platform/${_value}
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/halvoran/platform/${_dir})
+endforeach()
 
 install(EXPORT HalvoranTargets NAMESPACE Halvoran:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Halvoran)
 

@@ -36,18 +36,10 @@ macro(halvoran_layer name)
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${_folder} ${_root}/${_folder} SYMBOLIC)
     endif()
   endforeach()
-  # The platform layer stands below the public API: of include/ it sees only the public values it
-  # implements (include/halvoran/ui and include/halvoran/platform), not the facade's headers. Every
-  # other layer sees all of include/.
+  # The platform layer stands below the public API and sees none of include/; every other layer sees
+  # all of it.
   if("${name}" STREQUAL "platform")
-    set(HALVORAN_PUBLIC_ROOT_${name} ${PROJECT_BINARY_DIR}/layers/public-values)
-    file(MAKE_DIRECTORY ${HALVORAN_PUBLIC_ROOT_${name}}/halvoran)
-    foreach(_folder IN ITEMS ui platform)
-      if(NOT EXISTS ${HALVORAN_PUBLIC_ROOT_${name}}/halvoran/${_folder})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include/halvoran/${_folder}
-             ${HALVORAN_PUBLIC_ROOT_${name}}/halvoran/${_folder} SYMBOLIC)
-      endif()
-    endforeach()
+    set(HALVORAN_PUBLIC_ROOT_${name} "")
   else()
     set(HALVORAN_PUBLIC_ROOT_${name} ${PROJECT_SOURCE_DIR}/include)
   endif()

@@ -5,7 +5,6 @@
 #include <halvoran/HalvoranDelegate.h>
 #include <halvoran/HalvoranResult.h>
 #include <halvoran/HalvoranTokenState.h>
-#include <halvoran/platform/UserNotifications.h>
 
 #include <any>
 #include <cstdint>
@@ -15,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/notifications/UserNotifications.h"
 
 namespace halvoran {
 

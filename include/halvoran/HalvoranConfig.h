@@ -2,14 +2,15 @@
 
 #include <halvoran/HalvoranLogLevel.h>
 #include <halvoran/HalvoranPinnedBanner.h>
-#include <halvoran/ui/Color.h>
-#include <halvoran/ui/Traits.h>
 
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/values/Color.h"
+#include "platform/ui/values/TraitCollection.h"
 
 namespace halvoran {
 

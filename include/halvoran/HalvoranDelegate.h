@@ -1,13 +1,14 @@
 #pragma once
 
 #include <halvoran/HalvoranResult.h>
-#include <halvoran/platform/NSError.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/foundation/NSError.h"
 
 namespace halvoran {
 

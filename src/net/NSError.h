@@ -1,6 +1,6 @@
 #pragma once
 
-#include <halvoran/platform/NSError.h>
+#include "platform/foundation/NSError.h"
 
 namespace halvoran::net {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <halvoran/platform/UserNotifications.h>
-
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -15,6 +13,7 @@
 #include "core/state/app/AppState.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Uuid.h"
+#include "platform/notifications/UserNotifications.h"
 #include "platform/publisher/Cancellable.h"
 #include "platform/publisher/Publisher.h"
 #include "platform/time/DateProvider.h"

@@ -1,4 +1,4 @@
-#include <halvoran/platform/NSError.h>
+#include "platform/foundation/NSError.h"
 
 namespace halvoran::platform {
 

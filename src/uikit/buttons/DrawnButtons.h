@@ -1,7 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <memory>
 #include <optional>
 #include <typeindex>
@@ -9,6 +7,7 @@
 
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/control/Button.h"
+#include "platform/ui/values/Color.h"
 
 namespace halvoran::uikit {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "platform/ui/control/ActivityIndicator.h"
 #include "platform/ui/control/Button.h"
 #include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Color.h"
 
 namespace halvoran::uikit {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,6 +9,7 @@
 
 #include "platform/ui/app/FeedbackGenerator.h"
 #include "platform/ui/app/Notification.h"
+#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Image.h"
 #include "platform/ui/view/View.h"

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <array>
 #include <optional>
 #include <string_view>
 
+#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Image.h"
 
 namespace halvoran::ui {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <memory>
 #include <string>
 
+#include "platform/ui/values/Color.h"
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/ShapeLayer.h"
 #include "platform/ui/view/View.h"

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Image.h"
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/View.h"

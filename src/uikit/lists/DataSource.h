@@ -1,7 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <cassert>
 #include <concepts>
 #include <cstddef>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/values/Geometry.h"
 #include "uikit/lists/ListDiff.h"
 
 namespace halvoran::uikit {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <concepts>
 #include <memory>
+
+#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 class TableView;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <string_view>
+
+#include "platform/ui/values/Color.h"
 
 namespace halvoran::uikit {
 

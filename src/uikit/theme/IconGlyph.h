@@ -1,11 +1,10 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <optional>
 #include <string_view>
 
 #include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Color.h"
 
 namespace halvoran::uikit {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-#include <halvoran/ui/Geometry.h>
-
 #include <optional>
 #include <string_view>
 
 #include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Color.h"
+#include "platform/ui/values/Geometry.h"
 #include "platform/ui/values/Image.h"
 
 namespace halvoran::uikit {

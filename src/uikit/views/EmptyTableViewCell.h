@@ -1,11 +1,10 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <memory>
 #include <string>
 
 #include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/view/Label.h"
 

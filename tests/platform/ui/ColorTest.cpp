@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <halvoran/ui/Color.h>
 
+#include "platform/ui/values/Color.h"
 #include "platform/ui/view/View.h"
 #include "platform/ui/view/Window.h"
 #include "support/Layers.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <halvoran/ui/Geometry.h>
 
 #include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Geometry.h"
 #include "platform/ui/values/Image.h"
 #include "support/Layers.h"
 #include "support/ui/UiDriver.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <mutex>
+
+#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <mutex>
 #include <string>
 
+#include "platform/ui/values/Geometry.h"
 #include "platform/ui/values/Traits.h"
 
 namespace halvoran::ui {

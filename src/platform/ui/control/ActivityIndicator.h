@@ -1,9 +1,8 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <optional>
 
+#include "platform/ui/values/Color.h"
 #include "platform/ui/view/View.h"
 
 namespace halvoran::ui {

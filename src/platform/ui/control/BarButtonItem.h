@@ -1,7 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "platform/ui/control/TargetAction.h"
 #include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Image.h"
 
 namespace halvoran::ui {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <vector>
 
 #include "platform/ui/drawing/BezierPath.h"
+#include "platform/ui/values/Color.h"
 
 namespace halvoran::ui {
 

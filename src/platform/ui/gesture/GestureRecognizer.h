@@ -1,11 +1,10 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <memory>
 #include <vector>
 
 #include "platform/ui/control/TargetAction.h"
+#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 

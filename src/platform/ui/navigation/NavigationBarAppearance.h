@@ -1,10 +1,9 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-
 #include <optional>
 
 #include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Color.h"
 
 namespace halvoran::ui {
 

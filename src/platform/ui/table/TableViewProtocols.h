@@ -1,13 +1,12 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/values/Geometry.h"
 #include "platform/ui/view/ScrollView.h"
 
 namespace halvoran::ui {

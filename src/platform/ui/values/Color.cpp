@@ -1,4 +1,4 @@
-#include <halvoran/ui/Color.h>
+#include "platform/ui/values/Color.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-#include <halvoran/ui/Geometry.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +7,9 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
+#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 

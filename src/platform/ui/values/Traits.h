@@ -1,11 +1,11 @@
 #pragma once
 
-#include <halvoran/ui/Traits.h>
-
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
+
+#include "platform/ui/values/TraitCollection.h"
 
 namespace halvoran::ui {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 

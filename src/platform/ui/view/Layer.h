@@ -1,8 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-#include <halvoran/ui/Geometry.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/values/Color.h"
+#include "platform/ui/values/Geometry.h"
 #include "platform/ui/view/LayerAnimation.h"
 
 namespace halvoran::ui {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
-
 #include <memory>
 #include <string_view>
+
+#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-#include <halvoran/ui/Geometry.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/ui/values/AttributedString.h"
+#include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
+#include "platform/ui/values/Geometry.h"
 
 namespace halvoran::ui {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <halvoran/ui/Color.h>
-#include <halvoran/ui/Geometry.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +7,8 @@
 #include <vector>
 
 #include "platform/ui/app/UiThread.h"
+#include "platform/ui/values/Color.h"
+#include "platform/ui/values/Geometry.h"
 #include "platform/ui/view/Layer.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "platform/ui/view/LayoutItem.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <halvoran/ui/Traits.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "TraitCollection.h"
 
 namespace halvoran::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <halvoran/ui/Geometry.h>
+#include "Geometry.h"
 
 namespace halvoran::ui {
 
