@@ -2,6 +2,11 @@
 # sources in src/FOLDER... whose include path holds only those folders and the folders of the layers
 # declared before it (through links in the build tree), so a header of a higher layer is not found.
 set(HALVORAN_LAYER_OBJECTS "")
+foreach(_skip IN LISTS HALVORAN_SOURCE_SKIP)
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${_skip})
+    message(FATAL_ERROR "HALVORAN_SOURCE_SKIP: src/${_skip} does not exist")
+  endif()
+endforeach()
 set(_halvoran_visible_folders "")
 
 function(_halvoran_layer_sources out)
@@ -22,6 +27,9 @@ function(_halvoran_layer_sources out)
     endforeach()
     set(_sources ${_kept})
   endif()
+  foreach(_skip IN LISTS HALVORAN_SOURCE_SKIP)
+    list(FILTER _sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/${_skip}(/|$)")
+  endforeach()
   set(${out} ${_sources} PARENT_SCOPE)
 endfunction()
 
