@@ -21,7 +21,12 @@ if(CCACHE_PROGRAM AND HALVORAN_CCACHE)
 endif()
 
 if(HALVORAN_SANITIZE STREQUAL "address")
-  set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # UndefinedBehaviorSanitizer without its null and alignment checks, which g++ places on every
+  # access through a pointer or reference and which cost a third of this build's compile time:
+  # AddressSanitizer stops at any access through a null pointer already, the code reads no byte
+  # buffer as a wider type, and the fuzz targets (clang) keep the complete set on outside input.
+  set(_san -fsanitize=address,undefined -fno-sanitize=null,alignment -fno-sanitize-recover=undefined
+           -fno-omit-frame-pointer)
 elseif(HALVORAN_SANITIZE STREQUAL "thread")
   set(_san -fsanitize=thread -fno-omit-frame-pointer)
 elseif(NOT HALVORAN_SANITIZE STREQUAL "")
