@@ -36,7 +36,8 @@ void* operator new(std::size_t size) {
   noteAllocated(block);
   return block;
 }
-void operator delete(void* block) noexcept {
+// Not inlined: g++ would see free() take a block from operator new and warn of a mismatch.
+[[gnu::noinline]] void operator delete(void* block) noexcept {
   if (block != nullptr) liveBytes -= malloc_usable_size(block);
   std::free(block);
 }
