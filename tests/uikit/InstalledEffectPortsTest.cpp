@@ -15,6 +15,8 @@ class SilentHud final : public core::Hud {
  public:
   void showThemed(bool) override {}
   void showSucceedThemed(const std::string&, bool, double) override {}
+  void showFailedThemed(const std::string&, bool, double) override {}
+  void showIconThemed(const std::string&, core::HudIcon, bool, double) override {}
   void dismissThemed() override {}
 };
 
