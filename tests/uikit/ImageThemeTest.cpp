@@ -159,13 +159,25 @@ TEST_F(ImageThemeTest, TheBundleShipsEveryNamedPictureAndTheFont) {
       "calendarIcon",     "thumbsDownEmpty",  "thumbsDownFilled",
       "thumbsUpEmpty",    "thumbsUpFilled",   "checkBoxUnselected",
       "checkBoxSelected", "radioButtonEmpty", "radioButtonFilled"};
-  std::vector<std::string> all = {"closedCaption", "error", "loggedOut", "MainLogo"};
+  // The screens' own pictures have one appearance only.
+  std::vector<std::string> all = {"closedCaption",     "error",
+                                  "loggedOut",         "MainLogo",
+                                  "speechBubble",      "downChevron",
+                                  "rightChevronIcon",  "paperclip",
+                                  "familyArrowIcon",   "hlvCheckmark",
+                                  "chatBox",           "starEmpty",
+                                  "starFilled",        "findCareClipboardIcon",
+                                  "healthGoalsTarget", "medicalRecordsLabsIcon",
+                                  "videoNowEndCall",   "videoNowMuteMic",
+                                  "videoNowUnmuteMic", "videoNowSwapCamera",
+                                  "videoNowCameraOn",  "transcriptionMode"};
   for (const auto& n : names) {
     all.push_back(n);
     all.push_back(n + "DarkMode");
   }
   const auto bundle = platform::ResourceBundle::sdk();
   ASSERT_TRUE(bundle);
+  EXPECT_EQ(all.size(), 40U);
   EXPECT_EQ(bundle->images().size(), all.size());
   for (const auto& name : all) {
     const auto image = ui::Image::named(name);
