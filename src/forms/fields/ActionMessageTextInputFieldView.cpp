@@ -1,6 +1,7 @@
 #include "forms/fields/ActionMessageTextInputFieldView.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/helpers/StringHelpers.h"
 #include "platform/texts/FormTexts.h"
@@ -10,52 +11,53 @@
 namespace halvoran::forms {
 namespace {
 
-using Type = model::ActionMessagesFieldType;
-namespace content = ui::textContentType;
+using TextInputType = model::ActionMessagesFieldType;
+namespace inputContent = ui::textContentType;
 
-constexpr ui::CGFloat kTextInset = 5;
-constexpr std::size_t kPhoneDigits = 10;
+constexpr ui::CGFloat kTextFieldInset = 5;
+constexpr std::size_t kPhoneNumberDigits = 10;
 
-ui::KeyboardType keyboardFor(Type type) {
+ui::KeyboardType keyboardForInputType(TextInputType type) {
   switch (type) {
-    case Type::decimal:
+    case TextInputType::decimal:
       return ui::KeyboardType::decimalPad;
-    case Type::integer:
-    case Type::zipcode:
-    case Type::securityCode:
+    case TextInputType::integer:
+    case TextInputType::zipcode:
+    case TextInputType::securityCode:
       return ui::KeyboardType::numberPad;
-    case Type::telephone:
+    case TextInputType::telephone:
       return ui::KeyboardType::phonePad;
-    case Type::email:
+    case TextInputType::email:
       return ui::KeyboardType::emailAddress;
     default:
       return ui::KeyboardType::defaultType;
   }
 }
 
-std::string_view contentTypeByName(Type type, const std::string& name) {
-  if (type == Type::text) {
-    if (name == "address-line1") return content::streetAddressLine1;
-    if (name == "address-line2") return content::streetAddressLine2;
-    if (name == "city") return content::addressCity;
+std::string_view inputContentTypeByName(TextInputType type, const std::string& name) {
+  if (type == TextInputType::text) {
+    if (name == "address-line1") return inputContent::streetAddressLine1;
+    if (name == "address-line2") return inputContent::streetAddressLine2;
+    if (name == "city") return inputContent::addressCity;
   } else {
-    if (name == "current_password") return content::password;
-    if (name == "new_password") return content::newPassword;
+    if (name == "current_password") return inputContent::password;
+    if (name == "new_password") return inputContent::newPassword;
   }
   return {};
 }
 
-std::size_t count(std::string_view text, char c) {
-  return static_cast<std::size_t>(std::ranges::count(text, c));
+std::size_t dotCount(std::string_view text) {
+  return static_cast<std::size_t>(std::ranges::count(text, '.'));
 }
 
 // A phone number takes digits until it has 10, or 11 when the first is "1"; the digits are those
 // the phone formatting keeps.
-bool hasRoomForDigits(std::string_view text) {
+bool phoneHasRoomForDigits(std::string_view text) {
   std::string digits;
   std::ranges::copy_if(text, std::back_inserter(digits),
                        [](char c) { return c >= '0' && c <= '9'; });
-  const auto limit = !digits.empty() && digits.front() == '1' ? kPhoneDigits + 1 : kPhoneDigits;
+  const auto limit =
+      !digits.empty() && digits.front() == '1' ? kPhoneNumberDigits + 1 : kPhoneNumberDigits;
   return digits.size() < limit;
 }
 
@@ -78,8 +80,9 @@ std::shared_ptr<ActionMessageTextInputFieldView> ActionMessageTextInputFieldView
 }
 
 void ActionMessageTextInputFieldView::setupView() {
-  using enum Type;
-  if (!buildFrame({decimal, integer, telephone, text, zipcode, password, email, securityCode},
+  using T = TextInputType;
+  if (!buildFrame({T::decimal, T::integer, T::telephone, T::text, T::zipcode, T::password, T::email,
+                   T::securityCode},
                   ui::LayoutPriority::required())) {
     return;
   }
@@ -98,7 +101,7 @@ void ActionMessageTextInputFieldView::setupView() {
 void ActionMessageTextInputFieldView::setupTextField() {
   auto& input = *textField_;
   input.setDelegate(weakSelf<ActionMessageTextInputFieldView>());
-  input.inputTraits().keyboardType = keyboardFor(*field().type);
+  input.inputTraits().keyboardType = keyboardForInputType(*field().type);
   input.inputTraits().textContentType = contentTypeForField();
   input.setAccessibilityLabel(inputAccessibilityLabel());
   input.setPlaceholder(placeholderText_);
@@ -110,39 +113,41 @@ void ActionMessageTextInputFieldView::setupTextField() {
   box.setTranslatesAutoresizingMaskIntoConstraints(false);
   box.addSubview(textField_);
   ui::LayoutConstraint::activate({
-      input.topAnchor().constraintEqualTo(box.topAnchor(), kTextInset),
-      input.bottomAnchor().constraintEqualTo(box.bottomAnchor(), -kTextInset),
-      input.leadingAnchor().constraintEqualTo(box.leadingAnchor(), kTextInset),
-      input.trailingAnchor().constraintEqualTo(box.trailingAnchor(), -kTextInset),
+      input.topAnchor().constraintEqualTo(box.topAnchor(), kTextFieldInset),
+      input.bottomAnchor().constraintEqualTo(box.bottomAnchor(), -kTextFieldInset),
+      input.leadingAnchor().constraintEqualTo(box.leadingAnchor(), kTextFieldInset),
+      input.trailingAnchor().constraintEqualTo(box.trailingAnchor(), -kTextFieldInset),
   });
 }
 
 void ActionMessageTextInputFieldView::setupTypeTraits() {
   const auto type = *field().type;
-  if (type != Type::email && type != Type::securityCode && type != Type::password) return;
+  if (type != TextInputType::email && type != TextInputType::securityCode &&
+      type != TextInputType::password)
+    return;
   auto& input = *textField_;
   input.inputTraits().autocapitalizationType = ui::AutocapitalizationType::none;
   input.inputTraits().autocorrectionType = ui::AutocorrectionType::no;
   input.setAdjustsFontSizeToFitWidth(true);
   input.setClearButtonMode(ui::TextFieldViewMode::whileEditing);
-  if (type != Type::password) return;
+  if (type != TextInputType::password) return;
   input.inputTraits().isSecureTextEntry = true;
   setupPasswordToggleButton();
 }
 
 std::string ActionMessageTextInputFieldView::contentTypeForField() const {
-  switch (field().type.value_or(Type::unknown)) {
-    case Type::text:
-    case Type::password:
-      return std::string(contentTypeByName(*field().type, field().name.value_or("")));
-    case Type::telephone:
-      return std::string(content::telephoneNumber);
-    case Type::zipcode:
-      return std::string(content::postalCode);
-    case Type::email:
-      return std::string(content::emailAddress);
-    case Type::securityCode:
-      return std::string(content::oneTimeCode);
+  switch (field().type.value_or(TextInputType::unknown)) {
+    case TextInputType::text:
+    case TextInputType::password:
+      return std::string(inputContentTypeByName(*field().type, field().name.value_or("")));
+    case TextInputType::telephone:
+      return std::string(inputContent::telephoneNumber);
+    case TextInputType::zipcode:
+      return std::string(inputContent::postalCode);
+    case TextInputType::email:
+      return std::string(inputContent::emailAddress);
+    case TextInputType::securityCode:
+      return std::string(inputContent::oneTimeCode);
     default:
       return {};
   }
@@ -176,7 +181,7 @@ void ActionMessageTextInputFieldView::togglePasswordNow() {
 }
 
 void ActionMessageTextInputFieldView::showText(const std::string& text) {
-  if (field().type == Type::telephone) {
+  if (field().type == TextInputType::telephone) {
     textField_->setText(model::formatAsFullPhoneNumber(text).value_or(text));
     return;
   }
@@ -192,19 +197,21 @@ bool ActionMessageTextInputFieldView::shouldChangeCharactersIn(ui::TextField& fi
                                                                const std::string& replacement) {
   const auto& text = field.text();
   const auto type = this->field().type;
-  if (type == Type::decimal) {
+  if (type == TextInputType::decimal) {
     // A second "." is refused as it is typed or pasted, so no digit is ever lost to it.
     const auto proposed = ui::replacingUtf16Range(text, range.location, range.length, replacement);
     if (!proposed) return false;
-    const auto dots = count(*proposed, '.');
-    return dots <= 1 || dots <= count(text, '.');
+    const auto dots = dotCount(*proposed);
+    return dots <= 1 || dots <= dotCount(text);
   }
-  if (type != Type::telephone && type != Type::zipcode && type != Type::securityCode) return true;
+  if (type != TextInputType::telephone && type != TextInputType::zipcode &&
+      type != TextInputType::securityCode)
+    return true;
   const auto span = model::rangeFromNSRange(text, range.location, range.length);
   if (!span) return false;
   const auto proposed = text.substr(0, span->begin) + replacement + text.substr(span->end);
-  if (type == Type::telephone) return allowsPhoneEdit(proposed);
-  const auto limit = type == Type::zipcode ? kZipcodeLimit : kCodeLimit;
+  if (type == TextInputType::telephone) return allowsPhoneEdit(proposed);
+  const auto limit = type == TextInputType::zipcode ? kZipcodeLimit : kCodeLimit;
   return model::characterCount(proposed) <= limit;
 }
 
@@ -213,13 +220,13 @@ bool ActionMessageTextInputFieldView::allowsPhoneEdit(const std::string& propose
     textField_->setText(std::move(*formatted));
     return false;
   }
-  return hasRoomForDigits(proposed);
+  return phoneHasRoomForDigits(proposed);
 }
 
 void ActionMessageTextInputFieldView::textFieldDidChangeSelection(ui::TextField& field) {
-  if (this->field().type != Type::decimal) return;
+  if (this->field().type != TextInputType::decimal) return;
   const auto& text = field.text();
-  if (count(text, '.') <= 1) return;
+  if (dotCount(text) <= 1) return;
   field.setText(model::trunc(text, model::characterCount(text) - 1, ""));
 }
 

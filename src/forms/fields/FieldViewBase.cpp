@@ -13,15 +13,15 @@
 namespace halvoran::forms {
 namespace {
 
-constexpr ui::LayoutPriority kFixed{1000};
+constexpr ui::LayoutPriority kFieldFixedPriority{1000};
 
-std::string titleText(const FieldViewBase::Field& field) {
+std::string fieldTitleText(const FieldViewBase::Field& field) {
   return *field.label + (field.required.value_or(false) ? " *" : "");
 }
 
-void holdVertically(ui::View& view) {
-  view.setContentHuggingPriority(kFixed, ui::LayoutAxis::vertical);
-  view.setContentCompressionResistancePriority(kFixed, ui::LayoutAxis::vertical);
+void holdFieldVertically(ui::View& view) {
+  view.setContentHuggingPriority(kFieldFixedPriority, ui::LayoutAxis::vertical);
+  view.setContentCompressionResistancePriority(kFieldFixedPriority, ui::LayoutAxis::vertical);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ bool FieldViewBase::isAccessibilityContentSize() const {
 
 bool FieldViewBase::buildFrame(std::initializer_list<model::ActionMessagesFieldType> served,
                                ui::LayoutPriority stackHeightPriority) {
-  holdVertically(*this);
+  holdFieldVertically(*this);
   if (!field_.type || std::ranges::find(served, *field_.type) == served.end() || !field_.label) {
     return false;
   }
@@ -69,11 +69,11 @@ bool FieldViewBase::buildFrame(std::initializer_list<model::ActionMessagesFieldT
       height,
   });
   auto& title = *label_;
-  title.setText(titleText(field_));
+  title.setText(fieldTitleText(field_));
   title.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
   title.setNumberOfLines(0);
   title.setTextAlignment(ui::TextAlignment::left);
-  holdVertically(title);
+  holdFieldVertically(title);
   title.setFont(fieldFont());
   stack.addArrangedSubview(label_);
   return true;
@@ -90,7 +90,7 @@ void FieldViewBase::styleInputBox(ui::View& box) {
   box.layer().borderWidth = kBorderWidth;
   box.layer().borderColor = uikit::Styles::color(uikit::Styles::Color::border).cgColor();
   box.layer().cornerRadius = kCornerRadius;
-  holdVertically(box);
+  holdFieldVertically(box);
 }
 
 void FieldViewBase::addHeightConstraints(ui::View& box) {

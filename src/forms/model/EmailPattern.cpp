@@ -13,7 +13,7 @@ constexpr std::string_view kEmailPattern =
 
 // Compiled once (null only if the fixed pattern failed to compile, which the tests would show); a
 // compiled pattern is immutable and shared between threads, each search taking its own matcher.
-const icu::RegexPattern* emailPattern() {
+const icu::RegexPattern* compiledEmailPattern() {
   static const std::unique_ptr<icu::RegexPattern> pattern = [] {
     UParseError where{};
     UErrorCode status = U_ZERO_ERROR;
@@ -28,7 +28,7 @@ const icu::RegexPattern* emailPattern() {
 }  // namespace
 
 bool matchesEmailPattern(std::string_view text) {
-  const auto* pattern = emailPattern();
+  const auto* pattern = compiledEmailPattern();
   if (!pattern) return false;
   const auto input = icu::UnicodeString::fromUTF8(text);
   UErrorCode status = U_ZERO_ERROR;
