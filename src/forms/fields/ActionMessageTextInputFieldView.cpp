@@ -50,6 +50,16 @@ std::size_t dotCount(std::string_view text) {
   return static_cast<std::size_t>(std::ranges::count(text, '.'));
 }
 
+// A second "." is refused as it is typed or pasted, so no digit is ever lost to it; an edit of a
+// text that already holds several (set in code) may go on, so they can be deleted.
+bool decimalKeepsOneDot(const std::string& text, ui::Range16 range,
+                        const std::string& replacement) {
+  const auto proposed = ui::replacingUtf16Range(text, range.location, range.length, replacement);
+  if (!proposed) return false;
+  const auto dots = dotCount(*proposed);
+  return dots <= 1 || dots <= dotCount(text);
+}
+
 // A phone number takes digits until it has 10, or 11 when the first is "1"; the digits are those
 // the phone formatting keeps.
 bool phoneHasRoomForDigits(std::string_view text) {
@@ -195,23 +205,25 @@ void ActionMessageTextInputFieldView::showAnswer(const HeldAnswer& answer) {
 bool ActionMessageTextInputFieldView::shouldChangeCharactersIn(ui::TextField& field,
                                                                ui::Range16 range,
                                                                const std::string& replacement) {
-  const auto& text = field.text();
-  const auto type = this->field().type;
-  if (type == TextInputType::decimal) {
-    // A second "." is refused as it is typed or pasted, so no digit is ever lost to it.
-    const auto proposed = ui::replacingUtf16Range(text, range.location, range.length, replacement);
-    if (!proposed) return false;
-    const auto dots = dotCount(*proposed);
-    return dots <= 1 || dots <= dotCount(text);
+  switch (this->field().type.value_or(TextInputType::unknown)) {
+    case TextInputType::decimal:
+      return decimalKeepsOneDot(field.text(), range, replacement);
+    case TextInputType::telephone:
+    case TextInputType::zipcode:
+    case TextInputType::securityCode:
+      return allowsLimitedEdit(field.text(), range, replacement);
+    default:
+      return true;
   }
-  if (type != TextInputType::telephone && type != TextInputType::zipcode &&
-      type != TextInputType::securityCode)
-    return true;
+}
+
+bool ActionMessageTextInputFieldView::allowsLimitedEdit(const std::string& text, ui::Range16 range,
+                                                        const std::string& replacement) {
   const auto span = model::rangeFromNSRange(text, range.location, range.length);
   if (!span) return false;
   const auto proposed = text.substr(0, span->begin) + replacement + text.substr(span->end);
-  if (type == TextInputType::telephone) return allowsPhoneEdit(proposed);
-  const auto limit = type == TextInputType::zipcode ? kZipcodeLimit : kCodeLimit;
+  if (field().type == TextInputType::telephone) return allowsPhoneEdit(proposed);
+  const auto limit = field().type == TextInputType::zipcode ? kZipcodeLimit : kCodeLimit;
   return model::characterCount(proposed) <= limit;
 }
 

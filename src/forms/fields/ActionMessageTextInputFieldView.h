@@ -77,6 +77,8 @@ class ActionMessageTextInputFieldView : public FieldViewBase, public ui::TextFie
   void setupTypeTraits();
   void setupPasswordToggleButton();
   void showText(const std::string& text);
+  bool allowsLimitedEdit(const std::string& text, ui::Range16 range,
+                         const std::string& replacement);
   bool allowsPhoneEdit(const std::string& proposed);
 
   const std::string placeholderText_;
