@@ -232,6 +232,10 @@ class RecordingHud final : public core::Hud {
  public:
   void showThemed(bool) override { calls.push_back("show"); }
   void showSucceedThemed(const std::string&, bool, double) override { calls.push_back("succeed"); }
+  void showFailedThemed(const std::string&, bool, double) override { calls.push_back("failed"); }
+  void showIconThemed(const std::string&, core::HudIcon, bool, double) override {
+    calls.push_back("icon");
+  }
   void dismissThemed() override {
     calls.push_back("dismiss");
     onMainThread.push_back(platform::isMainThread());
