@@ -5,16 +5,15 @@
 #include "platform/ui/gesture/GestureRecognizer.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/view/LayoutConstraint.h"
+#include "settings/components/FormInputParts.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::settings {
 namespace {
 
-ui::CGFloat bodySize() {
-  return ui::Font::preferredFont(ui::TextStyle::body).pointSize();
-}
+using form_input::bodySize;
 
-ui::Font labelFont() {
+ui::Font checkboxLabelFont() {
   return ui::Font::systemFont((bodySize() - 2) * CheckboxView::kLabelFontFactor);
 }
 
@@ -43,7 +42,7 @@ void CheckboxView::setupView() {
   setBackgroundColor(ui::Color::clear());
   label_->setNumberOfLines(0);
   label_->setTextColor(uikit::Styles::color(uikit::Styles::Color::text));
-  label_->setFont(labelFont());
+  label_->setFont(checkboxLabelFont());
   label_->setAdjustsFontSizeToFitWidth(true);
   label_->setUserInteractionEnabled(true);
   checkButton_->setBackgroundColor(ui::Color::clear());
@@ -103,7 +102,7 @@ void CheckboxView::showState() {
 
 void CheckboxView::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
   View::traitCollectionDidChange(previous);
-  label_->setFont(labelFont());
+  label_->setFont(checkboxLabelFont());
 }
 
 }  // namespace halvoran::settings

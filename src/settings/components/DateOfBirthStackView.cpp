@@ -12,9 +12,9 @@
 namespace halvoran::settings {
 namespace {
 
-constexpr std::size_t kDayLength = 10;  // "yyyy-MM-dd"
+constexpr std::size_t kIsoDayLength = 10;  // "yyyy-MM-dd"
 
-platform::Date now() {
+platform::Date latestPickableDate() {
   if (const auto& clock =
           uikit::ThemeConfiguration::container().resolve(core::DI::Name::dateProvider)) {
     return clock->now();
@@ -24,9 +24,9 @@ platform::Date now() {
 
 // "MM/dd/yyyy" in the device's zone, Gregorian with ASCII digits whatever the language; empty
 // for a date the formatters cannot show.
-std::string paddedDate(platform::Date date) {
+std::string monthDayYear(platform::Date date) {
   const auto day = model::DateHelper::format(model::DateHelper::Formatter::localDay, date);
-  if (day.size() != kDayLength) return {};
+  if (day.size() != kIsoDayLength) return {};
   return day.substr(5, 2) + "/" + day.substr(8, 2) + "/" + day.substr(0, 4);
 }
 
@@ -51,7 +51,7 @@ void DateOfBirthStackView::setUpParts() {
   imageView_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   datePicker_->setDatePickerMode(ui::DatePickerMode::date);
   // The wheels start at the latest date they offer.
-  const auto moment = now();
+  const auto moment = latestPickableDate();
   datePicker_->setMaximumDate(moment);
   datePicker_->setDate(moment);
   datePicker_->setPreferredDatePickerStyle(ui::DatePickerStyle::wheels);
@@ -84,7 +84,7 @@ void DateOfBirthStackView::doneButtonAction() {
 // The picker's date replaces whatever the field holds, even typed characters.
 void DateOfBirthStackView::textFieldDidEndEditing(ui::TextField& field) {
   const auto date = datePicker_->date();
-  field.setText(paddedDate(date));
+  field.setText(monthDayYear(date));
   if (const auto d = delegate()) d->dateOfBirthDidChange(date);
 }
 

@@ -4,13 +4,10 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::settings::form_input {
-namespace {
 
 ui::CGFloat bodySize() {
   return ui::Font::preferredFont(ui::TextStyle::body).pointSize();
 }
-
-}  // namespace
 
 ui::Font titleFont() {
   return ui::Font::boldSystemFont((bodySize() - 2) * kTitleFontFactor);

@@ -15,6 +15,8 @@ inline constexpr double kTitleFontFactor = 0.87;
 inline constexpr ui::CGFloat kFieldMinimumHeight = 40;
 inline constexpr ui::CGFloat kUnderlineHeight = 1;
 
+// The point size of the preferred body font, read now.
+ui::CGFloat bodySize();
 // Bold, (body size − 2) × 0.87.
 ui::Font titleFont();
 // Regular, body size − 2.
