@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ComponentFixture.h"
-#include "settings/components/DateOfBirthStackView.h"
+#include "forms/components/DateOfBirthStackView.h"
 #include "support/ui/TextDriver.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 namespace date_of_birth_stack_view_test {
 
 using namespace component_fixture;
@@ -129,4 +129,4 @@ TEST(DateOfBirthStackView, ThePickerReplacesTheKeyboardBesideACalendarIcon) {
 }
 
 }  // namespace date_of_birth_stack_view_test
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

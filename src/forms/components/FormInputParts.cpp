@@ -1,9 +1,9 @@
-#include "settings/components/FormInputParts.h"
+#include "forms/components/FormInputParts.h"
 
 #include "platform/ui/view/LayoutConstraint.h"
 #include "uikit/theme/Styles.h"
 
-namespace halvoran::settings::form_input {
+namespace halvoran::forms::form_input {
 
 ui::CGFloat bodySize() {
   return ui::Font::preferredFont(ui::TextStyle::body).pointSize();
@@ -56,4 +56,4 @@ void refreshFonts(ui::Label& title, ui::TextField& field) {
   field.setFont(fieldFont());
 }
 
-}  // namespace halvoran::settings::form_input
+}  // namespace halvoran::forms::form_input

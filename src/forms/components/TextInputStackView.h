@@ -9,7 +9,7 @@
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/StackView.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 
 // Held weakly.
 class TextInputStackViewDelegate {
@@ -69,4 +69,4 @@ class TextInputStackView : public ui::StackView, public ui::TextFieldDelegate {
 // stays.
 std::string withoutTrailingWhiteSpace(const std::string& text);
 
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

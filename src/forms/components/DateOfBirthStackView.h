@@ -11,7 +11,7 @@
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/StackView.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 
 // Held weakly.
 class DateOfBirthStackViewDelegate {
@@ -66,4 +66,4 @@ class DateOfBirthStackView : public ui::StackView, public ui::TextFieldDelegate 
   const std::shared_ptr<ui::DatePicker> datePicker_ = std::make_shared<ui::DatePicker>();
 };
 
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

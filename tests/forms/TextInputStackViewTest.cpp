@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ComponentFixture.h"
-#include "settings/components/CheckboxView.h"
-#include "settings/components/DateOfBirthStackView.h"
-#include "settings/components/TextInputStackView.h"
+#include "forms/components/CheckboxView.h"
+#include "forms/components/DateOfBirthStackView.h"
+#include "forms/components/TextInputStackView.h"
 #include "support/ui/TextDriver.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 namespace text_input_stack_view_test {
 
 using namespace component_fixture;
@@ -155,4 +155,4 @@ TEST(FormComponents, ATextSizeChangeGivesEveryComponentItsFontsAtTheNewSize) {
 }
 
 }  // namespace text_input_stack_view_test
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

@@ -1,14 +1,14 @@
-#include "settings/components/CheckboxView.h"
+#include "forms/components/CheckboxView.h"
 
 #include <utility>
 
+#include "forms/components/FormInputParts.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/view/LayoutConstraint.h"
-#include "settings/components/FormInputParts.h"
 #include "uikit/theme/Styles.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 namespace {
 
 using form_input::bodySize;
@@ -105,4 +105,4 @@ void CheckboxView::traitCollectionDidChange(const std::optional<ui::TraitCollect
   label_->setFont(checkboxLabelFont());
 }
 
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ComponentFixture.h"
-#include "settings/components/CheckboxView.h"
+#include "forms/components/CheckboxView.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 namespace checkbox_view_test {
 
 using namespace component_fixture;
@@ -107,4 +107,4 @@ TEST(CheckboxView, ATextSizeChangeResizesTheTextButKeepsTheMinimumHeightOfCreati
 }
 
 }  // namespace checkbox_view_test
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

@@ -9,7 +9,7 @@
 
 // What the titled input stacks share: a bold wrapping title, a borderless field, a 1-point
 // underline in the text colour, and the fonts they take again when the text size changes.
-namespace halvoran::settings::form_input {
+namespace halvoran::forms::form_input {
 
 inline constexpr double kTitleFontFactor = 0.87;
 inline constexpr ui::CGFloat kFieldMinimumHeight = 40;
@@ -29,4 +29,4 @@ std::shared_ptr<ui::View> makeUnderline();
 void applyStackSettings(ui::StackView& stack);
 void refreshFonts(ui::Label& title, ui::TextField& field);
 
-}  // namespace halvoran::settings::form_input
+}  // namespace halvoran::forms::form_input

@@ -1,18 +1,16 @@
-#include "settings/components/DateOfBirthStackView.h"
+#include "forms/components/DateOfBirthStackView.h"
 
 #include <utility>
 
 #include "core/di/DI.h"
+#include "forms/components/FormInputParts.h"
 #include "model/helpers/DateHelper.h"
 #include "platform/ui/view/Responder.h"
-#include "settings/components/FormInputParts.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 namespace {
-
-constexpr std::size_t kIsoDayLength = 10;  // "yyyy-MM-dd"
 
 platform::Date latestPickableDate() {
   if (const auto& clock =
@@ -22,12 +20,9 @@ platform::Date latestPickableDate() {
   return platform::SystemDateProvider().now();
 }
 
-// "MM/dd/yyyy" in the device's zone, Gregorian with ASCII digits whatever the language; empty
-// for a date the formatters cannot show.
+// "MM/dd/yyyy" in the device's zone, Gregorian with ASCII digits whatever the language.
 std::string monthDayYear(platform::Date date) {
-  const auto day = model::DateHelper::format(model::DateHelper::Formatter::localDay, date);
-  if (day.size() != kIsoDayLength) return {};
-  return day.substr(5, 2) + "/" + day.substr(8, 2) + "/" + day.substr(0, 4);
+  return model::DateHelper::format(model::DateHelper::Formatter::localPaddedDate, date);
 }
 
 }  // namespace
@@ -94,4 +89,4 @@ void DateOfBirthStackView::traitCollectionDidChange(
   form_input::refreshFonts(*titleLabel_, *textField_);
 }
 
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

@@ -1,4 +1,4 @@
-#include "settings/components/TextInputStackView.h"
+#include "forms/components/TextInputStackView.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -6,11 +6,11 @@
 #include <memory>
 #include <utility>
 
+#include "forms/components/FormInputParts.h"
 #include "model/helpers/StringHelpers.h"
 #include "platform/ui/view/Responder.h"
-#include "settings/components/FormInputParts.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 
 TextInputStackView::TextInputStackView(Tag)
     : StackView(ui::Rect{}),
@@ -85,4 +85,4 @@ std::string withoutTrailingWhiteSpace(const std::string& text) {
   return out;
 }
 
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

@@ -8,7 +8,7 @@
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/View.h"
 
-namespace halvoran::settings {
+namespace halvoran::forms {
 
 struct CheckBoxConfig {
   // The component copies its state here on every tap.
@@ -73,4 +73,4 @@ class CheckboxView : public ui::View {
   bool isSelected_ = false;
 };
 
-}  // namespace halvoran::settings
+}  // namespace halvoran::forms

@@ -18,7 +18,7 @@
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
-namespace halvoran::settings::component_fixture {
+namespace halvoran::forms::component_fixture {
 
 // The shipped pictures, a container whose clock reads `now`, a key window to show components in,
 // and the device's zone given back when the test ends.
@@ -79,4 +79,4 @@ inline ui::CGFloat bodySize() {
   return ui::Font::preferredFont(ui::TextStyle::body).pointSize();
 }
 
-}  // namespace halvoran::settings::component_fixture
+}  // namespace halvoran::forms::component_fixture
