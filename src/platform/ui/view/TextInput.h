@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,8 +70,11 @@ class TextStorage {
   // Applies an edit already accepted; false (and nothing changes) when the range runs past the
   // end or cuts a surrogate pair. The caret ends after the replacement.
   bool apply(Range16 range, const std::string& replacement);
+  // Counts the changes of the text, so that what is worked out from it can be kept until the next.
+  std::uint64_t revision() const { return revision_; }
 
  private:
+  std::uint64_t revision_ = 0;
   std::string text_;
   std::optional<AttributedString> attributed_;
   Range16 selection_;
@@ -105,6 +109,7 @@ class TextInput {
 
  protected:
   TextStorage& storage() { return storage_; }
+  const TextStorage& storage() const { return storage_; }
 
  private:
   TextStorage storage_;
