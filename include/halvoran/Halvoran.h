@@ -91,7 +91,8 @@ class Halvoran {
   void startSDK(std::optional<LaunchOptions> launchOptions);
 
   // Hands the appearance and feature configuration to the library, which keeps this very object.
-  // Refused with `sdkAlreadyConfiguredMustCallLogout` while a patient is configured; may be
+  // Refused with `sdkAlreadyConfiguredMustCallLogout` while a patient is configured, and with
+  // `noSecretProvided` when no configuration is given (the state keeps the one it holds); may be
   // called any number of times before, the last call processed wins. `config()` read right after
   // may still give the previous configuration.
   HalvoranResult setSDKConfiguration(std::shared_ptr<HalvoranConfig> config);
