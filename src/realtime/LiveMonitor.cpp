@@ -76,16 +76,18 @@ bool ContainerEffects::conversationInFront() {
 namespace {
 
 // A socket is signed as a REST request is: a request token from the stored token and secret, and
-// the identification string with the configured prefix.
+// the identification string with the configured prefix. A stored token without a secret gives
+// its socket root and no request token.
 std::optional<SocketCredentials> liveCredentials(const core::DI& container, platform::Date now) {
   const auto environment = core::liveRequestEnvironment(container);
   const auto jwt = environment.secStore ? environment.secStore->jwt() : nullptr;
-  const auto credential = environment.secStore ? environment.secStore->credential() : nullptr;
-  if (!jwt || !credential) return std::nullopt;
-  auto token = net::HalvoranJWT::jwtForRequest(jwt->token(), credential->sharedSecret, now);
-  if (!token) return std::nullopt;
+  if (!jwt) return std::nullopt;
+  const auto credential = environment.secStore->credential();
+  auto token = credential
+                   ? net::HalvoranJWT::jwtForRequest(jwt->token(), credential->sharedSecret, now)
+                   : std::nullopt;
   return SocketCredentials{
-      std::move(*token),
+      token.value_or(std::string()),
       net::userAgentString(environment.userAgentPrefix, jwt->sdkID(), environment.facts),
       jwt->webSocketURL()};
 }
