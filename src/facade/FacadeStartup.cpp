@@ -5,6 +5,7 @@
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/storage/SecStore.h"
 #include "facade/Facade.h"
+#include "facade/FacadePorts.h"
 #include "facade/RootViewController.h"
 #include "model/MembershipStream.h"
 #include "platform/ui/app/NotificationCenter.h"
@@ -49,6 +50,8 @@ core::EffectPorts Facade::effectPorts() const {
     const auto self = weak.lock();
     return self ? self->delegate() : nullptr;
   };
+  ports.navigation = std::make_shared<FacadeRootNavigation>(weak_from_this());
+  ports.announcer = std::make_shared<ToolkitAnnouncer>();
   return ports;
 }
 

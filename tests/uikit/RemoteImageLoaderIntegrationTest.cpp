@@ -246,10 +246,13 @@ TEST_F(RemoteImageLoaderIntegration, EmptiedCacheLeavesNoFile) {
 // Counts the HUD's showings and dismissals.
 struct CountingHud final : core::Hud {
   void showThemed(bool) override { ++shown; }
-  void showSucceedThemed(const std::string&, bool, double) override {}
+  void showSucceedThemed(const std::string&, bool, double) override { ++notices; }
+  void showFailedThemed(const std::string&, bool, double) override { ++notices; }
+  void showIconThemed(const std::string&, core::HudIcon, bool, double) override { ++notices; }
   void dismissThemed() override { ++dismissed; }
   int shown = 0;
   int dismissed = 0;
+  int notices = 0;
 };
 
 // The image viewer over the real loader: a good address slides the share button in, a missing

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/values/AttributedString.h"
 #include "platform/ui/values/Color.h"
@@ -37,6 +38,20 @@ struct TextInputTraits {
   ReturnKeyType returnKeyType = ReturnKeyType::defaultType;
   bool isSecureTextEntry = false;
 };
+
+// The autofill kinds an input names in `TextInputTraits::textContentType`.
+namespace textContentType {
+inline constexpr std::string_view streetAddressLine1 = "streetAddressLine1";
+inline constexpr std::string_view streetAddressLine2 = "streetAddressLine2";
+inline constexpr std::string_view addressCity = "addressCity";
+inline constexpr std::string_view postalCode = "postalCode";
+inline constexpr std::string_view telephoneNumber = "telephoneNumber";
+inline constexpr std::string_view emailAddress = "emailAddress";
+inline constexpr std::string_view username = "username";
+inline constexpr std::string_view password = "password";
+inline constexpr std::string_view newPassword = "newPassword";
+inline constexpr std::string_view oneTimeCode = "oneTimeCode";
+}  // namespace textContentType
 
 // The text of an input and its caret, in UTF-16 units. A user edit names a UTF-16 range and its
 // replacement; the owner asks its delegate first.
