@@ -252,6 +252,30 @@ TEST_F(MonitorIntegration, RejectedSessionEndsInUnauthorisedError) {
   }
 }
 
+// A server that drops the connection right after its 4001 close frame: the monitor's immediate
+// reconnect brings the next socket, and every close ends in the unauthorised error, however the
+// teardown after the close frame went.
+TEST_F(MonitorIntegration, CloseFrameFollowedByTheConnectionsCloseIsStillTheRejection) {
+  constexpr int kCloses = 20;
+  monitor->connect(runtime->dateProvider()->now(), peer->url());
+  int unauthorised = 0;
+  for (int i = 0; i < kCloses; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(peer->take("open", pump));
+    ASSERT_TRUE(authenticated(true));
+    net::CError before;
+    before.message = "before";
+    store->dispatch(App::Action::error(before));
+    peer->command({{"close", 4001}, {"drop", true}});
+    ASSERT_TRUE(authenticated(false));
+    const auto& error = store->state()->error;
+    if (error && error->value().message == "Unauthorized. Please log in and try again.") {
+      ++unauthorised;
+    }
+  }
+  EXPECT_EQ(unauthorised, kCloses);
+}
+
 // A dropped connection and refused handshakes are disconnects: the back-off goes on (0, 3, 5 s)
 // until the server lets the socket in, which then asks for what it missed since the last sign of
 // life.
