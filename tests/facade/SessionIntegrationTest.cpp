@@ -68,7 +68,7 @@ class SessionIntegrationTest : public ::testing::Test {
     ASSERT_TRUE(testing_net::pythonAvailable());
     service_.emplace();
     std::filesystem::copy_file(service_->caDer(), resources_.path() / "local-ca.der");
-    setHostCertificateDirectory(resources_.path());
+    ::halvoran::setHostCertificateDirectory(resources_.path());
     runtime_->runMainOnOwnThread();
     container_ = std::make_unique<DI>(
         DI::registrations(),
