@@ -1,5 +1,6 @@
 #pragma once
 
+#include <halvoran/HalvoranCertificates.h>
 #include <halvoran/HalvoranChannel.h>
 #include <halvoran/HalvoranConfig.h>
 #include <halvoran/HalvoranDelegate.h>

@@ -101,6 +101,9 @@ struct BeastWebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
   void shutdown();
 
   const std::shared_ptr<net::TrustEvaluator> evaluator;
+  // For servers that pinning leaves to the system (pinning off in a staging host).
+  const std::shared_ptr<const net::SystemRoots> systemRoots =
+      std::make_shared<const net::SystemRoots>();
   const platform::QueuePtr delegateQueue;
   const Limits limits;
   std::atomic<bool> stopped{false};
@@ -163,7 +166,8 @@ class BeastSocket final : public WebSocketConnection,
     context_->set_options(asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
                           asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
     if (impl_->evaluator) {
-      net::installTrustCheck(context_->native_handle(), impl_->evaluator, note_, target_.host);
+      net::installTrustCheck(context_->native_handle(), impl_->evaluator, impl_->systemRoots, note_,
+                             target_.host);
     } else {
       context_->set_default_verify_paths();
       context_->set_verify_mode(asio::ssl::verify_peer);

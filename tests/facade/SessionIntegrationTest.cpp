@@ -74,7 +74,7 @@ class SessionIntegrationTest : public ::testing::Test {
     ASSERT_TRUE(testing_net::pythonAvailable());
     service_.emplace(serviceOptions());
     std::filesystem::copy_file(service_->caDer(), resources_.path() / "local-ca.der");
-    setResourceDirectory(resources_.path());
+    ::halvoran::setHostCertificateDirectory(resources_.path());
     runtime_->runMainOnOwnThread();
     container_ = std::make_unique<DI>(
         DI::registrations(),

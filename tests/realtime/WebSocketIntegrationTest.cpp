@@ -2,6 +2,7 @@
 // TLS on 127.0.0.1, with certificates made for each test and the test CA pinned in the bundle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/state/MainStore.h"
@@ -113,6 +114,38 @@ TEST_F(TransportIntegration, PinnedRootOpensAndOthersAreRefused) {
     EXPECT_EQ(request->at("headers").at("origin").as_string(), "wss://o.test");
     socket->close(1000);
   }
+}
+
+// With pinning switched off in a staging host the system's roots decide, for the host named: a
+// chain they trust opens (the test CA stands in for them), one for another host or another root
+// is refused.
+TEST_F(TransportIntegration, StagingWithPinningOffTrustsTheSystemRoots) {
+  ::setenv("SSL_CERT_FILE", (pki.pki() / "ca.pem").c_str(), 1);
+  fs::remove(pki.root.path() / "bundle" / "root.der");  // pinning alone would refuse them all
+  auto env = pki.handler.environment();
+  env.isStagingHost = [] { return true; };
+  pki.handler.setEnvironment(std::move(env));
+  pki.handler.setCertPinningEnabled(false);
+  struct Case {
+    const char* name;
+    std::string cert;
+    std::string heard;
+  };
+  const std::vector<Case> cases = {
+      {"system-trusted chain", "server", "opened"},
+      {"wrong host name", "wronghost", "failed"},
+      {"another root", "untrusted", "failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    const auto peer = pki.peer(c.cert);
+    const auto socket = open(peer->url("127.0.0.1"));
+    ASSERT_TRUE(hear(1));
+    EXPECT_EQ(heard, Strings{c.heard});
+    if (c.heard == "opened") socket->close(1000);
+  }
+  ::unsetenv("SSL_CERT_FILE");
 }
 
 TEST_F(TransportIntegration, PlainSocketsAreNotOpened) {
