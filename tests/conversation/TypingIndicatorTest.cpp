@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "conversation/input/TypingIndicator.h"
+#include "platform/dispatch/Runtime.h"
 #include "platform/foundation/LocalizedText.h"
 #include "platform/ui/app/Accessibility.h"
 #include "support/Layers.h"
@@ -194,6 +197,38 @@ TEST_F(TypingIndicatorTest, AnIndicatorDestroyedWhileRunningTicksNoMore) {
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(pendingTimers(), 0U);
   drive::advance(2.0);  // nothing left to run, and nothing touches the freed view
+}
+
+// On a threaded runtime the dots move on real time, on the thread that runs the main queue.
+TEST(TypingIndicatorThreads, TheDotsMoveOnTheMainQueuesThread) {
+  const auto runtime = platform::Runtime::makeThreaded(1);
+  const auto previous = platform::Runtime::install(runtime);
+  runtime->runMainOnOwnThread();
+  struct Seen {
+    std::string text;
+    bool onMainThread = false;
+  };
+  std::promise<Seen> seen;
+  platform::Cancellable check;
+  runtime->mainQueue()->async([&] {
+    auto indicator = TypingIndicator::make();
+    indicator->show({"Amy"});
+    // One tick is due at 0.5 s; the indicator is released on the main thread once it is read.
+    check = runtime->scheduler()->after(
+        std::chrono::milliseconds(750), runtime->mainQueue(), [&seen, indicator]() mutable {
+          seen.set_value({indicator->text().value_or(""), platform::isMainThread()});
+          indicator.reset();
+        });
+  });
+  auto future = seen.get_future();
+  const bool answered = future.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  runtime->stop();
+  platform::Runtime::install(previous);
+  ui::Accessibility::reset();
+  ASSERT_TRUE(answered);
+  const Seen result = future.get();
+  EXPECT_EQ(result.text, "Amy is typing.");
+  EXPECT_TRUE(result.onMainThread);
 }
 
 }  // namespace
