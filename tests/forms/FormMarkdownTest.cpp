@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,26 @@ TEST_F(FormMarkdownTest, EachElementBecomesItsRuns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.markdown);
     EXPECT_EQ(runsOf(renderMarkdown(c.markdown, kStyle)), c.runs);
+  }
+}
+
+// Fourteen lists in one line: each level is one line, indented four spaces a level up to ten
+// levels, so the output stays proportional to the input.
+TEST_F(FormMarkdownTest, DeepListsStopIndentingAfterTenLevels) {
+  std::string deep;
+  for (int level = 0; level < 14; ++level) deep += "- ";
+  const std::string shown = renderMarkdown(deep + "a", kStyle).string();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at <= shown.size();) {
+    const auto end = std::min(shown.find('\n', at), shown.size());
+    lines.push_back(shown.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 14U);
+  const std::string bullet = "\xE2\x80\xA2 ";
+  for (std::size_t level = 0; level < lines.size(); ++level) {
+    const std::size_t indent = std::min<std::size_t>(level, 10) * 4;
+    EXPECT_EQ(lines[level], std::string(indent, ' ') + bullet + (level == 13 ? "a" : ""));
   }
 }
 

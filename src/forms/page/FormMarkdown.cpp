@@ -23,6 +23,9 @@ constexpr std::array<ui::CGFloat, 4> kHeadingFactors = {2, 1.5, 1.17, 1};
 constexpr std::string_view kQuoteColor = "#9999cc";
 constexpr std::string_view kBullet = "\xE2\x80\xA2 ";  // "• "
 constexpr std::size_t kIndentPerLevel = 4;
+// Deeper lists keep this indentation, so that a short text of nested bullets ("- - - - a") cannot
+// make an output that grows with the square of its length.
+constexpr std::size_t kMaxIndentedLevels = 10;
 
 struct NodeDeleter {
   void operator()(cmark_node* node) const { cmark_node_free(node); }
@@ -178,7 +181,7 @@ class Walker {
     breakBeforeNextText_ = true;
     if (lists_.empty()) return;
     List& list = lists_.back();
-    std::string prefix((lists_.size() - 1) * kIndentPerLevel, ' ');
+    std::string prefix(std::min(lists_.size() - 1, kMaxIndentedLevels) * kIndentPerLevel, ' ');
     prefix += list.ordered ? std::to_string(list.next++) + ". " : std::string(kBullet);
     append(prefix, textAttributes());
     atItemStart_ = true;
