@@ -33,6 +33,7 @@ class MessageEventCellTest : public test_support::ConversationCellsTest {
     translation.bodyLabel()->setText("Nos vemos a las 10");
     translation.bodyLabel()->setHidden(false);
     translation.pendingLabel()->setText("Pending...");
+    translation.pendingLabel()->setHidden(false);
     translation.footerLabel()->setText("Provided via automatic translation");
     cell->setCellCacheKey("local-7");
     return cell;
@@ -72,10 +73,11 @@ TEST_F(MessageEventCellTest, AReusedCellShowsNothingOfTheRowBefore) {
   EXPECT_FALSE(cell->attachmentView()->imageView()->image());
   const auto& translation = *cell->translatedMessageView();
   EXPECT_TRUE(translation.isHidden());
-  for (const auto& label :
-       {translation.bodyLabel(), translation.pendingLabel(), translation.footerLabel()}) {
-    EXPECT_FALSE(label->text().value_or("").size()) << *label->text();
+  for (const auto& label : {translation.bodyLabel(), translation.pendingLabel()}) {
+    EXPECT_EQ(label->text().value_or(""), "");
+    EXPECT_TRUE(label->isHidden());
   }
+  EXPECT_EQ(translation.footerLabel()->text(), "Provided via automatic translation");
   EXPECT_FALSE(cell->cellCacheKey());
 }
 

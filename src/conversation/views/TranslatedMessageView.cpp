@@ -28,7 +28,11 @@ void TranslatedMessageView::setUp() {
 
 void TranslatedMessageView::clear() {
   setHidden(true);
-  for (const auto& label : {bodyLabel_, pendingLabel_, footerLabel_}) label->setText(std::nullopt);
+  // The footer is the block's own caption, set once when it is made: it stays.
+  for (const auto& label : {bodyLabel_, pendingLabel_}) {
+    label->setText(std::nullopt);
+    label->setHidden(true);
+  }
 }
 
 }  // namespace halvoran::conversation

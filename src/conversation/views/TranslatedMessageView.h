@@ -22,7 +22,8 @@ class TranslatedMessageView : public ui::View {
   const std::shared_ptr<ui::Label>& footerLabel() const { return footerLabel_; }
   const std::shared_ptr<ui::StackView>& stack() const { return stack_; }
 
-  // Hides the block and empties its labels, so that a reused row shows no earlier translation.
+  // Hides the block and empties and hides the translation and the pending notice, as the block
+  // was made, so that a reused row shows no earlier translation. The footer keeps its caption.
   void clear();
 
  private:
