@@ -17,7 +17,7 @@
 namespace halvoran::conversation {
 namespace {
 
-constexpr ui::CGFloat kFontFactor = 0.93;
+constexpr ui::CGFloat kTypingFontFactor = 0.93;
 
 // The text in composed form (NFC), so that canonically equal names sort alike; the original when
 // it cannot be normalised.
@@ -59,7 +59,7 @@ std::string nextDots(const std::string& text) {
 
 TypingIndicator::Style TypingIndicator::defaultStyle() {
   const ui::CGFloat body = ui::Font::preferredFont(ui::TextStyle::body).pointSize();
-  return {ui::Font::boldSystemFont((body - 2) * kFontFactor),
+  return {ui::Font::boldSystemFont((body - 2) * kTypingFontFactor),
           uikit::Styles::color(uikit::Styles::Color::text)};
 }
 

@@ -8,10 +8,6 @@ namespace {
 
 using uikit::Styles;
 
-ui::Color theme(Styles::Color color) {
-  return Styles::color(color);
-}
-
 void useConstraints(ui::View& view) {
   view.setTranslatesAutoresizingMaskIntoConstraints(false);
 }
@@ -47,18 +43,18 @@ void setUpLabel(ui::Label& label, ui::Font font) {
 
 CardCell::CardCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier)),
-      cardBackgroundColor_(theme(Styles::Color::background)),
-      borderColor_(theme(Styles::Color::primary)) {}
+      cardBackgroundColor_(Styles::color(Styles::Color::background)),
+      borderColor_(Styles::color(Styles::Color::primary)) {}
 
 void CardCell::setUpCard() {
   setSelectionStyle(ui::TableViewCellSelectionStyle::none);
   setBackgroundColor(ui::Color::clear());
   auto& card = *cardView_;
   card.setBackgroundColor(
-      theme(isSelected() ? Styles::Color::greyHighlight : Styles::Color::background));
+      Styles::color(isSelected() ? Styles::Color::greyHighlight : Styles::Color::background));
   card.layer().cornerRadius = kCornerRadius;
   card.layer().borderWidth = kBorderWidth;
-  setBorder(theme(Styles::Color::primary));
+  setBorder(Styles::color(Styles::Color::primary));
   card.setClipsToBounds(true);
   card.setContentCompressionResistancePriority(ui::LayoutPriority::required(),
                                                ui::LayoutAxis::vertical);
@@ -102,7 +98,7 @@ void CardCell::setUpLabels() {
 void CardCell::setUpChevron(bool showsChevron) {
   setUpStack(*rightChevronStackView_, ui::LayoutAxis::horizontal, ui::StackAlignment::fill);
   rightChevronStackView_->setHidden(!showsChevron);
-  const auto tint = theme(Styles::Color::text);
+  const auto tint = Styles::color(Styles::Color::text);
   if (const auto picture = Styles::bundleImage(kChevronImage)) {
     chevronImageView_->setImage(picture->withTintColor(tint));
   }
@@ -122,7 +118,7 @@ ui::ConstraintPtr CardCell::fixWidth(ui::View& view, ui::CGFloat width) {
 }
 
 void CardCell::paintCard() {
-  cardView_->setBackgroundColor(isSelected() ? theme(Styles::Color::greyHighlight)
+  cardView_->setBackgroundColor(isSelected() ? Styles::color(Styles::Color::greyHighlight)
                                              : cardBackgroundColor_);
 }
 

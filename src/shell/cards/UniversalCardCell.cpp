@@ -4,15 +4,7 @@
 #include "uikit/views/ColorBadge.h"
 
 namespace halvoran::shell {
-namespace {
-
 using uikit::Styles;
-
-ui::Color theme(Styles::Color color) {
-  return Styles::color(color);
-}
-
-}  // namespace
 
 UniversalCardCell::UniversalCardCell(Tag, ui::TableViewCellStyle style, std::string reuseIdentifier)
     : CardCell(style, std::move(reuseIdentifier)) {}
@@ -26,7 +18,7 @@ std::shared_ptr<UniversalCardCell> UniversalCardCell::make(const std::string& re
 
 void UniversalCardCell::setupView() {
   setUpCard();
-  leadingLineView_->setBackgroundColor(theme(Styles::Color::primary));
+  leadingLineView_->setBackgroundColor(Styles::color(Styles::Color::primary));
   for (const auto& view : {leadingLineView_, leadingSpacerView(), contentContainerView()}) {
     mainStackView()->addArrangedSubview(view);
   }
@@ -37,7 +29,7 @@ void UniversalCardCell::setupView() {
   labelStackView()->addArrangedSubview(tagStackView_);
   setUpRedDot();
   setUpButton();
-  trailingLineView_->setBackgroundColor(theme(Styles::Color::primary));
+  trailingLineView_->setBackgroundColor(Styles::color(Styles::Color::primary));
   trailingLineView_->setHidden(true);
   mainStackView()->addArrangedSubview(trailingSpacerView());
   mainStackView()->addArrangedSubview(trailingLineView_);
@@ -51,7 +43,7 @@ void UniversalCardCell::setupView() {
 // card's; hidden until an owner shows it.
 void UniversalCardCell::setUpRedDot() {
   auto& dot = *redDotView_;
-  dot.setBackgroundColor(theme(Styles::Color::error));
+  dot.setBackgroundColor(Styles::color(Styles::Color::error));
   dot.setClipsToBounds(true);
   dot.layer().cornerRadius = kRedDotSide / 2;
   dot.setHidden(true);
@@ -129,7 +121,7 @@ void UniversalCardCell::paintLines(const ui::Color& color) {
 }
 
 void UniversalCardCell::addTags(const std::vector<std::string>& tags) {
-  const auto primary = theme(Styles::Color::primary);
+  const auto primary = Styles::color(Styles::Color::primary);
   for (const auto& text : tags) {
     const auto badge = uikit::ColorBadge::make();
     badge->configure(text, primary);
@@ -150,8 +142,8 @@ void UniversalCardCell::removeTags() {
 void UniversalCardCell::prepareForReuse() {
   CardCell::prepareForReuse();
   paintCard();
-  setBorder(theme(Styles::Color::primary));
-  paintLines(theme(Styles::Color::primary));
+  setBorder(Styles::color(Styles::Color::primary));
+  paintLines(Styles::color(Styles::Color::primary));
   setLineWidths(kLineWidth);
   leadingSpacerWidth_->setConstant(kWideGap);
   trailingSpacerWidth_->setConstant(kReuseTrailingGap);
