@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/store/Middleware.h"
 #include "platform/foundation/TestSuite.h"
+#include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/PresentationLog.h"
 #include "platform/ui/controller/SplitViewController.h"
@@ -306,6 +308,50 @@ TEST_F(BackArrowViewControllerTest, EmptiedSubscriptionsObserveAgainWithoutRepla
   EXPECT_TRUE(arrow.showRedDot()) << "a version handled before is not handled again";
   apply(core::App::Action::updateNotificationCount({{"1", 0}}));
   EXPECT_FALSE(arrow.showRedDot());
+}
+
+// With the store on a thread pool, the red dot still changes only on the thread that runs the main
+// queue. Run under ThreadSanitizer this shows the hop.
+TEST(BackArrowConcurrency, TheRedDotChangesOnTheMainQueueOfAThreadedRuntime) {
+  const auto runtime = platform::Runtime::makeThreaded(2);
+  const auto previous = platform::Runtime::install(runtime);
+  ui::claimUiThread();
+  std::vector<std::string> violations;
+  const auto previousHandler = ui::setUiThreadViolationHandler(
+      [&violations](const char* what) { violations.emplace_back(what); });
+  {
+    core::DI container{{core::DI::service(core::DI::Name::mainStore,
+                                          [](const core::DI::Context& c) {
+                                            return core::makeMainStore(c.runtime).store;
+                                          })},
+                       core::DI::Context{runtime, nullptr}};
+    ThemeConfiguration::useContainer(&container);
+    const auto& store = container.resolve(core::DI::Name::mainStore);
+    const auto drain = [&] {
+      std::promise<void> drained;
+      store->stateQueue()->async([&drained] { drained.set_value(); });
+      drained.get_future().wait();
+      runtime->pumpMain();
+    };
+    store->dispatch(core::App::Action::updateCurrentUser(test_support::makePatient(1)));
+    drain();
+    const auto child = addBackArrow(std::make_shared<ui::ViewController>());
+    child->observeStore();
+    for (int round = 0; round < 20; ++round) {
+      store->dispatch(core::App::Action::updateNotificationCount({{"1", round % 2 == 0 ? 1 : 0}}));
+    }
+    drain();
+    EXPECT_FALSE(child->arrow()->showRedDot()) << "the last version has no unread count";
+    store->dispatch(core::App::Action::updateNotificationCount({{"1", 4}}));
+    drain();
+    EXPECT_TRUE(child->arrow()->showRedDot());
+    child->cancellables().cancelAll();
+    ThemeConfiguration::useContainer(nullptr);
+  }
+  EXPECT_TRUE(violations.empty());
+  ui::setUiThreadViolationHandler(previousHandler);
+  platform::Runtime::install(previous);
+  runtime->stop();
 }
 
 }  // namespace
