@@ -15,7 +15,8 @@
 namespace halvoran::uikit {
 namespace {
 
-const std::shared_ptr<core::AppStore>& mainStore() {
+// The main store of the container the UI kit reads; null when it holds none.
+const std::shared_ptr<core::AppStore>& kitMainStore() {
   return ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
 }
 
@@ -50,7 +51,7 @@ void BackArrowViewController::viewDidLoad() {
 // Only a signed-in patient gets the arrow, and not inside the split layout, whose columns have no
 // navigation bar of their own.
 bool BackArrowViewController::offersItem() const {
-  const auto& store = mainStore();
+  const auto& store = kitMainStore();
   if (!store || splitViewController()) return false;
   const auto& user = store->state()->currentUser.value();
   return user && user->type == model::UserType::patient;
@@ -58,7 +59,7 @@ bool BackArrowViewController::offersItem() const {
 
 void BackArrowViewController::observeStore() {
   if (!cancellables_.empty()) return;
-  const auto& store = mainStore();
+  const auto& store = kitMainStore();
   if (!store) return;
   store->publisher()
       .receive(platform::Runtime::shared()->mainQueue())
@@ -88,7 +89,7 @@ void BackArrowViewController::goBack() {
 void BackArrowViewController::closeConversationIfAsked() const {
   const auto asker = std::dynamic_pointer_cast<BackArrowParent>(parent());
   if (!asker || !asker->closesConversationOnBack()) return;
-  if (const auto& store = mainStore()) {
+  if (const auto& store = kitMainStore()) {
     store->dispatch(core::EventStream::Action::setActiveStream(std::nullopt));
   }
 }
