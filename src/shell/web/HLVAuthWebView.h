@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/controller/ViewController.h"
