@@ -146,6 +146,19 @@ def frame(out):
         write(out, "frame", broken)
 
 
+def links(out):
+    # The texts of the link tests, and long ones: no space at all, and a great many links.
+    with open(os.path.join(ROOT, "tests/platform/ui/LinkDetectionTest.cpp"), encoding="utf-8") as f:
+        texts = [t for t in re.findall(r'\{"((?:[^"\\]|\\.)*)",', f.read()) if " " in t]
+    texts += ["https://example.org/a?b=1.", "www.example.org", "care@example.org",
+              "+1 (555) 123-4567", "\U0001F642 see HTTPS://EXAMPLE.ORG/(x)!",
+              "https://" + "a/" * 60000, "1-" * 60000, "a.b@" * 30000, "a@" + "b1." * 40000,
+              " ".join("https://example.org/%d care%d@example.org 555-1%04d" % (i, i, i)
+                       for i in range(3000))]
+    for text in texts:
+        write(out, "links", text)
+
+
 def dictionary(out):
     keys = set()
     for pattern in ("src/model/*.cpp", "src/net/*.cpp", "src/realtime/*.cpp",
@@ -164,7 +177,7 @@ def dictionary(out):
 def main():
     out = sys.argv[1]
     for make in (answers, credential, stored_file, html_text, request_url, picture, push, frame,
-                 dictionary):
+                 links, dictionary):
         make(out)
 
 

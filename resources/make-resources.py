@@ -3,14 +3,12 @@
 
 The drawings are plain shapes: each asset a simple figure in its own colour (the dark-mode variant
 in a lighter tone), each glyph of the icon font one outline of its own. Run it from anywhere; it
-writes beside itself. Needs Debian's python3-fonttools.
+writes beside itself. The font needs Debian's python3-fonttools; "--images-only" redraws the pictures
+alone.
 """
 import os
 import struct
 import zlib
-
-from fontTools.fontBuilder import FontBuilder
-from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FONT_NAME = "Halvoran-Icon-Font"
@@ -37,6 +35,25 @@ PLAIN_ASSETS = {
     "error": ((64, 64), "disc", (0xCC, 0x18, 0x00)),
     "loggedOut": ((64, 64), "ring", (0x4D, 0x4D, 0x4D)),
     "MainLogo": ((120, 40), "square", (0x1F, 0x7A, 0x76)),
+    # The pictures the screens name; each is tinted or shown as it is by its screen.
+    "speechBubble": ((24, 24), "ring", (0x33, 0x33, 0x33)),
+    "downChevron": ((16, 16), "down", (0x33, 0x33, 0x33)),
+    "rightChevronIcon": ((16, 16), "right", (0x33, 0x33, 0x33)),
+    "paperclip": ((24, 24), "frame", (0x33, 0x33, 0x33)),
+    "familyArrowIcon": ((24, 24), "down", (0x33, 0x33, 0x33)),
+    "hlvCheckmark": ((24, 24), "disc", (0x29, 0xA3, 0x9D)),
+    "chatBox": ((24, 24), "frame", (0x1F, 0x7A, 0x76)),
+    "starEmpty": ((32, 32), "ring", (0xF2, 0xB7, 0x05)),
+    "starFilled": ((32, 32), "disc", (0xF2, 0xB7, 0x05)),
+    "findCareClipboardIcon": ((24, 24), "frame", (0x1F, 0x7A, 0x76)),
+    "healthGoalsTarget": ((24, 24), "ring", (0xCC, 0x18, 0x00)),
+    "medicalRecordsLabsIcon": ((24, 24), "square", (0x1F, 0x7A, 0x76)),
+    "videoNowEndCall": ((48, 48), "disc", (0xCC, 0x18, 0x00)),
+    "videoNowMuteMic": ((48, 48), "disc", (0x4D, 0x4D, 0x4D)),
+    "videoNowUnmuteMic": ((48, 48), "ring", (0x4D, 0x4D, 0x4D)),
+    "videoNowSwapCamera": ((48, 48), "right", (0x4D, 0x4D, 0x4D)),
+    "videoNowCameraOn": ((48, 48), "frame", (0x4D, 0x4D, 0x4D)),
+    "transcriptionMode": ((48, 48), "square", (0x4D, 0x4D, 0x4D)),
 }
 SCALE = 2
 
@@ -52,6 +69,10 @@ def inside(shape, x, y, w, h):
         return r - edge <= d <= r
     if shape == "frame":
         return x < edge or y < edge or x >= w - edge or y >= h - edge
+    if shape == "down":  # a triangle pointing down
+        return abs(x - cx) <= (h - 1 - y) / 2
+    if shape == "right":  # a triangle pointing right
+        return abs(y - cy) <= (w - 1 - x) / 2
     return True  # square
 
 
@@ -91,6 +112,8 @@ def write_images():
 
 
 def glyph_outline(index):
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+
     # A box whose height and notch differ per glyph, so that every code point has its own outline.
     pen = TTGlyphPen(None)
     top = 300 + index * 20
@@ -106,6 +129,10 @@ def glyph_outline(index):
 
 
 def write_font():
+    # Imported here so that the pictures can be redrawn without the font tools.
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+
     names = [".notdef"] + [f"icon{cp:04X}" for cp in CODE_POINTS]
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(names)
@@ -126,5 +153,8 @@ def write_font():
 
 
 if __name__ == "__main__":
+    import sys
+
     write_images()
-    write_font()
+    if sys.argv[1:] != ["--images-only"]:
+        write_font()

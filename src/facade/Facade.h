@@ -79,7 +79,9 @@ class Facade final : public HalvoranSubscriberDelegate,
   // dispatched from the main queue, until end().
   void observeApplicationActivity(ui::NotificationCenter& center);
   void dispatchAppActiveState(core::App::AppActiveState state);
-  // The main queue and the delegate as the effects started here reach them.
+  // The ports of the effects started here or from a screen: the main queue, the installed HUD, the
+  // delegate (weakly), a navigation that pops the host's navigation controller to its first screen
+  // and an announcer of the toolkit.
   core::EffectPorts effectPorts() const;
 
   void didReceiveSdkError(HalvoranResult result) override;

@@ -5,6 +5,7 @@
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/storage/SecStore.h"
 #include "facade/Facade.h"
+#include "facade/FacadePorts.h"
 #include "facade/RootViewController.h"
 #include "model/MembershipStream.h"
 #include "platform/ui/app/NotificationCenter.h"
@@ -20,6 +21,9 @@ void Facade::startSDK(std::optional<core::App::LaunchOptions> launchOptions) {
 
 HalvoranResult Facade::setSDKConfiguration(std::shared_ptr<HalvoranConfig> config) {
   if (secStore()->isConfigured()) return HalvoranResult::sdkAlreadyConfiguredMustCallLogout;
+  // The state never drops its configuration for none, so none is refused rather than answered
+  // with a success that changes nothing.
+  if (!config) return HalvoranResult::noSecretProvided;
   store()->dispatch(core::App::Action::configUpdated(std::move(config)));
   return HalvoranResult::success;
 }
@@ -46,6 +50,8 @@ core::EffectPorts Facade::effectPorts() const {
     const auto self = weak.lock();
     return self ? self->delegate() : nullptr;
   };
+  ports.navigation = std::make_shared<FacadeRootNavigation>(weak_from_this());
+  ports.announcer = std::make_shared<ToolkitAnnouncer>();
   return ports;
 }
 

@@ -8,6 +8,7 @@
 #include "realtime/LiveMonitor.h"
 #include "realtime/RemoteNotificationHandler.h"
 #include "uikit/HostNavigation.h"
+#include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/InstalledHud.h"
 #include "uikit/hud/HLVHud.h"
 #include "uikit/theme/Styles.h"
@@ -16,10 +17,13 @@ namespace halvoran {
 
 namespace {
 
-// The process's container, with the services of the layers above the core.
+// The process's container, with the services of the layers above the core. The socket's reloads
+// reach the effect ports the facade installs (its announcer reads out fetched messages).
 const core::DI& processContainer() {
-  core::DI::setUpperRegistrations(
-      [] { return std::vector{realtime::liveWebSocketMonitorRegistration(nullptr)}; });
+  core::DI::setUpperRegistrations([] {
+    return std::vector{realtime::liveWebSocketMonitorRegistration(
+        nullptr, [] { return uikit::installedEffectPorts(); })};
+  });
   return core::DI::shared();
 }
 
@@ -36,12 +40,13 @@ Halvoran::Halvoran() : impl_(std::make_shared<Impl>()) {
   uikit::registerBundleImages();
   impl_->facade->observeApplicationActivity(ui::NotificationCenter::defaultCenter());
   // Views that follow the host's bar find the navigation controller holding the root screen, and
-  // screens bracket their work with the one HUD.
+  // screens bracket their work with the one HUD and start their effects with the facade's ports.
   uikit::setHostNavigationProvider([weak = std::weak_ptr<Facade>(impl_->facade)] {
     const auto facade = weak.lock();
     return facade ? facade->hostNavigationController() : nullptr;
   });
   uikit::installHud(uikit::HLVHud::port());
+  uikit::installEffectPorts(impl_->facade->effectPorts());
 }
 
 Halvoran& Halvoran::singleton() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/json.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "core/di/DI.h"
 #include "core/di/LiveServices.h"
+#include "core/effects/EffectSupport.h"
 #include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamAction.h"
@@ -19,8 +21,11 @@
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/SecStore.h"
 #include "facade/Facade.h"
+#include "model/MembershipStream.h"
 #include "model/StreamEvent.h"
+#include "net/EmptyApiResponse.h"
 #include "platform/dispatch/Runtime.h"
+#include "platform/ui/values/Image.h"
 #include "realtime/LiveMonitor.h"
 #include "support/Layers.h"
 #include "support/core/TemporaryDirectory.h"
@@ -64,11 +69,12 @@ class StateWaiter {
 // The library's own services on a threaded runtime, pinned to the local service's test CA.
 class SessionIntegrationTest : public ::testing::Test {
  protected:
+  virtual testing_service::LocalService::Options serviceOptions() const { return {}; }
   void SetUp() override {
     ASSERT_TRUE(testing_net::pythonAvailable());
-    service_.emplace();
+    service_.emplace(serviceOptions());
     std::filesystem::copy_file(service_->caDer(), resources_.path() / "local-ca.der");
-    setResourceDirectory(resources_.path());
+    ::halvoran::setHostCertificateDirectory(resources_.path());
     runtime_->runMainOnOwnThread();
     container_ = std::make_unique<DI>(
         DI::registrations(),
@@ -91,6 +97,18 @@ class SessionIntegrationTest : public ::testing::Test {
     EXPECT_EQ(facade_->tokenState(), HalvoranTokenState::valid);
     ASSERT_TRUE(waiter.waitFor(
         [](const App::State& s) { return !s.models->streamViewModels.value().empty(); }));
+  }
+
+  // Signs in and opens the stream with the service's seeded messages.
+  void openPrimaryStream(StateWaiter& waiter) {
+    signIn(waiter);
+    ASSERT_FALSE(HasFatalFailure());
+    container_->resolve(DI::Name::mainStore)
+        ->dispatch(EventStream::Action::setActiveStream("stream-primary"));
+    ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
+      const auto& open = s.activeStream->stream.value();
+      return open && open->id == "stream-primary";
+    }));
   }
 
   std::optional<testing_service::LocalService> service_;
@@ -147,14 +165,10 @@ bool loadedIdle(const App::State& s, std::size_t count, bool allLoaded) {
 TEST_F(SessionIntegrationTest, OpensAStreamPagesBackAndSendsAMessageThatStandsOnce) {
   auto& store = *container_->resolve(DI::Name::mainStore);
   StateWaiter waiter(store);
-  signIn(waiter);
+  openPrimaryStream(waiter);
   ASSERT_FALSE(HasFatalFailure());
   const core::EffectPorts ports;
   const auto& c = *container_;
-  store.dispatch(EventStream::Action::setActiveStream("stream-primary"));
-  ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
-    return s.activeStream->stream.value() && s.activeStream->stream.value()->id == "stream-primary";
-  }));
   await([&](auto done) { core::fetchActiveStream(c, ports, done); });
 
   // The service holds 130 messages: a first page of 100, then the 30 older ones.
@@ -235,6 +249,119 @@ TEST_F(SessionIntegrationTest, AnAnswerArrivesThroughTheSocket) {
   const auto shown = shownEvents(*store.state());
   EXPECT_EQ(shown.size(), 102u);  // the first page, the message and its answer, each once
   EXPECT_EQ(std::set(shown.begin(), shown.end()).size(), shown.size());
+}
+
+// Every request the service took comes back from it in order, with its body: a JSON message and
+// a picture sent as a multipart form, which an independent parser reads back.
+TEST_F(SessionIntegrationTest, TheServiceHandsBackWhatItReceivedInOrder) {
+  StateWaiter waiter(*container_->resolve(DI::Name::mainStore));
+  openPrimaryStream(waiter);
+  ASSERT_FALSE(HasFatalFailure());
+  const core::EffectPorts ports;
+  const auto& c = *container_;
+  const auto before = service_->received().size();
+  await([&](auto done) {
+    core::sendMessage(c, ports, "First", StreamEvent::empty(), [done](bool) { done(); });
+  });
+  const auto picture = ui::Image::bitmap(std::make_shared<const platform::Bitmap>(
+      platform::Bitmap{2, 2, std::vector<std::uint8_t>(16, 200), 1.0}));
+  await([&](auto done) {
+    core::sendAttachment(c, ports, picture, StreamEvent::empty(), [done](bool) { done(); });
+  });
+
+  const auto all = service_->received();
+  ASSERT_EQ(all.size(), before + 2);
+  const auto& json = all[before];
+  const auto& multipart = all[before + 1];
+  for (const auto* r : {&json, &multipart}) {
+    EXPECT_EQ(r->method, "POST");
+    EXPECT_EQ(r->path, "/api/sdk/v2/streams/stream-primary/messages");
+    EXPECT_TRUE(r->header("authorization").value_or("").starts_with("Bearer "));
+  }
+  EXPECT_EQ(boost::json::parse(json.bodyText()),
+            boost::json::parse(R"({"body":"First","message_type":"Message"})"));
+
+  boost::json::object asked{{"content_type", multipart.header("Content-Type").value_or("")}};
+  std::string hex;
+  for (const auto byte : multipart.body) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    hex += {kHex[byte >> 4], kHex[byte & 0xF]};
+  }
+  asked["body_hex"] = hex;
+  const auto parsed =
+      testing_net::runPeerScript("parse_multipart.py", boost::json::serialize(asked));
+  ASSERT_EQ(parsed.exitCode, 0);
+  const auto parts = boost::json::parse(parsed.output).as_object().at("parts").as_array();
+  std::vector<std::string> names;
+  for (const auto& part : parts) {
+    const auto& p = part.as_object();
+    names.push_back(std::string(p.at("name").as_string()) + ":" +
+                    std::string(p.at("content_type").as_string()));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"message[attachment]:image/jpeg",
+                                             "message[body]:text/plain",
+                                             "message[message_type]:text/plain"}));
+}
+
+// The service started with options: the sign-out's DELETE of the session fails with 500 and the
+// dermatology stream carries a survey; every other answer is the usual one.
+class ServiceOptionsIntegrationTest : public SessionIntegrationTest {
+ protected:
+  testing_service::LocalService::Options serviceOptions() const override {
+    return {{{"DELETE", "sessions"}}, "stream-derm"};
+  }
+};
+
+TEST_F(ServiceOptionsIntegrationTest, AFailedPathAnswers500AndTheSurveyStreamCarriesItsSurvey) {
+  auto& store = *container_->resolve(DI::Name::mainStore);
+  StateWaiter waiter(store);
+  signIn(waiter);  // the sign-in's own paths are unchanged
+  ASSERT_FALSE(HasFatalFailure());
+  const core::EffectRun run(*container_, core::EffectPorts{});
+  std::map<std::string, std::optional<model::MembershipStream::PatientSatSurvey>> surveys;
+  for (const std::string id : {"stream-derm", "stream-primary"}) {
+    await([&](auto done) {
+      run.send<model::MembershipStream>(
+          net::HTTPMethod::get, net::Endpoint::Streams::stream(id), nullptr, true,
+          [&, id, done](const net::NetworkResponse<model::MembershipStream>& answer) {
+            if (const auto* s = std::get_if<model::MembershipStream>(&answer)) {
+              surveys[id] = s->patientSatSurvey;
+            }
+            done();
+          });
+    });
+  }
+  ASSERT_EQ(surveys.size(), 2U) << "both streams decode";
+  EXPECT_FALSE(surveys["stream-primary"].has_value());
+  ASSERT_TRUE(surveys["stream-derm"].has_value());
+  const auto& questions = surveys["stream-derm"]->questions;
+  ASSERT_EQ(questions.size(), 2U);
+  using Q = model::MembershipStream::PatientSatSurveyQuestionType;
+  EXPECT_EQ(questions[0].type, Q::star);
+  EXPECT_EQ(questions[1].type, Q::binary);
+  EXPECT_TRUE(questions[0].isRequired && questions[1].isRequired);
+
+  std::optional<net::HTTPStatus> status;
+  await([&](auto done) {
+    run.send<net::EmptyApiResponse>(
+        net::HTTPMethod::delete_, net::Endpoint::session(), nullptr, true,
+        [&, done](const net::NetworkResponse<net::EmptyApiResponse>& answer) {
+          if (const auto* e = std::get_if<net::CError>(&answer)) status = e->httpStatus;
+          done();
+        });
+  });
+  EXPECT_EQ(status, net::HTTPStatus::serverError);
+
+  // The facade's log-out ends the session all the same.
+  facade_->logOut();
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
+    return !s.currentUser.value() && s.access.value() == App::Access::unauthenticated;
+  }));
+  std::size_t deletes = 0;
+  for (const auto& r : service_->received()) {
+    deletes += r.method == "DELETE" && r.path == "/api/sdk/v2/sessions";
+  }
+  EXPECT_EQ(deletes, 2U);
 }
 
 }  // namespace

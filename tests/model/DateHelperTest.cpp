@@ -147,6 +147,31 @@ TEST(DateHelper, FormatsInTheirZones) {
   EXPECT_EQ(DateHelper::shortDateString(std::nullopt), std::nullopt);
 }
 
+// The padded day and the 24-hour time follow the device's zone, never the user's language,
+// calendar or digits.
+TEST(DateHelper, PaddedDateAndHourMinuteInTheDeviceZone) {
+  struct Case {
+    const char* zone;
+    const char* day;
+    const char* time;
+  };
+  const Case cases[] = {
+      {"UTC", "03/05/2024", "13:05"},
+      {"Asia/Kolkata", "03/05/2024", "18:35"},
+      {"America/Los_Angeles", "03/05/2024", "05:05"},
+  };
+  const Date moment = utc(2024, 3, 5, 13, 5);
+  for (const char* locale : {"en_US", "th_TH@calendar=buddhist", "ar_EG"}) {
+    const testing_support::ProcessLocale user(locale);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.zone);
+      const DeviceZone zone(c.zone);
+      EXPECT_EQ(DateHelper::format(DateHelper::Formatter::localPaddedDate, moment), c.day);
+      EXPECT_EQ(DateHelper::format(DateHelper::Formatter::localHourMinute, moment), c.time);
+    }
+  }
+}
+
 TEST(DateHelper, DeviceZoneChangeReachesOtherThreadsFormatters) {
   DateHelper::setDeviceTimeZone("Asia/Tokyo");
   EXPECT_EQ(DateHelper::parse(DateHelper::Formatter::localDay, "2024-03-05"), utc(2024, 3, 4, 15));

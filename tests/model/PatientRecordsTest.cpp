@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "model/json/ObjectReader.h"
 #include "platform/foundation/LocalizedText.h"
 #include "support/Layers.h"
+#include "support/core/SmallStack.h"
 #include "support/model/Fixtures.h"
 #include "support/model/JsonEdit.h"
 #include "support/model/TestDates.h"
@@ -144,26 +144,6 @@ std::string nestedPatients(int levels) {
   return text;
 }
 
-// Runs `work` on a thread with a stack of `bytes`, as small as some hosts give their threads.
-void onSmallStack(std::size_t bytes, void (*work)(void*), void* context) {
-  struct Call {
-    void (*work)(void*);
-    void* context;
-  } call{work, context};
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, bytes);
-  pthread_t thread;
-  const auto run = [](void* c) -> void* {
-    auto* call = static_cast<Call*>(c);
-    call->work(call->context);
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, &call), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
-
 // Records nest only a few levels in any real answer; a broken or hostile one nested hundreds of
 // levels deep fails with a decoding error instead of exhausting the thread's stack.
 TEST(Patient, NestingPastTheBoundFailsWithoutExhaustingTheStack) {
@@ -175,14 +155,10 @@ TEST(Patient, NestingPastTheBoundFailsWithoutExhaustingTheStack) {
   for (const int levels : {json::ObjectReader::kMaxDepth / 2 + 1, 300}) {
     SCOPED_TRACE(levels);
     Outcome outcome{levels, std::nullopt};
-    onSmallStack(
-        512 * 1024,
-        [](void* o) {
-          auto* outcome = static_cast<Outcome*>(o);
-          const auto decoded = json::decode<Patient>(nestedPatients(outcome->levels));
-          if (!decoded.ok()) outcome->error = decoded.error();
-        },
-        &outcome);
+    test_support::onSmallStack(512 * 1024, [&outcome] {
+      const auto decoded = json::decode<Patient>(nestedPatients(outcome.levels));
+      if (!decoded.ok()) outcome.error = decoded.error();
+    });
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->kind, json::JsonError::Kind::nestedTooDeep);
     EXPECT_EQ(outcome.error->path.rfind("streams[0].patient.streams[0]", 0), 0U);

@@ -8,6 +8,7 @@
 #include "model/helpers/StringHelpers.h"
 #include "platform/foundation/LocalizedText.h"
 #include "support/Layers.h"
+#include "support/model/ProcessLocale.h"
 
 namespace halvoran {
 namespace {
@@ -36,6 +37,37 @@ TEST(StringHelpers, CapitalizingFirstLetter) {
       {"1a", "1a"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(capitalizingFirstLetter(in), out) << in;
+}
+
+// Full case mapping: one character may become several, and title-case digraphs and ligatures
+// split; the device's language is never consulted, so a Turkish "i" still becomes a plain "I".
+TEST(StringHelpers, UppercasedMapsFullyWhateverTheLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"stra\xC3\x9F"
+       "e",
+       "STRASSE"},
+      {"\xC7\x86"
+       "emal",
+       "\xC7\x84"
+       "EMAL"},  // dz with caron, a digraph
+      {"\xEF\xAC\x81"
+       "n",
+       "FIN"},  // the fi ligature
+      {"\xC3\xA9t\xC3\xA9 1a", "\xC3\x89T\xC3\x89 1A"},
+      {"a\xFF"
+       "b",
+       "A\xEF\xBF\xBD"
+       "B"},                         // an invalid byte becomes U+FFFD
+      {"\xE2\x82", "\xEF\xBF\xBD"},  // a sequence cut short
+  };
+  for (const char* locale : {"en_US", "tr_TR"}) {
+    const testing_support::ProcessLocale user(locale);
+    for (const auto& [in, out] : cases) {
+      EXPECT_EQ(uppercased(in), out) << locale << " " << in;
+    }
+    EXPECT_EQ(uppercased("istanbul"), "ISTANBUL") << locale;
+  }
 }
 
 TEST(StringHelpers, TruncAndSubstringCountCharacters) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/effects/EffectPorts.h"
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/app/FeedbackGenerator.h"
 #include "platform/ui/app/Keyboard.h"
@@ -455,6 +456,52 @@ TEST_F(HudTest, ThemedWrappersApplyTheThemeWhenTheirTaskRuns) {
   EXPECT_EQ(hud().alpha(), 0);
   EXPECT_TRUE(Feedback::occurred().empty());
   EXPECT_EQ(Feedback::preparations(), 0);
+}
+
+// What the screens reach through the port: the themed failure and the two icon notices, each
+// with its text, picture, haptic and own delay.
+TEST_F(HudTest, ThePortsNoticesReachTheirThemedWrappers) {
+  struct Case {
+    std::string name;
+    std::function<void(core::Hud&)> call;
+    std::string symbol;  // empty: the animated cross
+    std::vector<Haptic> haptics;
+  };
+  const std::vector<Case> cases = {
+      {"failed",
+       [](core::Hud& h) { h.showFailedThemed("Not sent", true, 3.0); },
+       "",
+       {Haptic::error}},
+      {"no camera",
+       [](core::Hud& h) { h.showIconThemed("Not sent", core::HudIcon::noCamera, true, 3.0); },
+       "video.slash.fill",
+       {}},
+      {"copy",
+       [](core::Hud& h) { h.showIconThemed("Not sent", core::HudIcon::copy, true, 3.0); },
+       "doc.on.doc.fill",
+       {Haptic::success}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HLVHud::resetShared();
+    Feedback::reset();
+    c.call(*HLVHud::port());
+    pump();
+    EXPECT_EQ(HLVHud::animationType(), AnimationType::circleRotateChase) << "themed";
+    EXPECT_EQ(hud().labelStatus()->text(), "Not sent");
+    if (c.symbol.empty()) {
+      ASSERT_TRUE(hud().viewAnimatedIcon());
+      EXPECT_EQ(hud().viewAnimatedIcon()->layer().sublayers.size(), 2U);
+    } else {
+      ASSERT_TRUE(hud().staticImageView());
+      EXPECT_EQ(hud().staticImageView()->image()->name(), c.symbol);
+    }
+    advance(2.9);
+    EXPECT_EQ(hud().alpha(), 1) << "still shown before its delay";
+    EXPECT_EQ(Feedback::occurred(), c.haptics);
+    advance(0.3);
+    EXPECT_EQ(hud().alpha(), 0);
+  }
 }
 
 // The settings belong to the main thread; operations may be called from anywhere.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -8,53 +7,12 @@
 #include "platform/graphics/ImageDecoding.h"
 #include "platform/graphics/ImageEncoding.h"
 #include "support/Layers.h"
+#include "support/ui/PictureFixtures.h"
 
 namespace halvoran::platform {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bitmap gradient(int width, int height) {
-  Bitmap b;
-  b.width = width;
-  b.height = height;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      b.pixels.insert(b.pixels.end(), {static_cast<std::uint8_t>(x * 8),
-                                       static_cast<std::uint8_t>(y * 8), 128, 255});
-    }
-  }
-  return b;
-}
-
-void putBigEndian(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) {
-    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * (size - 1 - i)));
-  }
-}
-
-// A PNG whose header claims `width` x `height` (its checksum made to match).
-Bytes pngClaiming(std::uint32_t width, std::uint32_t height) {
-  auto png = *pngRepresentation(gradient(2, 2));
-  putBigEndian(png, 16, width, 4);  // IHDR data starts after signature, length and type
-  putBigEndian(png, 20, height, 4);
-  const auto crc = crc32(0, png.data() + 12, 17);  // type and 13 bytes of data
-  putBigEndian(png, 29, static_cast<std::uint32_t>(crc), 4);
-  return png;
-}
-
-// A JPEG whose frame header claims `width` x `height`.
-Bytes jpegClaiming(std::uint16_t width, std::uint16_t height) {
-  auto jpeg = *jpegRepresentation(gradient(2, 2), 0.9);
-  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
-    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-      putBigEndian(jpeg, i + 5, height, 2);
-      putBigEndian(jpeg, i + 7, width, 2);
-      break;
-    }
-  }
-  return jpeg;
-}
+using namespace halvoran::test_support;
 
 Bytes truncated(Bytes bytes) {
   bytes.resize(bytes.size() * 2 / 3);
@@ -89,6 +47,11 @@ TEST(ImageLoaderDecoding, PicturesDecodeToTheirSizeAndBadFilesFailWithAReason) {
        "failure: picture of 8193 x 1 pixels exceeds 8192 pixels on a side"},
       {"tall jpeg header", jpegClaiming(2, 9000),
        "failure: picture of 2 x 9000 pixels exceeds 8192 pixels on a side"},
+      {"most pixels", pngClaiming(4096, 4096), "failure: truncated or damaged PNG"},
+      {"one row past the most pixels", pngClaiming(4096, 4097),
+       "failure: picture of 4096 x 4097 pixels exceeds 16777216 pixels in all"},
+      {"jpeg past the most pixels", jpegClaiming(8000, 8000),
+       "failure: picture of 8000 x 8000 pixels exceeds 16777216 pixels in all"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -86,6 +86,41 @@ TEST_F(ImageThemeTest, AMissingAssetGivesNothingAndOneLineNamingIt) {
   EXPECT_NE(log.messages()[0].find("\"radioButtonFilledDarkMode\""), std::string::npos);
 }
 
+// The one-name look-ups: found as named, or nothing with one error line that names what is
+// missing, so callers add no line of their own.
+TEST_F(ImageThemeTest, BundleAndSymbolLookUpsFindByNameOrLogOneLine) {
+  struct Case {
+    std::string name;
+    std::optional<ui::Image> (*lookUp)(std::string_view);
+    ui::Image::Kind kind;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"MainLogo", &Styles::bundleImage, ui::Image::Kind::asset, true},
+      {"bell.fill", &Styles::symbolImage, ui::Image::Kind::symbol, true},
+      {"noSuchPicture", &Styles::bundleImage, ui::Image::Kind::asset, false},
+      {"no.such.symbol", &Styles::symbolImage, ui::Image::Kind::symbol, false},
+      {"bell.fill", &Styles::bundleImage, ui::Image::Kind::asset, false},  // a symbol is no asset
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::CapturedLog log(HalvoranLogLevel::debug);
+    const auto image = c.lookUp(c.name);
+    if (c.found) {
+      ASSERT_TRUE(image);
+      EXPECT_EQ(image->name(), c.name);
+      EXPECT_EQ(image->kind(), c.kind);
+      EXPECT_TRUE(log.messages().empty());
+      continue;
+    }
+    EXPECT_EQ(image, std::nullopt);
+    ASSERT_EQ(log.messages().size(), 1U);
+    EXPECT_NE(log.messages()[0].find("\"" + c.name + "\""), std::string::npos);
+  }
+  EXPECT_EQ(Styles::symbolImage("bell.fill")->symbolConfiguration().weight,
+            ui::FontWeight::regular);
+}
+
 TEST_F(ImageThemeTest, TheCaptionPictureShrinksToFitButNeverGrows) {
   struct Case {
     ui::Size asset;
@@ -124,13 +159,25 @@ TEST_F(ImageThemeTest, TheBundleShipsEveryNamedPictureAndTheFont) {
       "calendarIcon",     "thumbsDownEmpty",  "thumbsDownFilled",
       "thumbsUpEmpty",    "thumbsUpFilled",   "checkBoxUnselected",
       "checkBoxSelected", "radioButtonEmpty", "radioButtonFilled"};
-  std::vector<std::string> all = {"closedCaption", "error", "loggedOut", "MainLogo"};
+  // The screens' own pictures have one appearance only.
+  std::vector<std::string> all = {"closedCaption",     "error",
+                                  "loggedOut",         "MainLogo",
+                                  "speechBubble",      "downChevron",
+                                  "rightChevronIcon",  "paperclip",
+                                  "familyArrowIcon",   "hlvCheckmark",
+                                  "chatBox",           "starEmpty",
+                                  "starFilled",        "findCareClipboardIcon",
+                                  "healthGoalsTarget", "medicalRecordsLabsIcon",
+                                  "videoNowEndCall",   "videoNowMuteMic",
+                                  "videoNowUnmuteMic", "videoNowSwapCamera",
+                                  "videoNowCameraOn",  "transcriptionMode"};
   for (const auto& n : names) {
     all.push_back(n);
     all.push_back(n + "DarkMode");
   }
   const auto bundle = platform::ResourceBundle::sdk();
   ASSERT_TRUE(bundle);
+  EXPECT_EQ(all.size(), 40U);
   EXPECT_EQ(bundle->images().size(), all.size());
   for (const auto& name : all) {
     const auto image = ui::Image::named(name);

@@ -33,6 +33,12 @@ class RecordingHud final : public core::Hud {
   void showSucceedThemed(const std::string& text, bool, double) override {
     calls.push_back("succeed " + text);
   }
+  void showFailedThemed(const std::string& text, bool, double) override {
+    calls.push_back("failed " + text);
+  }
+  void showIconThemed(const std::string& text, core::HudIcon icon, bool, double) override {
+    calls.push_back(std::string(icon == core::HudIcon::copy ? "copy " : "no camera ") + text);
+  }
   void dismissThemed() override { calls.push_back("dismiss"); }
   std::vector<std::string> calls;
 };

@@ -156,6 +156,26 @@ TEST_F(RemoteImageLoaderIntegration, PicturesDecodeAndSignedAddressesShareOneDow
   EXPECT_TRUE(log_.messages().empty());
 }
 
+// Ten views asking at once, on the threaded runtime, wait for one download and show one decoded
+// copy of the picture.
+TEST_F(RemoteImageLoaderIntegration, TenViewsAtOnceShareOneDownloadAndOneDecode) {
+  const int before = requests();
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  int finished = 0;
+  for (int i = 0; i < 10; ++i) {
+    views.push_back(std::make_shared<ui::ImageView>());
+    const auto address = url("photo.jpg?sig=" + std::to_string(i));
+    loader_->load(views.back(), address, imageCacheKey(address), [&](const auto&) { ++finished; });
+  }
+  pumpUntil([&] { return finished == 10; });
+  EXPECT_EQ(requests() - before, 1);
+  ASSERT_TRUE(views[0]->image().has_value());
+  for (const auto& view : views) {
+    ASSERT_TRUE(view->image().has_value());
+    EXPECT_EQ(view->image()->pixels(), views[0]->image()->pixels());
+  }
+}
+
 TEST_F(RemoteImageLoaderIntegration, EachFailureLeavesThePictureEmptyWithOneLogLine) {
   struct Case {
     std::string address;
@@ -246,10 +266,13 @@ TEST_F(RemoteImageLoaderIntegration, EmptiedCacheLeavesNoFile) {
 // Counts the HUD's showings and dismissals.
 struct CountingHud final : core::Hud {
   void showThemed(bool) override { ++shown; }
-  void showSucceedThemed(const std::string&, bool, double) override {}
+  void showSucceedThemed(const std::string&, bool, double) override { ++notices; }
+  void showFailedThemed(const std::string&, bool, double) override { ++notices; }
+  void showIconThemed(const std::string&, core::HudIcon, bool, double) override { ++notices; }
   void dismissThemed() override { ++dismissed; }
   int shown = 0;
   int dismissed = 0;
+  int notices = 0;
 };
 
 // The image viewer over the real loader: a good address slides the share button in, a missing

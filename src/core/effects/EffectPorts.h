@@ -12,13 +12,21 @@ class HalvoranDelegate;
 
 namespace halvoran::core {
 
-// The progress HUD as the effects use it; the UI kit implements it. Called on the main queue.
+// The pictures of the HUD's notices outside the library's core: a camera turned off (no
+// haptic) and a text copied to the clipboard (the success haptic).
+enum class HudIcon { noCamera, copy };
+
+// The progress HUD as the effects and screens use it; the UI kit implements it. Called on the
+// main queue.
 class Hud {
  public:
   virtual ~Hud() = default;
   virtual void showThemed(bool interaction) = 0;
   virtual void showSucceedThemed(const std::string& text, bool interaction,
                                  double delaySeconds) = 0;
+  virtual void showFailedThemed(const std::string& text, bool interaction, double delaySeconds) = 0;
+  virtual void showIconThemed(const std::string& text, HudIcon icon, bool interaction,
+                              double delaySeconds) = 0;
   virtual void dismissThemed() = 0;
 };
 

@@ -1,8 +1,5 @@
 #include "core/streams/StreamCards.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 
 #include "core/state/app/AppState.h"
@@ -10,17 +7,10 @@
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "model/helpers/DateHelper.h"
+#include "model/helpers/StringHelpers.h"
 
 namespace halvoran::core {
 namespace {
-
-// Full Unicode case mapping: titles and service hours are not only ASCII.
-std::string upperCased(const std::string& text) {
-  auto unicode = icu::UnicodeString::fromUTF8(text);
-  unicode.toUpper(icu::Locale::getRoot());
-  std::string out;
-  return unicode.toUTF8String(out);
-}
 
 // A provider speaks for the stream while its encounter is open and the queue has it assigned;
 // any other queue status shows the plan even when a provider is set.
@@ -40,7 +30,7 @@ StreamViewModel cardOf(const model::MembershipStream& stream, platform::Date now
     const auto& encounter = *stream.activeEncounter;
     const auto& provider = *encounter.provider;
     card.header = provider.name;
-    card.details = upperCased(provider.title);
+    card.details = model::uppercased(provider.title);
     card.user = encounter.provider;
     card.timeSince =
         model::relativeTimeText(encounter.lastUpdatedAt, now, model::DateHelper::deviceTimeZone());
@@ -49,7 +39,7 @@ StreamViewModel cardOf(const model::MembershipStream& stream, platform::Date now
     return card;
   }
   card.header = stream.plan.name;
-  card.details = upperCased(stream.plan.config.serviceHours);
+  card.details = model::uppercased(stream.plan.config.serviceHours);
   card.imageUrl = stream.plan.planLogoURL;
   return card;
 }

@@ -101,13 +101,15 @@ struct Spec {
   bool utc;
 };
 
-constexpr std::array<Spec, 6> kSpecs{{
+constexpr std::array<Spec, 8> kSpecs{{
     {"yyyy-MM-dd", true},
     {"yyyy-MM-dd", false},
     {"M/d/yyyy", true},
     {"MM-d-yyyy_h-mm", false},
     {"EEEE, M/d/yyyy @ h:mm a", false},
     {"M/d/yyyy", false},
+    {"MM/dd/yyyy", false},
+    {"HH:mm", false},
 }};
 
 std::unique_ptr<icu::SimpleDateFormat> makeFormatter(DateHelper::Formatter which) {

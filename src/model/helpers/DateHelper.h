@@ -16,12 +16,14 @@ class DateHelper {
  public:
   // The formatters, by the pattern and zone they use.
   enum class Formatter {
-    utcDay,          // "yyyy-MM-dd", UTC
-    localDay,        // "yyyy-MM-dd", the device's zone
-    shortDate,       // "M/d/yyyy", UTC
-    fileTimestamp,   // "MM-d-yyyy_h-mm", the device's zone
-    longDateTime,    // "EEEE, M/d/yyyy @ h:mm a", the device's zone, "AM"/"PM"
-    localShortDate,  // "M/d/yyyy", the device's zone (days read with localDay)
+    utcDay,           // "yyyy-MM-dd", UTC
+    localDay,         // "yyyy-MM-dd", the device's zone
+    shortDate,        // "M/d/yyyy", UTC
+    fileTimestamp,    // "MM-d-yyyy_h-mm", the device's zone
+    longDateTime,     // "EEEE, M/d/yyyy @ h:mm a", the device's zone, "AM"/"PM"
+    localShortDate,   // "M/d/yyyy", the device's zone (days read with localDay)
+    localPaddedDate,  // "MM/dd/yyyy", the device's zone
+    localHourMinute,  // "HH:mm", the device's zone: 24-hour time in every language
   };
 
   // Parses the whole text with a fixed-pattern formatter (strictly: nothing may be left over).

@@ -70,6 +70,12 @@ bool isPresent(std::string_view text) {
   return !text.empty();
 }
 
+std::string uppercased(std::string_view text) {
+  auto unicode = toUnicode(text);
+  unicode.toUpper(icu::Locale::getRoot());
+  return toUtf8(unicode);
+}
+
 std::string capitalizingFirstLetter(std::string_view text) {
   const auto bounds = characterBoundaries(text);
   if (bounds.size() < 2) return std::string(text);

@@ -16,6 +16,9 @@ namespace halvoran::model {
 std::string strip(std::string_view text);
 // Not empty; a text of spaces is present.
 bool isPresent(std::string_view text);
+// Every character upper-cased by the full Unicode mapping ("straße" -> "STRASSE"), the same in
+// every language: the device's is not consulted. Invalid UTF-8 bytes become U+FFFD.
+std::string uppercased(std::string_view text);
 // The first character upper-cased, the rest unchanged.
 std::string capitalizingFirstLetter(std::string_view text);
 // The plain characters of the text read as an HTML document; absent when it cannot be read.

@@ -1,8 +1,10 @@
 #include "platform/foundation/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -45,10 +47,23 @@ std::optional<std::vector<std::uint8_t>> readFileBounded(const std::filesystem::
     error = errnoText();
     return std::nullopt;
   }
-  // One byte more than allowed, so a longer file is recognised.
-  std::vector<std::uint8_t> bytes(maxSize + 1);
+  // Room for the size the file has now and one byte more, so that a file that grew is seen; the
+  // room doubles while it keeps growing, up to one byte more than allowed.
+  struct stat info {};
+  const auto size = ::fstat(in.fd, &info) == 0 && info.st_size > 0
+                        ? static_cast<std::uintmax_t>(info.st_size)
+                        : std::uintmax_t{0};
+  std::vector<std::uint8_t> bytes(
+      static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxSize)) + 1);
   std::size_t filled = 0;
-  while (filled < bytes.size()) {
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (filled > maxSize) {
+        error = "file larger than " + std::to_string(maxSize) + " bytes";
+        return std::nullopt;
+      }
+      bytes.resize(std::min(maxSize + 1, 2 * filled));
+    }
     const auto n = ::read(in.fd, bytes.data() + filled, bytes.size() - filled);
     if (n == 0) break;
     if (n < 0 && errno == EINTR) continue;
@@ -57,10 +72,6 @@ std::optional<std::vector<std::uint8_t>> readFileBounded(const std::filesystem::
       return std::nullopt;
     }
     filled += static_cast<std::size_t>(n);
-  }
-  if (filled == bytes.size()) {
-    error = "file larger than " + std::to_string(maxSize) + " bytes";
-    return std::nullopt;
   }
   bytes.resize(filled);
   return bytes;

@@ -24,11 +24,25 @@ bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8
   return bytes.size() >= N && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-std::optional<DecodeFailure> refuseSize(long long width, long long height, int maxSide) {
+// How large a picture may be.
+struct Bounds {
+  int maxSide = 0;
+  long long maxPixels = 0;
+};
+
+std::optional<DecodeFailure> refuseSize(long long width, long long height, Bounds bounds) {
   if (width <= 0 || height <= 0) return DecodeFailure{"picture has no pixels"};
-  if (width <= maxSide && height <= maxSide) return std::nullopt;
-  return DecodeFailure{"picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels exceeds " + std::to_string(maxSide) + " pixels on a side"};
+  const auto size = "picture of " + std::to_string(width) + " x " + std::to_string(height);
+  if (width > bounds.maxSide || height > bounds.maxSide) {
+    return DecodeFailure{size + " pixels exceeds " + std::to_string(bounds.maxSide) +
+                         " pixels on a side"};
+  }
+  // Each side fits in an int, so the product fits in a long long.
+  if (width * height > bounds.maxPixels) {
+    return DecodeFailure{size + " pixels exceeds " + std::to_string(bounds.maxPixels) +
+                         " pixels in all"};
+  }
+  return std::nullopt;
 }
 
 Bitmap blankBitmap(int width, int height) {
@@ -40,7 +54,7 @@ Bitmap blankBitmap(int width, int height) {
 }
 
 // libpng's simplified reader keeps its own error recovery; every failure comes back as false.
-DecodeResult decodePng(std::span<const std::uint8_t> bytes, int maxSide) {
+DecodeResult decodePng(std::span<const std::uint8_t> bytes, Bounds bounds) {
   png_image info{};
   info.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&info, bytes.data(), bytes.size())) {
@@ -48,7 +62,7 @@ DecodeResult decodePng(std::span<const std::uint8_t> bytes, int maxSide) {
     png_image_free(&info);
     return failure;
   }
-  if (auto refused = refuseSize(info.width, info.height, maxSide)) {
+  if (auto refused = refuseSize(info.width, info.height, bounds)) {
     png_image_free(&info);
     return *refused;
   }
@@ -120,12 +134,12 @@ bool readJpegPixels(JpegReader& reader, std::uint8_t* pixels) {
   return true;
 }
 
-DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes, int maxSide) {
+DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes, Bounds bounds) {
   JpegReader reader;
   if (!readJpegHeader(reader, bytes)) {
     return DecodeFailure{std::string("truncated or damaged JPEG: ") + reader.message.data()};
   }
-  if (auto refused = refuseSize(reader.info.image_width, reader.info.image_height, maxSide))
+  if (auto refused = refuseSize(reader.info.image_width, reader.info.image_height, bounds))
     return *refused;
   // No scaling is asked for, so the output has the header's size.
   auto bitmap = blankBitmap(static_cast<int>(reader.info.image_width),
@@ -138,9 +152,10 @@ DecodeResult decodeJpeg(std::span<const std::uint8_t> bytes, int maxSide) {
 
 }  // namespace
 
-DecodeResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
-  if (startsWith(bytes, kPngSignature)) return decodePng(bytes, maxSide);
-  if (startsWith(bytes, kJpegSignature)) return decodeJpeg(bytes, maxSide);
+DecodeResult decodeImage(std::span<const std::uint8_t> bytes, int maxSide, long long maxPixels) {
+  const Bounds bounds{maxSide, maxPixels};
+  if (startsWith(bytes, kPngSignature)) return decodePng(bytes, bounds);
+  if (startsWith(bytes, kJpegSignature)) return decodeJpeg(bytes, bounds);
   return DecodeFailure{"not a PNG or JPEG picture"};
 }
 

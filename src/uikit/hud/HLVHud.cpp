@@ -61,6 +61,19 @@ class HudPort final : public core::Hud {
   void showSucceedThemed(const std::string& text, bool interaction, double delay) override {
     HLVHud::showSucceedThemed(text, interaction, delay);
   }
+  void showFailedThemed(const std::string& text, bool interaction, double delay) override {
+    HLVHud::showFailedThemed(text, interaction, delay);
+  }
+  void showIconThemed(const std::string& text, core::HudIcon icon, bool interaction,
+                      double delay) override {
+    switch (icon) {
+      case core::HudIcon::noCamera:
+        return HLVHud::showThemed(text, AlertIcon::noCamera, interaction, delay, std::nullopt);
+      case core::HudIcon::copy:
+        return HLVHud::showThemed(text, AlertIcon::copy, interaction, delay,
+                                  HLVHud::Haptic::success);
+    }
+  }
   void dismissThemed() override { HLVHud::dismissThemed(); }
 };
 

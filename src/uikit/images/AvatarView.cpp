@@ -1,11 +1,9 @@
 #include "uikit/images/AvatarView.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "model/helpers/StringHelpers.h"
 #include "platform/texts/SharedTexts.h"
 #include "uikit/theme/HexColor.h"
 #include "uikit/theme/Styles.h"
@@ -14,13 +12,6 @@ namespace halvoran::uikit {
 namespace {
 
 constexpr std::string_view kDefaultProfilePicture = "/images/default-profile.png";
-
-std::string uppercased(const std::string& text) {
-  auto unicode = icu::UnicodeString::fromUTF8(text);
-  unicode.toUpper(icu::Locale::getRoot());
-  std::string out;
-  return unicode.toUTF8String(out);
-}
 
 std::optional<std::string> withoutDefaultPicture(const std::optional<std::string>& url) {
   if (url && url->ends_with(kDefaultProfilePicture)) return std::nullopt;
@@ -90,7 +81,7 @@ void AvatarView::configure(const std::optional<std::string>& imageUrl,
     label->setMinimumScaleFactor(0.7);
     label->setTextAlignment(ui::TextAlignment::center);
     label->setTextColor(colorFromHexString("#4a4a4a"));
-    label->setText(uppercased(*initials));
+    label->setText(model::uppercased(*initials));
   }
   const auto url = withoutDefaultPicture(imageUrl);
   imageView()->setImage(url);

@@ -6,6 +6,7 @@
 #include "core/images/ImageCache.h"
 #include "logging/Logger.h"
 #include "net/CurlSession.h"
+#include "net/GatewayError.h"
 #include "platform/graphics/ImageDecoding.h"
 #include "platform/ui/view/ImageView.h"
 #include "uikit/images/ImageAddress.h"
@@ -31,12 +32,15 @@ namespace {
 
 using Outcome = RemoteImageLoader::Outcome;
 
-Outcome decoded(std::span<const std::uint8_t> bytes) {
+// A file that is no picture we show fails as the image error, with the reason.
+std::variant<core::ImageCache::Picture, std::string> decoded(std::span<const std::uint8_t> bytes) {
   auto result = platform::decodeImage(bytes);
-  if (auto* failure = std::get_if<platform::DecodeFailure>(&result)) return {failure->reason};
-  auto pixels =
-      std::make_shared<const platform::Bitmap>(std::get<platform::Bitmap>(std::move(result)));
-  return {ui::Image::bitmap(std::move(pixels))};
+  if (auto* failure = std::get_if<platform::DecodeFailure>(&result)) {
+    const auto error = net::makeImageError();
+    return error.localizedDescription() + " (" + std::to_string(error.code) +
+           "): " + failure->reason;
+  }
+  return std::make_shared<const platform::Bitmap>(std::get<platform::Bitmap>(std::move(result)));
 }
 
 // The failure an answer stands for, if any.
@@ -86,9 +90,16 @@ void RemoteImageLoader::load(const std::shared_ptr<ui::ImageView>& view, const s
   view->setImage(std::nullopt);
   // Plain http would send the picture and its signed address in the clear: no request at all.
   if (!isSecureImageAddress(address)) {
-    deliver(job, {std::string("only https addresses are loaded")});
+    main_->async([weak = weak_from_this(), job] {
+      if (const auto self = weak.lock())
+        self->land(*job, {std::string("only https addresses are loaded")});
+    });
     return;
   }
+  // Views of one picture wait for one fetch and share the picture it decodes.
+  auto& waiting = waiting_[job->cacheKey];
+  waiting.push_back(job);
+  if (waiting.size() > 1) return;
   work_->async([weak = weak_from_this(), job] {
     if (const auto self = weak.lock()) self->fetch(job);
   });
@@ -99,13 +110,10 @@ void RemoteImageLoader::cancel(const ui::ImageView& view) {
 }
 
 void RemoteImageLoader::fetch(const std::shared_ptr<Job>& job) {
-  if (const auto cached = cache_->image(job->cacheKey)) {
-    auto outcome = decoded(*cached);
-    // A damaged cache entry is fetched again.
-    if (std::holds_alternative<ui::Image>(outcome.value)) {
-      deliver(job, std::move(outcome));
-      return;
-    }
+  // A damaged cache entry is no picture, and is fetched again.
+  if (auto picture = cache_->picture(job->cacheKey)) {
+    deliver(job->cacheKey, {ui::Image::bitmap(std::move(picture))});
+    return;
   }
   download(job);
 }
@@ -122,21 +130,31 @@ void RemoteImageLoader::download(const std::shared_ptr<Job>& job) {
       const auto self = weak.lock();
       if (!self) return;
       if (auto failure = answerFailure(result)) {
-        self->deliver(job, {std::move(*failure)});
+        self->deliver(job->cacheKey, {std::move(*failure)});
         return;
       }
       auto& body = std::get<net::DataAnswer>(result).body;
-      auto outcome = decoded(body);
-      if (std::holds_alternative<ui::Image>(outcome.value))
-        self->cache_->store(body, job->cacheKey);
-      self->deliver(job, std::move(outcome));
+      auto picture = decoded(body);
+      if (auto* failure = std::get_if<std::string>(&picture)) {
+        self->deliver(job->cacheKey, {std::move(*failure)});
+        return;
+      }
+      auto& pixels = std::get<core::ImageCache::Picture>(picture);
+      self->cache_->store(std::move(body), job->cacheKey, pixels);
+      self->deliver(job->cacheKey, {ui::Image::bitmap(std::move(pixels))});
     });
   });
 }
 
-void RemoteImageLoader::deliver(const std::shared_ptr<Job>& job, Outcome outcome) {
-  main_->async([weak = weak_from_this(), job, outcome = std::move(outcome)] {
-    if (const auto self = weak.lock()) self->land(*job, outcome);
+void RemoteImageLoader::deliver(const std::string& cacheKey, Outcome outcome) {
+  main_->async([weak = weak_from_this(), cacheKey, outcome = std::move(outcome)] {
+    const auto self = weak.lock();
+    if (!self) return;
+    const auto found = self->waiting_.find(cacheKey);
+    if (found == self->waiting_.end()) return;
+    const auto jobs = std::move(found->second);
+    self->waiting_.erase(found);
+    for (const auto& job : jobs) self->land(*job, outcome);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dispatch/Queue.h"
 #include "uikit/images/ImageLoader.h"
@@ -21,9 +22,11 @@ namespace halvoran::uikit {
 
 // The loader over HTTPS and an image cache. The caches are looked up and pictures decoded on the
 // work queue; downloads run on the session's thread; every view is touched on the main queue only.
-// Each failure (an address that is not https, a failed download, an HTTP error status, bytes that
-// are no PNG or JPEG, a damaged or oversized picture) leaves the view empty and writes one log
-// line that names the address without its query.
+// Loads of one cache key that overlap share one fetch, and every view of a picture shows the one
+// decoded copy that the cache keeps. Each failure (an address that is not https, a failed
+// download, an HTTP error status, and as the image error: bytes that are no PNG or JPEG, a
+// damaged picture or one with too many pixels) leaves the view empty and writes one log line
+// that names the address without its query.
 class RemoteImageLoader final : public ImageLoader,
                                 public std::enable_shared_from_this<RemoteImageLoader> {
  public:
@@ -50,7 +53,8 @@ class RemoteImageLoader final : public ImageLoader,
  private:
   void fetch(const std::shared_ptr<Job>& job);
   void download(const std::shared_ptr<Job>& job);
-  void deliver(const std::shared_ptr<Job>& job, Outcome outcome);
+  // Lands `outcome` in every view waiting for `cacheKey`.
+  void deliver(const std::string& cacheKey, Outcome outcome);
   void land(const Job& job, const Outcome& outcome);
 
   const std::shared_ptr<core::ImageCache> cache_;
@@ -59,6 +63,8 @@ class RemoteImageLoader final : public ImageLoader,
   const platform::QueuePtr work_;
   // The token of each view's running load; main thread only.
   std::unordered_map<const ui::ImageView*, std::uint64_t> running_;
+  // The loads waiting for each cache key's fetch, the first of which started it; main thread only.
+  std::unordered_map<std::string, std::vector<std::shared_ptr<Job>>> waiting_;
   std::uint64_t lastToken_ = 0;
 };
 

@@ -85,6 +85,12 @@ class Styles {
   // scale.
   static ui::Image iconImage(const ui::Color& color, Icon icon, ui::Size box, ui::CGFloat fontSize);
 
+  // The bundle asset of that name; nothing when the bundle lacks it, and one error line names it,
+  // so a caller adds none of its own.
+  static std::optional<ui::Image> bundleImage(std::string_view name);
+  // The system symbol of that name at regular weight, without fallback; nothing when the system
+  // lacks it, and one error line names it.
+  static std::optional<ui::Image> symbolImage(std::string_view name);
   // The bundle asset for the current appearance: `dark` in the dark style, else `light`. Nothing
   // when the bundle lacks it (one log line names it).
   static std::optional<ui::Image> image(std::string_view dark, std::string_view light);

@@ -14,16 +14,11 @@ void missing(std::string what) {
                        logging::LogType::error, logging::LogCategory::none, "Styles");
 }
 
-std::optional<ui::Image> asset(std::string_view name) {
-  auto image = ui::Image::named(name);
-  if (!image) missing("\"" + std::string(name) + "\"");
-  return image;
-}
+const ui::SymbolConfiguration kRegular{ui::FontWeight::regular, std::nullopt};
 
 std::optional<ui::Image> symbol(std::string_view name, std::string_view fallback) {
-  const ui::SymbolConfiguration regular{ui::FontWeight::regular, std::nullopt};
-  if (auto image = ui::Image::systemNamed(name, regular)) return image;
-  if (auto image = ui::Image::systemNamed(fallback, regular)) return image;
+  if (auto image = ui::Image::systemNamed(name, kRegular)) return image;
+  if (auto image = ui::Image::systemNamed(fallback, kRegular)) return image;
   missing("symbol \"" + std::string(name) + "\" and its fallback \"" + std::string(fallback) +
           "\"");
   return std::nullopt;
@@ -31,10 +26,22 @@ std::optional<ui::Image> symbol(std::string_view name, std::string_view fallback
 
 }  // namespace
 
+std::optional<ui::Image> Styles::bundleImage(std::string_view name) {
+  auto image = ui::Image::named(name);
+  if (!image) missing("\"" + std::string(name) + "\"");
+  return image;
+}
+
+std::optional<ui::Image> Styles::symbolImage(std::string_view name) {
+  auto image = ui::Image::systemNamed(name, kRegular);
+  if (!image) missing("symbol \"" + std::string(name) + "\"");
+  return image;
+}
+
 std::optional<ui::Image> Styles::image(std::string_view dark, std::string_view light) {
   const bool isDark =
       ui::TraitCollection::current().userInterfaceStyle == ui::UserInterfaceStyle::dark;
-  return asset(isDark ? dark : light);
+  return bundleImage(isDark ? dark : light);
 }
 
 std::optional<ui::Image> Styles::calendarIconImage() {
@@ -73,7 +80,7 @@ std::optional<ui::Image> Styles::medicationSymbolImage() {
 }
 
 std::optional<ui::Image> Styles::closedCaptionImage() {
-  const auto picture = asset("closedCaption");
+  const auto picture = bundleImage("closedCaption");
   if (!picture) return std::nullopt;
   const auto fitted = picture->resized(kClosedCaptionSide, kClosedCaptionSide, 0);
   if (!fitted) return std::nullopt;

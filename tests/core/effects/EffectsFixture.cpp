@@ -36,9 +36,24 @@ std::string hexOf(const std::vector<std::uint8_t>& bytes) {
 void RecordingHud::showThemed(bool interaction) {
   calls_.push_back(interaction ? "hud.show" : "hud.show(no interaction)");
 }
+namespace {
+std::string notice(const std::string& kind, const std::string& text, bool interaction,
+                   double delay) {
+  return "hud." + kind + ":" + text + "@" + std::to_string(static_cast<int>(delay)) +
+         (interaction ? "" : "(no interaction)");
+}
+}  // namespace
+
 void RecordingHud::showSucceedThemed(const std::string& text, bool interaction, double delay) {
-  calls_.push_back("hud.success:" + text + "@" + std::to_string(static_cast<int>(delay)) +
-                   (interaction ? "" : "(no interaction)"));
+  calls_.push_back(notice("success", text, interaction, delay));
+}
+void RecordingHud::showFailedThemed(const std::string& text, bool interaction, double delay) {
+  calls_.push_back(notice("failed", text, interaction, delay));
+}
+void RecordingHud::showIconThemed(const std::string& text, core::HudIcon icon, bool interaction,
+                                  double delay) {
+  const std::string kind = icon == core::HudIcon::copy ? "icon.copy" : "icon.noCamera";
+  calls_.push_back(notice(kind, text, interaction, delay));
 }
 void RecordingHud::dismissThemed() {
   calls_.push_back("hud.dismiss");

@@ -21,7 +21,8 @@
 namespace halvoran::testing_effects {
 
 // Every port call, in order, as one line each: "hud.show", "hud.success:<text>@2",
-// "hud.dismiss", "announce:<text>", "pop:<animated>", "delegate.userLoggedIn:<id>,<analytics>",
+// "hud.failed:<text>@2", "hud.icon.noCamera:<text>@2", "hud.icon.copy:<text>@2", "hud.dismiss",
+// "announce:<text>", "pop:<animated>", "delegate.userLoggedIn:<id>,<analytics>",
 // "delegate.userLoggedOut".
 using Calls = std::vector<std::string>;
 
@@ -30,6 +31,9 @@ class RecordingHud final : public core::Hud {
   explicit RecordingHud(Calls& calls) : calls_(calls) {}
   void showThemed(bool interaction) override;
   void showSucceedThemed(const std::string& text, bool interaction, double delay) override;
+  void showFailedThemed(const std::string& text, bool interaction, double delay) override;
+  void showIconThemed(const std::string& text, core::HudIcon icon, bool interaction,
+                      double delay) override;
   void dismissThemed() override;
 
  private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "platform/ui/view/DataDetector.h"
 #include "platform/ui/view/TextView.h"
 #include "support/Layers.h"
+#include "support/core/SmallStack.h"
 #include "support/ui/LinkDriver.h"
 #include "support/ui/UiDriver.h"
 
@@ -56,6 +59,13 @@ TEST(LinkDetection, RunsCarryTheLinkAndTheLinkLookInUtf16Units) {
         {{25, 16}, "mailto:care@example.org"},
         {{45, 12}, "tel:5551234567"}}},
       {"1 Main Street, Springfield", {}},  // street addresses are not detected
+      {"(see www.example.org/a_(b) or https://example.org/x).",
+       {{{5, 21}, "http://www.example.org/a_(b)"}, {{30, 21}, "https://example.org/x"}}},
+      {"x@y.com.z or a.b@c.d.info2",
+       {{{0, 7}, "mailto:x@y.com"}, {{13, 12}, "mailto:a.b@c.d.info"}}},
+      {"id1234567 or 1234567890123456789 or +(12) 34---56.7", {}},
+      {"Ref 12345678: call (555) 123-4567",
+       {{{4, 8}, "tel:12345678"}, {{19, 14}, "tel:5551234567"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -126,6 +136,100 @@ TEST(LinkDetection, ASchemeInCapitalsOpensToo) {
   const auto view = readOnlyTextView("See HTTPS://EXAMPLE.ORG/A");
   EXPECT_TRUE(test_support::tapLink(*view, "EXAMPLE"));
   EXPECT_EQ(handed, std::vector<std::string>{"HTTPS://EXAMPLE.ORG/A"});
+}
+
+std::string repeated(std::string_view piece, std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += piece;
+  text.resize(length);
+  return text;
+}
+
+// The shortest of three scans of `text`, on the stack a host's thread may have.
+std::chrono::duration<double> scanTime(const std::string& text) {
+  std::chrono::duration<double> best{1e9};
+  halvoran::test_support::onSmallStack(256 * 1024, [&] {
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      const auto links = detectLinks(text, dataDetectorAll);
+      best =
+          std::min<std::chrono::duration<double>>(best, std::chrono::steady_clock::now() - start);
+      EXPECT_LE(links.size(), text.size());
+    }
+  });
+  return best;
+}
+
+// A text with `count` links (a web address, an e-mail address and a phone number in turn, each
+// with its number), a picture character first so that UTF-16 positions differ from byte positions.
+std::string manyLinks(std::size_t count) {
+  std::string text = kSmile;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto n = std::to_string(i % 10000);
+    n.insert(0, 4 - n.size(), '0');
+    text += i % 3 == 0   ? "see https://example.org/" + n + ", "
+            : i % 3 == 1 ? "write to care" + n + "@example.org or "
+                         : "call 555-1" + n + "; ";
+  }
+  return text;
+}
+
+// Texts from the service can be long and written by anyone: a scan that slowed down faster than
+// the text grows, or went deeper into the stack with it, would hang or crash the conversation.
+TEST(LinkDetection, LongTextsScanInLinearTimeOnASmallStack) {
+  constexpr std::size_t kLength = 100000;
+  struct Case {
+    const char* what;
+    std::string piece;  // repeated up to the length
+  } const cases[] = {
+      {"letters", "a"},
+      {"one web address", "https://" + repeated("a/", kLength)},
+      {"prefixes", "https://www."},
+      {"digits", "1"},
+      {"digits and separators", "1 -"},
+      {"at signs", "@"},
+      {"local parts", "a.b+c@"},
+      {"dotted domain", "a@" + repeated("b1.", kLength)},
+      {"dots", "."},
+      {"many links", manyLinks(kLength / 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto small = scanTime(repeated(c.piece, kLength / 8));
+    const auto large = scanTime(repeated(c.piece, kLength));
+    // Eight times the text: about eight times the work; a quadratic scan takes 64 times as long.
+    EXPECT_LT(large.count(), 20 * small.count() + 0.02)
+        << small.count() << " s, " << large.count() << " s";
+  }
+}
+
+// Ten thousand links are found once, shown and tapped without scanning the text again, each at
+// its own UTF-16 range; a new text is scanned again.
+TEST(LinkDetection, TenThousandLinksAreFoundOnceForDisplayAndTaps) {
+  test_support::UiEnvironment env;
+  std::vector<std::string> handed;
+  recordOpens(handed);
+  const auto text = manyLinks(10000);
+  const auto view = readOnlyTextView(text);
+  halvoran::test_support::onSmallStack(256 * 1024, [&] {
+    const auto& links = view->detectedLinks();
+    ASSERT_EQ(links.size(), 10000U);
+    EXPECT_EQ(links.back().url, "https://example.org/9999");
+    const auto shown = view->displayedText();
+    EXPECT_EQ(shown.attributes(links.back().range.location)->link, links.back().url);
+    EXPECT_EQ(shown.rangeOf("https://example.org/9999"), links.back().range);
+    for (const auto* link : {&links.front(), &links[5000], &links.back()}) {
+      EXPECT_TRUE(view->tapLink(link->range.location + link->range.length - 1));
+    }
+    EXPECT_FALSE(view->tapLink(links.back().range.end()));
+  });
+  EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/0000", "tel:55515000",
+                                              "https://example.org/9999"}));
+  EXPECT_EQ(view->linkScans(), 1U);
+  view->setText("see www.example.org");
+  EXPECT_EQ(view->detectedLinks().size(), 1U);
+  view->displayedText();
+  EXPECT_EQ(view->linkScans(), 2U);
 }
 
 }  // namespace

@@ -77,6 +77,19 @@ TEST(TextInput, EditsGoThroughTheDelegateInUtf16Ranges) {
   }
 }
 
+TEST(TextInput, AFieldThatShrinksItsTextToFitKeepsItsFontAndText) {
+  test_support::UiEnvironment env;
+  auto field = std::make_shared<TextField>();
+  EXPECT_FALSE(field->adjustsFontSizeToFitWidth());
+  field->setFont(Font::systemFont(15));
+  field->setAdjustsFontSizeToFitWidth(true);
+  ASSERT_TRUE(test_support::focus(*field));
+  EXPECT_EQ(test_support::type(*field, std::string(80, 'w')), 80U);
+  EXPECT_TRUE(field->adjustsFontSizeToFitWidth());
+  EXPECT_EQ(field->font(), Font::systemFont(15));
+  EXPECT_EQ(field->text(), std::string(80, 'w'));
+}
+
 TEST(TextInput, TypingGoesOneCharacterAtATimeAtTheCaret) {
   test_support::UiEnvironment env;
   auto field = std::make_shared<TextField>();

@@ -1,14 +1,17 @@
 #include "support/service/LocalService.h"
 
 #include <signal.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/json.hpp>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
+#include "net/Base64.h"
 #include "support/Layers.h"
 #include "support/net/PythonPeer.h"
 
@@ -31,11 +34,44 @@ std::string text(const boost::json::object& ready, const char* key) {
   return std::string(ready.at(key).as_string());
 }
 
+std::vector<std::string> commandLine(const LocalService::Options& options) {
+  std::vector<std::string> args{std::string(HALVORAN_TEST_SUPPORT_DIR) +
+                                "/service/local_service.py"};
+  for (const auto& [method, path] : options.fail) {
+    args.insert(args.end(), {"--fail", method, path});
+  }
+  if (options.surveyStream) args.insert(args.end(), {"--survey-stream", *options.surveyStream});
+  return args;
+}
+
+ReceivedRequest requestOf(const boost::json::object& line) {
+  ReceivedRequest request;
+  request.method = text(line, "method");
+  request.path = text(line, "path");
+  request.query = text(line, "query");
+  for (const auto& pair : line.at("headers").as_array()) {
+    const auto& both = pair.as_array();
+    request.headers.emplace_back(both.at(0).as_string(), both.at(1).as_string());
+  }
+  auto body = base64::decodeStrict(text(line, "body"));
+  if (!body) throw std::runtime_error("a received body is not Base64");
+  request.body = std::move(*body);
+  return request;
+}
+
 }  // namespace
 
-LocalService::LocalService() {
-  const auto peer = testing_net::startPeerProcess(
-      {std::string(HALVORAN_TEST_SUPPORT_DIR) + "/service/local_service.py"});
+std::optional<std::string> ReceivedRequest::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), key.size()) == 0) {
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+LocalService::LocalService(Options options) {
+  const auto peer = testing_net::startPeerProcess(commandLine(options));
   pid_ = peer.pid;
   stdinFd_ = peer.stdinFd;
   const auto line = readLine(peer.stdoutFd);
@@ -46,6 +82,20 @@ LocalService::LocalService() {
   secret_ = text(ready, "secret");
   expiredToken_ = text(ready, "expired_token");
   caDer_ = text(ready, "ca_der");
+  received_ = text(ready, "received");
+}
+
+// Each line is written whole before its request is answered; a line still being written (a
+// request not yet answered) has no end yet and is left for the next call.
+std::vector<ReceivedRequest> LocalService::received() const {
+  std::ifstream in(received_, std::ios::binary);
+  std::vector<ReceivedRequest> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (in.eof()) break;
+    out.push_back(requestOf(boost::json::parse(line).as_object()));
+  }
+  return out;
 }
 
 LocalService::~LocalService() {

@@ -2,18 +2,44 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/Layers.h"
 
 namespace halvoran::testing_service {
 
+// One request as the service took it, before it answered.
+struct ReceivedRequest {
+  std::string method;
+  std::string path;   // the whole path: "/api/sdk/v2/sessions"
+  std::string query;  // as sent, without "?"
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::uint8_t> body;
+
+  // The first header of that name (any case); nothing when it did not come.
+  std::optional<std::string> header(std::string_view name) const;
+  std::string bodyText() const { return {body.begin(), body.end()}; }
+};
+
 // One run of local_service.py on a free port of 127.0.0.1, with what it issued for its test
 // patient. Stopped (and waited for) when this goes.
 class LocalService {
  public:
-  LocalService();
+  struct Options {
+    // (method, path under the API root) pairs answered 500 with an error body: {"DELETE",
+    // "sessions"}.
+    std::vector<std::pair<std::string, std::string>> fail;
+    // The stream whose GET carries the two-question survey; none by default.
+    std::optional<std::string> surveyStream;
+  };
+
+  explicit LocalService(Options options = {});
   ~LocalService();
   LocalService(const LocalService&) = delete;
   LocalService& operator=(const LocalService&) = delete;
@@ -24,6 +50,8 @@ class LocalService {
   const std::string& expiredToken() const { return expiredToken_; }
   // The DER file of the test CA that signed the service's certificate.
   const std::filesystem::path& caDer() const { return caDer_; }
+  // Every request the service took so far, in order.
+  std::vector<ReceivedRequest> received() const;
 
  private:
   pid_t pid_ = -1;
@@ -33,6 +61,7 @@ class LocalService {
   std::string secret_;
   std::string expiredToken_;
   std::filesystem::path caDer_;
+  std::filesystem::path received_;
 };
 
 }  // namespace halvoran::testing_service

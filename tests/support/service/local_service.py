@@ -6,7 +6,8 @@ folder, and an RSA key whose certificate goes into the SDK secret. When it liste
 JSON line on stdout:
 
   {"port": N, "ca": "<folder>/ca.pem", "ca_der": "<folder>/ca.der", "token": SDK token,
-   "secret": SDK secret, "expired_token": an SDK token that expired an hour ago}
+   "secret": SDK secret, "expired_token": an SDK token that expired an hour ago,
+   "received": "<folder>/received.jsonl"}
 
 and serves until stdin closes or it is stopped. Every request must carry "Authorization: Bearer"
 with an HS256 token signed with the shared secret, at most 120 s from expiry, whose "token" claim
@@ -23,10 +24,22 @@ A posted message is stored with the next id and the test patient as its sender; 
 provider answers it a moment later: the answer joins the stream's messages and is announced
 ("message:added") on every socket.
 
+Every request it takes (refused ones too) is appended, before it is answered, to the file named
+by "received" in the first line: one JSON object a line, {"method", "path", "query", "headers":
+[[name, value], ...], "body": the body's bytes in Base64}, in the order the requests came.
+
+Options (arguments):
+  --fail METHOD PATH   answers METHOD on PATH (under /api/sdk/v2/, e.g. "DELETE sessions") with
+                       500 and an error body; repeatable. Other methods and paths are unchanged.
+  --survey-stream ID   the GET of stream ID carries a satisfaction survey of two required
+                       questions (a star rating, then a yes or no); no stream has one otherwise.
+
 When stdin closes it prints a second JSON line, what it saw: {"sessions_ended": N, "messages": N},
 where "messages" counts the messages posted and answered while it ran.
 """
+import argparse
 import asyncio
+import base64
 import json
 import shutil
 import os
@@ -86,6 +99,22 @@ PROVIDER_SENDER = {"id": 12, "name": "Dr Who", "type": "Doctor", "profile_image_
 PATIENT_SENDER = {"id": 101, "name": "Ada Lovelace", "type": "Patient", "profile_image_url": "",
                   "initials": "AL"}
 SEEDED_MESSAGES = 130
+API_ROOT = "/api/sdk/v2/"
+
+# The survey a stream carries under --survey-stream.
+SURVEY = {
+    "footer": "Your answers help us improve.",
+    "fields": [
+        {"label": "How would you rate your visit?", "name": "visit_rating", "type": "star",
+         "required": True},
+        {"label": "Would you recommend us to a friend?", "name": "recommend", "type": "binary",
+         "options": ["Yes", "No"], "required": True},
+    ],
+    "post_survey_thank_you": "Thank you!",
+    "post_survey_text": "We appreciate your feedback.",
+    "post_survey_url": "https://example.test/more",
+    "post_survey_url_text": "Tell us more",
+}
 
 
 def message(message_id, stream_id, body, sender, message_type="Message"):
@@ -99,7 +128,10 @@ CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True
 
 
 class Service:
-    def __init__(self):
+    def __init__(self, options, received_path):
+        self.failing = {(method.upper(), API_ROOT + path.lstrip("/")) for method, path in options.fail}
+        self.survey_stream = options.survey_stream
+        self.received_path = received_path
         self.sdk_token = None
         self.sessions = 0
         self.devices = set()
@@ -124,10 +156,22 @@ class Service:
         fresh = claims["exp"] <= time.time() + REQUEST_TOKEN_LIFETIME + 5
         return fresh and claims.get("token") == self.sdk_token
 
+    async def record(self, request):
+        body = await request.read()
+        line = json.dumps({"method": request.method, "path": request.path,
+                           "query": request.query_string,
+                           "headers": [[name, value] for name, value in request.headers.items()],
+                           "body": base64.b64encode(body).decode("ascii")})
+        with open(self.received_path, "a", encoding="utf-8") as received:
+            received.write(line + "\n")
+
     @web.middleware
     async def check_token(self, request, handler):
+        await self.record(request)
         if not self.authorised(request):
             answer = web.json_response({"errors": ["Unauthorized"]}, status=401)
+        elif (request.method, request.path) in self.failing:
+            answer = web.json_response({"errors": ["Failure asked for by the test"]}, status=500)
         else:
             answer = await handler(request)
         if os.environ.get("HALVORAN_SERVICE_TRACE"):
@@ -141,9 +185,12 @@ class Service:
         return web.json_response(CUSTOMER)
 
     async def stream(self, request):
-        found = STREAMS.get(request.match_info["id"])
+        stream_id = request.match_info["id"]
+        found = STREAMS.get(stream_id)
         if found is None:
             return web.json_response({"errors": ["Not found"]}, status=404)
+        if stream_id == self.survey_stream:
+            found = dict(found, patient_sat_survey=SURVEY)
         return web.json_response(found)
 
     async def events(self, request):
@@ -170,7 +217,10 @@ class Service:
         stream_id = request.match_info["id"]
         if stream_id not in STREAMS:
             return web.json_response({"errors": ["Not found"]}, status=404)
-        body = await request.json()
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
         if not isinstance(body, dict) or not isinstance(body.get("body"), str):
             return web.json_response({"errors": ["body is required"]}, status=422)
         posted = self.add_message(stream_id, body["body"], PATIENT_SENDER,
@@ -275,13 +325,23 @@ def make_credentials(port):
     return sdk_token(key, port, now + 3600), sdk_token(key, port, now - 3600), secret
 
 
-async def main():
+def read_options():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--fail", nargs=2, action="append", default=[], metavar=("METHOD", "PATH"))
+    parser.add_argument("--survey-stream", default=None, metavar="ID")
+    return parser.parse_args()
+
+
+async def main(options):
     folder = tempfile.mkdtemp(prefix="halvoran-service-")
+    received = os.path.join(folder, "received.jsonl")
+    open(received, "w", encoding="utf-8").close()
     subprocess.run([sys.executable, os.path.join(HERE, "..", "net", "make_test_pki.py"), folder],
                    check=True)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
-    service = Service()
+    service = Service(options, received)
     runner = web.AppRunner(service.app(), access_log=None)
     await runner.setup()
     site = web.TCPSite(runner, "127.0.0.1", int(os.environ.get("HALVORAN_SERVICE_PORT", "0")),
@@ -292,7 +352,8 @@ async def main():
     service.sdk_token = token
     print(json.dumps({"port": port, "ca": os.path.join(folder, "ca.pem"),
                       "ca_der": os.path.join(folder, "ca.der"), "token": token,
-                      "secret": secret, "expired_token": expired}), flush=True)
+                      "secret": secret, "expired_token": expired, "received": received}),
+          flush=True)
     loop = asyncio.get_running_loop()
     await loop.run_in_executor(None, sys.stdin.read)
     try:  # whoever started us may no longer read
@@ -306,6 +367,6 @@ async def main():
 
 if __name__ == "__main__":
     try:
-        asyncio.run(main())
+        asyncio.run(main(read_options()))
     except KeyboardInterrupt:
         pass

@@ -52,6 +52,10 @@ class TextField : public Control, public Responder, public TextInput {
 
   TextBorderStyle borderStyle() const { return borderStyle_; }
   void setBorderStyle(TextBorderStyle style) { borderStyle_ = style; }
+  // Whether a text too wide for the field is shown in a smaller font rather than scrolled; the
+  // text and the font property never change.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+  void setAdjustsFontSizeToFitWidth(bool on) { adjustsFontSize_ = on; }
   TextFieldViewMode clearButtonMode() const { return clearMode_; }
   void setClearButtonMode(TextFieldViewMode mode) { clearMode_ = mode; }
   const std::shared_ptr<View>& rightView() const { return rightView_; }
@@ -79,6 +83,7 @@ class TextField : public Control, public Responder, public TextInput {
   std::string placeholder_;
   std::optional<AttributedString> attrPlaceholder_;
   TextBorderStyle borderStyle_ = TextBorderStyle::none;
+  bool adjustsFontSize_ = false;
   TextFieldViewMode clearMode_ = TextFieldViewMode::never;
   std::shared_ptr<View> rightView_;
   TextFieldViewMode rightMode_ = TextFieldViewMode::never;

@@ -52,8 +52,7 @@ void ViewController::layoutViewIfNeeded() {
 
 void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) {
   const auto self = shared_from_this();  // a callback may drop the last owner
-  if (isAppearing &&
-      (appearance_ == Appearance::disappeared || appearance_ == Appearance::disappearing)) {
+  if (isAppearing && appearance_ != Appearance::appearing) {
     appearance_ = Appearance::appearing;
     loadViewIfNeeded();
     viewWillAppear(animated);

@@ -18,6 +18,8 @@ class NavigationController;
 class SplitViewController;
 class Window;
 class ViewController;
+class ViewControllerTransitioningDelegate;
+class ViewControllerAnimatedTransitioning;
 using ViewControllerPtr = std::shared_ptr<ViewController>;
 
 enum class StatusBarStyle { defaultStyle, lightContent, darkContent };
@@ -55,7 +57,8 @@ class ViewController : public TraitEnvironment,
   // Lays out the root view, then runs viewDidLayoutSubviews.
   void layoutViewIfNeeded();
 
-  // ---- appearance; containers drive their children's through these
+  // ---- appearance; containers drive their children's through these. A shown controller told
+  // that it appears hears the appear pair again; other repeated calls change nothing.
   Appearance appearance() const { return appearance_; }
   void beginAppearanceTransition(bool isAppearing, bool animated);
   void endAppearanceTransition();
@@ -110,6 +113,14 @@ class ViewController : public TraitEnvironment,
   virtual std::shared_ptr<PopoverPresentationController> popoverPresentationController();
   // Whether the last presentation of this controller was animated.
   bool wasPresentedAnimated() const { return presentedAnimated_; }
+  // Asked for an animator when we are presented or dismissed with animation. With one, the
+  // animator moves the views and reports the end; the presenter is left as it is. Held weakly.
+  std::shared_ptr<ViewControllerTransitioningDelegate> transitioningDelegate() const {
+    return transitioningDelegate_.lock();
+  }
+  void setTransitioningDelegate(const std::shared_ptr<ViewControllerTransitioningDelegate>& d) {
+    transitioningDelegate_ = d;
+  }
 
   // ---- status bar (recorded only)
   virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::defaultStyle; }
@@ -158,7 +169,16 @@ class ViewController : public TraitEnvironment,
   static const ViewController* contextOf(const ViewController& controller);
   ViewControllerPtr presentationContext();
   ViewControllerPtr presenterOfOwnPresentation();
+  void link(const ViewControllerPtr& controller, bool animated);
+  std::shared_ptr<ViewControllerAnimatedTransitioning> animatorForPresenting(
+      const ViewControllerPtr& controller, const ViewControllerPtr& source, bool animated);
+  void presentThrough(ViewControllerAnimatedTransitioning& animator,
+                      const ViewControllerPtr& controller, Completion completion);
+  void undoPresentation(const ViewControllerPtr& controller);
   void dismissPresented(bool animated, Completion completion);
+  static void undoDismissal(const std::vector<ViewControllerPtr>& chain);
+  void finishDismissal(const std::vector<ViewControllerPtr>& chain, bool reappears, bool animated,
+                       bool viewsMoved);
   void setWindowRoot(const std::shared_ptr<Window>& window) { rootOf_ = window; }
 
   ViewPtr view_;
@@ -177,6 +197,7 @@ class ViewController : public TraitEnvironment,
 
   ViewControllerPtr presented_;
   std::weak_ptr<ViewController> presenting_;
+  std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
   std::weak_ptr<Window> rootOf_;
   bool beingPresented_ = false;
   bool beingDismissed_ = false;

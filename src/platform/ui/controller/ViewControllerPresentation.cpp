@@ -7,8 +7,10 @@
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/PresentationLog.h"
+#include "platform/ui/controller/TransitionContext.h"
 #include "platform/ui/controller/Transitions.h"
 #include "platform/ui/controller/ViewController.h"
+#include "platform/ui/controller/ViewControllerTransitioning.h"
 #include "platform/ui/view/Window.h"
 
 namespace halvoran::ui {
@@ -38,6 +40,11 @@ std::optional<std::string> refusal(const ViewController& context,
 void logWarning(std::string message) {
   platform::logSink()->write(
       {"com.halvoran.sdk", "ui", platform::LogSeverity::error, std::move(message)});
+}
+
+// Whether a transition asked for with animation really animates (not with animations off).
+bool runsAnimated(bool animated) {
+  return animated && Transitions::animationsEnabled();
 }
 
 std::shared_ptr<Window> windowOf(const ViewController& controller) {
@@ -94,17 +101,14 @@ void ViewController::present(const ViewControllerPtr& controller, bool animated,
                              context->description(), controller->presentationStyle_, animated});
     return;
   }
-  context->presented_ = controller;
-  controller->presenting_ = context;
-  controller->beingPresented_ = true;
-  controller->presentedAnimated_ = animated;
-  const bool hides = hidesPresenter(controller->presentationStyle_) &&
+  context->link(controller, animated);
+  const auto animator = context->animatorForPresenting(controller, shared_from_this(), animated);
+  const bool hides = !animator && hidesPresenter(controller->presentationStyle_) &&
                      (context->appearance_ == Appearance::appeared ||
                       context->appearance_ == Appearance::appearing);
   controller->hidPresenter_ = hides;
-  PresentationLog::record({PresentationLog::Kind::presented, controller->description(),
-                           context->description(), controller->presentationStyle_, animated});
   controller->loadViewIfNeeded();
+  if (animator) return context->presentThrough(*animator, controller, std::move(completion));
   if (const auto window = windowOf(*context)) {
     controller->view_->setFrame(window->bounds());
     window->addSubview(controller->view_);
@@ -117,6 +121,48 @@ void ViewController::present(const ViewControllerPtr& controller, bool animated,
     controller->beingPresented_ = false;
     if (completion) completion();
   });
+}
+
+// Makes `controller` ours at once, whether the toolkit or an animator moves its view.
+void ViewController::link(const ViewControllerPtr& controller, bool animated) {
+  presented_ = controller;
+  controller->presenting_ = weak_from_this();
+  controller->beingPresented_ = true;
+  controller->presentedAnimated_ = animated;
+  PresentationLog::record({PresentationLog::Kind::presented, controller->description(),
+                           description(), controller->presentationStyle_, animated});
+}
+
+std::shared_ptr<ViewControllerAnimatedTransitioning> ViewController::animatorForPresenting(
+    const ViewControllerPtr& controller, const ViewControllerPtr& source, bool animated) {
+  const auto delegate = controller->transitioningDelegate();
+  if (!delegate || !runsAnimated(animated)) return nullptr;
+  return delegate->animationControllerForPresented(controller, shared_from_this(), source);
+}
+
+// The presented controller hears its will-call now and the rest once the animator reports the
+// end; we hear nothing from the toolkit.
+void ViewController::presentThrough(ViewControllerAnimatedTransitioning& animator,
+                                    const ViewControllerPtr& controller, Completion completion) {
+  controller->beginAppearanceTransition(true, true);
+  auto finish = [self = shared_from_this(), controller,
+                 completion = std::move(completion)](bool didComplete) {
+    if (!didComplete) return self->undoPresentation(controller);
+    controller->endAppearanceTransition();
+    controller->beingPresented_ = false;
+    if (completion) completion();
+  };
+  animator.animateTransition(std::make_shared<TransitionContext>(
+      shared_from_this(), controller, windowOf(*this), std::move(finish)));
+}
+
+// An animator that gave a presentation up: the controller disappears again and is ours no more.
+void ViewController::undoPresentation(const ViewControllerPtr& controller) {
+  controller->beginAppearanceTransition(false, true);
+  controller->endAppearanceTransition();
+  controller->beingPresented_ = false;
+  if (presented_ == controller) presented_.reset();
+  controller->presenting_.reset();
 }
 
 void ViewController::dismiss(bool animated, Completion completion) {
@@ -138,29 +184,53 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
     (*it)->beingDismissed_ = true;
     (*it)->beginAppearanceTransition(false, animated);
   }
-  const bool reappears = first->hidPresenter_;
+  const auto delegate = first->transitioningDelegate();
+  const auto animator = delegate && runsAnimated(animated)
+                            ? delegate->animationControllerForDismissed(first)
+                            : nullptr;
+  const bool reappears = !animator && first->hidPresenter_;
   if (reappears) beginAppearanceTransition(true, animated);
   auto finish = [self = shared_from_this(), chain, reappears, animated,
-                 completion = std::move(completion)] {
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      const auto& c = *it;
-      c->endAppearanceTransition();
-      if (c->view_) c->view_->removeFromSuperview();
-      c->presented_.reset();
-      c->presenting_.reset();
-      c->beingDismissed_ = false;
-      c->hidPresenter_ = false;
-      PresentationLog::record({PresentationLog::Kind::dismissed, c->description(),
-                               self->description(), c->presentationStyle_, animated});
-    }
-    self->presented_.reset();
-    if (reappears) self->endAppearanceTransition();
-    for (const auto& c : chain) {
-      NotificationCenter::defaultCenter().post(notifications::viewControllerDidDismiss, c.get());
-    }
+                 viewsMoved = animator != nullptr, completion = std::move(completion)] {
+    self->finishDismissal(chain, reappears, animated, viewsMoved);
     if (completion) completion();
   };
-  Transitions::run(animated, std::move(finish));
+  if (!animator) return Transitions::run(animated, std::move(finish));
+  animator->animateTransition(
+      std::make_shared<TransitionContext>(first, shared_from_this(), windowOf(*this),
+                                          [chain, finish = std::move(finish)](bool didComplete) {
+                                            didComplete ? finish() : undoDismissal(chain);
+                                          }));
+}
+
+// An animator that gave a dismissal up: everything it was to dismiss appears again and stays.
+void ViewController::undoDismissal(const std::vector<ViewControllerPtr>& chain) {
+  for (const auto& c : chain) {
+    c->beingDismissed_ = false;
+    c->beginAppearanceTransition(true, true);
+    c->endAppearanceTransition();
+  }
+}
+
+// `viewsMoved`: an animator took the first controller's view away (or chose to leave it).
+void ViewController::finishDismissal(const std::vector<ViewControllerPtr>& chain, bool reappears,
+                                     bool animated, bool viewsMoved) {
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const auto& c = *it;
+    c->endAppearanceTransition();
+    if (c->view_ && !(viewsMoved && c == chain.front())) c->view_->removeFromSuperview();
+    c->presented_.reset();
+    c->presenting_.reset();
+    c->beingDismissed_ = false;
+    c->hidPresenter_ = false;
+    PresentationLog::record({PresentationLog::Kind::dismissed, c->description(), description(),
+                             c->presentationStyle_, animated});
+  }
+  presented_.reset();
+  if (reappears) endAppearanceTransition();
+  for (const auto& c : chain) {
+    NotificationCenter::defaultCenter().post(notifications::viewControllerDidDismiss, c.get());
+  }
 }
 
 }  // namespace halvoran::ui

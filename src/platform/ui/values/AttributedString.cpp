@@ -84,6 +84,50 @@ bool AttributedString::setAttributes(const TextAttributes& attributes, Range16 r
   return true;
 }
 
+bool AttributedString::areValidInOrder(const std::vector<Addition>& changes) const {
+  // The boundaries rise through the text, so one walk over its code points checks them all.
+  std::size_t pos = 0;
+  std::size_t units = 0;
+  const auto isBoundary = [&](std::size_t at) {
+    while (units < at && pos < text_.size()) units += utf16Length(decodeUtf8(text_, pos));
+    return units == at;
+  };
+  std::size_t last = 0;
+  for (const auto& change : changes) {
+    const auto range = change.range;
+    if (range.location < last || range.location > length_ ||
+        range.length > length_ - range.location) {
+      return false;
+    }
+    if (!isBoundary(range.location) || !isBoundary(range.end())) return false;
+    last = range.end();
+  }
+  return true;
+}
+
+bool AttributedString::addAttributesInOrder(const std::vector<Addition>& changes) {
+  if (!areValidInOrder(changes)) return false;
+  std::vector<Run> out;
+  out.reserve(runs_.size() + 2 * changes.size());
+  auto change = changes.begin();
+  for (const Run& run : runs_) {
+    for (std::size_t at = run.range.location; at < run.range.end();) {
+      while (change != changes.end() && change->range.end() <= at) ++change;
+      const bool inside = change != changes.end() && change->range.location <= at;
+      std::size_t end = run.range.end();
+      if (change != changes.end()) {
+        end = std::min(end, inside ? change->range.end() : change->range.location);
+      }
+      out.push_back(
+          {{at, end - at}, inside ? run.attributes.merged(change->attributes) : run.attributes});
+      at = end;
+    }
+  }
+  runs_ = std::move(out);
+  coalesce();
+  return true;
+}
+
 void AttributedString::coalesce() {
   std::vector<Run> out;
   for (Run& run : runs_) {

@@ -71,6 +71,14 @@ class AttributedString {
   bool addAttributes(const TextAttributes& attributes, Range16 range);
   // Replaces every key over `range`; false as above.
   bool setAttributes(const TextAttributes& attributes, Range16 range);
+  // Adds each change's keys over its range, in one pass over the text and the runs however many
+  // changes there are. False (and no change) when the ranges are out of text order or overlap,
+  // or one leaves the text or splits a surrogate pair.
+  struct Addition {
+    Range16 range;
+    TextAttributes attributes;
+  };
+  bool addAttributesInOrder(const std::vector<Addition>& changes);
   // The attributes at UTF-16 index `index` and, when asked, the whole run that carries them.
   // Nothing past the end.
   std::optional<TextAttributes> attributes(std::size_t index,
@@ -89,6 +97,7 @@ class AttributedString {
 
  private:
   bool isValidRange(Range16 range) const;
+  bool areValidInOrder(const std::vector<Addition>& changes) const;
   template <class Change>
   void changeRange(Range16 range, Change change);
   void splitAt(std::size_t index);

@@ -29,7 +29,7 @@ struct DetectedLink {
 // never overlapping: web addresses with an http or https scheme or starting "www." (opened as
 // "http://www…"), e-mail addresses (mailto:) and phone numbers of 7 to 15 digits (tel:, digits and
 // a leading + only). Trailing sentence punctuation is not part of a link. Street addresses and
-// calendar events are not detected.
+// calendar events are not detected. Time linear in the length of the text, and little stack.
 std::vector<DetectedLink> detectLinks(std::string_view text, unsigned types);
 
 }  // namespace halvoran::ui

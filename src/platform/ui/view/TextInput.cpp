@@ -7,12 +7,14 @@
 namespace halvoran::ui {
 
 void TextStorage::setText(std::string text) {
+  ++revision_;
   text_ = std::move(text);
   attributed_.reset();
   selection_ = {length16(), 0};
 }
 
 void TextStorage::setAttributedText(std::optional<AttributedString> text) {
+  ++revision_;
   text_ = text ? text->string() : std::string();
   attributed_ = std::move(text);
   selection_ = {length16(), 0};
@@ -31,6 +33,7 @@ void TextStorage::setSelectedRange(Range16 range) {
 bool TextStorage::apply(Range16 range, const std::string& replacement) {
   auto changed = replacingUtf16Range(text_, range.location, range.length, replacement);
   if (!changed) return false;
+  ++revision_;
   text_ = std::move(*changed);
   attributed_.reset();
   selection_ = {range.location + utf16Length(replacement), 0};

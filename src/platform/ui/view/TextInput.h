@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/values/AttributedString.h"
 #include "platform/ui/values/Color.h"
@@ -38,6 +40,20 @@ struct TextInputTraits {
   bool isSecureTextEntry = false;
 };
 
+// The autofill kinds an input names in `TextInputTraits::textContentType`.
+namespace textContentType {
+inline constexpr std::string_view streetAddressLine1 = "streetAddressLine1";
+inline constexpr std::string_view streetAddressLine2 = "streetAddressLine2";
+inline constexpr std::string_view addressCity = "addressCity";
+inline constexpr std::string_view postalCode = "postalCode";
+inline constexpr std::string_view telephoneNumber = "telephoneNumber";
+inline constexpr std::string_view emailAddress = "emailAddress";
+inline constexpr std::string_view username = "username";
+inline constexpr std::string_view password = "password";
+inline constexpr std::string_view newPassword = "newPassword";
+inline constexpr std::string_view oneTimeCode = "oneTimeCode";
+}  // namespace textContentType
+
 // The text of an input and its caret, in UTF-16 units. A user edit names a UTF-16 range and its
 // replacement; the owner asks its delegate first.
 class TextStorage {
@@ -54,8 +70,11 @@ class TextStorage {
   // Applies an edit already accepted; false (and nothing changes) when the range runs past the
   // end or cuts a surrogate pair. The caret ends after the replacement.
   bool apply(Range16 range, const std::string& replacement);
+  // Counts the changes of the text, so that what is worked out from it can be kept until the next.
+  std::uint64_t revision() const { return revision_; }
 
  private:
+  std::uint64_t revision_ = 0;
   std::string text_;
   std::optional<AttributedString> attributed_;
   Range16 selection_;
@@ -90,6 +109,7 @@ class TextInput {
 
  protected:
   TextStorage& storage() { return storage_; }
+  const TextStorage& storage() const { return storage_; }
 
  private:
   TextStorage storage_;

@@ -1,5 +1,7 @@
 #include "platform/ui/view/TextView.h"
 
+#include <algorithm>
+
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
@@ -11,9 +13,15 @@ void TextView::setEditable(bool on) {
   if (!on) resignFirstResponder(true);
 }
 
-std::vector<DetectedLink> TextView::detectedLinks() const {
-  if (editable_ || detectors_ == dataDetectorNone) return {};
-  return detectLinks(text(), detectors_);
+const std::vector<DetectedLink>& TextView::detectedLinks() const {
+  static const std::vector<DetectedLink> none;
+  if (editable_ || detectors_ == dataDetectorNone) return none;
+  const auto revision = storage().revision();
+  if (!links_ || links_->revision != revision || links_->types != detectors_) {
+    links_ = FoundLinks{revision, detectors_, detectLinks(text(), detectors_)};
+    ++linkScans_;
+  }
+  return links_->links;
 }
 
 AttributedString TextView::displayedText() const {
@@ -24,22 +32,24 @@ AttributedString TextView::displayedText() const {
     base.foregroundColor = textColor();
     shown.addAttributes(base, {0, shown.length()});
   }
+  std::vector<AttributedString::Addition> changes;
   for (const auto& link : detectedLinks()) {
-    auto attributes = linkAttributes_;
-    attributes.link = link.url;
-    shown.addAttributes(attributes, link.range);
+    changes.push_back({link.range, linkAttributes_});
+    changes.back().attributes.link = link.url;
   }
+  shown.addAttributesInOrder(changes);
   return shown;
 }
 
 bool TextView::tapLink(std::size_t index) {
   if (!isUserInteractionEnabled() || isHidden()) return false;
-  for (const auto& link : detectedLinks()) {
-    if (!link.range.contains(index)) continue;
-    Application::shared().open(link.url);
-    return true;
-  }
-  return false;
+  // The links are in text order: the first that ends after `index` is the only one to look at.
+  const auto& links = detectedLinks();
+  const auto link = std::partition_point(links.begin(), links.end(),
+                                         [index](const auto& l) { return l.range.end() <= index; });
+  if (link == links.end() || !link->range.contains(index)) return false;
+  Application::shared().open(link->url);
+  return true;
 }
 
 bool TextView::userReplace(Range16 range, const std::string& replacement) {

@@ -52,8 +52,11 @@ class TextView : public ScrollView, public Responder, public TextInput {
   void setDataDetectorTypes(unsigned types) { detectors_ = types; }
   const TextAttributes& linkTextAttributes() const { return linkAttributes_; }
   void setLinkTextAttributes(TextAttributes attributes) { linkAttributes_ = std::move(attributes); }
-  // The links the detector flags find in the text; none while the view is editable.
-  std::vector<DetectedLink> detectedLinks() const;
+  // The links the detector flags find in the text; none while the view is editable. The text is
+  // scanned once for each text and set of flags, not again on every display or tap.
+  const std::vector<DetectedLink>& detectedLinks() const;
+  // How many times the text has been scanned for links; for tests.
+  std::size_t linkScans() const { return linkScans_; }
   // The text as shown: the attributed text (or the text in the view's font and colour) with each
   // detected link carrying `.link` and the link text attributes.
   AttributedString displayedText() const;
@@ -84,6 +87,14 @@ class TextView : public ScrollView, public Responder, public TextInput {
   unsigned detectors_ = dataDetectorNone;
   TextAttributes linkAttributes_;
   EdgeInsets containerInset_{8, 0, 8, 0};
+  // The links of the text at `revision` for the flags `types`.
+  struct FoundLinks {
+    std::uint64_t revision = 0;
+    unsigned types = dataDetectorNone;
+    std::vector<DetectedLink> links;
+  };
+  mutable std::optional<FoundLinks> links_;
+  mutable std::size_t linkScans_ = 0;
 };
 
 }  // namespace halvoran::ui

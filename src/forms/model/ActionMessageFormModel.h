@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "forms/model/FormModel.h"
+#include "platform/ui/values/Image.h"
+
+namespace halvoran::forms {
+
+// The model of the forms shown in the conversation: signatures are kept apart from the answers,
+// as pictures, and a signature field is answered only by its picture.
+class ActionMessageFormModel : public FormModel {
+ public:
+  using FormModel::FormModel;
+
+  // The captured signatures by field name (bitmap images). Starts empty.
+  std::map<std::string, ui::Image>& signatures() { return signatures_; }
+  const std::map<std::string, ui::Image>& signatures() const { return signatures_; }
+
+  bool validate(const Screen& screen) const override;
+  // A required, named signature field fails without a picture under its name (its answers are not
+  // read); every other field is tested as FormModel tests it.
+  bool isFieldValid(const Field& field) const;
+
+ private:
+  std::map<std::string, ui::Image> signatures_;
+};
+
+}  // namespace halvoran::forms
