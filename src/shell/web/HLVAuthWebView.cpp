@@ -46,7 +46,7 @@ ui::BarButtonItemPtr flexibleSpace() {
 
 // A plain item showing the system symbol `name`; none when the system lacks it.
 ui::BarButtonItemPtr symbolItem(std::string_view name, std::string label) {
-  auto image = ui::Image::systemNamed(name);
+  auto image = uikit::Styles::symbolImage(name);
   if (!image) return nullptr;
   auto item = std::make_shared<ui::BarButtonItem>(std::move(*image), ui::BarButtonItemStyle::plain);
   item->setAccessibilityLabel(std::move(label));
