@@ -18,7 +18,7 @@ namespace {
 
 using namespace field_type;
 
-constexpr ui::CGFloat kSizeDrop = 2;
+constexpr ui::CGFloat kEditorTextSizeDrop = 2;
 constexpr ui::EdgeInsets kHeaderInsets{16, 16, 4, 16};
 constexpr ui::CGFloat kEstimatedRowHeight = 100;
 constexpr std::string_view kEventName = "product_patient_settings_click";
@@ -26,11 +26,11 @@ constexpr std::string_view kEventName = "product_patient_settings_click";
 constexpr std::array<std::string_view, 4> kUnlimitedFields{"primary_care_physician", "history",
                                                            "medications", "allergies"};
 
-ui::CGFloat textSize() {
-  return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - kSizeDrop;
+ui::CGFloat editorTextSize() {
+  return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - kEditorTextSizeDrop;
 }
 
-ui::Color color(uikit::Styles::Color which) {
+ui::Color themeColor(uikit::Styles::Color which) {
   return uikit::Styles::color(which);
 }
 
@@ -84,27 +84,27 @@ std::shared_ptr<EditProfileFieldViewController> EditProfileFieldViewController::
 }
 
 void EditProfileFieldViewController::setUpViews() {
-  textView_->setFont(ui::Font::systemFont(textSize()));
-  textView_->setTextColor(color(uikit::Styles::Color::text));
-  textView_->setBackgroundColor(color(uikit::Styles::Color::background));
-  picker_->setBackgroundColor(color(uikit::Styles::Color::background));
-  datePicker_->setBackgroundColor(color(uikit::Styles::Color::background));
+  textView_->setFont(ui::Font::systemFont(editorTextSize()));
+  textView_->setTextColor(themeColor(uikit::Styles::Color::text));
+  textView_->setBackgroundColor(themeColor(uikit::Styles::Color::background));
+  picker_->setBackgroundColor(themeColor(uikit::Styles::Color::background));
+  datePicker_->setBackgroundColor(themeColor(uikit::Styles::Color::background));
   datePicker_->setDatePickerMode(ui::DatePickerMode::date);
   datePicker_->setPreferredDatePickerStyle(ui::DatePickerStyle::wheels);
-  datePicker_->setTextColor(color(uikit::Styles::Color::text));
+  datePicker_->setTextColor(themeColor(uikit::Styles::Color::text));
   tableView_->setAllowsMultipleSelection(true);
   tableView_->setTableFooterView(std::make_shared<ui::View>());
   tableView_->setRowHeight(ui::TableView::automaticDimension);
   tableView_->setEstimatedRowHeight(kEstimatedRowHeight);
   header_->setInsets(kHeaderInsets);
-  header_->setFont(ui::Font::systemFont(textSize(), ui::FontWeight::semibold));
-  header_->setTextColor(color(uikit::Styles::Color::text));
-  header_->setBackgroundColor(color(uikit::Styles::Color::backgroundDark));
+  header_->setFont(ui::Font::systemFont(editorTextSize(), ui::FontWeight::semibold));
+  header_->setTextColor(themeColor(uikit::Styles::Color::text));
+  header_->setBackgroundColor(themeColor(uikit::Styles::Color::backgroundDark));
 }
 
 void EditProfileFieldViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  view()->setBackgroundColor(color(uikit::Styles::Color::background));
+  view()->setBackgroundColor(themeColor(uikit::Styles::Color::background));
   setUpHeader();
   setUpEditor();
 }
@@ -312,7 +312,7 @@ std::optional<ui::AttributedString> EditProfileFieldViewController::attributedTi
   (void)picker, (void)component;
   if (row >= pickerOptions_.size()) return std::nullopt;
   ui::TextAttributes attributes;
-  attributes.foregroundColor = color(uikit::Styles::Color::text);
+  attributes.foregroundColor = themeColor(uikit::Styles::Color::text);
   return ui::AttributedString(pickerOptions_[row], std::move(attributes));
 }
 

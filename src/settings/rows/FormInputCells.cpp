@@ -10,7 +10,7 @@
 namespace halvoran::settings {
 namespace {
 
-constexpr ui::CGFloat kSizeDrop = 2;
+constexpr ui::CGFloat kRowTextSizeDrop = 2;
 constexpr std::string_view kSecurityKinds = "Security field types not supported here";
 constexpr std::string_view kMfaKinds = "MFA field types not supported here";
 constexpr std::string_view kImageKinds = "image inputs do not get their own cell";
@@ -63,12 +63,12 @@ Secondary secondaryText(const FieldType& type, FormInputList list) {
       static_cast<const Cases&>(type));
 }
 
-ui::CGFloat textSize() {
-  return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - kSizeDrop;
+ui::CGFloat rowTextSize() {
+  return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - kRowTextSizeDrop;
 }
 
 void applyHeadingStyle(ui::TableViewCell& cell, ui::ListContentConfiguration& content) {
-  content.textProperties.font = ui::Font::systemFont(textSize(), ui::FontWeight::semibold);
+  content.textProperties.font = ui::Font::systemFont(rowTextSize(), ui::FontWeight::semibold);
   cell.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
   cell.setSeparatorInset({});
   cell.setAccessibilityTraits(ui::accessibilityTraitHeader);
@@ -97,8 +97,8 @@ bool showFormInput(ui::TableViewCell& cell, const FormFieldInput& input, FormInp
   }
   const auto text = uikit::Styles::color(uikit::Styles::Color::text);
   auto content = cell.defaultContentConfiguration();
-  content.textProperties = {ui::Font::boldSystemFont(textSize()), text};
-  content.secondaryTextProperties = {ui::Font::systemFont(textSize()), text};
+  content.textProperties = {ui::Font::boldSystemFont(rowTextSize()), text};
+  content.secondaryTextProperties = {ui::Font::systemFont(rowTextSize()), text};
   content.prefersSideBySideTextAndSecondaryText = false;
   content.text = input.displayName();
   content.image = input.icon();
