@@ -114,6 +114,12 @@ class Halvoran {
   // same object for the life of the process. Use it on the main thread.
   std::shared_ptr<ui::ViewController> viewController();
 
+  // A new support screen at every call, which the library does not keep: the identifiers of the
+  // session (the session token among them, shown and copied in the clear), certificate pinning's
+  // switches and the pinned certificates, and debug actions. Meant for developers' builds; use it
+  // on the main thread.
+  std::shared_ptr<ui::ViewController> debugViewController();
+
   // An orderly end for hosts to call before they exit, from the host's own thread: no further
   // completion is called, no subscription of the library's state stays open, and the library's
   // threads and timers are stopped. The library is not used again in this process afterwards.

@@ -7,6 +7,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "realtime/LiveMonitor.h"
 #include "realtime/RemoteNotificationHandler.h"
+#include "shell/debug/DebugViewController.h"
 #include "uikit/HostNavigation.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/InstalledHud.h"
@@ -134,6 +135,10 @@ void Halvoran::navigateToChannel(const std::string& id) {
 
 std::shared_ptr<ui::ViewController> Halvoran::viewController() {
   return impl_->facade->viewController();
+}
+
+std::shared_ptr<ui::ViewController> Halvoran::debugViewController() {
+  return std::make_shared<shell::DebugViewController>();
 }
 
 void Halvoran::shutdown() {
