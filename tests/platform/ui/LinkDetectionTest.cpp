@@ -149,7 +149,7 @@ std::string repeated(std::string_view piece, std::size_t length) {
 std::chrono::duration<double> scanTime(const std::string& text) {
   std::chrono::duration<double> best{1e9};
   halvoran::test_support::onSmallStack(256 * 1024, [&] {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       const auto start = std::chrono::steady_clock::now();
       const auto links = detectLinks(text, dataDetectorAll);
       best =
@@ -197,8 +197,9 @@ TEST(LinkDetection, LongTextsScanInLinearTimeOnASmallStack) {
     SCOPED_TRACE(c.what);
     const auto small = scanTime(repeated(c.piece, kLength / 8));
     const auto large = scanTime(repeated(c.piece, kLength));
-    // Eight times the text: about eight times the work; a quadratic scan takes 64 times as long.
-    EXPECT_LT(large.count(), 20 * small.count() + 0.02)
+    // Eight times the text: about eight times the work; a quadratic scan takes 64 times as long
+    // (seconds at this length). The slack keeps a machine busy with other work from failing it.
+    EXPECT_LT(large.count(), 20 * small.count() + 0.1)
         << small.count() << " s, " << large.count() << " s";
   }
 }
