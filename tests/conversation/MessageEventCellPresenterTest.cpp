@@ -230,9 +230,9 @@ TEST_F(MessageEventCellPresenterTest, FillsEachKindOfRow) {
   }
 }
 
-// The header and the text carry the cell's style: the text colour on every run, the message's
-// paragraph spacing.
-TEST_F(MessageEventCellPresenterTest, TextsTakeTheCellsStyle) {
+// The header and the text carry the cell's style as it stands when the row is filled: the text
+// colour on every run, the message's paragraph spacing, the text size of the moment.
+TEST_F(MessageEventCellPresenterTest, TextsTakeTheCellsStyleOfTheMoment) {
   use(reading(kEnglish));
   const auto cell = configure(message());
   const auto header = cell->headerLabel()->attributedText();
@@ -243,7 +243,15 @@ TEST_F(MessageEventCellPresenterTest, TextsTakeTheCellsStyle) {
   const auto text = cell->messageTextView()->attributedText();
   ASSERT_TRUE(text);
   ASSERT_EQ(text->runs().size(), 1U);
-  EXPECT_EQ(text->runs()[0].attributes, cell->style().messageTextAttrs);
+  EXPECT_EQ(text->runs()[0].attributes, MessageEventCell::defaultStyle().messageTextAttrs);
+
+  const auto before = smallBody();
+  ui::test_support::setContentSizeCategory(ui::ContentSizeCategory::accessibilityLarge);
+  ASSERT_NE(smallBody(), before);
+  configure(message(), false, cell);
+  const auto font = cell->headerLabel()->attributedText()->runs().at(0).attributes.font;
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->pointSize(), smallBody() * 1.15);
 }
 
 // A guardian's row shows the dependent large and the guardian small; otherwise the author large.

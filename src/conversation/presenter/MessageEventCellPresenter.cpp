@@ -10,6 +10,7 @@
 #include "model/Patient.h"
 #include "model/helpers/StringHelpers.h"
 #include "platform/texts/ConversationTexts.h"
+#include "uikit/theme/StyleTable.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
@@ -32,6 +33,8 @@ struct MessageRow {
   bool continuation = false;
   bool english = false;
   std::shared_ptr<const model::ImageAttachment> attachment;
+  // Read for every row, so the texts follow the text size of the moment.
+  MessageEventCell::Style style;
 };
 
 // A patient who is not the dependent writing in the dependent's stream: a parent or guardian.
@@ -62,7 +65,7 @@ void showHeader(MessageEventCell& cell, const MessageRow& row) {
   auto& header = *cell.headerLabel();
   // An empty header stays in place above a continued picture, so the picture keeps its spacing.
   header.setHidden(row.continuation && !row.attachment);
-  header.setAttributedText(headerText(row, cell.style()));
+  header.setAttributedText(headerText(row, row.style));
 }
 
 void showAvatars(MessageEventCell& cell, const MessageRow& row) {
@@ -121,7 +124,7 @@ void showText(MessageEventCell& cell, const MessageRow& row, const std::string& 
     cell.translatedMessageView()->setHidden(true);
   } else {
     cell.messageTextView()->setAttributedText(
-        ui::AttributedString(text, cell.style().messageTextAttrs));
+        ui::AttributedString(text, row.style.messageTextAttrs));
     elements.push_back(cell.messageTextView());
     if (row.event.translatedMessage) {
       elements.push_back(cell.translatedMessageView()->bodyLabel());
@@ -154,7 +157,8 @@ std::shared_ptr<MessageEventCell> MessageEventCellPresenter::configure(
                        isGuardianMessage(event, dependent.get()),
                        isContinuation,
                        isPatientLanguageEnglish(*state),
-                       imageAttachmentOf(event)};
+                       imageAttachmentOf(event),
+                       uikit::styleOf<MessageEventCell>()};
   showHeader(*cell, row);
   showAvatars(*cell, row);
   describeForAccessibility(*cell, row);
