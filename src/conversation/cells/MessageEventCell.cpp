@@ -158,6 +158,18 @@ void MessageEventCell::prepareForReuse() {
   cellCacheKey_.reset();
 }
 
+void MessageEventCell::configureAttachment(const std::optional<std::string>& imageUrl,
+                                           std::optional<ui::Image> image, ui::CGFloat width) {
+  if (image) {
+    attachmentView_->setImage(std::move(image));
+  } else {
+    attachmentView_->setImageUrl(imageUrl);
+  }
+  attachmentView_->setWidth(width);
+  attachmentView_->invalidateIntrinsicContentSize();
+  setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+}
+
 void MessageEventCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   if (const auto& selected = selectedBackgroundView()) {
