@@ -369,10 +369,10 @@ void PatientSatSurveyViewController::handleStreamUpdate(const StreamPtr& stream)
     if (submission_ && submission_->taken) settleSubmission();
     return;
   }
-  dismissOverlay();
-  submission_.reset();
   if (!showsSurvey_) return;
   showsSurvey_ = false;
+  dismissOverlay();
+  submission_.reset();
   if (!surveySkipped_) {
     showThankYouPage();
   } else if (const auto presenter = presentingViewController()) {
