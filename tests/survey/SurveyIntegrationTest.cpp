@@ -25,6 +25,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/view/Window.h"
 #include "support/Layers.h"
+#include "support/core/StateWaiter.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
 #include "support/service/LocalService.h"
@@ -42,33 +43,7 @@ namespace {
 using namespace std::chrono_literals;
 using Survey = model::MembershipStream::PatientSatSurvey;
 
-// Waits until the main store's latest state holds what the test asks for.
-class StateWaiter {
- public:
-  explicit StateWaiter(const AppStore& store)
-      : handle_(store.publisher().sink([this](const AppStore::StatePtr& state) {
-          const std::lock_guard lock(mutex_);
-          latest_ = state;
-          changed_.notify_all();
-        })) {}
-  ~StateWaiter() { handle_.cancel(); }
-
-  bool waitFor(const std::function<bool(const App::State&)>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    std::unique_lock lock(mutex_);
-    while (!(latest_ && holds(*latest_))) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      changed_.wait_for(lock, 20ms);
-    }
-    return true;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  AppStore::StatePtr latest_;
-  platform::Cancellable handle_;
-};
+using test_support::StateWaiter;
 
 const Survey* openSurvey(const App::State& state) {
   const auto& stream = state.activeStream->stream.value();
