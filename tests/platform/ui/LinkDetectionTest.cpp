@@ -233,5 +233,34 @@ TEST(LinkDetection, TenThousandLinksAreFoundOnceForDisplayAndTaps) {
   EXPECT_EQ(view->linkScans(), 2U);
 }
 
+// A link the attributed text carries shows in the link look and opens on a tap, like a detected
+// one.
+TEST(LinkDetection, LinksOfTheAttributedTextShowAndOpen) {
+  test_support::UiEnvironment env;
+  std::vector<std::string> handed;
+  recordOpens(handed);
+  const auto view = readOnlyTextView("");
+  AttributedString text("Read " + kSmile + " more, or call 555-123-4567");
+  TextAttributes target;
+  target.link = "https://example.org/more";
+  ASSERT_TRUE(text.addAttributes(target, {5, 7}));  // the smile (two units) and " more"
+  view->setAttributedText(text);
+
+  const auto shown = view->displayedText();
+  const auto linked = shown.attributes(6);
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->link, "https://example.org/more");
+  EXPECT_EQ(linked->underlineStyle, UnderlineStyle::single);
+  EXPECT_FALSE(shown.attributes(4)->underlineStyle);
+
+  EXPECT_FALSE(test_support::tapLink(*view, "Read"));
+  EXPECT_TRUE(test_support::tapLink(*view, "more"));
+  EXPECT_TRUE(test_support::tapLink(*view, "555"));
+  view->setEditable(true);
+  EXPECT_FALSE(test_support::tapLink(*view, "more"));
+  EXPECT_FALSE(view->displayedText().attributes(6)->underlineStyle);
+  EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/more", "tel:5551234567"}));
+}
+
 }  // namespace
 }  // namespace halvoran::ui
