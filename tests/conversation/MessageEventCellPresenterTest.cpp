@@ -13,7 +13,7 @@
 #include "platform/ui/table/TableView.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace message_event_cell_presenter_test {
 
 using Kind = ui::test_support::FakeImageLoader::Entry::Kind;
 using model::LanguageType;
@@ -342,5 +342,5 @@ TEST_F(MessageEventCellPresenterTest, AReusedCellShowsNoEarlierTranslation) {
   EXPECT_EQ(translationState(*cell->translatedMessageView()), "pending Pending...");
 }
 
-}  // namespace
+}  // namespace message_event_cell_presenter_test
 }  // namespace halvoran::conversation

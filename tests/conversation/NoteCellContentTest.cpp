@@ -11,7 +11,7 @@
 #include "conversation/presenter/NoteCellContent.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace note_cell_content_test {
 
 using model::ActionButtonAction;
 using model::LanguageType;
@@ -339,5 +339,5 @@ TEST_F(NoteCellContentTest, TheButtonsTapReachesTheDelegateWeakly) {
   EXPECT_EQ(watched.use_count(), 1) << "the cell holds its delegate weakly";
 }
 
-}  // namespace
+}  // namespace note_cell_content_test
 }  // namespace halvoran::conversation

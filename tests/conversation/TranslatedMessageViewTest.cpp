@@ -9,7 +9,7 @@
 #include "support/ui/TreeDump.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace translated_message_view_test {
 
 namespace drive = ui::test_support;
 using test_support::lightAndDark;
@@ -152,5 +152,5 @@ TEST_F(StreamInfoTopBarViewTest, TheChevronIsAWhiteDownChevronOfFortyPointsOnEve
   }
 }
 
-}  // namespace
+}  // namespace translated_message_view_test
 }  // namespace halvoran::conversation

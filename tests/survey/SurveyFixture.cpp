@@ -19,7 +19,7 @@
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::survey::testing {
-namespace {
+namespace survey_fixture {
 
 constexpr std::string_view kApiRoot = "https://api.example.test/sdk/v2/";
 
@@ -62,7 +62,8 @@ boost::json::object surveyObject(const Survey& survey) {
           {"post_survey_url_text", survey.postSurveyUrlText}};
 }
 
-}  // namespace
+}  // namespace survey_fixture
+using namespace survey_fixture;
 
 void HeldSession::data(const URLRequest& request, net::DataCompletion completion) {
   auto path = request.url.starts_with(kApiRoot) ? request.url.substr(kApiRoot.size()) : request.url;

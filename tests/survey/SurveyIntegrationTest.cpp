@@ -38,7 +38,7 @@
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::survey {
-namespace {
+namespace survey_integration_test {
 
 using namespace std::chrono_literals;
 using Survey = model::MembershipStream::PatientSatSurvey;
@@ -69,7 +69,7 @@ class SurveyIntegrationTest : public ::testing::Test {
     ASSERT_TRUE(testing_net::pythonAvailable());
     service_.emplace(testing_service::LocalService::Options{{}, "stream-derm"});
     std::filesystem::copy_file(service_->caDer(), resources_.path() / "local-ca.der");
-    setResourceDirectory(resources_.path());
+    core::setHostCertificateDirectory(resources_.path());
     previousRuntime_ = platform::Runtime::install(runtime_);
     runtime_->runMainOnOwnThread();
     container_ = std::make_unique<DI>(
@@ -203,5 +203,5 @@ TEST_F(SurveyIntegrationTest, TwoAnswersAndDoneShowTheThankYouPageAndCloseLeaves
                      }));
 }
 
-}  // namespace
+}  // namespace survey_integration_test
 }  // namespace halvoran::survey

@@ -13,7 +13,7 @@
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::survey::testing {
-namespace {
+namespace survey_outcome_test {
 
 namespace drive = ui::test_support;
 
@@ -192,5 +192,5 @@ TEST_F(ThankYouPage, TraitChangesRenewTheFontsInTheSameViewsAndConstraints) {
   EXPECT_EQ(page->stackView()->arrangedSubviews().size(), 3U);
 }
 
-}  // namespace
+}  // namespace survey_outcome_test
 }  // namespace halvoran::survey::testing

@@ -16,7 +16,7 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::survey::testing {
-namespace {
+namespace survey_pager_test {
 
 namespace drive = ui::test_support;
 using Direction = ui::PageViewController::Direction;
@@ -306,5 +306,5 @@ TEST_F(SurveyPager, TheKeyboardGoesOnATapAndTheFreeTextPagesAreKept) {
   EXPECT_FALSE(text->isFirstResponder());
 }
 
-}  // namespace
+}  // namespace survey_pager_test
 }  // namespace halvoran::survey::testing

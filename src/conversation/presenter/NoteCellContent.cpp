@@ -24,7 +24,7 @@ using ActionButton = model::StreamEventMetadata::ActionButton;
 using texts::EventStreamStrings;
 using uikit::Styles;
 
-constexpr double kTitleFactor = 1.33;
+constexpr double kNoteTitleFactor = 1.33;
 
 // Who reads the row and when.
 struct NoteContext {
@@ -163,7 +163,7 @@ ui::AttributedString headerText(const std::string& title, const StreamEvent& eve
                                 const std::string& date, const std::string& time) {
   const auto size = smallBodySize();
   ui::AttributedString text(title + "\n\n",
-                            headerAttributes(ui::Font::boldSystemFont(size * kTitleFactor)));
+                            headerAttributes(ui::Font::boldSystemFont(size * kNoteTitleFactor)));
   text.append(ui::AttributedString(event.author.name + "\n",
                                    headerAttributes(ui::Font::boldSystemFont(size))));
   text.append(ui::AttributedString(date + " @ " + time + " ",

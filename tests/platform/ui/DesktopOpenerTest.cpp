@@ -124,13 +124,16 @@ TEST_F(DesktopOpener, TheSettingsAddressReachesOnlyAHostOpener) {
     debugLines += record.severity == platform::LogSeverity::debug;
   }
   EXPECT_EQ(debugLines, 2u);
-  // The refused addresses were opened before the last one; only that one reached the stand-in.
+  // The refused addresses were opened before the last one; only that one reached the stand-in,
+  // whose last step is the line it adds to the calls.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!fs::exists(output()) && std::chrono::steady_clock::now() < limit) {
+  std::string recorded;
+  while (recorded.empty() || recorded.back() != '\n') {
+    if (std::chrono::steady_clock::now() >= limit) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(calls());
+    recorded.assign(std::istreambuf_iterator<char>(in), {});
   }
-  std::ifstream in(calls());
-  const std::string recorded{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(recorded, after + "\n");
 
   std::vector<std::string> handed;

@@ -26,7 +26,8 @@ Image picture(int width, int height) {
 }
 
 // Records what the pickers report; a camera cancel falls back to the default (dismissal).
-struct RecordingDelegate final : ImagePickerControllerDelegate, PhotoPickerViewControllerDelegate {
+struct PickerRecordingDelegate final : ImagePickerControllerDelegate,
+                                       PhotoPickerViewControllerDelegate {
   void imagePickerControllerDidFinishPickingMediaWithInfo(
       const std::shared_ptr<ImagePickerController>& picker, const ImagePickerInfo& info) override {
     infos.push_back(info);
@@ -84,7 +85,7 @@ TEST(ImagePicker, TheDelegateReceivesExactlyWhatTheCameraEndedWith) {
     const auto& root = stage.root;
     const auto& driver = stage.driver;
     driver->answerCamera(c.answer);
-    const auto delegate = std::make_shared<RecordingDelegate>();
+    const auto delegate = std::make_shared<PickerRecordingDelegate>();
     const auto picker = ImagePickerController::make();
     picker->setSourceType(ImagePickerController::SourceType::camera);
     picker->setImagePickerDelegate(delegate);
@@ -110,7 +111,7 @@ TEST(ImagePicker, KeepsItsSetupAndHoldsItsDelegateWeakly) {
   EXPECT_EQ(picker->popoverPresentationController()->sourceView(), anchor);
   picker->navigationBar()->setTintColor(Color(1, 0, 0));
   EXPECT_EQ(picker->navigationBar()->tintColor(), Color(1, 0, 0));
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<PickerRecordingDelegate>();
   picker->setImagePickerDelegate(delegate);
   delegate.reset();
   EXPECT_EQ(picker->imagePickerDelegate(), nullptr);
@@ -144,7 +145,7 @@ TEST(PhotoPicker, EachResultLoadsExactlyWhatTheLibraryHandedIn) {
     std::vector<PhotoPickerResult> answer;
     for (const auto& item : c.items) answer.push_back(photoResult(item));
     driver->answerPhotos(answer);
-    const auto delegate = std::make_shared<RecordingDelegate>();
+    const auto delegate = std::make_shared<PickerRecordingDelegate>();
     const auto picker =
         PhotoPickerViewController::make({.selectionLimit = 1, .filter = PhotoPickerFilter::images});
     picker->setDelegate(delegate);
@@ -168,7 +169,7 @@ TEST(PhotoPicker, EachResultLoadsExactlyWhatTheLibraryHandedIn) {
 
 TEST(PhotoPicker, ResultsPastTheSelectionLimitAreCut) {
   UiEnvironment env;
-  const auto delegate = std::make_shared<RecordingDelegate>();
+  const auto delegate = std::make_shared<PickerRecordingDelegate>();
   const auto picker =
       PhotoPickerViewController::make({.selectionLimit = 1, .filter = std::nullopt});
   picker->setDelegate(delegate);
