@@ -69,6 +69,8 @@ class FieldViewBase : public ui::View, public ActionMessageFieldView {
   void addTapToDismiss();
   // The bordered look of an input box.
   static void styleInputBox(ui::View& box);
+  // Adds `inner` to `box`, its edges `inset` points inside the box's.
+  static void pinInside(const std::shared_ptr<ui::View>& inner, ui::View& box, ui::CGFloat inset);
   // The pair of minimum heights on `box`, one active by the text size.
   void addHeightConstraints(ui::View& box);
   // The normal or the large-font height, by the text size now; a missing constraint is skipped.
