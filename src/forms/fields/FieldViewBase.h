@@ -49,6 +49,9 @@ class FieldViewBase : public ui::View, public ActionMessageFieldView {
   // Ends editing of the input control (Done, a tap on the view).
   void dismissKeyboard();
   virtual bool isAccessibilityContentSize() const;
+  // Adds `inner` to `box`, its edges `inset` points inside the box's.
+  static void pinInside(const std::shared_ptr<ui::View>& inner, ui::View& box,
+                        ui::CGFloat inset = 0);
 
   void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
@@ -69,8 +72,6 @@ class FieldViewBase : public ui::View, public ActionMessageFieldView {
   void addTapToDismiss();
   // The bordered look of an input box.
   static void styleInputBox(ui::View& box);
-  // Adds `inner` to `box`, its edges `inset` points inside the box's.
-  static void pinInside(const std::shared_ptr<ui::View>& inner, ui::View& box, ui::CGFloat inset);
   // The pair of minimum heights on `box`, one active by the text size.
   void addHeightConstraints(ui::View& box);
   // The normal or the large-font height, by the text size now; a missing constraint is skipped.
