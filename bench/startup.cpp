@@ -2,10 +2,14 @@
 // channels list the patient's channels, with a fresh container (so a fresh connection) each time.
 // Beside it, the round trips of the requests that start-up needs, sent again by the same client on
 // the same, now open, connection. The counters give both in milliseconds and their ratio, and the
-// same requests as the first ones of a new connection.
+// same requests as the first ones of a new connection, beside the same request sent by curl's own
+// client over a new connection, given only the test CA (its time from its own count, without the
+// start of its process).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -38,7 +42,7 @@ struct Service {
   test_support::TemporaryDirectory resources;
   Service() {
     fs::copy_file(service.caDer(), resources.path() / "local-ca.der");
-    core::setResourceDirectory(resources.path());
+    core::setHostCertificateDirectory(resources.path());
   }
 };
 
@@ -117,6 +121,28 @@ struct Library {
   }
 };
 
+// The profile request by the curl command on a new connection; none when it failed.
+std::optional<double> curlClientMs() {
+  const auto& local = service().service;
+  const auto credential = net::SDKCredential::fromSecret(local.secret());
+  const auto bearer = credential
+                          ? net::HalvoranJWT::jwtForRequest(local.token(), credential->sharedSecret,
+                                                            platform::SystemDateProvider().now())
+                          : std::nullopt;
+  if (!bearer) return std::nullopt;
+  const auto command =
+      "curl -sS -o /dev/null -w '%{http_code} %{time_total}' --cacert '" +
+      (local.caDer().parent_path() / "ca.pem").string() + "' -H 'Authorization: Bearer " + *bearer +
+      "' https://127.0.0.1:" + std::to_string(local.port()) + "/api/sdk/v2/profile";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  int status = 0;
+  double seconds = 0;
+  const bool read = std::fscanf(pipe, "%d %lf", &status, &seconds) == 2;
+  if (::pclose(pipe) != 0 || !read || status != 200) return std::nullopt;
+  return seconds * 1000.0;
+}
+
 double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -126,16 +152,19 @@ void BM_StartUpToChannels(benchmark::State& state) {
   double startUpTotal = 0;
   double roundTripTotal = 0;
   double coldTotal = 0;
+  double curlTotal = 0;
   for (auto _ : state) {
     Library library;
     const auto startUp = library.startUp();
     const auto roundTrips = startUp ? library.roundTrips() : std::nullopt;
     Library cold;
     const auto coldTrips = cold.holdCredentials() ? cold.roundTrips() : std::nullopt;
-    if (!startUp || !roundTrips || !coldTrips) {
+    const auto curlTrip = curlClientMs();
+    if (!startUp || !roundTrips || !coldTrips || !curlTrip) {
       state.SkipWithError("the sign-in against the local service failed");
       break;
     }
+    curlTotal += *curlTrip;
     state.SetIterationTime(std::chrono::duration<double>(*startUp).count());
     startUpTotal += ms(*startUp);
     roundTripTotal += ms(*roundTrips);
@@ -148,6 +177,9 @@ void BM_StartUpToChannels(benchmark::State& state) {
   state.counters["ratio"] = roundTripTotal > 0 ? startUpTotal / roundTripTotal : 0;
   // The same request as the first on a new connection: what opening it costs is in both.
   state.counters["new_connection_ms"] = coldTotal / runs;
+  // The same request by curl's own client on a new connection, and how the library compares.
+  state.counters["curl_new_connection_ms"] = curlTotal / runs;
+  state.counters["new_connection_vs_curl"] = curlTotal > 0 ? coldTotal / curlTotal : 0;
 }
 BENCHMARK(BM_StartUpToChannels)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 

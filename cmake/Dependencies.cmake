@@ -3,6 +3,21 @@ find_package(Threads REQUIRED)
 find_package(Boost 1.81 REQUIRED COMPONENTS json url)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
+# Pinning hooks into libcurl's TLS context, which only libcurl's OpenSSL flavour offers
+# (libcurl4-openssl-dev): refuse any other at configuration instead of pinning nothing.
+include(CheckCXXSourceRuns)
+set(CMAKE_REQUIRED_LIBRARIES CURL::libcurl)
+check_cxx_source_runs([[
+#include <curl/curl.h>
+#include <cstring>
+int main() {
+  const auto* info = curl_version_info(CURLVERSION_NOW);
+  return info->ssl_version != nullptr && std::strncmp(info->ssl_version, "OpenSSL/", 8) == 0 ? 0 : 1;
+}]] HALVORAN_CURL_USES_OPENSSL)
+unset(CMAKE_REQUIRED_LIBRARIES)
+if(NOT HALVORAN_CURL_USES_OPENSSL)
+  message(FATAL_ERROR "libcurl must be built with OpenSSL (Debian: libcurl4-openssl-dev)")
+endif()
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 find_package(simdjson REQUIRED)
 find_package(PNG REQUIRED)

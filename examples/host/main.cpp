@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("halvoran-demo-pins-" + std::to_string(::getpid()));
   std::filesystem::create_directories(pinned);
   const bool havePins = writePinnedCertificates(options->ca, pinned);
-  halvoran::core::setResourceDirectory(pinned);
+  halvoran::setHostCertificateDirectory(pinned);
   // The demo runs from the build tree: its texts, pictures and icon font come from the sources.
   halvoran::platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_DEMO_RESOURCES));
   halvoran::platform::Runtime::shared()->runMainOnOwnThread();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <halvoran/HalvoranCertificates.h>
 #include <halvoran/HalvoranChannel.h>
 #include <halvoran/HalvoranConfig.h>
 #include <halvoran/HalvoranDelegate.h>
@@ -52,8 +53,8 @@ class Halvoran {
   // Hands over the push device token. The library saves it and registers it with the service once
   // a patient is signed in, so a token handed over before sign-in is registered after it.
   void registerForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken);
-  // Deletes the saved device token and deregisters it with the service. Log-out does not do this:
-  // it is the host's call.
+  // Deletes the saved device token and deregisters it with the service. Log-out does the same
+  // before it forgets the session, so a signed-out patient's device receives no more notices.
   void unregisterForRemoteNotifications();
 
   // For a notification received while the application is in the foreground: whether to show it.
@@ -77,8 +78,9 @@ class Halvoran {
   // them now (actions still queued are not seen). New objects at every call.
   std::vector<HalvoranChannel> channels() const;
 
-  // Ends the session: the state is reset and the stored credentials forgotten, after which a new
-  // configuration is possible. The host's token state and completion stay as they were.
+  // Ends the session: the saved device token is deregistered, the state is reset and the stored
+  // credentials forgotten, after which a new configuration is possible. The host's token state and
+  // completion stay as they were.
   void logOut();
 
   // ---- start-up, configuration, the delegate, navigation and the root controller
@@ -90,7 +92,8 @@ class Halvoran {
   void startSDK(std::optional<LaunchOptions> launchOptions);
 
   // Hands the appearance and feature configuration to the library, which keeps this very object.
-  // Refused with `sdkAlreadyConfiguredMustCallLogout` while a patient is configured; may be
+  // Refused with `sdkAlreadyConfiguredMustCallLogout` while a patient is configured, and with
+  // `noSecretProvided` when no configuration is given (the state keeps the one it holds); may be
   // called any number of times before, the last call processed wins. `config()` read right after
   // may still give the previous configuration.
   HalvoranResult setSDKConfiguration(std::shared_ptr<HalvoranConfig> config);

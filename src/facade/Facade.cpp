@@ -55,8 +55,10 @@ void Facade::fail(HalvoranResult result, const Completion& report) {
   error.title = texts::localized(texts::SharedStrings::errorAlertTitle, "Error");
   error.message =
       texts::localized(texts::SharedStrings::somethingWentWrontTitle, "Something went wrong");
-  store()->dispatch(core::App::Action::accessDenied(std::move(error)));
+  // The immediate report ends before the refusal reaches the state: the subscriber's report of it
+  // then cannot overlap this one when the main queue runs on a thread of its own.
   if (report) report(result);
+  store()->dispatch(core::App::Action::accessDenied(std::move(error)));
 }
 
 void Facade::attach(Completion given) {

@@ -21,6 +21,9 @@ void Facade::startSDK(std::optional<core::App::LaunchOptions> launchOptions) {
 
 HalvoranResult Facade::setSDKConfiguration(std::shared_ptr<HalvoranConfig> config) {
   if (secStore()->isConfigured()) return HalvoranResult::sdkAlreadyConfiguredMustCallLogout;
+  // The state never drops its configuration for none, so none is refused rather than answered
+  // with a success that changes nothing.
+  if (!config) return HalvoranResult::noSecretProvided;
   store()->dispatch(core::App::Action::configUpdated(std::move(config)));
   return HalvoranResult::success;
 }

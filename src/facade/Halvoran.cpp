@@ -17,10 +17,13 @@ namespace halvoran {
 
 namespace {
 
-// The process's container, with the services of the layers above the core.
+// The process's container, with the services of the layers above the core. The socket's reloads
+// reach the effect ports the facade installs (its announcer reads out fetched messages).
 const core::DI& processContainer() {
-  core::DI::setUpperRegistrations(
-      [] { return std::vector{realtime::liveWebSocketMonitorRegistration(nullptr)}; });
+  core::DI::setUpperRegistrations([] {
+    return std::vector{realtime::liveWebSocketMonitorRegistration(
+        nullptr, [] { return uikit::installedEffectPorts(); })};
+  });
   return core::DI::shared();
 }
 

@@ -84,6 +84,12 @@ CertPinningHandler& CertPinningHandler::shared() {
   return handler;
 }
 
+std::shared_ptr<NetworkURLSession> CertPinningHandler::makeDownloadSession(
+    std::shared_ptr<TrustEvaluator> trust) {
+  return std::make_shared<CurlSession>(std::move(trust), "com.halvoran.recoveryDownloads",
+                                       httpsJsonLimits());
+}
+
 PinningEnvironment CertPinningHandler::environment() const {
   const std::lock_guard lock(mutex_);
   return environment_;
@@ -101,15 +107,25 @@ bool CertPinningHandler::isStaging() const {
 
 std::shared_ptr<NetworkURLSession> CertPinningHandler::downloads() const {
   const std::lock_guard lock(mutex_);
-  if (!environment_.downloads) environment_.downloads = std::make_shared<CurlSession>();
+  if (!environment_.downloads) environment_.downloads = makeDownloadSession();
   return environment_.downloads;
 }
 
+bool CertPinningHandler::bakedInCertsInvalidated() const {
+  return invalidateBakedInCerts() && isStaging();
+}
+
 std::set<std::string> CertPinningHandler::pinnedCertificatePaths(
-    const ResourceBundle& bundle) const {
+    const PinnedBundles& bundles) const {
   std::set<std::string> paths;
-  for (const auto type : kCertificateTypes) {
-    for (auto& path : bundle.pathsForResources(type)) paths.insert(std::move(path));
+  // A staging host may leave out every certificate shipped with the library or the host, so that
+  // only recovered ones count.
+  if (!bakedInCertsInvalidated()) {
+    for (const auto* bundle : {&bundles.sdk, &bundles.host}) {
+      for (const auto type : kCertificateTypes) {
+        for (auto& path : bundle->pathsForResources(type)) paths.insert(std::move(path));
+      }
+    }
   }
   const auto env = environment();
   const auto documents = env.documentsDirectory ? env.documentsDirectory() : std::nullopt;
@@ -118,18 +134,12 @@ std::set<std::string> CertPinningHandler::pinnedCertificatePaths(
     paths.insert((*documents / env.orvaneRealm.fileName).string());
   }
   if (const auto key = verificationKeyPath(paths)) paths.erase(*key);
-  if (isStaging() && invalidateBakedInCerts()) {
-    std::erase_if(paths, [](const std::string& path) {
-      return path.find("Halvoran Staging.app") != std::string::npos ||
-             path.find("HalvoranSDK.framework") != std::string::npos;
-    });
-  }
   return paths;
 }
 
-std::vector<Bytes> CertPinningHandler::pinnedCertificates(const ResourceBundle& bundle) const {
+std::vector<Bytes> CertPinningHandler::pinnedCertificates(const PinnedBundles& bundles) const {
   std::vector<Bytes> anchors;
-  for (const auto& path : pinnedCertificatePaths(bundle)) {
+  for (const auto& path : pinnedCertificatePaths(bundles)) {
     auto bytes = readFile(path);
     if (bytes && parseCertificate(*bytes)) anchors.push_back(std::move(*bytes));
   }
@@ -137,9 +147,9 @@ std::vector<Bytes> CertPinningHandler::pinnedCertificates(const ResourceBundle& 
 }
 
 std::vector<std::pair<std::string, std::string>> CertPinningHandler::certificateSummaries(
-    const ResourceBundle& bundle) const {
+    const PinnedBundles& bundles) const {
   std::vector<std::pair<std::string, std::string>> summaries;
-  for (const auto& path : pinnedCertificatePaths(bundle)) {
+  for (const auto& path : pinnedCertificatePaths(bundles)) {
     const auto bytes = readFile(path);
     const auto cert = bytes ? parseCertificate(*bytes) : nullptr;
     if (!cert) continue;
@@ -158,9 +168,9 @@ std::optional<std::string> CertPinningHandler::verificationKeyPath(
 }
 
 bool CertPinningHandler::serverTrustIsValid(const ServerTrust& trust, const std::string& host,
-                                            const ResourceBundle& bundle) const {
+                                            const PinnedBundles& bundles) const {
   std::string error;
-  const bool valid = evaluateTrust(trust, pinnedCertificates(bundle), host, error);
+  const bool valid = evaluateTrust(trust, pinnedCertificates(bundles), host, error);
   if (!valid) {
     logError("Certificate pinning encountered error during test evaluation: " + error,
              "serverTrustIsValid(_:forHost:)");
@@ -169,7 +179,7 @@ bool CertPinningHandler::serverTrustIsValid(const ServerTrust& trust, const std:
 }
 
 TrustScreening CertPinningHandler::screen(const ServerTrust& trust, const std::string& host,
-                                          const ResourceBundle& bundle) const {
+                                          const PinnedBundles& bundles) const {
   constexpr std::string_view function =
       "evaluateServerTrust(_:forHost:inBundle:completionHandler:)";
   const bool staging = isStaging();
@@ -177,7 +187,7 @@ TrustScreening CertPinningHandler::screen(const ServerTrust& trust, const std::s
     logInfo("Certificate pinning is disabled. Skipping.", "serverTrustIsValid(_:forHost:)");
     return TrustScreening::systemDefault;
   }
-  if (serverTrustIsValid(trust, host, bundle)) return TrustScreening::accept;
+  if (serverTrustIsValid(trust, host, bundles)) return TrustScreening::accept;
   if (staging && !autoRecoveryEnabled()) {
     logInfo("Certificate pinning auto-recovery is disabled.", function);
     return TrustScreening::reject;
@@ -261,20 +271,20 @@ void CertPinningHandler::fetchRecoveryCertificate(const RecoveryRealm& realm,
            });
 }
 
-void CertPinningHandler::recover(ServerTrust trust, std::string host, ResourceBundle bundle,
+void CertPinningHandler::recover(ServerTrust trust, std::string host, PinnedBundles bundles,
                                  std::function<void(bool)> done) const {
   constexpr std::string_view function =
       "evaluateServerTrust(_:forHost:inBundle:completionHandler:)";
   const auto env = environment();
-  auto orvane = [this, trust, host, bundle, done, realm = env.orvaneRealm, function] {
-    fetchRecoveryCertificate(realm, bundle, [=, this](bool stored) {
+  auto orvane = [this, trust, host, bundles, done, realm = env.orvaneRealm, function] {
+    fetchRecoveryCertificate(realm, bundles.sdk, [=, this](bool stored) {
       if (!stored) {
         logError("Orvane Certificate pinning recovery certificate failed to resolve the failure.",
                  function);
         done(false);
         return;
       }
-      const bool valid = serverTrustIsValid(trust, host, bundle);
+      const bool valid = serverTrustIsValid(trust, host, bundles);
       if (valid) {
         logInfo("Orvane Certificate pinning recovery certificate successfully resolved failure.",
                 function);
@@ -282,8 +292,8 @@ void CertPinningHandler::recover(ServerTrust trust, std::string host, ResourceBu
       done(valid);
     });
   };
-  fetchRecoveryCertificate(env.rootRealm, bundle, [=, this](bool stored) {
-    if (stored && serverTrustIsValid(trust, host, bundle)) {
+  fetchRecoveryCertificate(env.rootRealm, bundles.sdk, [=, this](bool stored) {
+    if (stored && serverTrustIsValid(trust, host, bundles)) {
       logInfo("Certificate pinning recovery certificate successfully resolved failure.", function);
       done(true);
       return;
@@ -298,11 +308,11 @@ void CertPinningHandler::recover(ServerTrust trust, std::string host, ResourceBu
 }
 
 TrustScreening SessionDelegate::screen(const ServerTrust& trust, const std::string& host) {
-  return handler_.screen(trust, host, bundle_);
+  return handler_.screen(trust, host, bundles_());
 }
 
 void SessionDelegate::recover(ServerTrust trust, std::string host, std::function<void(bool)> done) {
-  handler_.recover(std::move(trust), std::move(host), bundle_, std::move(done));
+  handler_.recover(std::move(trust), std::move(host), bundles_(), std::move(done));
 }
 
 }  // namespace halvoran::net

@@ -36,7 +36,7 @@ struct PinningEnvironment {
   RecoveryRealm orvaneRealm{"https://certs.orvane.com/orvane/mobile.der",
                             "https://certs.orvane.com/orvane/mobile.signature",
                             "mobile_orvane.der"};
-  // The session the recovery downloads go through; it judges servers by the system's roots.
+  // The session the recovery downloads go through (by default `makeDownloadSession()`).
   std::shared_ptr<NetworkURLSession> downloads;
 };
 
@@ -49,6 +49,11 @@ struct PinningEnvironment {
 class CertPinningHandler {
  public:
   static CertPinningHandler& shared();
+
+  // A session for recovery downloads: https only, bodies no longer than the JSON bound, servers
+  // judged by `trust` (by default the system's roots and the host name).
+  static std::shared_ptr<NetworkURLSession> makeDownloadSession(
+      std::shared_ptr<TrustEvaluator> trust = nullptr);
 
   bool certPinningEnabled() const { return certPinningEnabled_.load(); }
   void setCertPinningEnabled(bool on) { certPinningEnabled_.store(on); }
@@ -63,21 +68,23 @@ class CertPinningHandler {
   // The first, synchronous part of a server's evaluation, made inside its handshake. With
   // pinning switched off in a staging host the system's own evaluation decides (never none).
   TrustScreening screen(const ServerTrust& trust, const std::string& host,
-                        const ResourceBundle& bundle) const;
+                        const PinnedBundles& bundles) const;
   // The second part: the recovery of both realms, one after the other. `done(true)` when a
   // stored certificate makes the chain valid.
-  void recover(ServerTrust trust, std::string host, ResourceBundle bundle,
+  void recover(ServerTrust trust, std::string host, PinnedBundles bundles,
                std::function<void(bool)> done) const;
 
   // One evaluation against the anchors now pinned, with its error line.
   bool serverTrustIsValid(const ServerTrust& trust, const std::string& host,
-                          const ResourceBundle& bundle) const;
+                          const PinnedBundles& bundles) const;
 
-  std::set<std::string> pinnedCertificatePaths(const ResourceBundle& bundle) const;
-  std::vector<Bytes> pinnedCertificates(const ResourceBundle& bundle) const;
+  // The certificate files of both bundles (none of them while a staging host invalidates them)
+  // and the two recovery files, never the verification certificate.
+  std::set<std::string> pinnedCertificatePaths(const PinnedBundles& bundles) const;
+  std::vector<Bytes> pinnedCertificates(const PinnedBundles& bundles) const;
   // For every pinned file that holds a certificate: its path and its subject's name.
   std::vector<std::pair<std::string, std::string>> certificateSummaries(
-      const ResourceBundle& bundle) const;
+      const PinnedBundles& bundles) const;
 
   // The signature check of a downloaded certificate with the bundle's verification certificate.
   bool recoveryCertificateVerified(const ResourceBundle& bundle, const Bytes& certificate,
@@ -92,6 +99,7 @@ class CertPinningHandler {
  private:
   void fetchRecoveryCertificate(const RecoveryRealm& realm, const ResourceBundle& bundle,
                                 std::function<void(bool)> done) const;
+  bool bakedInCertsInvalidated() const;
   bool isStaging() const;
   std::shared_ptr<NetworkURLSession> downloads() const;
 
@@ -102,20 +110,30 @@ class CertPinningHandler {
   mutable PinningEnvironment environment_;  // its session is made on first use
 };
 
-// The trust evaluator of the library's sessions: pinning with the library's resource bundle.
+// The trust evaluator of the library's sessions: pinning with the library's resource bundle and
+// the host's folder of certificates, both looked up again at every evaluation.
 class SessionDelegate final : public TrustEvaluator {
  public:
+  using BundleSource = std::function<PinnedBundles()>;
+
+  explicit SessionDelegate(BundleSource bundles,
+                           CertPinningHandler& handler = CertPinningHandler::shared())
+      : bundles_(std::move(bundles)), handler_(handler) {}
+  // Fixed folders.
+  explicit SessionDelegate(PinnedBundles bundles,
+                           CertPinningHandler& handler = CertPinningHandler::shared())
+      : SessionDelegate([bundles = std::move(bundles)] { return bundles; }, handler) {}
   explicit SessionDelegate(ResourceBundle bundle,
                            CertPinningHandler& handler = CertPinningHandler::shared())
-      : bundle_(std::move(bundle)), handler_(handler) {}
+      : SessionDelegate(PinnedBundles(std::move(bundle)), handler) {}
 
-  const ResourceBundle& bundle() const { return bundle_; }
+  PinnedBundles bundles() const { return bundles_(); }
 
   TrustScreening screen(const ServerTrust& trust, const std::string& host) override;
   void recover(ServerTrust trust, std::string host, std::function<void(bool)> done) override;
 
  private:
-  ResourceBundle bundle_;
+  BundleSource bundles_;
   CertPinningHandler& handler_;
 };
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "model/json/JsonDocument.h"
 #include "net/ServerTrust.h"
 #include "net/TlsTrustCheck.h"
 #include "net/URLError.h"
@@ -113,6 +114,8 @@ struct Transfer {
   bool bodyTooLong = false;
   std::shared_ptr<HandshakeNote> note;
   bool recovered = false;
+  long sends = 0;       // requests that went out, redirects included
+  bool resent = false;  // libcurl wanted to send it once more on a new connection
 };
 
 struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
@@ -138,7 +141,6 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
     share.reset(curl_share_init());
     curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     // The loop keeps its session alive, so a session whose last owner lets go of it inside one of
     // its own completions ends on its own thread instead of joining itself.
     thread = std::thread([self = shared_from_this()] { self->io.run(); });
@@ -160,15 +162,22 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
 
   void add(std::shared_ptr<Transfer> transfer) {
     if (multi == nullptr) return;
-    configure(*transfer);
+    if (!configure(*transfer)) {
+      // Without its trust check a request could reach any server: it is not sent at all.
+      transfer->easy.reset();
+      transfer->completion(makeURLError(URLErrorCode::secureConnectionFailed));
+      return;
+    }
     CURL* easy = transfer->easy.get();
     transfers.emplace(easy, std::move(transfer));
     curl_multi_add_handle(multi, easy);
   }
 
-  void configure(Transfer& t) {
+  bool configure(Transfer& t) {
     t.easy.reset(curl_easy_init());
     t.body.clear();
+    t.sends = 0;
+    t.resent = false;
     t.maxBodySize = limits.maxBodySize;
     t.bodyTooLong = false;
     t.note = std::make_shared<HandshakeNote>();
@@ -196,10 +205,41 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (evaluator) {
-      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Impl::onSslContext);
-      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
+    // A resumed TLS session skips the chain check: every connection is judged afresh, under the
+    // trust settings of its own moment.
+    curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    // libcurl sends a request again by itself when a reused connection dies under it; the caller's
+    // own attempts are the only ones, so that second send is stopped before it starts.
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Impl::onRequestStart);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
+    return hookTrustCheck(e);
+  }
+
+  // The trust evaluator judges every handshake through libcurl's TLS-context hook, which only the
+  // OpenSSL flavour of libcurl has; false when the hook could not be set.
+  bool hookTrustCheck(CURL* e) {
+    if (!evaluator) return true;
+    if (limits.withoutTlsHook) return false;
+    // The evaluator trusts its own anchors (and reads the system's roots itself, once, where it
+    // needs them): the system's bundle is not parsed again for every connection.
+    curl_easy_setopt(e, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+    curl_easy_setopt(e, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    return curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Impl::onSslContext) == CURLE_OK &&
+           curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this) == CURLE_OK;
+  }
+
+  // Called before each request goes out on its connection: the first, one after each redirect
+  // followed, and libcurl's own repetitions, which are refused.
+  static int onRequestStart(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    long redirects = 0;
+    curl_easy_getinfo(t->easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+    if (t->sends > redirects) {
+      t->resent = true;
+      return CURL_PREREQFUNC_ABORT;
     }
+    ++t->sends;
+    return CURL_PREREQFUNC_OK;
   }
 
   // The request's timeout bounds the connection and every stretch without a byte received.
@@ -258,7 +298,8 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     auto* self = static_cast<Impl*>(user);
     Transfer* t = nullptr;
     curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
-    installTrustCheck(static_cast<SSL_CTX*>(sslContext), self->evaluator, t->note, hostOf(easy));
+    installTrustCheck(static_cast<SSL_CTX*>(sslContext), self->evaluator, self->systemRoots,
+                      t->note, hostOf(easy));
     return CURLE_OK;
   }
 
@@ -361,6 +402,10 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
       t->completion(makeURLError(URLErrorCode::dataLengthExceedsMaximum));
       return;
     }
+    if (t->resent) {
+      t->completion(makeURLError(URLErrorCode::networkConnectionLost));
+      return;
+    }
     t->completion(makeURLError(note->refused ? URLErrorCode::cancelled : urlErrorOf(code)));
   }
 
@@ -382,6 +427,8 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
   }
 
   std::shared_ptr<TrustEvaluator> evaluator;
+  // For servers that pinning leaves to the system (pinning off in a staging host).
+  const std::shared_ptr<const SystemRoots> systemRoots = std::make_shared<const SystemRoots>();
   std::string label;
   Limits limits;
   asio::io_context io;
@@ -393,6 +440,13 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
   std::map<CURL*, std::shared_ptr<Transfer>> transfers;
   std::thread thread;
 };
+
+CurlSessionLimits httpsJsonLimits() {
+  CurlSessionLimits limits;
+  limits.httpsOnly = true;
+  limits.maxBodySize = model::json::JsonDocument::kMaxTextSize;
+  return limits;
+}
 
 CurlSession::CurlSession(std::shared_ptr<TrustEvaluator> trust, std::string label, Limits limits)
     : impl_(std::make_shared<Impl>(std::move(trust), std::move(label), limits)) {

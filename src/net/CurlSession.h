@@ -16,14 +16,23 @@ struct CurlSessionLimits {
   bool httpsOnly = false;  // plain http is refused, also as a redirect's target
   long maxRedirects = 16;
   std::size_t maxBodySize = 0;  // a longer answer fails; 0 sets no bound
+  // Stands for a libcurl built without OpenSSL, which cannot take the trust evaluator's check:
+  // such a session sends nothing that the evaluator should judge. For tests.
+  bool withoutTlsHook = false;
 };
+
+// The limits of the REST session and of the recovery downloads: https only (redirects too), and
+// answers no longer than the longest JSON text the library reads.
+CurlSessionLimits httpsJsonLimits();
 
 // The library's HTTPS session: libcurl's multi interface driven by an Asio loop on one thread of
 // the session's own, so no thread waits for a request. Ephemeral: cookies live in memory for the
 // session's life and nothing is written to disk. Answers are decoded (gzip, deflate, brotli),
 // HTTP/2 is used where the server offers it, redirects are followed, and a request's timeout is
 // an idle timeout. Every TLS handshake is judged by the trust evaluator when one is given, else
-// by the system's roots and the host name.
+// by the system's roots and the host name; TLS sessions are never resumed, so every connection's
+// chain is judged. A request is sent once per call: when a reused connection dies under it, the
+// call fails with the lost connection instead of libcurl sending it again.
 class CurlSession final : public NetworkURLSession {
  public:
   using Limits = CurlSessionLimits;

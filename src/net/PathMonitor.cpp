@@ -30,7 +30,16 @@ PathStatus currentInterfacePath() {
   return found ? PathStatus::satisfied : PathStatus::unsatisfied;
 }
 
+HostPathMonitor::HostPathMonitor() : HostPathMonitor(currentInterfacePath, makeNetlinkWatcher()) {}
+
 HostPathMonitor::HostPathMonitor(PathStatus initial) : initial_(initial) {}
+
+HostPathMonitor::HostPathMonitor(Probe probe, std::shared_ptr<InterfaceWatcher> watcher)
+    : probe_(std::move(probe)), watcher_(std::move(watcher)) {}
+
+HostPathMonitor::~HostPathMonitor() {
+  if (watcher_) watcher_->stop();
+}
 
 void HostPathMonitor::start(platform::QueuePtr queue, Handler handler) {
   {
@@ -38,13 +47,27 @@ void HostPathMonitor::start(platform::QueuePtr queue, Handler handler) {
     queue_ = std::move(queue);
     handler_ = std::make_shared<const Handler>(std::move(handler));
   }
-  report(initial_.value_or(currentInterfacePath()));
+  report(initial_ ? *initial_ : probe_ ? probe_() : currentInterfacePath());
+  // The watcher stops before the monitor goes (in `cancel` or at the latest in the destructor).
+  if (watcher_) watcher_->start([this] { recheck(); });
 }
 
 void HostPathMonitor::cancel() {
-  const std::lock_guard lock(mutex_);
-  queue_.reset();
-  handler_.reset();
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.reset();
+    handler_.reset();
+  }
+  if (watcher_) watcher_->stop();
+}
+
+void HostPathMonitor::recheck() {
+  const auto status = probe_();
+  {
+    const std::lock_guard lock(mutex_);
+    if (last_ == status) return;
+  }
+  report(status);
 }
 
 void HostPathMonitor::report(PathStatus status) {
@@ -54,6 +77,7 @@ void HostPathMonitor::report(PathStatus status) {
     const std::lock_guard lock(mutex_);
     queue = queue_;
     handler = handler_;
+    if (queue && handler) last_ = status;
   }
   if (!queue || !handler) return;
   queue->async([handler = std::move(handler), status] { (*handler)(status); });

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "net/InterfaceWatcher.h"
 #include "net/RawValueTable.h"
 #include "platform/dispatch/Queue.h"
 
@@ -36,13 +37,22 @@ class PathMonitor {
 
 // The path monitor of this system: its first report is what the machine's interfaces show at the
 // start (an interface up and running, other than loopback, with an address: satisfied; else
-// unsatisfied), and later paths come from whoever watches the network for the host (a network
-// manager hook, or a test) through `report`.
+// unsatisfied); after each notice of the system that interfaces or addresses changed it looks
+// again and reports the path once when it differs from the one reported last. A host or a test
+// may also hand it a path through `report`.
 class HostPathMonitor final : public PathMonitor {
  public:
-  HostPathMonitor() = default;
-  // For a test: the first report says `initial` instead of what the interfaces show.
+  using Probe = std::function<PathStatus()>;
+
+  // The machine's interfaces, watched through the system's routing notices.
+  HostPathMonitor();
+  // For a test: the first report says `initial`, and nothing of the system is watched.
   explicit HostPathMonitor(PathStatus initial);
+  // What the interfaces show comes from `probe`; when to look again, from `watcher`.
+  HostPathMonitor(Probe probe, std::shared_ptr<InterfaceWatcher> watcher);
+  ~HostPathMonitor() override;
+  HostPathMonitor(const HostPathMonitor&) = delete;
+  HostPathMonitor& operator=(const HostPathMonitor&) = delete;
 
   void start(platform::QueuePtr queue, Handler handler) override;
   void cancel() override;
@@ -50,10 +60,15 @@ class HostPathMonitor final : public PathMonitor {
   void report(PathStatus status);
 
  private:
+  void recheck();
+
+  const Probe probe_;
+  const std::shared_ptr<InterfaceWatcher> watcher_;
   std::mutex mutex_;
   platform::QueuePtr queue_;
   std::shared_ptr<const Handler> handler_;
   std::optional<PathStatus> initial_;
+  std::optional<PathStatus> last_;  // the path reported last
 };
 
 // What the machine's interfaces show now, as described for HostPathMonitor.

@@ -14,6 +14,12 @@ bool isURL(std::string_view text) {
   return !text.empty() && boost::urls::parse_uri_reference(text).has_value();
 }
 
+// Every request carries the bearer token: a root it could go to in clear is not used.
+bool isHttpsRoot(std::string_view text) {
+  const auto parsed = boost::urls::parse_absolute_uri(text);
+  return parsed && parsed->scheme_id() == boost::urls::scheme::https && parsed->has_authority();
+}
+
 }  // namespace
 
 std::string joinURLPath(std::string_view base, const std::vector<std::string>& segments) {
@@ -52,6 +58,7 @@ std::optional<std::vector<std::string>> encodedPathSegments(const ApiEndpoint& e
 }
 
 std::optional<std::string> endpointURL(std::string_view apiRootURL, const ApiEndpoint& endpoint) {
+  if (!isHttpsRoot(apiRootURL)) return std::nullopt;
   auto segments = encodedPathSegments(endpoint);
   if (!segments) return std::nullopt;
   segments->insert(segments->begin(), {"sdk", "v2"});

@@ -21,7 +21,8 @@ std::string encodePathSegment(std::string_view segment);
 // address another resource than the one named.
 std::optional<std::vector<std::string>> encodedPathSegments(const ApiEndpoint& endpoint);
 
-// The URL of `endpoint` under the API root `apiRootURL`, or none when they do not form one.
+// The URL of `endpoint` under the API root `apiRootURL`, or none when they do not form one or the
+// root is not an https URL (the request would carry its token in clear).
 std::optional<std::string> endpointURL(std::string_view apiRootURL, const ApiEndpoint& endpoint);
 
 }  // namespace halvoran::net

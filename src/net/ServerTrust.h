@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,23 @@ class TrustEvaluator {
 // `error` receives the reason.
 bool evaluateTrust(const ServerTrust& trust, const std::vector<std::vector<std::uint8_t>>& anchors,
                    const std::string& host, std::string& error);
+
+// The system's trusted roots, read at the first evaluation that needs them and kept from then on:
+// a session that judges a server by them reads them once, not at every connection.
+class SystemRoots {
+ public:
+  SystemRoots();
+  ~SystemRoots();
+  SystemRoots(const SystemRoots&) = delete;
+  SystemRoots& operator=(const SystemRoots&) = delete;
+
+  // One evaluation of `trust` for `host` against the system's roots: chain, dates, TLS server use
+  // and host name.
+  bool evaluate(const ServerTrust& trust, const std::string& host, std::string& error) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace halvoran::net

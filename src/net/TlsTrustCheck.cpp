@@ -11,6 +11,7 @@ namespace {
 // Handed to OpenSSL's chain check; owned by the SSL_CTX it is installed in.
 struct VerifyData {
   std::shared_ptr<TrustEvaluator> evaluator;
+  std::shared_ptr<const SystemRoots> systemRoots;
   std::shared_ptr<HandshakeNote> note;
   std::string host;
 };
@@ -35,6 +36,14 @@ ServerTrust chainOf(X509_STORE_CTX* context) {
   return trust;
 }
 
+// The system's verdict on a chain: refused as untrusted, not as a refusal of pinning.
+int bySystemRoots(const VerifyData& data, const ServerTrust& trust, X509_STORE_CTX* context) {
+  std::string error;
+  if (data.systemRoots && data.systemRoots->evaluate(trust, data.host, error)) return 1;
+  X509_STORE_CTX_set_error(context, X509_V_ERR_CERT_UNTRUSTED);
+  return 0;
+}
+
 int verifyChain(X509_STORE_CTX* context, void* arg) {
   auto* data = static_cast<VerifyData*>(arg);
   auto trust = chainOf(context);
@@ -42,7 +51,7 @@ int verifyChain(X509_STORE_CTX* context, void* arg) {
     case TrustScreening::accept:
       return 1;
     case TrustScreening::systemDefault:
-      return X509_verify_cert(context);
+      return bySystemRoots(*data, trust, context);
     case TrustScreening::recover:
       data->note->recoveryWanted = true;
       data->note->trust = std::move(trust);
@@ -59,11 +68,13 @@ int verifyChain(X509_STORE_CTX* context, void* arg) {
 }  // namespace
 
 void installTrustCheck(SSL_CTX* context, std::shared_ptr<TrustEvaluator> evaluator,
+                       std::shared_ptr<const SystemRoots> systemRoots,
                        std::shared_ptr<HandshakeNote> note, std::string host) {
   // A context set up twice frees what the first set-up left.
   delete static_cast<VerifyData*>(SSL_CTX_get_ex_data(context, verifyDataIndex()));  // NOLINT
   auto* data =  // NOLINT: the context owns it from here
-      new VerifyData{std::move(evaluator), std::move(note), std::move(host)};
+      new VerifyData{std::move(evaluator), std::move(systemRoots), std::move(note),
+                     std::move(host)};
   SSL_CTX_set_ex_data(context, verifyDataIndex(), data);
   SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
   SSL_CTX_set_cert_verify_callback(context, &verifyChain, data);

@@ -21,9 +21,11 @@ struct HandshakeNote {
 };
 
 // Makes every handshake of `context` judge the server's chain with `evaluator` for `host` (in
-// place of OpenSSL's own check), writing its verdict into `note`. The context keeps what it needs
-// and frees it when it goes.
+// place of OpenSSL's own check), writing its verdict into `note`; a chain the evaluator leaves to
+// the system is judged by `systemRoots` for `host`. The context keeps what it needs and frees it
+// when it goes.
 void installTrustCheck(SSL_CTX* context, std::shared_ptr<TrustEvaluator> evaluator,
+                       std::shared_ptr<const SystemRoots> systemRoots,
                        std::shared_ptr<HandshakeNote> note, std::string host);
 
 }  // namespace halvoran::net

@@ -101,6 +101,9 @@ struct BeastWebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
   void shutdown();
 
   const std::shared_ptr<net::TrustEvaluator> evaluator;
+  // For servers that pinning leaves to the system (pinning off in a staging host).
+  const std::shared_ptr<const net::SystemRoots> systemRoots =
+      std::make_shared<const net::SystemRoots>();
   const platform::QueuePtr delegateQueue;
   const Limits limits;
   std::atomic<bool> stopped{false};
@@ -163,7 +166,8 @@ class BeastSocket final : public WebSocketConnection,
     context_->set_options(asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
                           asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
     if (impl_->evaluator) {
-      net::installTrustCheck(context_->native_handle(), impl_->evaluator, note_, target_.host);
+      net::installTrustCheck(context_->native_handle(), impl_->evaluator, impl_->systemRoots, note_,
+                             target_.host);
     } else {
       context_->set_default_verify_paths();
       context_->set_verify_mode(asio::ssl::verify_peer);
@@ -236,7 +240,9 @@ class BeastSocket final : public WebSocketConnection,
     opened_ = true;
     stream_->control_callback([weak = weak_from_this()](websocket::frame_type kind, auto) {
       const auto self = weak.lock();
-      if (!self || kind != websocket::frame_type::pong || self->pongs_.empty()) return;
+      if (!self) return;
+      if (kind == websocket::frame_type::close) self->closeReceived_ = true;
+      if (kind != websocket::frame_type::pong || self->pongs_.empty()) return;
       self->complete(std::move(self->pongs_.front()), std::nullopt);
       self->pongs_.pop_front();
     });
@@ -261,10 +267,11 @@ class BeastSocket final : public WebSocketConnection,
   }
 
   // The server closed (with its code; none reads as 1005, "no status received") or the
-  // connection broke.
+  // connection broke. A close frame that arrived is that close, whatever the teardown after it
+  // gave: a server that drops the connection right after its close frame fails the answer.
   void readEnded(beast::error_code error) {
     if (closing_ || ended_) return end();
-    if (error == websocket::error::closed) {
+    if (error == websocket::error::closed || closeReceived_) {
       const int code = stream_->reason().code == websocket::close_code::none
                            ? 1005
                            : static_cast<int>(stream_->reason().code);
@@ -382,6 +389,7 @@ class BeastSocket final : public WebSocketConnection,
   bool closing_ = false;  // the client closed it: nothing more is reported
   bool ended_ = false;
   bool recovered_ = false;
+  bool closeReceived_ = false;  // the server's close frame arrived
 };
 
 void BeastWebSocketTransport::Impl::shutdown() {

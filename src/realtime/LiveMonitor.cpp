@@ -41,20 +41,27 @@ std::shared_ptr<WebSocketMonitor> makeWebSocketMonitor(
       core::Ticker::make(*runtime), std::move(credentials)});
 }
 
-ContainerEffects::ContainerEffects(Container container, core::EffectPorts ports,
+ContainerEffects::ContainerEffects(Container container, Ports ports, platform::QueuePtr mainQueue,
                                    std::function<bool()> conversationInFront)
     : container_(std::move(container)),
       ports_(std::move(ports)),
+      mainQueue_(std::move(mainQueue)),
       inFront_(std::move(conversationInFront)) {}
 
+core::EffectPorts ContainerEffects::ports() const {
+  auto ports = ports_ ? ports_() : core::EffectPorts{};
+  if (!ports.mainQueue) ports.mainQueue = mainQueue_;
+  return ports;
+}
+
 void ContainerEffects::fetchEvents(Done done) {
-  core::fetchEvents(container_(), ports_, std::move(done));
+  core::fetchEvents(container_(), ports(), std::move(done));
 }
 void ContainerEffects::fetchActiveStream(Done done) {
-  core::fetchActiveStream(container_(), ports_, std::move(done));
+  core::fetchActiveStream(container_(), ports(), std::move(done));
 }
 void ContainerEffects::fetchStreamEvent(std::int64_t messageId, Done done) {
-  core::fetchStreamEvent(container_(), ports_, messageId, std::move(done));
+  core::fetchStreamEvent(container_(), ports(), messageId, std::move(done));
 }
 void ContainerEffects::fetchEncounter(const std::string& encounterId, Done done) {
   core::fetchEncounterEffect(container_(), encounterId, std::move(done));
@@ -64,10 +71,10 @@ void ContainerEffects::fetchEncounterForChannel(const std::string& encounterId,
   core::fetchEncounterForChannelEffect(container_(), encounterId, channel, std::move(done));
 }
 void ContainerEffects::loadStream(Done done) {
-  core::loadStream(container_(), ports_, std::move(done));
+  core::loadStream(container_(), ports(), std::move(done));
 }
 void ContainerEffects::fetchNotificationCount(std::int64_t patientId, Done done) {
-  core::fetchNotificationCount(container_(), ports_, patientId, std::move(done));
+  core::fetchNotificationCount(container_(), ports(), patientId, std::move(done));
 }
 bool ContainerEffects::conversationInFront() {
   return inFront_ && inFront_();
@@ -76,16 +83,18 @@ bool ContainerEffects::conversationInFront() {
 namespace {
 
 // A socket is signed as a REST request is: a request token from the stored token and secret, and
-// the identification string with the configured prefix.
+// the identification string with the configured prefix. A stored token without a secret gives
+// its socket root and no request token.
 std::optional<SocketCredentials> liveCredentials(const core::DI& container, platform::Date now) {
   const auto environment = core::liveRequestEnvironment(container);
   const auto jwt = environment.secStore ? environment.secStore->jwt() : nullptr;
-  const auto credential = environment.secStore ? environment.secStore->credential() : nullptr;
-  if (!jwt || !credential) return std::nullopt;
-  auto token = net::HalvoranJWT::jwtForRequest(jwt->token(), credential->sharedSecret, now);
-  if (!token) return std::nullopt;
+  if (!jwt) return std::nullopt;
+  const auto credential = environment.secStore->credential();
+  auto token = credential
+                   ? net::HalvoranJWT::jwtForRequest(jwt->token(), credential->sharedSecret, now)
+                   : std::nullopt;
   return SocketCredentials{
-      std::move(*token),
+      token.value_or(std::string()),
       net::userAgentString(environment.userAgentPrefix, jwt->sdkID(), environment.facts),
       jwt->webSocketURL()};
 }
@@ -94,28 +103,28 @@ std::optional<SocketCredentials> liveCredentials(const core::DI& container, plat
 
 std::shared_ptr<WebSocketMonitor> makeLiveWebSocketMonitor(
     const core::DI::Context& context, ContainerEffects::Container container,
-    std::function<bool()> conversationInFront) {
-  core::EffectPorts ports;
-  ports.mainQueue = context.runtime->mainQueue();
+    std::function<bool()> conversationInFront, ContainerEffects::Ports ports) {
   auto transport = std::make_shared<BeastWebSocketTransport>(
       core::livePinning(),
       context.runtime->makeSerialQueue("com.halvoran.webSocketMonitor.URLSessionDelegateQueue"));
   const auto link = storeLink([handle = context.mainStoreHandle] { return handle->lock(); });
-  return makeWebSocketMonitor(context.runtime, link,
-                              std::make_shared<ContainerEffects>(container, std::move(ports),
-                                                                 std::move(conversationInFront)),
-                              std::move(transport), [container](platform::Date now) {
-                                return liveCredentials(container(), now);
-                              });
+  return makeWebSocketMonitor(
+      context.runtime, link,
+      std::make_shared<ContainerEffects>(container, std::move(ports), context.runtime->mainQueue(),
+                                         std::move(conversationInFront)),
+      std::move(transport),
+      [container](platform::Date now) { return liveCredentials(container(), now); });
 }
 
-core::DI::Registration liveWebSocketMonitorRegistration(std::function<bool()> conversationInFront) {
-  return core::DI::service(
-      webSocketMonitorKey, core::kRealtimeConnection,
-      [inFront = std::move(conversationInFront)](const core::DI::Context& context) {
-        return makeLiveWebSocketMonitor(
-            context, []() -> const core::DI& { return core::DI::shared(); }, inFront);
-      });
+core::DI::Registration liveWebSocketMonitorRegistration(std::function<bool()> conversationInFront,
+                                                        ContainerEffects::Ports ports) {
+  return core::DI::service(webSocketMonitorKey, core::kRealtimeConnection,
+                           [inFront = std::move(conversationInFront),
+                            ports = std::move(ports)](const core::DI::Context& context) {
+                             return makeLiveWebSocketMonitor(
+                                 context, []() -> const core::DI& { return core::DI::shared(); },
+                                 inFront, ports);
+                           });
 }
 
 }  // namespace halvoran::realtime

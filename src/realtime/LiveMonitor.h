@@ -27,12 +27,15 @@ std::shared_ptr<WebSocketMonitor> makeWebSocketMonitor(
     std::shared_ptr<RealtimeEffects> effects, std::shared_ptr<WebSocketTransport> transport,
     WebSocketMonitor::Credentials credentials);
 
-// The reloads of real-time events as the container's effects run them. The container is looked
-// up at each use, so these may be made while it is still being built.
+// The reloads of real-time events as the container's effects run them. The container and the
+// effects' ports (the announcer and navigation the facade installs) are looked up at each use, so
+// these may be made while the container is still being built and before the ports are installed.
 class ContainerEffects final : public RealtimeEffects {
  public:
   using Container = std::function<const core::DI&()>;
-  ContainerEffects(Container container, core::EffectPorts ports,
+  using Ports = std::function<core::EffectPorts()>;
+  // `mainQueue` stands in for the ports' main queue where they give none.
+  ContainerEffects(Container container, Ports ports, platform::QueuePtr mainQueue,
                    std::function<bool()> conversationInFront);
 
   void fetchEvents(Done done) override;
@@ -46,21 +49,26 @@ class ContainerEffects final : public RealtimeEffects {
   bool conversationInFront() override;
 
  private:
+  core::EffectPorts ports() const;
+
   const Container container_;
-  const core::EffectPorts ports_;
+  const Ports ports_;
+  const platform::QueuePtr mainQueue_;
   const std::function<bool()> inFront_;
 };
 
 // The process's monitor: the real transport, pinned like the REST session (the certificates of
 // the library's resource folder), its events on "com.halvoran.webSocketMonitor.
 // URLSessionDelegateQueue", the main store of the context, and sockets signed with the secure
-// store's token and secret at each connect. `container` is the container being built.
+// store's token and secret at each connect. `container` is the container being built; `ports`
+// gives the effects' ports at each use (none: the main queue alone).
 std::shared_ptr<WebSocketMonitor> makeLiveWebSocketMonitor(
     const core::DI::Context& context, ContainerEffects::Container container,
-    std::function<bool()> conversationInFront);
+    std::function<bool()> conversationInFront, ContainerEffects::Ports ports = nullptr);
 
 // The container's registration of the process's monitor (made with makeLiveWebSocketMonitor over
 // the process's container), which the session gateway also finds as its RealtimeConnection.
-core::DI::Registration liveWebSocketMonitorRegistration(std::function<bool()> conversationInFront);
+core::DI::Registration liveWebSocketMonitorRegistration(std::function<bool()> conversationInFront,
+                                                        ContainerEffects::Ports ports = nullptr);
 
 }  // namespace halvoran::realtime

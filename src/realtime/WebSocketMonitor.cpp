@@ -1,5 +1,6 @@
 #include "realtime/WebSocketMonitor.h"
 
+#include <algorithm>
 #include <boost/url.hpp>
 #include <ctime>
 
@@ -10,7 +11,10 @@
 #include "logging/Logger.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
+#include "model/helpers/DecimalText.h"
+#include "model/json/JsonDocument.h"
 #include "net/NSError.h"
+#include "net/NetTexts.h"
 
 namespace halvoran::realtime {
 namespace {
@@ -29,13 +33,80 @@ net::CError unauthorizedError() {
   error.domain = "com.halvoran.apiGateway";
   error.code = 401;
   error.userInfo.localizedDescription = "Unauthorized. Please log in and try again.";
-  return net::CError::make("Oops, something went wrong", error);
+  return net::CError::make(net::net_texts::oopsSomethingWentWrong(), error);
 }
 
 std::optional<std::string_view> knownCloseName(int code) {
   if (code == 4001) return "unauthorized";
   if (code == 4022) return "unprocessableEntity";
   return std::nullopt;
+}
+
+// A text of a frame for a log line: at most 64 characters, control characters shown as "?".
+std::string loggable(std::string_view text) {
+  static constexpr std::size_t kMax = 64;
+  std::string out(text.substr(0, kMax));
+  for (auto& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return "\"" + out + (text.size() > kMax ? "...\"" : "\"");
+}
+
+// What a log line tells of a received frame: its event and channel, never its data.
+std::string receivedSummary(std::string_view text) {
+  const auto parsed = model::json::JsonDocument::parse(text);
+  if (!parsed || !parsed->root().isObject()) {
+    return std::to_string(text.size()) + " bytes that are not a frame";
+  }
+  const auto field = [&](std::string_view key) {
+    const auto value = parsed->root().member(key);
+    const auto found = value ? value->string() : std::nullopt;
+    return found ? loggable(*found) : std::string("none");
+  };
+  return "event " + field("event") + " on channel " + field("channel");
+}
+
+// The positions of `now` that the ordered difference from `before` inserts: those outside a
+// longest common subsequence, found as a difference that removes before it inserts. The common
+// start is skipped; a middle too large to compare counts as inserted whole.
+template <class T>
+std::vector<std::size_t> insertedPositions(const std::vector<T>& before,
+                                           const std::vector<T>& now) {
+  static constexpr std::size_t kMaxCells = std::size_t{1} << 20;
+  const auto same = [](const T& a, const T& b) { return *a == *b; };
+  std::size_t start = 0;
+  while (start < before.size() && start < now.size() && same(before[start], now[start])) ++start;
+  const std::size_t n = before.size() - start;
+  const std::size_t m = now.size() - start;
+  std::vector<std::size_t> inserted;
+  if ((n + 1) * (m + 1) > kMaxCells) {
+    for (std::size_t j = start; j < now.size(); ++j) inserted.push_back(j);
+    return inserted;
+  }
+  // common[i][j]: the longest common subsequence of before[start + i...] and now[start + j...].
+  std::vector<std::size_t> common((n + 1) * (m + 1), 0);
+  const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& {
+    return common[i * (m + 1) + j];
+  };
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = m; j-- > 0;) {
+      at(i, j) = same(before[start + i], now[start + j]) ? at(i + 1, j + 1) + 1
+                                                         : std::max(at(i + 1, j), at(i, j + 1));
+    }
+  }
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (j < m) {
+    if (i < n && same(before[start + i], now[start + j])) {
+      ++i;
+      ++j;
+    } else if (i < n && at(i + 1, j) >= at(i, j + 1)) {
+      ++i;
+    } else {
+      inserted.push_back(start + j++);
+    }
+  }
+  return inserted;
 }
 
 }  // namespace
@@ -103,10 +174,8 @@ void WebSocketMonitor::newDependents(const core::App::State* previous,
   const auto& before = previous->currentUser.value();
   const auto& now = current.currentUser.value();
   if (!before || !now) return;
-  for (const auto& dependent : now->dependents) {
-    bool known = false;
-    for (const auto& old : before->dependents) known = known || *old == *dependent;
-    if (known) continue;
+  for (const auto position : insertedPositions(before->dependents, now->dependents)) {
+    const auto& dependent = now->dependents[position];
     log(LogType::info,
         "WebSocketMonitor detected new depdnent " + std::to_string(dependent->id) +
             ". Subscribing to streams.",
@@ -119,7 +188,7 @@ void WebSocketMonitor::connect(platform::Date offlineSince, const std::string& w
   static constexpr std::string_view kFunction = "connect(offlineSince:webSocketURL:)";
   log(LogType::info, "WebSocketMonitor attempting to connect.", kFunction);
   const auto credentials = parts_.credentials(parts_.runtime->dateProvider()->now());
-  if (!credentials) {
+  if (!credentials || credentials->bearerToken.empty()) {
     return log(LogType::error, "WebSocketMonitor missing necessary data to connect.", kFunction);
   }
   auto request = openingRequest(webSocketURL, offlineSince, *credentials);
@@ -129,6 +198,8 @@ void WebSocketMonitor::connect(platform::Date offlineSince, const std::string& w
                kFunction);
   }
   if (isConnected()) disconnect(0);
+  // The new socket is the current one before it is opened, so what it reports before `open`
+  // returns (its opening, or its failure) is heard.
   std::uint64_t serial = 0;
   {
     const std::lock_guard lock(mutex_);
@@ -136,8 +207,15 @@ void WebSocketMonitor::connect(platform::Date offlineSince, const std::string& w
   }
   auto events = eventsFor(serial, request->url);
   auto connection = parts_.transport->open(std::move(*request), std::move(events));
-  const std::lock_guard lock(mutex_);
-  if (serial_ == serial) connection_ = std::move(connection);
+  {
+    const std::lock_guard lock(mutex_);
+    if (serial_ == serial) {
+      connection_ = std::move(connection);
+      return;
+    }
+  }
+  // It ended, or was closed, before it could be kept: nothing may hold it open.
+  connection->close(0);
 }
 
 // Every socket reports through its own serial number: a socket that is no longer the current one
@@ -163,8 +241,7 @@ SocketEvents WebSocketMonitor::eventsFor(std::uint64_t serial, std::string url) 
     auto self = live();
     if (!self) return;
     self->parts_.store.dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
-    log(LogType::info,
-        "WebSocketMonitor received text of " + std::to_string(text.size()) + " bytes", "recieve()");
+    log(LogType::info, "WebSocketMonitor received text: " + receivedSummary(text), "recieve()");
     self->parts_.payloadHandler->handle(text);
   };
   events.data = [live] {
@@ -204,12 +281,15 @@ SocketEvents WebSocketMonitor::eventsFor(std::uint64_t serial, std::string url) 
 
 bool WebSocketMonitor::isCurrent(std::uint64_t serial) const {
   const std::lock_guard lock(mutex_);
-  return serial_ == serial && connection_ != nullptr;
+  return serial_ == serial;
 }
 
+// A socket that ended is current no more.
 void WebSocketMonitor::forget(std::uint64_t serial) {
   const std::lock_guard lock(mutex_);
-  if (serial_ == serial) connection_.reset();
+  if (serial_ != serial) return;
+  ++serial_;
+  connection_.reset();
 }
 
 bool WebSocketMonitor::isConnected() const {
@@ -224,6 +304,7 @@ void WebSocketMonitor::disconnect(int closeCode) {
     const std::lock_guard lock(mutex_);
     connection = std::move(connection_);
     connection_.reset();
+    ++serial_;  // what the closed socket still reports is not heard
   }
   if (!connection) return log(LogType::info, "WebSocketMonitor already disconnected.", kFunction);
   log(LogType::info, "WebSocketMonitor disconnecting with close code: " + std::to_string(closeCode),
@@ -247,7 +328,8 @@ void WebSocketMonitor::publish(const WebSocketPayload& payload) {
                "WebSocketMonitor failed to convert payload to JSON string for publishing",
                "publish(payload:)");
   }
-  sendMessage(*frame);
+  sendMessage(*frame, "publish of event " + loggable(WebSocketPayload::wireText(payload.event)) +
+                          " on channel " + loggable(payload.channelId));
 }
 
 void WebSocketMonitor::subscribe(const std::vector<model::MembershipStream>& streams) {
@@ -267,31 +349,30 @@ void WebSocketMonitor::subscribeToChannels(const std::vector<std::string>& chann
     return log(LogType::error,
                "WebSocketMonitor failed to convert subscribe payload to JSON string", kFunction);
   }
-  log(LogType::info,
-      "WebSocketMonitor subscribing to " + std::to_string(channels.size()) + " channels",
-      kFunction);
-  sendMessage(*frame);
+  std::string list;
+  for (const auto& channel : channels) list += (list.empty() ? "" : ", ") + loggable(channel);
+  log(LogType::info, "WebSocketMonitor subscribing to channels: [" + list + "]", kFunction);
+  sendMessage(*frame, "subscribe to [" + list + "]");
 }
 
-// Frames are logged by length only: they carry names and messages.
-void WebSocketMonitor::sendMessage(const std::string& text) {
+// Frames are logged by what they are (event and channel), never their text: they carry names and
+// messages.
+void WebSocketMonitor::sendMessage(const std::string& text, std::string summary) {
   static constexpr std::string_view kFunction = "sendMessage(_:)";
-  const auto size = std::to_string(text.size());
-  log(LogType::info, "WebSocketMonitor sending message of " + size + " bytes", kFunction);
+  log(LogType::info, "WebSocketMonitor sending message: " + summary, kFunction);
   std::shared_ptr<WebSocketConnection> connection;
   {
     const std::lock_guard lock(mutex_);
     connection = connection_;
   }
   if (!connection) return;
-  connection->send(text, [size](std::optional<std::string> error) {
+  connection->send(text, [summary = std::move(summary)](std::optional<std::string> error) {
     if (error) {
       return logging::Logger::logError(*error,
                                        "WebSocketMonitor encountered error when sending message:",
                                        logging::LogCategory::webSocket, kFunction);
     }
-    log(LogType::info, "WebSocketMonitor successfully sent message of " + size + " bytes",
-        kFunction);
+    log(LogType::info, "WebSocketMonitor successfully sent message: " + summary, kFunction);
   });
 }
 
@@ -345,7 +426,7 @@ void WebSocketMonitor::checkTimestamp() {
       parts_.runtime->dateProvider()->now() - state->webSocketLastReceivedTimestamp;
   if (difference.count() <= 5.0) return;
   log(LogType::info,
-      "WebSocketMonitor timestamp is stale, difference: " + std::to_string(difference.count()),
+      "WebSocketMonitor timestamp is stale, difference: " + model::decimalText(difference.count()),
       "checkTimestamp()");
   disconnect(1005);
 }
@@ -370,6 +451,8 @@ void WebSocketMonitor::reconnectWithBackoff(int retryAttempt, platform::Date off
         kFunction);
     log(LogType::info, "WebSocketMonitor delay was " + std::to_string(delay.count()) + ".0",
         kFunction);
+    // Without a stored token the chain of retries ends here; with one but nothing to sign with,
+    // the connect says what is missing.
     const auto credentials = self->parts_.credentials(self->parts_.runtime->dateProvider()->now());
     if (!credentials) return;
     self->connect(offlineSince, credentials->webSocketURL);

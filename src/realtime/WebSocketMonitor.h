@@ -28,7 +28,8 @@ struct MembershipStream;
 
 namespace halvoran::realtime {
 
-// What a connect signs its opening request with, read when it connects.
+// What a connect signs its opening request with, read when it connects. None without a stored
+// token; an empty bearer token when there is a stored token but nothing to sign with.
 struct SocketCredentials {
   std::string bearerToken;  // a request token for the moment of connecting
   std::string userAgent;
@@ -77,7 +78,8 @@ class WebSocketMonitor final : public core::RealtimeConnection,
   SocketEvents eventsFor(std::uint64_t serial, std::string url);
   bool isCurrent(std::uint64_t serial) const;
   void forget(std::uint64_t serial);
-  void sendMessage(const std::string& text);
+  // Sends one text frame; `summary` names it in the log lines in place of its text.
+  void sendMessage(const std::string& text, std::string summary);
   void authenticated(bool value, const core::App::State& state);
   void ping();
   void sendPing();

@@ -38,8 +38,8 @@ std::optional<core::UnreadCounts> countsOf(const PayloadData& data) {
   core::UnreadCounts out;
   for (const auto& [key, value] : counts->members()) {
     const auto count = value.integer();
-    if (!count || *count < INT32_MIN || *count > INT32_MAX) return std::nullopt;
-    out.emplace(std::string(key), static_cast<int>(*count));
+    if (!count) return std::nullopt;
+    out.emplace(std::string(key), *count);
   }
   return out;
 }

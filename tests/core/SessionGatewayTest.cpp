@@ -111,22 +111,23 @@ struct SocketCase {
   bool signedOut;    // the secure store ends empty and the saved device token is gone
 };
 
-// Access × activity: connected only while signed in and active; log-out closes, ends the
-// session on the service, and only then empties the secure store.
+// Access × activity: connected only while signed in and active; log-out closes, deregisters the
+// saved device token, ends the session on the service, and only then empties the secure store.
 TEST(SessionGatewayTest, TheSocketFollowsAccessAndActivity) {
   using A = App::Access;
   using S = App::AppActiveState;
   const Strings close = {"disconnect 1000"};
-  const Strings end = {"DELETE sdk/v2/sessions"};
-  // The log-out closes, and the reset state that follows it (new access and activity) twice more.
-  const Strings closeThrice = {"disconnect 1000", "disconnect 1000", "disconnect 1000"};
+  const Strings end = {"DELETE sdk/v2/devices/ios/%3C07%3E", "DELETE sdk/v2/sessions"};
+  // The log-out closes, and each state of the store that follows it (the deregistration's, then
+  // the reset's, each with access and activity new to the gateway) twice more.
+  const Strings closeFiveTimes(5, "disconnect 1000");
   const std::vector<SocketCase> cases = {
       {A::authenticated, S::active, {"connect wss://ws.example.test/cable"}, {}, false, false},
       {A::authenticated, S::inactive, close, {}, true, false},
       {A::unauthenticated, S::active, close, {}, true, false},
       {A::unauthenticated, S::inactive, close, {}, true, false},
-      {A::loggedOut, S::active, closeThrice, end, true, true},
-      {A::loggedOut, S::inactive, closeThrice, end, true, true},
+      {A::loggedOut, S::active, closeFiveTimes, end, true, true},
+      {A::loggedOut, S::inactive, closeFiveTimes, end, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(name(c.access)) + "/" + std::string(name(c.active)));
@@ -139,7 +140,9 @@ TEST(SessionGatewayTest, TheSocketFollowsAccessAndActivity) {
     t.images_->nonPHICache()->store({2}, "k");
     t.documents_->setData({3}, "https://doc.example/1");
     t.archive_->setData(Bytes{7}, SessionGateway::kDeviceTokenKey);
-    t.session_->script(httpAnswer(500));  // a failed end of session logs out all the same
+    // A failed deregistration and end of session log out all the same.
+    t.session_->script(httpAnswer(500));
+    t.session_->script(httpAnswer(500));
     state.access = Version<App::Access>(c.access);
     t.gateway_->handle(state);
     EXPECT_EQ(t.secStore_->jwt() == nullptr, false) << "the session token outlives the request";

@@ -61,6 +61,10 @@ TEST(CardUnreadActivityTest, FollowsEncounterAndViewFlags) {
       {"viewed with a new message", EncounterLook::withProvider, {true, false, true, false}, true},
       {"on screen at the end", EncounterLook::withProvider, {false, true, false, true}, false},
       {"on screen not at the end", EncounterLook::withProvider, {false, true, false, false}, true},
+      {"viewed, on screen scrolled up, a new message",
+       EncounterLook::withProvider,
+       {true, true, true, false},
+       true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(makeCard("s", 1, c.look, c.flags).showRedDot(), c.unread) << c.name;

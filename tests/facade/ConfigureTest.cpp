@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,49 @@ TEST(ConfigureTest, EachOutcomeReachesTheCompletionAsOften) {
     EXPECT_EQ(rig.state().currentUser.value() != nullptr, c.signedIn);
     EXPECT_EQ(rig.secStore_->credential() != nullptr, c.credentialKept);
   }
+}
+
+// Runs `work` on `queue` and waits until it has run: everything queued there before has run too.
+void flush(const platform::QueuePtr& queue) {
+  std::promise<void> ran;
+  queue->async([&ran] { ran.set_value(); });
+  ran.get_future().wait();
+}
+
+// With the main queue on a thread of its own, the refusal reported before the call returns ends
+// before the subscriber can hear of it: while it runs, nothing the store or the main queue has
+// queued reaches the completion a second time.
+TEST(ConfigureTest, TheImmediateRefusalEndsBeforeTheSubscribersOnAThreadedRuntime) {
+  std::mutex mutex;
+  std::vector<HalvoranResult> heard;
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::promise<void> second;
+  FacadeRig rig(platform::Runtime::makeThreaded(2));  // ends its threads before the above go
+  rig.runtime_->runMainOnOwnThread();
+  rig.facade_->configureWithToken(fixtureTokenText("signed by another key"),
+                                  fixtureSecretText("good"), [&](HalvoranResult r) {
+                                    if (inside.fetch_add(1) > 0) overlapped = true;
+                                    std::size_t count = 0;
+                                    {
+                                      const std::lock_guard lock(mutex);
+                                      heard.push_back(r);
+                                      count = heard.size();
+                                    }
+                                    if (count == 1) {
+                                      // Whatever the store had queued is reduced and published, and
+                                      // its delivery on the main queue has run, before this report
+                                      // ends.
+                                      flush(rig.store_->stateQueue());
+                                      flush(rig.runtime_->mainQueue());
+                                    }
+                                    inside.fetch_sub(1);
+                                    if (count == 2) second.set_value();
+                                  });
+  ASSERT_EQ(second.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_FALSE(overlapped);
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(heard, (std::vector{R::invalidToken, R::invalidToken}));
 }
 
 // The completion of the call that signed in stays stored: a refused second call neither replaces

@@ -45,9 +45,19 @@ TEST(FacadeEffectPorts, TheProcessFacadeInstallsItsPortsAllFilled) {
   EXPECT_EQ(ports.mainQueue, platform::Runtime::shared()->mainQueue());
   ASSERT_NE(ports.hud, nullptr);
   EXPECT_EQ(ports.hud, uikit::installedHud());
-  EXPECT_NE(ports.navigation, nullptr);
-  EXPECT_NE(ports.announcer, nullptr);
   ASSERT_TRUE(ports.delegate);
+  ASSERT_NE(ports.announcer, nullptr);
+  ui::Accessibility::reset();
+  ports.announcer->announce("Profile updated");
+  EXPECT_EQ(ui::Accessibility::announcements(), std::vector<std::string>{"Profile updated"});
+  ui::Accessibility::reset();
+  // The installed navigation follows the process's root screen.
+  ASSERT_NE(ports.navigation, nullptr);
+  const auto navigation = ui::NavigationController::make(Halvoran::singleton().viewController());
+  navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+  navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+  ports.navigation->popToRoot(false);
+  EXPECT_EQ(navigation->viewControllers().size(), 1U);
 }
 
 TEST(FacadeEffectPorts, TheDelegateIsReadAtEachCallAndHeldWeakly) {

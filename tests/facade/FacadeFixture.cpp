@@ -8,7 +8,7 @@
 
 namespace halvoran::testing_facade {
 
-FacadeRig::FacadeRig() {
+FacadeRig::FacadeRig(std::shared_ptr<platform::Runtime> runtime) : runtime_(std::move(runtime)) {
   const auto dates = std::make_shared<testing_net::FixedDateProvider>(testing_net::fixtureNow());
   store_ = std::make_shared<AppStore>(makeMainReducers(dates), App::State::initial(*dates),
                                       "halvoran.state.sync", std::vector<MiddlewarePtr>{}, false,
@@ -29,6 +29,7 @@ FacadeRig::FacadeRig() {
 
 FacadeRig::~FacadeRig() {
   facade_->end();
+  runtime_->stop();
 }
 
 void FacadeRig::preconfigure() {

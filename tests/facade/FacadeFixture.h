@@ -17,7 +17,9 @@ namespace halvoran::testing_facade {
 // A facade over a container of fakes on one manual runtime: the main store, the REST client over a
 // scripted session, an empty secure store and a clock at which the fixture tokens are valid.
 struct FacadeRig {
-  FacadeRig();
+  FacadeRig() : FacadeRig(platform::Runtime::makeManual()) {}
+  // On `runtime` (a threaded one is stopped when the rig goes).
+  explicit FacadeRig(std::shared_ptr<platform::Runtime> runtime);
   ~FacadeRig();
   FacadeRig(const FacadeRig&) = delete;
   FacadeRig& operator=(const FacadeRig&) = delete;
@@ -30,7 +32,7 @@ struct FacadeRig {
   void drain() { runtime_->runUntilIdle(); }
   const App::State& state() const { return *store_->state(); }
 
-  std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeManual();
+  std::shared_ptr<platform::Runtime> runtime_;
   std::shared_ptr<testing_net::FakeURLSession> session_ =
       std::make_shared<testing_net::FakeURLSession>(runtime_);
   std::shared_ptr<AppStore> store_;

@@ -74,7 +74,7 @@ class SessionIntegrationTest : public ::testing::Test {
     ASSERT_TRUE(testing_net::pythonAvailable());
     service_.emplace(serviceOptions());
     std::filesystem::copy_file(service_->caDer(), resources_.path() / "local-ca.der");
-    setResourceDirectory(resources_.path());
+    ::halvoran::setHostCertificateDirectory(resources_.path());
     runtime_->runMainOnOwnThread();
     container_ = std::make_unique<DI>(
         DI::registrations(),
@@ -298,9 +298,9 @@ TEST_F(SessionIntegrationTest, TheServiceHandsBackWhatItReceivedInOrder) {
     names.push_back(std::string(p.at("name").as_string()) + ":" +
                     std::string(p.at("content_type").as_string()));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"message[attachment]:image/jpeg",
-                                             "message[body]:text/plain",
-                                             "message[message_type]:text/plain"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"message[attachment]:image/jpeg", "message[body]:text/plain",
+                                      "message[message_type]:text/plain"}));
 }
 
 // The service started with options: the sign-out's DELETE of the session fails with 500 and the

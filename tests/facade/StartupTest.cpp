@@ -31,23 +31,27 @@ std::shared_ptr<HalvoranConfig> titled(const std::string& title) {
   return config;
 }
 
-TEST(SetSDKConfigurationTest, RefusedOnlyWhileACredentialAndATokenAreHeld) {
+TEST(SetSDKConfigurationTest, RefusedWhileACredentialAndATokenAreHeldOrWithoutAConfiguration) {
   struct Case {
     std::string name;
     void (*before)(FacadeRig&);
+    bool none;  // the second call gives no configuration
     HalvoranResult answer;
+    HalvoranResult secondAnswer;
     std::string titleAfter;  // of the state's configuration, after "first" then "second"
   };
+  using R = HalvoranResult;
   const std::vector<Case> cases = {
-      {"not configured", [](FacadeRig&) {}, HalvoranResult::success, "second"},
+      {"not configured", [](FacadeRig&) {}, false, R::success, R::success, "second"},
       {"credential without token",
        [](FacadeRig& rig) {
          rig.preconfigure();
          rig.secStore_->setJwt(nullptr);
        },
-       HalvoranResult::success, "second"},
-      {"configured", [](FacadeRig& rig) { rig.preconfigure(); },
-       HalvoranResult::sdkAlreadyConfiguredMustCallLogout, ""},
+       false, R::success, R::success, "second"},
+      {"configured", [](FacadeRig& rig) { rig.preconfigure(); }, false,
+       R::sdkAlreadyConfiguredMustCallLogout, R::sdkAlreadyConfiguredMustCallLogout, ""},
+      {"none given", [](FacadeRig&) {}, true, R::success, R::noSecretProvided, "first"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,10 +59,11 @@ TEST(SetSDKConfigurationTest, RefusedOnlyWhileACredentialAndATokenAreHeld) {
     c.before(rig);
     const auto first = titled("first");
     EXPECT_EQ(rig.facade_->setSDKConfiguration(first), c.answer);
-    EXPECT_EQ(rig.facade_->setSDKConfiguration(titled("second")), c.answer);
+    EXPECT_EQ(rig.facade_->setSDKConfiguration(c.none ? nullptr : titled("second")),
+              c.secondAnswer);
     rig.drain();
     EXPECT_EQ(rig.facade_->config()->title().value_or(""), c.titleAfter);
-    if (c.answer == HalvoranResult::success) {
+    if (c.secondAnswer == HalvoranResult::success) {
       // The host's object itself is kept: a later change of it is seen.
       EXPECT_NE(rig.facade_->config().get(), first.get());
     }

@@ -39,6 +39,22 @@ TEST(StringHelpers, CapitalizingFirstLetter) {
   for (const auto& [in, out] : cases) EXPECT_EQ(capitalizingFirstLetter(in), out) << in;
 }
 
+// Each word starts upper case and goes on lower case, in every language alike.
+TEST(StringHelpers, CapitalizedStartsEachWordUpperCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"male", "Male"},
+      {"prefer NOT to say", "Prefer Not To Say"},
+      {"non-binary", "Non-Binary"},
+      {"\xC3\x89"
+       "COLE ici",
+       "\xC3\x89"
+       "cole Ici"},
+      {"isLAND", "Island"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(capitalized(in), out) << in;
+}
+
 // Full case mapping: one character may become several, and title-case digraphs and ligatures
 // split; the device's language is never consulted, so a Turkish "i" still becomes a plain "I".
 TEST(StringHelpers, UppercasedMapsFullyWhateverTheLanguage) {

@@ -96,6 +96,10 @@ TEST(RequestURL, RootsWithAndWithoutSeparatorJoinAlike) {
       {"https://api.example.test/base/", "https://api.example.test/base/sdk/v2/profile"},
       {"", std::nullopt},
       {"https://exa mple.test", std::nullopt},
+      {"HTTPS://api.example.test/", "HTTPS://api.example.test/sdk/v2/profile"},
+      {"http://api.example.test/", std::nullopt},
+      {"wss://api.example.test/", std::nullopt},
+      {"https:/api.example.test/", std::nullopt},
   };
   for (const auto& [root, url] : cases) EXPECT_EQ(endpointURL(root, Endpoint::profile()), url);
 }

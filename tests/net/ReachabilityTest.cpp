@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "core/di/LiveServices.h"
 #include "core/state/MainStore.h"
 #include "core/storage/ArchiverStore.h"
+#include "net/InterfaceWatcher.h"
 #include "net/ReachabilityHandler.h"
 #include "platform/dispatch/Runtime.h"
 #include "support/Layers.h"
@@ -77,6 +83,70 @@ TEST_F(ReachabilityHandlerTest, ReleasingTheHandlerCancelsItsMonitor) {
   monitor_->report(PathStatus::unsatisfied);
   runtime_->runUntilIdle();
   EXPECT_EQ(reports_, (std::vector<std::optional<bool>>{true}));
+}
+
+// A watcher whose notices the test sends.
+struct FakeWatcher final : InterfaceWatcher {
+  void start(std::function<void()> changed) override { this->changed = std::move(changed); }
+  void stop() override {
+    changed = nullptr;
+    ++stops;
+  }
+  std::function<void()> changed;
+  int stops = 0;
+};
+
+// After each notice that interfaces or addresses changed, the path is looked at again and reported
+// once when it differs from the one reported last: many notices for one change give one report.
+TEST_F(ReachabilityHandlerTest, EachChangeTheSystemNotifiesIsReportedOnce) {
+  const struct {
+    const char* name;
+    std::vector<PathStatus> paths;  // what the interfaces show at the start, then at each notice
+    std::vector<std::optional<bool>> reports;
+  } cases[] = {
+      {"nothing changes", {PathStatus::satisfied, PathStatus::satisfied}, {true}},
+      {"down, then up",
+       {PathStatus::satisfied, PathStatus::unsatisfied, PathStatus::unsatisfied,
+        PathStatus::satisfied},
+       {true, false, true}},
+      {"up from the start's down",
+       {PathStatus::unsatisfied, PathStatus::unsatisfied, PathStatus::satisfied,
+        PathStatus::satisfied, PathStatus::satisfied},
+       {false, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports_.clear();
+    auto paths = c.paths;
+    std::size_t next = 0;
+    const auto watcher = std::make_shared<FakeWatcher>();
+    const auto monitor = std::make_shared<HostPathMonitor>(
+        [&paths, &next] { return paths[std::min(next++, paths.size() - 1)]; }, watcher);
+    auto handler = std::make_unique<ReachabilityHandler>(
+        monitor, runtime_->makeSerialQueue("NWPathMonitor Queue"),
+        [this](std::optional<bool> reachable) { reports_.push_back(reachable); });
+    ASSERT_TRUE(watcher->changed) << "watching from the start";
+    for (std::size_t i = 1; i < c.paths.size(); ++i) watcher->changed();
+    runtime_->runUntilIdle();
+    EXPECT_EQ(reports_, c.reports);
+    handler.reset();
+    EXPECT_EQ(watcher->stops, 1) << "released, it stops watching";
+  }
+}
+
+// The system's own notices: the watcher opens its routing socket and stops at once when asked.
+TEST(Reachability, TheSystemsNoticesAreWatchedUntilStopped) {
+  const auto watcher = makeNetlinkWatcher();
+  watcher->start([] {});
+  watcher->stop();
+  watcher->stop();
+  const auto monitor = std::make_shared<HostPathMonitor>();
+  const auto runtime = platform::Runtime::makeManual();
+  std::vector<PathStatus> heard;
+  monitor->start(runtime->mainQueue(), [&heard](PathStatus status) { heard.push_back(status); });
+  runtime->runUntilIdle();
+  monitor->cancel();
+  EXPECT_EQ(heard, std::vector{currentInterfacePath()});
 }
 
 TEST(Reachability, ReportsReachTheMainStoreWhileItLives) {

@@ -2,6 +2,7 @@
 // TLS on 127.0.0.1, with certificates made for each test and the test CA pinned in the bundle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/state/MainStore.h"
@@ -113,6 +114,38 @@ TEST_F(TransportIntegration, PinnedRootOpensAndOthersAreRefused) {
     EXPECT_EQ(request->at("headers").at("origin").as_string(), "wss://o.test");
     socket->close(1000);
   }
+}
+
+// With pinning switched off in a staging host the system's roots decide, for the host named: a
+// chain they trust opens (the test CA stands in for them), one for another host or another root
+// is refused.
+TEST_F(TransportIntegration, StagingWithPinningOffTrustsTheSystemRoots) {
+  ::setenv("SSL_CERT_FILE", (pki.pki() / "ca.pem").c_str(), 1);
+  fs::remove(pki.root.path() / "bundle" / "root.der");  // pinning alone would refuse them all
+  auto env = pki.handler.environment();
+  env.isStagingHost = [] { return true; };
+  pki.handler.setEnvironment(std::move(env));
+  pki.handler.setCertPinningEnabled(false);
+  struct Case {
+    const char* name;
+    std::string cert;
+    std::string heard;
+  };
+  const std::vector<Case> cases = {
+      {"system-trusted chain", "server", "opened"},
+      {"wrong host name", "wronghost", "failed"},
+      {"another root", "untrusted", "failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    const auto peer = pki.peer(c.cert);
+    const auto socket = open(peer->url("127.0.0.1"));
+    ASSERT_TRUE(hear(1));
+    EXPECT_EQ(heard, Strings{c.heard});
+    if (c.heard == "opened") socket->close(1000);
+  }
+  ::unsetenv("SSL_CERT_FILE");
 }
 
 TEST_F(TransportIntegration, PlainSocketsAreNotOpened) {
@@ -250,6 +283,30 @@ TEST_F(MonitorIntegration, RejectedSessionEndsInUnauthorisedError) {
     EXPECT_EQ(store->state()->error->value().message, "Unauthorized. Please log in and try again.");
     monitor->disconnect(1000);
   }
+}
+
+// A server that drops the connection right after its 4001 close frame: the monitor's immediate
+// reconnect brings the next socket, and every close ends in the unauthorised error, however the
+// teardown after the close frame went.
+TEST_F(MonitorIntegration, CloseFrameFollowedByTheConnectionsCloseIsStillTheRejection) {
+  constexpr int kCloses = 20;
+  monitor->connect(runtime->dateProvider()->now(), peer->url());
+  int unauthorised = 0;
+  for (int i = 0; i < kCloses; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(peer->take("open", pump));
+    ASSERT_TRUE(authenticated(true));
+    net::CError before;
+    before.message = "before";
+    store->dispatch(App::Action::error(before));
+    peer->command({{"close", 4001}, {"drop", true}});
+    ASSERT_TRUE(authenticated(false));
+    const auto& error = store->state()->error;
+    if (error && error->value().message == "Unauthorized. Please log in and try again.") {
+      ++unauthorised;
+    }
+  }
+  EXPECT_EQ(unauthorised, kCloses);
 }
 
 // A dropped connection and refused handshakes are disconnects: the back-off goes on (0, 3, 5 s)

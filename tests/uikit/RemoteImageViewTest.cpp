@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/Layers.h"
@@ -112,18 +113,24 @@ TEST(RemoteImageView, ReplacedLoadNeverLands) {
   EXPECT_EQ(view->image(), ui::Image::checkmark());
 }
 
-// A missing or invalid address is one log line, and the line never shows a query.
+// A missing or invalid address is one log line, and the line never shows a query. No address, or
+// an empty one, is how a row without a picture says so: ordinary, not an error.
 TEST(RemoteImageView, NoPictureIsOneLogLineWithoutTheQuery) {
   const ui::test_support::UiEnvironment env;
   const ui::test_support::ScopedFakeImageLoader loader;
   test_support::CapturedLog log(HalvoranLogLevel::debug);
   const auto view = std::make_shared<RemoteImageView>();
-  for (const Url& url : {Url(), Url(""), Url("https://a b?sig=secret"), Url("not a url")}) {
+  using S = platform::LogSeverity;
+  for (const auto& [url, severity] : {std::pair{Url(), S::debug},
+                                      {Url(""), S::debug},
+                                      {Url("https://a b?sig=secret"), S::error},
+                                      {Url("not a url"), S::error}}) {
     log.clear();
     view->setImage(url);
-    const auto lines = log.messages();
-    ASSERT_EQ(lines.size(), 1U) << url.value_or("none");
-    EXPECT_EQ(lines[0].find("secret"), std::string::npos) << lines[0];
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 1U) << url.value_or("none");
+    EXPECT_EQ(records[0].message.find("secret"), std::string::npos) << records[0].message;
+    EXPECT_EQ(records[0].severity, severity) << url.value_or("none");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "net/CertPinningHandler.h"
 #include "net/CurlSession.h"
 #include "platform/dispatch/Runtime.h"
+#include "platform/foundation/ResourceBundle.h"
 
 namespace halvoran::core {
 namespace {
@@ -26,22 +27,36 @@ class SecStoreCredentials final : public net::CredentialSource {
   std::shared_ptr<SecStore> store_;
 };
 
-struct ResourceFolder {
+struct HostFolder {
   std::mutex mutex;
   std::filesystem::path directory;
 };
 
-ResourceFolder& resourceFolder() {
-  static ResourceFolder folder;
+HostFolder& hostFolder() {
+  static HostFolder folder;
   return folder;
+}
+
+// The folders pinned now: the library's bundle where it is found, and the host's folder.
+net::PinnedBundles pinnedBundles() {
+  net::PinnedBundles bundles;
+  if (const auto sdk = platform::ResourceBundle::sdk()) bundles.sdk.directory = sdk->root();
+  bundles.host.directory = hostCertificateDirectory();
+  return bundles;
 }
 
 }  // namespace
 
-void setResourceDirectory(std::filesystem::path directory) {
-  auto& folder = resourceFolder();
+void setHostCertificateDirectory(std::filesystem::path directory) {
+  auto& folder = hostFolder();
   const std::lock_guard lock(folder.mutex);
   folder.directory = std::move(directory);
+}
+
+std::filesystem::path hostCertificateDirectory() {
+  auto& folder = hostFolder();
+  const std::lock_guard lock(folder.mutex);
+  return folder.directory;
 }
 
 net::RequestEnvironment liveRequestEnvironment(const DI& container) {
@@ -82,17 +97,12 @@ std::shared_ptr<net::SessionDelegate> livePinning() {
     return directory;
   };
   pinning.setEnvironment(std::move(environment));
-  net::ResourceBundle bundle;
-  {
-    auto& folder = resourceFolder();
-    const std::lock_guard lock(folder.mutex);
-    bundle.directory = folder.directory;
-  }
-  return std::make_shared<net::SessionDelegate>(std::move(bundle), pinning);
+  return std::make_shared<net::SessionDelegate>(&pinnedBundles, pinning);
 }
 
 std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context) {
-  auto session = std::make_shared<net::CurlSession>(livePinning());
+  auto session = std::make_shared<net::CurlSession>(
+      livePinning(), "com.halvoran.apiGateway.URLSessionDelegateQueue", net::httpsJsonLimits());
   return std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
       std::move(session), context.runtime->scheduler(), context.runtime->globalQueue()));
 }

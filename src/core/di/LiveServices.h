@@ -20,13 +20,13 @@ namespace halvoran::core {
 // made before a token is held fails with the request error when it is built.
 net::RequestEnvironment liveRequestEnvironment(const DI& container);
 
-// The pinning of every connection the library makes to the service: the pinned certificates of
-// the library's resource folder, recovery certificates kept in the Library directory.
+// The pinning of every connection the library makes to the service: the certificate files of the
+// library's resource bundle and of the host's certificate folder, as they are at each connection,
+// and recovery certificates kept in the Library directory.
 std::shared_ptr<net::SessionDelegate> livePinning();
 
-// The REST client of the container: the pinned HTTPS session (its pinned certificates from the
-// library's resource folder, recovery certificates kept in the Library directory), the gateway on
-// the runtime's scheduler and shared queue, and no failure callback yet.
+// The REST client of the container: the pinned HTTPS session (https only, answers up to the JSON
+// bound), the gateway on the runtime's scheduler and shared queue, and no failure callback yet.
 std::shared_ptr<net::ApiService> makeLiveApiService(const DI::Context& context);
 
 // Dispatches each reachability report into the main store the handle holds; nothing once the store
@@ -37,8 +37,9 @@ net::ReachabilityHandler::Report reachabilityReport(std::shared_ptr<const MainSt
 // to the container's main store.
 std::shared_ptr<net::ReachabilityHandler> makeLiveReachability(const DI::Context& context);
 
-// The folder of the library's resources (pinned certificates among them); set by the host before
-// the container is first used.
-void setResourceDirectory(std::filesystem::path directory);
+// The host application's own folder of pinned certificates (empty: none); read at every new
+// connection.
+void setHostCertificateDirectory(std::filesystem::path directory);
+std::filesystem::path hostCertificateDirectory();
 
 }  // namespace halvoran::core

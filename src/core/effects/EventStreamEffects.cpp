@@ -15,6 +15,7 @@
 #include "model/StreamEvent.h"
 #include "net/GetMessagesApiResponse.h"
 #include "platform/texts/ConversationTexts.h"
+#include "platform/texts/TextFormat.h"
 #include "platform/ui/values/Image.h"
 
 namespace halvoran::core {
@@ -54,25 +55,28 @@ void fetchPage(const EffectRun& run, const std::string& streamId, boost::json::o
                  });
 }
 
+// The smallest id the service gave among the loaded events. A message still on its way (id 0)
+// may sort anywhere, so the last row is not necessarily the oldest the service knows.
+std::optional<std::int64_t> oldestServiceId(const EventStream::State::EventList& events) {
+  std::optional<std::int64_t> oldest;
+  for (const auto& event : events) {
+    if (event->id > 0 && (!oldest || event->id < *oldest)) oldest = event->id;
+  }
+  return oldest;
+}
+
 void streamUpdated(AppStore& store, model::MembershipStream stream) {
   store.dispatch(
       E::updateStream(std::make_shared<const model::MembershipStream>(std::move(stream))));
   store.dispatch(App::Action::updateStreamViewModels());
 }
 
-// "<name> said <body>": each placeholder filled once, left to right, so a body that looks like a
-// placeholder is read out as it is.
+// "<name> said <body>", filled as every text of the library is: a body that looks like a
+// placeholder is read out as it is, and a translation may put the two in its own order.
 std::string announcement(const std::string& name, const std::string& body) {
-  auto text = texts::localized(texts::EventStreamStrings::messageAccessibilityAnnouncement,
-                               "%@ said %@", "Accessibility announcement for message");
-  std::size_t from = 0;
-  for (const auto* value : {&name, &body}) {
-    const auto at = text.find("%@", from);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, *value);
-    from = at + value->size();
-  }
-  return text;
+  return texts::localizedFormat(texts::EventStreamStrings::messageAccessibilityAnnouncement,
+                                "%@ said %@", {name, body},
+                                "Accessibility announcement for message");
 }
 
 void announce(const EffectRun& run, const model::StreamEvent& event) {
@@ -209,7 +213,7 @@ void fetchOlderEvents(const DI& container, const EffectPorts& ports, std::functi
   const auto id = activeStreamId(*run.store());
   if (active.fetchingEvents.value() || active.allLoaded || id.empty()) return answer(done);
   boost::json::object params{{"limit", EventStream::State::limit}};
-  if (!active.events->empty()) params["max_id"] = active.events->back()->id;
+  if (const auto oldest = oldestServiceId(active.events.value())) params["max_id"] = *oldest;
   fetchPage(run, id, std::move(params), false, std::move(done));
 }
 

@@ -36,8 +36,8 @@ void fetchActiveStream(const DI& container, const EffectPorts& ports,
 // makeRequest, then GET the newest 100 events; on success cacheStream and the page.
 void fetchEvents(const DI& container, const EffectPorts& ports,
                  std::function<void()> done = nullptr);
-// makeRequest, then GET the page of 50 before the oldest loaded event ("max_id"); nothing while a
-// page is loading or once everything is loaded.
+// makeRequest, then GET the page of 50 before the oldest event the service gave ("max_id", the
+// smallest service id loaded); nothing while a page is loading or once everything is loaded.
 void fetchOlderEvents(const DI& container, const EffectPorts& ports,
                       std::function<void()> done = nullptr);
 // GET a message announced by the real-time channel (unless it is known), announce it, mark its

@@ -18,6 +18,10 @@ struct ProfileAttributes {
 
   // The image to upload, when there is one.
   const platform::Bitmap* upload() const;
+
+  // The same values (no fields and empty fields alike) and the very same picture objects under
+  // the same names: a new picture object is a change even at the same address.
+  friend bool operator==(const ProfileAttributes& a, const ProfileAttributes& b);
 };
 
 }  // namespace halvoran::core

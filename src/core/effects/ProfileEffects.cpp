@@ -47,6 +47,13 @@ const platform::Bitmap* ProfileAttributes::upload() const {
   return &*picture->second->image;
 }
 
+bool operator==(const ProfileAttributes& a, const ProfileAttributes& b) {
+  static const boost::json::object kNone;
+  const auto& fieldsA = a.fields ? *a.fields : kNone;
+  const auto& fieldsB = b.fields ? *b.fields : kNone;
+  return fieldsA == fieldsB && a.images == b.images;
+}
+
 void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
                              std::function<void(SignInOutcome)> done) {
   const EffectRun run(container, ports);

@@ -102,8 +102,10 @@ void SessionGateway::disconnectAndPurgeCaches() {
 
 void SessionGateway::logOutSequence() {
   disconnectAndPurgeCaches();
-  archiverStore_->removeData(kDeviceTokenKey);
   const auto* di = container();
+  // A signed-out patient's phone must stop receiving their notices: the saved token is
+  // deregistered, signed with the session's token while it is still held, before it is forgotten.
+  unregisterDeviceToken(*di);
   // The session is ended while the token is still held, so the request is still signed.
   destroySession(*di, ports(), [secStore = di->resolve(DI::Name::secStore)] {
     secStore->setJwt(nullptr);

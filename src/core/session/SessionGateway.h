@@ -15,8 +15,9 @@ namespace halvoran::core {
 
 // Turns changes of the application state into the session's side effects: the real-time socket
 // open only while the patient is signed in and the application active (closed otherwise, with the
-// caches of personal data emptied), the log-out, and the push device token saved and registered
-// once a patient is signed in. It never changes the state itself; the effects it starts do.
+// caches of personal data emptied), the log-out (which deregisters the saved push device token
+// before forgetting it), and the push device token saved and registered once a patient is signed
+// in. It never changes the state itself; the effects it starts do.
 class SessionGateway final : public Injectable,
                              public std::enable_shared_from_this<SessionGateway> {
  public:

@@ -84,6 +84,12 @@ std::string capitalizingFirstLetter(std::string_view text) {
   return toUtf8(first) + std::string(text.substr(bounds[1]));
 }
 
+std::string capitalized(std::string_view text) {
+  auto unicode = toUnicode(text);
+  unicode.toTitle(nullptr, icu::Locale::getRoot());
+  return toUtf8(unicode);
+}
+
 std::optional<std::string> nonEmptyValue(std::string_view text) {
   if (text.empty()) return std::nullopt;
   return std::string(text);

@@ -21,6 +21,9 @@ bool isPresent(std::string_view text);
 std::string uppercased(std::string_view text);
 // The first character upper-cased, the rest unchanged.
 std::string capitalizingFirstLetter(std::string_view text);
+// Each word's first letter upper-cased and its other letters lower-cased ("prefer NOT to say" ->
+// "Prefer Not To Say"), the same in every language.
+std::string capitalized(std::string_view text);
 // The plain characters of the text read as an HTML document; absent when it cannot be read.
 std::optional<std::string> strippingHtml(std::string_view text);
 std::optional<std::string> nonEmptyValue(std::string_view text);

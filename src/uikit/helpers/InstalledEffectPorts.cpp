@@ -8,13 +8,13 @@
 namespace halvoran::uikit {
 namespace {
 
-struct Slot {
+struct PortsSlot {
   std::mutex mutex;
   core::EffectPorts ports;
 };
 
-Slot& slot() {
-  static Slot s;
+PortsSlot& portsSlot() {
+  static PortsSlot s;
   return s;
 }
 
@@ -23,16 +23,16 @@ Slot& slot() {
 core::EffectPorts installedEffectPorts() {
   core::EffectPorts ports;
   {
-    const std::lock_guard lock(slot().mutex);
-    ports = slot().ports;
+    const std::lock_guard lock(portsSlot().mutex);
+    ports = portsSlot().ports;
   }
   ports.hud = installedHud();
   return ports;
 }
 
 core::EffectPorts installEffectPorts(core::EffectPorts ports) {
-  const std::lock_guard lock(slot().mutex);
-  return std::exchange(slot().ports, std::move(ports));
+  const std::lock_guard lock(portsSlot().mutex);
+  return std::exchange(portsSlot().ports, std::move(ports));
 }
 
 }  // namespace halvoran::uikit

@@ -8,12 +8,14 @@ namespace halvoran::uikit {
 namespace {
 
 void logNoPicture(const std::optional<std::string>& url) {
-  // A missing address is how reused cells reset their pictures: worth a debug line only.
-  const auto type = url ? logging::LogType::error : logging::LogType::debug;
+  // A missing or empty address is how reused cells reset their pictures and how records say they
+  // have none: worth a debug line only.
+  const bool none = !url || url->empty();
+  const auto type = none ? logging::LogType::debug : logging::LogType::error;
   logging::Logger::log(
       [&] {
-        return url ? "No picture: " + loggableImageAddress(*url) + " is not a valid address"
-                   : std::string("No picture: no address");
+        return none ? std::string("No picture: no address")
+                    : "No picture: " + loggableImageAddress(*url) + " is not a valid address";
       },
       type, logging::LogCategory::networking, "RemoteImageView");
 }

@@ -3,6 +3,7 @@
 #include "core/session/RealtimeConnection.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "model/StreamEvent.h"
+#include "platform/foundation/LocalizedText.h"
 #include "platform/ui/values/Image.h"
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
@@ -87,25 +88,40 @@ TEST_F(EventStreamEffectsTest, LoadersSendTheirPagesAndDispatchInOrder) {
 
 TEST_F(EventStreamEffectsTest, OlderPagesStartBeforeTheOldestLoadedEvent) {
   const auto older = [this](Done done) { core::fetchOlderEvents(*container_, ports_, done); };
-  const auto loaded = [this](std::int64_t newest, std::int64_t oldest) {
+  // The rows as shown, newest first, by id (0: a message on its way, shown where it was sent).
+  const auto loadedIds = [this](std::vector<std::int64_t> ids) {
     auto state = signedInWithStream();
-    auto first = std::make_shared<StreamEvent>();
-    first->id = newest;
-    auto last = std::make_shared<StreamEvent>();
-    last->id = oldest;
-    state.activeStream.edit().events = Version(EventStream::State::EventList{first, last});
+    EventStream::State::EventList events;
+    for (const auto id : ids) {
+      auto event = std::make_shared<StreamEvent>();
+      event->id = id;
+      events.push_back(std::move(event));
+    }
+    state.activeStream.edit().events = Version(std::move(events));
     return state;
   };
-  check({{"max_id names the oldest",
-          httpAnswer(200, page(true)),
-          older,
-          "GET",
-          "streams/s-1/messages?limit=50&max_id=3",
-          "",
-          {"EventStream.Action.makeRequest", "EventStream.Action.serverLoadedEvents"},
-          {}}},
-        [&] { return loaded(9, 3); });
-  EXPECT_FALSE(state().activeStream->allLoaded) << "a page with a next page";
+  const auto loaded = [&](std::int64_t newest, std::int64_t oldest) {
+    return loadedIds({newest, oldest});
+  };
+  const std::vector<std::pair<std::vector<std::int64_t>, std::string>> pages = {
+      {{9, 3}, "streams/s-1/messages?limit=50&max_id=3"},
+      // Sent before the first page came, so it sorts below the page it was sent beside.
+      {{9, 3, 0}, "streams/s-1/messages?limit=50&max_id=3"},
+      {{9, 0, 3}, "streams/s-1/messages?limit=50&max_id=3"},
+      {{0}, "streams/s-1/messages?limit=50"},
+  };
+  for (const auto& [ids, path] : pages) {
+    check({{"max_id names the oldest the service gave",
+            httpAnswer(200, page(true)),
+            older,
+            "GET",
+            path,
+            "",
+            {"EventStream.Action.makeRequest", "EventStream.Action.serverLoadedEvents"},
+            {}}},
+          [&] { return loadedIds(ids); });
+    EXPECT_FALSE(state().activeStream->allLoaded) << "a page with a next page";
+  }
   for (const auto& [name, edit] :
        std::vector<std::pair<std::string, std::function<void(App::State&)>>>{
            {"while a page loads",
@@ -141,6 +157,13 @@ TEST_F(EventStreamEffectsTest, AnnouncedMessagesAreFetchedOnceAndReadOut) {
   });
   check({fetched("nobody signed in: added, not announced", {})},
         [this] { return withOpenStream(); });
+  // A translation puts the two values in its own order.
+  platform::StringTables::clear();
+  platform::StringTables::add(
+      "Localizable", {{"EventStreamStrings_messageAccessibilityAnnouncement", "«%2$@», %1$@"}});
+  check({fetched("a translation that orders its values", {"announce:«Hello», Dr Who"})},
+        [this] { return signedInWithStream(); });
+  platform::StringTables::clear();
   EXPECT_TRUE(state().activeStream->activeParticipants->empty());
   // Known already: no request at all.
   reset(state());

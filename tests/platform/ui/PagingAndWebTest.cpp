@@ -129,5 +129,20 @@ TEST(WebContent, HistoryAndNavigationEvents) {
                                       "start https://a.test/", "start https://c.test/"}));
 }
 
+TEST(WebContent, AFollowedLinkIsANewPageWithoutTheOwnersHeaders) {
+  test_support::UiEnvironment env;
+  auto web = std::make_shared<WebView>();
+  web->load({"https://a.test/", {{"Authorization", "Bearer x"}}, 30});
+  web->finishLoading();
+  web->followLink("http://elsewhere.test/page");
+  EXPECT_EQ(web->url(), "http://elsewhere.test/page");
+  EXPECT_EQ(web->loadedRequest(), (UrlRequest{"http://elsewhere.test/page", {}, 60}));
+  EXPECT_TRUE(web->isLoading());
+  EXPECT_TRUE(web->canGoBack());
+  EXPECT_TRUE(web->goBack());
+  EXPECT_EQ(web->loadedRequest()->headers.at("Authorization"), "Bearer x")
+      << "going back repeats the page's own request";
+}
+
 }  // namespace
 }  // namespace halvoran::ui

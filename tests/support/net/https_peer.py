@@ -8,6 +8,8 @@ is counted; GET /count answers how many came before it. A path under "slow/" is 
 rest of the path, 1.5 s late. "hop/N/rest" redirects (302) to "hop/N-1/rest", and "hop/0/rest" to
 "rest"; "plainhop/rest" redirects to the same path over plain http. "stream/N" answers N MiB of
 zero bytes in chunks with no length announced; "sized/N" the same with its length announced.
+"close/rest" answers as "rest" and then closes the connection; "drop/rest" closes the connection
+without an answer.
 """
 import asyncio
 import os
@@ -26,6 +28,14 @@ async def handle(request):
     if path == "count":
         return web.json_response({"count": count})
     count += 1
+    if path.startswith("drop/"):
+        request.transport.abort()
+        raise web.HTTPBadRequest()  # never written: the connection is gone
+    if path.startswith("close/"):
+        answer = await handle(request.clone(rel_url="/" + path[len("close/"):]))
+        count -= 1  # one request, however many paths it went through
+        answer.force_close()
+        return answer
     if path.startswith("slow/"):
         await asyncio.sleep(1.5)
         path = path[len("slow/"):]

@@ -10,6 +10,8 @@ a free port when absent). Prints the port, then one JSON line per event:
   {"event": "refused"}                               a handshake was refused
 Commands, one JSON line each on stdin, act on the socket opened last:
   {"send": text}     sends a text frame          {"close": code}  closes with that code
+  {"close": code, "drop": true}   sends the close frame, then closes the connection at once,
+                                  without waiting for the client's answer
   {"drop": true}     drops the TCP connection    {"mute": true}   stops reading (no pongs)
   {"refuse": bool}   refuses (HTTP 403) or accepts the handshakes that follow
   {"echo": bool}     sends every text frame back instead of printing it
@@ -22,6 +24,7 @@ import ssl
 import sys
 
 import websockets
+from websockets.frames import Close
 
 current = None
 refusing = False
@@ -68,6 +71,9 @@ async def command(line):
         return
     elif "send" in order:
         await current.send(order["send"])
+    elif "close" in order and order.get("drop"):
+        await current.write_close_frame(Close(order["close"], ""))
+        current.transport.close()
     elif "close" in order:
         await current.close(order["close"])
     elif "drop" in order:

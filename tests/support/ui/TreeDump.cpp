@@ -88,6 +88,36 @@ void baseProperties(const View& v, Line& line) {
   }
 }
 
+std::string priority(LayoutPriority p) {
+  return num(p.value);
+}
+
+// Layout margins, hugging and compression resistance where they differ from a view's defaults.
+void layoutProperties(const View& v, Line& line) {
+  if (v.layoutMargins() != EdgeInsets{8, 8, 8, 8}) line.add("margins=" + insets(v.layoutMargins()));
+  const std::pair<LayoutAxis, const char*> axes[] = {{LayoutAxis::horizontal, "h"},
+                                                     {LayoutAxis::vertical, "v"}};
+  for (const auto& [axis, tag] : axes) {
+    if (v.contentHuggingPriority(axis) != LayoutPriority::defaultLow()) {
+      line.add(std::string("hug.") + tag + "=" + priority(v.contentHuggingPriority(axis)));
+    }
+    if (v.contentCompressionResistancePriority(axis) != LayoutPriority::defaultHigh()) {
+      line.add(std::string("resist.") + tag + "=" +
+               priority(v.contentCompressionResistancePriority(axis)));
+    }
+  }
+}
+
+// The custom spacings of a stack, by the index of the arranged view they follow.
+void customSpacings(const StackView& s, Line& line) {
+  const auto& arranged = s.arrangedSubviews();
+  for (std::size_t i = 0; i < arranged.size(); ++i) {
+    if (const auto spacing = s.customSpacing(*arranged[i])) {
+      line.add("after[" + std::to_string(i) + "]=" + num(*spacing));
+    }
+  }
+}
+
 void layerProperties(const View& v, Line& line) {
   const Layer& l = v.layer();
   if (l.masksToBounds) line.add("clips");
@@ -135,6 +165,7 @@ void typeProperties(const View& v, Line& line) {
       line.add("align=" + std::string(name(s->alignment())));
     if (s->distribution() != StackDistribution::fill)
       line.add("dist=" + std::string(name(s->distribution())));
+    customSpacings(*s, line);
   }
   if (const auto* s = dynamic_cast<const ScrollView*>(&v)) {
     if (s->contentOffset() != Point{})
@@ -160,6 +191,7 @@ void dump(View& v, int depth, const DumpOptions& options, std::ostringstream& ou
   Line line(traits);
   baseProperties(v, line);
   layerProperties(v, line);
+  layoutProperties(v, line);
   typeProperties(v, line);
   accessibility(v, line);
   out << indent << heading(v) << line.text() << "\n";

@@ -13,8 +13,10 @@ struct DumpOptions {
 
 // A stable indented text of a view tree: one line per view with its type, identifier or
 // accessibility label, and the properties that differ from the type's defaults (colours resolved
-// to #RRGGBB under the view's own traits). With `constraints`, the active constraints installed
-// on a view follow its line, marked "|". For failure messages and structure checks.
+// to #RRGGBB under the view's own traits; layout margins, hugging and compression resistance; a
+// stack's custom spacings by the index of the view they follow). With `constraints`, the active
+// constraints installed on a view follow its line, marked "|". For failure messages and structure
+// checks.
 std::string dumpViewTree(View& root, DumpOptions options = {});
 
 }  // namespace halvoran::ui::test_support

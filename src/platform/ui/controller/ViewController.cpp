@@ -6,6 +6,7 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/SplitViewController.h"
 #include "platform/ui/view/TypeName.h"
 #include "platform/ui/view/Window.h"
 
@@ -122,9 +123,20 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
   return nullptr;
 }
 
+std::shared_ptr<SplitViewController> ViewController::splitViewController() const {
+  for (auto c = parent(); c; c = c->parent()) {
+    if (auto split = std::dynamic_pointer_cast<SplitViewController>(c)) return split;
+  }
+  return nullptr;
+}
+
 void ViewController::setToolbarItems(std::vector<BarButtonItemPtr> items, bool animated) {
   (void)animated;
   toolbarItems_ = std::move(items);
+  // The top of a navigation stack shows its items in the stack's toolbar at once.
+  if (const auto nav = navigationController(); nav && nav->topViewController().get() == this) {
+    nav->toolbar()->setItems(toolbarItems_);
+  }
 }
 
 // ---- containment
@@ -189,6 +201,40 @@ void ViewController::overrideUserInterfaceStyleDidChange() {
   } else {
     deliverTraits(traitCollection());
   }
+}
+
+// ---- status bar
+
+namespace {
+
+// Follows the children that `next` names from `start` and asks the last one; a chain that names
+// itself again (or runs longer than any real hierarchy) ends where it is.
+template <class Answer>
+auto askStatusBarController(const ViewController& start,
+                            ViewControllerPtr (ViewController::*next)() const, Answer answer) {
+  constexpr int kLongestChain = 64;
+  ViewControllerPtr held;  // keeps a controller that only its namer returned alive
+  const ViewController* current = &start;
+  for (int step = 0; step < kLongestChain; ++step) {
+    auto named = (current->*next)();
+    if (!named || named.get() == current) break;
+    held = std::move(named);
+    current = held.get();
+  }
+  return answer(*current);
+}
+
+}  // namespace
+
+StatusBarStyle ViewController::effectiveStatusBarStyle() const {
+  return askStatusBarController(
+      *this, &ViewController::childViewControllerForStatusBarStyle,
+      [](const ViewController& c) { return c.preferredStatusBarStyle(); });
+}
+
+bool ViewController::effectiveStatusBarHidden() const {
+  return askStatusBarController(*this, &ViewController::childViewControllerForStatusBarHidden,
+                                [](const ViewController& c) { return c.prefersStatusBarHidden(); });
 }
 
 std::string ViewController::description() const {

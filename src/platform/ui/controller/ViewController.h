@@ -15,6 +15,7 @@
 namespace halvoran::ui {
 
 class NavigationController;
+class SplitViewController;
 class Window;
 class ViewController;
 class ViewControllerTransitioningDelegate;
@@ -68,6 +69,8 @@ class ViewController : public TraitEnvironment,
   void setTitle(std::optional<std::string> title);
   const std::shared_ptr<NavigationItem>& navigationItem();
   std::shared_ptr<NavigationController> navigationController() const;
+  // The nearest split among our parents; none for a presented controller outside one.
+  std::shared_ptr<SplitViewController> splitViewController() const;
   const std::vector<BarButtonItemPtr>& toolbarItems() const { return toolbarItems_; }
   void setToolbarItems(std::vector<BarButtonItemPtr> items, bool animated = false);
   bool hidesBottomBarWhenPushed() const { return hidesBottomBar_; }
@@ -122,6 +125,13 @@ class ViewController : public TraitEnvironment,
   // ---- status bar (recorded only)
   virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::defaultStyle; }
   virtual bool prefersStatusBarHidden() const { return false; }
+  // The child that decides the status bar's style (hiddenness) in our place; none by default.
+  virtual ViewControllerPtr childViewControllerForStatusBarStyle() const { return nullptr; }
+  virtual ViewControllerPtr childViewControllerForStatusBarHidden() const { return nullptr; }
+  // The style and hiddenness the status bar takes from us: those of the controller reached by
+  // following the named children, our own when we name none.
+  StatusBarStyle effectiveStatusBarStyle() const;
+  bool effectiveStatusBarHidden() const;
   void setNeedsStatusBarAppearanceUpdate() { ++statusBarUpdates_; }
   int statusBarAppearanceUpdates() const { return statusBarUpdates_; }
 

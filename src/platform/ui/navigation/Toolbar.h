@@ -9,6 +9,14 @@
 
 namespace halvoran::ui {
 
+// The look of a toolbar in one of its states. A value: a bar keeps its own copy.
+struct ToolbarAppearance {
+  std::optional<Color> backgroundColor;
+  std::optional<Color> shadowColor;
+
+  friend bool operator==(const ToolbarAppearance&, const ToolbarAppearance&) = default;
+};
+
 // A bar of bar button items (keyboard accessory bars, the HUD box, screen toolbars).
 class Toolbar : public View {
  public:
@@ -28,6 +36,11 @@ class Toolbar : public View {
   void setTranslucent(bool on) { translucent_ = on; }
   const std::optional<Color>& barTintColor() const { return barTintColor_; }
   void setBarTintColor(std::optional<Color> color) { barTintColor_ = std::move(color); }
+  const ToolbarAppearance& standardAppearance() const { return standard_; }
+  void setStandardAppearance(ToolbarAppearance a) { standard_ = std::move(a); }
+  // None: the bar keeps its standard look at the scroll edge.
+  const std::optional<ToolbarAppearance>& scrollEdgeAppearance() const { return scrollEdge_; }
+  void setScrollEdgeAppearance(std::optional<ToolbarAppearance> a) { scrollEdge_ = std::move(a); }
 
   // Keeps the width (the screen's when none is set) and takes the bar height.
   Size sizeThatFits(Size size) const override;
@@ -37,6 +50,8 @@ class Toolbar : public View {
   BarStyle barStyle_ = BarStyle::defaultStyle;
   bool translucent_ = true;
   std::optional<Color> barTintColor_;
+  ToolbarAppearance standard_;
+  std::optional<ToolbarAppearance> scrollEdge_;
 };
 
 }  // namespace halvoran::ui

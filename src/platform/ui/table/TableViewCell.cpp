@@ -1,5 +1,7 @@
 #include "platform/ui/table/TableViewCell.h"
 
+#include <vector>
+
 namespace halvoran::ui {
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
@@ -28,6 +30,32 @@ std::shared_ptr<Label> TableViewCell::detailTextLabel() {
     contentView()->addSubview(detailTextLabel_);
   }
   return detailTextLabel_;
+}
+
+ListContentConfiguration TableViewCell::defaultContentConfiguration() const {
+  const bool value = style_ == TableViewCellStyle::value1 || style_ == TableViewCellStyle::value2;
+  return value ? ListContentConfiguration::valueCell() : ListContentConfiguration::cell();
+}
+
+std::optional<ListContentConfiguration> TableViewCell::contentConfiguration() const {
+  const auto* list = dynamic_cast<const ListContentView*>(contentView_.get());
+  if (!list) return std::nullopt;
+  return list->configuration();
+}
+
+void TableViewCell::setContentConfiguration(ListContentConfiguration configuration) {
+  if (auto* list = dynamic_cast<ListContentView*>(contentView_.get())) {
+    list->setConfiguration(std::move(configuration));
+    return;
+  }
+  auto list = ListContentView::make(std::move(configuration));
+  list->setFrame(bounds());
+  if (contentView_) {
+    for (const auto& view : std::vector(contentView_->subviews())) list->addSubview(view);
+    contentView_->removeFromSuperview();
+  }
+  contentView_ = list;
+  insertSubview(contentView_, 0);
 }
 
 void TableViewCell::setSelected(bool selected, bool animated) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ui/table/ListContentConfiguration.h"
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/View.h"
 
@@ -33,6 +35,15 @@ class TableViewCell : public View {
   std::shared_ptr<Label> textLabel();
   // Only the styles other than the default have one.
   std::shared_ptr<Label> detailTextLabel();
+
+  // A fresh configuration in the look of this cell's style: the texts side by side in the value
+  // styles, stacked otherwise.
+  ListContentConfiguration defaultContentConfiguration() const;
+  // The configuration the content view shows; nothing until one is set.
+  std::optional<ListContentConfiguration> contentConfiguration() const;
+  // Shows `configuration`: the content view becomes a ListContentView (keeping the views already
+  // in it), or the one it is takes the new configuration.
+  void setContentConfiguration(ListContentConfiguration configuration);
 
   bool isSelected() const { return selected_; }
   virtual void setSelected(bool selected, bool animated);

@@ -18,6 +18,7 @@ TextAttributes TextAttributes::merged(const TextAttributes& other) const {
   TextAttributes out = *this;
   take(out.font, other.font);
   take(out.foregroundColor, other.foregroundColor);
+  take(out.backgroundColor, other.backgroundColor);
   take(out.underlineStyle, other.underlineStyle);
   take(out.underlineColor, other.underlineColor);
   take(out.paragraphStyle, other.paragraphStyle);

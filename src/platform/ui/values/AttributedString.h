@@ -35,6 +35,8 @@ struct ParagraphStyle {
 struct TextAttributes {
   std::optional<Font> font;
   std::optional<Color> foregroundColor;
+  // Painted behind the glyphs of the run.
+  std::optional<Color> backgroundColor;
   std::optional<UnderlineStyle> underlineStyle;
   std::optional<Color> underlineColor;
   std::optional<ParagraphStyle> paragraphStyle;

@@ -62,6 +62,10 @@ Font Font::italicSystemFont(CGFloat size, FontWeight weight) {
   return Font(std::string(systemFamily), std::string(systemFamily), size, weight, true);
 }
 
+Font Font::monospacedSystemFont(CGFloat size, FontWeight weight) {
+  return Font(std::string(monospacedFamily), std::string(monospacedFamily), size, weight, false);
+}
+
 std::optional<Font> Font::named(std::string_view fontName, CGFloat size) {
   if (!isRegistered(fontName)) return std::nullopt;
   return Font(std::string(fontName), std::string(fontName), size, FontWeight::regular, false);
@@ -110,6 +114,9 @@ CGFloat Font::advance(std::string_view text) const {
 }
 
 std::string Font::description() const {
+  if (familyName_ == monospacedFamily) {
+    return "monospaced " + std::string(name(weight_)) + " " + formatSize(pointSize_);
+  }
   if (familyName_ != systemFamily) return fontName_ + " " + formatSize(pointSize_);
   const std::string style = italic_ ? "italic" : std::string(name(weight_));
   return style + " " + formatSize(pointSize_);

@@ -19,11 +19,14 @@ enum class TextStyle { body };
 class Font {
  public:
   static constexpr std::string_view systemFamily = "System";
+  static constexpr std::string_view monospacedFamily = "System Monospaced";
 
   static Font systemFont(CGFloat size, FontWeight weight = FontWeight::regular);
   static Font boldSystemFont(CGFloat size);
   // Bold italic text (in imported HTML) takes a heavier weight.
   static Font italicSystemFont(CGFloat size, FontWeight weight = FontWeight::regular);
+  // The system's fixed-width face, for code.
+  static Font monospacedSystemFont(CGFloat size, FontWeight weight = FontWeight::regular);
   // A named font; nothing until a font of that name has been registered.
   static std::optional<Font> named(std::string_view fontName, CGFloat size);
   // The font of a text style at the text size in force at the moment of the call (the current
@@ -51,7 +54,8 @@ class Font {
   // Horizontal advance of UTF-8 `text` on one line, kerning excluded.
   CGFloat advance(std::string_view text) const;
 
-  // "bold 14.4", "italic 12", "regular 17", or the font name and size for a named font.
+  // "bold 14.4", "italic 12", "regular 17", "monospaced regular 13", or the font name and size for
+  // a named font.
   std::string description() const;
 
   friend bool operator==(const Font&, const Font&) = default;

@@ -81,6 +81,17 @@ Catalog& catalog() {
   return c;
 }
 
+std::string describeSteps(const std::vector<ImageStep>& steps) {
+  static constexpr std::array<std::string_view, 5> kNames = {"source", "crop", "fill", "overlay",
+                                                             "clip"};
+  std::string out;
+  for (const auto& s : steps) {
+    if (!out.empty()) out += "+";
+    out += kNames.at(static_cast<std::size_t>(s.kind));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string_view name(RenderingMode mode) {
@@ -207,6 +218,9 @@ std::string Image::description() const {
       out = "bitmap:" +
             (pixels_ ? std::to_string(pixels_->width) + "x" + std::to_string(pixels_->height)
                      : std::string("none"));
+      break;
+    case Kind::composed:
+      out = "composed:" + describeSteps(steps_);
       break;
   }
   if (configuration_.weight) out += " " + std::string(ui::name(*configuration_.weight));

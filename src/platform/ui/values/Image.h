@@ -33,12 +33,35 @@ struct Glyph {
   friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 
-// A handle on a picture: a bundle asset, a system symbol, a font glyph, decoded pixels, or the
-// empty image. It carries its size in points, scale, rendering mode and tint; only a bitmap image
-// holds pixels (shared, never copied).
+class Image;
+
+// One step of a composed picture, in drawing order. Rectangles are in points; `scale` is the
+// screen scale the step was drawn at.
+struct ImageStep {
+  enum class Kind { source, crop, fill, overlay, circleClip };
+
+  Kind kind = Kind::source;
+  // source: the picture the steps start from; overlay: the picture drawn over. Null otherwise.
+  std::shared_ptr<const Image> image;
+  // source: the picture's bounds; crop: the part kept; fill: the filled rectangle; overlay: where
+  // the picture goes (its origin is the offset); circleClip: the clipped bounds.
+  Rect rect;
+  // fill: the colour as it was resolved when drawn.
+  std::optional<ResolvedColor> color;
+  // circleClip: half the height.
+  CGFloat cornerRadius = 0;
+  CGFloat scale = 1;
+
+  // Pictures compare by value.
+  friend bool operator==(const ImageStep& a, const ImageStep& b);
+};
+
+// A handle on a picture: a bundle asset, a system symbol, a font glyph, decoded pixels, a picture
+// composed of drawing steps, or the empty image. It carries its size in points, scale, rendering
+// mode and tint; only a bitmap image holds pixels (shared, never copied).
 class Image {
  public:
-  enum class Kind { empty, asset, symbol, glyph, bitmap };
+  enum class Kind { empty, asset, symbol, glyph, bitmap, composed };
 
   // The empty image.
   Image() = default;
@@ -75,14 +98,33 @@ class Image {
   // be empty.
   std::optional<Image> resized(CGFloat maxWidth, CGFloat maxHeight, CGFloat inset) const;
 
-  // "asset:name", "symbol:name", "glyph:U+E001", "bitmap:640x480" or "empty", with the mode and
-  // tint when set.
+  // ---- composing, each at the main screen's scale. The result is a `composed` picture whose
+  // steps() say what was drawn, in order: a picture that is not composed yet enters as a `source`
+  // step, a composed one brings its steps along.
+  // The part of the picture inside `rect` (points). The receiver itself when nothing of it lies
+  // inside.
+  Image cropped(Rect rect) const;
+  // A `size` rectangle filled with `color`, resolved against the current traits.
+  static Image solidColor(const Color& color, Size size);
+  // `image` drawn at its own size over the receiver: at ((W - w) / 2, (H - h) / 2) when
+  // `centered`, else at the origin.
+  Image overlaid(const Image& image, bool centered) const;
+  // The picture clipped to a rounded rectangle whose corner radius is half its height.
+  Image circleClipped() const;
+  // The drawing steps of a composed picture; empty for every other kind.
+  const std::vector<ImageStep>& steps() const { return steps_; }
+
+  // "asset:name", "symbol:name", "glyph:U+E001", "bitmap:640x480", "composed:fill+overlay+clip"
+  // or "empty", with the mode and tint when set.
   std::string description() const;
 
   friend bool operator==(const Image&, const Image&) = default;
 
  private:
   static Image makeSymbol(std::string name, const SymbolConfiguration& configuration);
+  // A composed picture of `size` at the main screen's scale: the receiver's steps (or the receiver
+  // as a source) followed by `step`.
+  Image composedWith(ImageStep step, Size size) const;
 
   Kind kind_ = Kind::empty;
   std::string name_;
@@ -93,6 +135,7 @@ class Image {
   SymbolConfiguration configuration_;
   std::optional<Glyph> glyph_;
   std::shared_ptr<const platform::Bitmap> pixels_;
+  std::vector<ImageStep> steps_;
 };
 
 // The names that exist: the assets of the resource bundle and the system's symbols. The symbol

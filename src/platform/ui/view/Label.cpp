@@ -57,6 +57,14 @@ Size Label::sizeThatFits(Size size) const {
   return fit;
 }
 
+Font Label::fittedFont(CGFloat width) const {
+  if (!adjustsFontSize_ || numberOfLines_ != 1 || width <= 0) return font_;
+  const CGFloat natural = content().boundingSize(std::numeric_limits<CGFloat>::infinity()).width;
+  if (natural <= width) return font_;
+  const CGFloat scale = std::max(width / natural, std::clamp<CGFloat>(minimumScaleFactor_, 0, 1));
+  return font_.withSize(font_.pointSize() * scale);
+}
+
 Size Label::intrinsicContentSize() const {
   // Our own measure: a subclass's sizeThatFits does not change the intrinsic size.
   return Label::sizeThatFits({0, 0});

@@ -44,6 +44,11 @@ class Label : public View {
   bool adjustsFontForContentSizeCategory() const { return adjustsForCategory_; }
   void setAdjustsFontForContentSizeCategory(bool on) { adjustsForCategory_ = on; }
 
+  // The font the text is drawn in when `width` is all the room there is: the label's own, or, for
+  // a one-line label that shrinks to fit, the largest size down to minimumScaleFactor at which
+  // the text fits.
+  Font fittedFont(CGFloat width) const;
+
   // The text's size on one line (or wrapped at `size.width`), limited to numberOfLines lines.
   Size sizeThatFits(Size size) const override;
   Size intrinsicContentSize() const override;

@@ -8,6 +8,27 @@
 
 namespace halvoran::ui {
 
+std::string_view name(EditAction action) {
+  switch (action) {
+    case EditAction::copy:
+      return "copy";
+    case EditAction::select:
+      return "select";
+    case EditAction::selectAll:
+      return "selectAll";
+    case EditAction::lookUp:
+      return "lookUp";
+    case EditAction::share:
+      return "share";
+  }
+  return "?";
+}
+
+bool TextView::canPerformAction(EditAction action) const {
+  (void)action;
+  return selectable_;
+}
+
 void TextView::setEditable(bool on) {
   editable_ = on;
   if (!on) resignFirstResponder(true);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/view/DataDetector.h"
@@ -12,6 +13,10 @@
 namespace halvoran::ui {
 
 class TextView;
+
+// The commands of a text's edit menu.
+enum class EditAction { copy, select, selectAll, lookUp, share };
+std::string_view name(EditAction action);
 
 // Held weakly.
 class TextViewDelegate {
@@ -69,6 +74,9 @@ class TextView : public ScrollView, public Responder, public TextInput {
   // ---- user input (only while first responder; false when nothing happened)
   bool userReplace(Range16 range, const std::string& replacement);
   bool userSelect(Range16 range);
+
+  // Whether the edit menu offers `action`: a selectable view offers every one.
+  virtual bool canPerformAction(EditAction action) const;
 
   bool canBecomeFirstResponder() const override { return editable_; }
   const View* responderView() const override { return this; }

@@ -177,7 +177,9 @@ class View : public LayoutItem, public TraitEnvironment {
   // Runs updateConstraints wherever pending, children first.
   void updateConstraintsIfNeeded();
   virtual Size intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
-  void invalidateIntrinsicContentSize();
+  // Marks this view and its superview for layout; a view whose size depends on a subview's
+  // invalidates that subview first.
+  virtual void invalidateIntrinsicContentSize();
   virtual Size sizeThatFits(Size size) const;
   void sizeToFit();
   virtual void draw(Rect rect) { (void)rect; }

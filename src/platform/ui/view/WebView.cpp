@@ -15,6 +15,10 @@ void WebView::loadHTMLString(std::string html, std::string baseUrl) {
   html_ = std::move(html);
 }
 
+void WebView::followLink(std::string url) {
+  load({std::move(url), {}, UrlRequest{}.timeoutInterval});
+}
+
 std::optional<std::string> WebView::url() const {
   if (history_.empty()) return std::nullopt;
   return history_[current_].url;

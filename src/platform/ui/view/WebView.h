@@ -47,6 +47,9 @@ class WebView : public View {
   // A new page: the pages ahead are forgotten.
   void load(UrlRequest request);
   void loadHTMLString(std::string html, std::string baseUrl);
+  // A navigation the page itself starts, as when the user follows a link (to any host): a new
+  // page requested without the headers of the owner's own loads.
+  void followLink(std::string url);
   const std::optional<UrlRequest>& loadedRequest() const { return loaded_; }
   const std::string& loadedHtml() const { return html_; }
   std::optional<std::string> url() const;
