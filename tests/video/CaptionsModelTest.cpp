@@ -12,7 +12,7 @@
 #include "video/captions/CaptionsModel.h"
 
 namespace halvoran::video {
-namespace {
+namespace captions_model_test {
 
 using namespace captions_events;
 
@@ -264,5 +264,5 @@ TEST_F(CaptionsModelTest, NoteTimesAreHoursAndMinutesOfTheTruncatedSecondInTheDe
   }
 }
 
-}  // namespace
+}  // namespace captions_model_test
 }  // namespace halvoran::video

@@ -10,7 +10,7 @@
 #include "video/captions/CaptionsModel.h"
 
 namespace halvoran::video {
-namespace {
+namespace captions_thread_test {
 
 using namespace captions_events;
 
@@ -116,5 +116,5 @@ TEST(CaptionsModelThreads, EventsFromFourThreadsGiveWholeSnapshotsAndTheOneByOne
   }
 }
 
-}  // namespace
+}  // namespace captions_thread_test
 }  // namespace halvoran::video

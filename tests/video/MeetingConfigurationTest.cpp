@@ -5,7 +5,7 @@
 #include "video/meeting/MeetingConfiguration.h"
 
 namespace halvoran::video {
-namespace {
+namespace meeting_configuration_test {
 
 TEST(MeetingConfiguration, TheClientReceivesEachFieldUnderItsOwnName) {
   struct Case {
@@ -53,5 +53,5 @@ TEST(MeetingConfiguration, TheClientReceivesEachFieldUnderItsOwnName) {
   }
 }
 
-}  // namespace
+}  // namespace meeting_configuration_test
 }  // namespace halvoran::video
