@@ -13,6 +13,7 @@
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/app/UiTimers.h"
 #include "platform/ui/control/PageControl.h"
+#include "platform/ui/controller/MailComposeViewController.h"
 #include "platform/ui/controller/PresentationLog.h"
 #include "platform/ui/controller/Transitions.h"
 #include "platform/ui/values/Font.h"
@@ -51,6 +52,7 @@ void UiEnvironment::resetAll() {
   Device::current().reset();
   Screen::main().reset();
   PageControl::resetAppearance();
+  MailComposeViewController::setCanSendMail(false);
 }
 
 void pump() {
