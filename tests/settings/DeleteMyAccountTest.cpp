@@ -8,6 +8,7 @@
 #include "core/state/app/AppAction.h"
 #include "model/Customer.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "settings/PushedScreenFixture.h"
 #include "settings/support/DeleteMyAccountViewController.h"
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
@@ -22,15 +23,8 @@ namespace delete_my_account_test {
 namespace driver = ui::test_support;
 
 // The screen pushed onto a navigation stack in a key window, with the real main store.
-class DeleteMyAccountTest : public ::testing::Test {
+class DeleteMyAccountTest : public pushed_screen_fixture::PushedScreenTest {
  protected:
-  DeleteMyAccountTest() {
-    uikit::ThemeConfiguration::useContainer(container_.get());
-    store_->dispatch(core::App::Action::updateCurrentUser(test_support::makePatient(1)));
-    driver::pump();
-  }
-  ~DeleteMyAccountTest() override { uikit::ThemeConfiguration::useContainer(nullptr); }
-
   void setLegalText(std::string text) {
     auto customer = std::make_shared<model::Customer>();
     customer->deleteAccountLegalText = std::move(text);
@@ -38,19 +32,8 @@ class DeleteMyAccountTest : public ::testing::Test {
     driver::pump();
   }
   std::shared_ptr<DeleteMyAccountViewController> open() {
-    auto screen = DeleteMyAccountViewController::make();
-    navigation_->pushViewController(screen, false);
-    driver::pump();
-    return screen;
+    return PushedScreenTest::open<DeleteMyAccountViewController>();
   }
-
-  driver::UiEnvironment env;
-  std::shared_ptr<core::AppStore> store_ = core::makeMainStore(env.runtime()).store;
-  std::unique_ptr<core::DI> container_ =
-      test_support::makeEffectContainer(env.runtime(), store_, nullptr);
-  std::shared_ptr<ui::ViewController> home_ = std::make_shared<ui::ViewController>();
-  std::shared_ptr<ui::NavigationController> navigation_ = ui::NavigationController::make(home_);
-  std::shared_ptr<ui::Window> window_ = driver::makeKeyWindow(navigation_);
 };
 
 TEST_F(DeleteMyAccountTest, WithoutACustomerTheScreenIsBlankApartFromTheBackArrow) {

@@ -10,6 +10,7 @@
 #include "core/state/app/AppAction.h"
 #include "model/Customer.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "settings/PushedScreenFixture.h"
 #include "settings/support/SupportViewController.h"
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
@@ -25,34 +26,16 @@ namespace driver = ui::test_support;
 using Section = SupportViewController::Section;
 
 // The screen pushed onto a navigation stack in a key window, with the real main store.
-class SupportScreenTest : public ::testing::Test {
+class SupportScreenTest : public pushed_screen_fixture::PushedScreenTest {
  protected:
-  SupportScreenTest() {
-    uikit::ThemeConfiguration::useContainer(container_.get());
-    store_->dispatch(core::App::Action::updateCurrentUser(test_support::makePatient(1)));
-    driver::pump();
-  }
-  ~SupportScreenTest() override { uikit::ThemeConfiguration::useContainer(nullptr); }
-
   void setCustomer(const std::optional<model::Customer>& customer) {
     store_->dispatch(core::App::Action::updateCustomer(
         customer ? std::make_shared<model::Customer>(*customer) : nullptr));
     driver::pump();
   }
   std::shared_ptr<SupportViewController> open() {
-    auto screen = SupportViewController::make();
-    navigation_->pushViewController(screen, false);
-    driver::pump();
-    return screen;
+    return PushedScreenTest::open<SupportViewController>();
   }
-
-  driver::UiEnvironment env;
-  std::shared_ptr<core::AppStore> store_ = core::makeMainStore(env.runtime()).store;
-  std::unique_ptr<core::DI> container_ =
-      test_support::makeEffectContainer(env.runtime(), store_, nullptr);
-  std::shared_ptr<ui::ViewController> home_ = std::make_shared<ui::ViewController>();
-  std::shared_ptr<ui::NavigationController> navigation_ = ui::NavigationController::make(home_);
-  std::shared_ptr<ui::Window> window_ = driver::makeKeyWindow(navigation_);
 };
 
 model::Customer customerWith(std::optional<std::string> email, std::optional<std::string> footer,
