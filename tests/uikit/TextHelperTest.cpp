@@ -11,6 +11,8 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/values/Utf16.h"
 #include "platform/ui/view/LayoutConstraint.h"
+#include "platform/ui/view/ScrollView.h"
+#include "platform/ui/view/StackView.h"
 #include "platform/ui/view/VisualEffectView.h"
 #include "support/Layers.h"
 #include "support/core/TemporaryDirectory.h"
@@ -210,6 +212,46 @@ TEST_F(TextHelperTest, APinnedViewFillsTheEffectViewsContentView) {
     edges.emplace_back(ui::name(constraint->firstAttribute()));
   }
   EXPECT_EQ(edges, (std::vector<std::string>{"top", "left", "bottom", "right"}));
+}
+
+TEST_F(TextHelperTest, AScrollingStackIsInsetFromTheSidesAndScrollsOnlyVertically) {
+  using Attribute = ui::LayoutAttribute;
+  const auto root = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 600});
+  const auto scroll = std::make_shared<ui::ScrollView>();
+  const auto stack = std::make_shared<ui::StackView>();
+  const auto content = layOutScrollingStack(root, scroll, stack, 15, 20);
+  EXPECT_EQ(scroll->superview(), root);
+  EXPECT_EQ(content->superview(), scroll);
+  EXPECT_EQ(stack->superview(), content);
+  // Each edge of `view` as "<the view it is tied to> <its edge> <constant>".
+  const auto ties = [&](const ui::View& view, std::vector<Attribute> attributes) {
+    const std::vector<std::pair<std::shared_ptr<ui::View>, std::string>> names{
+        {root, "root"}, {scroll, "scroll"}, {content, "content"}};
+    std::vector<std::string> found;
+    for (const auto attribute : attributes) {
+      for (const auto& constraint : ui::test_support::constraintsOf(view, attribute)) {
+        if (constraint->firstItem().get() != &view) continue;
+        for (const auto& [other, name] : names) {
+          if (constraint->secondItem() == other) {
+            found.push_back(name + " " + std::string(ui::name(constraint->secondAttribute())) +
+                            " " + std::to_string(static_cast<int>(constraint->constant())));
+          }
+        }
+      }
+    }
+    return found;
+  };
+  const std::vector<Attribute> edges{Attribute::top, Attribute::leading, Attribute::trailing,
+                                     Attribute::bottom};
+  EXPECT_EQ(ties(*scroll, edges), (std::vector<std::string>{"root top 0", "root leading 0",
+                                                            "root trailing 0", "root bottom 0"}));
+  EXPECT_EQ(ties(*content, {Attribute::top, Attribute::leading, Attribute::trailing,
+                            Attribute::bottom, Attribute::width}),
+            (std::vector<std::string>{"scroll top 0", "scroll leading 0", "scroll trailing 0",
+                                      "scroll bottom 0", "scroll width 0"}));
+  EXPECT_EQ(ties(*stack, edges),
+            (std::vector<std::string>{"content top 15", "content leading 20",
+                                      "content trailing -20", "content bottom 0"}));
 }
 
 // The reader fetches nothing: a document pointing at a live server leaves it untouched.

@@ -11,6 +11,7 @@
 #include "platform/ui/values/Font.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/helpers/ViewHelpers.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
@@ -67,28 +68,8 @@ void DeleteMyAccountViewController::layOut(const std::string& legalText) {
   navigationItem()->setTitle(texts::localized(texts::DeleteMyAccountStrings::navTitle, "Delete"));
   const auto& root = view();
   root->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
-  root->addSubview(scrollView_);
-  scrollView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-  auto content = std::make_shared<ui::View>();
-  scrollView_->addSubview(content);
-  content->setTranslatesAutoresizingMaskIntoConstraints(false);
-  content->addSubview(stackView_);
-  stackView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-  ui::LayoutConstraint::activate({
-      scrollView_->topAnchor().constraintEqualTo(root->topAnchor()),
-      scrollView_->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      scrollView_->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      scrollView_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-      content->topAnchor().constraintEqualTo(scrollView_->topAnchor()),
-      content->leadingAnchor().constraintEqualTo(scrollView_->leadingAnchor()),
-      content->trailingAnchor().constraintEqualTo(scrollView_->trailingAnchor()),
-      content->bottomAnchor().constraintEqualTo(scrollView_->bottomAnchor()),
-      content->widthAnchor().constraintEqualTo(scrollView_->widthAnchor()),
-      stackView_->topAnchor().constraintEqualTo(content->topAnchor(), 30),
-      stackView_->leadingAnchor().constraintEqualTo(content->leadingAnchor(), 20),
-      stackView_->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -20),
-      stackView_->bottomAnchor().constraintEqualTo(content->bottomAnchor()),
-  });
+  uikit::layOutScrollingStack(root, scrollView_, stackView_, 30, 20);
+
   stackView_->setAxis(ui::LayoutAxis::vertical);
   stackView_->setAlignment(ui::StackAlignment::fill);
   stackView_->setDistribution(ui::StackDistribution::fill);

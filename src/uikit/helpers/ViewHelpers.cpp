@@ -15,6 +15,35 @@ void pinToContentView(ui::VisualEffectView& effectView, const std::shared_ptr<ui
   });
 }
 
+std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& root,
+                                               const std::shared_ptr<ui::ScrollView>& scrollView,
+                                               const std::shared_ptr<ui::StackView>& stack,
+                                               ui::CGFloat top, ui::CGFloat inset) {
+  root->addSubview(scrollView);
+  scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
+  auto content = std::make_shared<ui::View>();
+  scrollView->addSubview(content);
+  content->setTranslatesAutoresizingMaskIntoConstraints(false);
+  content->addSubview(stack);
+  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+  ui::LayoutConstraint::activate({
+      scrollView->topAnchor().constraintEqualTo(root->topAnchor()),
+      scrollView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      scrollView->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      scrollView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      content->topAnchor().constraintEqualTo(scrollView->topAnchor()),
+      content->leadingAnchor().constraintEqualTo(scrollView->leadingAnchor()),
+      content->trailingAnchor().constraintEqualTo(scrollView->trailingAnchor()),
+      content->bottomAnchor().constraintEqualTo(scrollView->bottomAnchor()),
+      content->widthAnchor().constraintEqualTo(scrollView->widthAnchor()),
+      stack->topAnchor().constraintEqualTo(content->topAnchor(), top),
+      stack->leadingAnchor().constraintEqualTo(content->leadingAnchor(), inset),
+      stack->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -inset),
+      stack->bottomAnchor().constraintEqualTo(content->bottomAnchor()),
+  });
+  return content;
+}
+
 void deselectSelectedRow(ui::TableView& table, bool animated) {
   if (const auto selected = table.indexPathForSelectedRow()) table.deselectRow(*selected, animated);
 }

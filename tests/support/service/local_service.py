@@ -15,9 +15,10 @@ is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
 GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
-POST devices/ios/<token>, DELETE devices/ios/<token>, DELETE profile; and the WebSocket at
-/cable/v2. DELETE profile deletes the test patient's account: 204, and from then on the issued
-SDK token is refused like any other (401).
+POST devices/ios/<token>, DELETE devices/ios/<token>, DELETE profile, POST rte/benefit_check;
+and the WebSocket at /cable/v2. DELETE profile deletes the test patient's account: 204, and from then on the issued
+SDK token is refused like any other (401). POST rte/benefit_check answers 200 with an empty
+object, or 500 when its "subscriber_id" is "FAIL-500".
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
@@ -201,6 +202,15 @@ class Service:
         self.sdk_token = None
         return web.Response(status=204)
 
+    async def benefit_check(self, request):
+        try:
+            asked = await request.json()
+        except ValueError:
+            asked = None
+        if isinstance(asked, dict) and asked.get("subscriber_id") == "FAIL-500":
+            return web.json_response({"errors": ["The benefit check failed"]}, status=500)
+        return web.json_response({})
+
     async def customer(self, _request):
         return web.json_response(CUSTOMER)
 
@@ -348,6 +358,7 @@ class Service:
         app = web.Application(middlewares=[self.check_token])
         app.router.add_get("/api/sdk/v2/profile", self.profile)
         app.router.add_delete("/api/sdk/v2/profile", self.delete_profile)
+        app.router.add_post("/api/sdk/v2/rte/benefit_check", self.benefit_check)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
