@@ -51,7 +51,7 @@ class RecordingAnalytics final : public core::AnalyticsSender {
 // The stream "s1" of patient 101 in `status` (no queue status when none).
 std::shared_ptr<const model::MembershipStream> streamIn(std::optional<Status> status,
                                                         std::string id = "s1") {
-  auto stream = *test_support::makeStream(id, 101);
+  auto stream = *halvoran::test_support::makeStream(id, 101);
   if (status) {
     auto queue = std::make_shared<model::QueueStatus>();
     queue->status = *status;
@@ -84,12 +84,12 @@ class SubscriberIDCaptureTest : public ::testing::Test {
  protected:
   SubscriberIDCaptureTest() {
     const auto& runtime = env_.runtime();
-    auto state = test_support::signedIn(test_support::makePatient(101));
+    auto state = halvoran::test_support::signedIn(halvoran::test_support::makePatient(101));
     state.activeStream = EventStream::State(streamIn(Status::subscriberVerify));
     store_ = std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()), std::move(state),
                                         "halvoran.state.sync", std::vector<MiddlewarePtr>{}, false,
                                         runtime);
-    container_ = test_support::makeEffectContainer(
+    container_ = halvoran::test_support::makeEffectContainer(
         runtime, store_,
         std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
             session_, runtime->scheduler(), runtime->globalQueue())));
