@@ -14,24 +14,20 @@
 #include "core/state/conversation/EventStreamState.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
-#include "net/ApiService.h"
-#include "net/NetworkApiGateway.h"
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/controller/MailComposeViewController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/values/Image.h"
 #include "support/Layers.h"
-#include "support/core/EffectContainer.h"
 #include "support/net/FakeURLSession.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/RecordingHud.h"
+#include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
 #include "uikit/controllers/StyledNavigation.h"
-#include "uikit/helpers/InstalledEffectPorts.h"
-#include "uikit/theme/ThemeConfiguration.h"
 #include "uikit/viewer/ImageViewController.h"
 
 namespace halvoran::conversation {
@@ -39,8 +35,6 @@ namespace subscriber_id_capture_test {
 
 namespace drive = ui::test_support;
 using Status = model::QueueStatus::Status;
-
-constexpr std::string_view kApiRoot = "https://api.example.test/sdk/v2/";
 
 class RecordingAnalytics final : public core::AnalyticsSender {
  public:
@@ -82,26 +76,10 @@ model::PayorPlan planWith(std::optional<std::string> cardUrl,
 // conversation does: in the styled navigation controller, full screen.
 class SubscriberIDCaptureTest : public ::testing::Test {
  protected:
-  SubscriberIDCaptureTest() {
-    const auto& runtime = env_.runtime();
+  static App::State waitingState() {
     auto state = halvoran::test_support::signedIn(halvoran::test_support::makePatient(101));
     state.activeStream = EventStream::State(streamIn(Status::subscriberVerify));
-    store_ = std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()), std::move(state),
-                                        "halvoran.state.sync", std::vector<MiddlewarePtr>{}, false,
-                                        runtime);
-    container_ = halvoran::test_support::makeEffectContainer(
-        runtime, store_,
-        std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
-            session_, runtime->scheduler(), runtime->globalQueue())));
-    uikit::ThemeConfiguration::useContainer(container_.get());
-    core::EffectPorts ports;
-    ports.mainQueue = runtime->mainQueue();
-    ports.animated = false;
-    previousPorts_ = uikit::installEffectPorts(ports);
-  }
-  ~SubscriberIDCaptureTest() override {
-    uikit::installEffectPorts(previousPorts_);
-    uikit::ThemeConfiguration::useContainer(nullptr);
+    return state;
   }
 
   std::shared_ptr<SubscriberIDCaptureViewController> open(
@@ -120,16 +98,7 @@ class SubscriberIDCaptureTest : public ::testing::Test {
                             : EventStream::Action::setActiveStream(std::nullopt));
     drive::settle();
   }
-  // The requests sent so far as "METHOD path body", the path under the API root.
-  std::vector<std::string> sent() const {
-    std::vector<std::string> lines;
-    for (const auto& request : session_->requests()) {
-      const auto& body = request.httpBody;
-      lines.push_back(request.httpMethod + " " + request.url.substr(kApiRoot.size()) + " " +
-                      (body ? std::string(body->begin(), body->end()) : std::string()));
-    }
-    return lines;
-  }
+  std::vector<std::string> sent() const { return rig_.sent(); }
 
   // "Editing, enabled", "Editing, disabled" or "Verifying", with any look that fits neither.
   static std::string look(const SubscriberIDCaptureViewController& screen) {
@@ -146,11 +115,9 @@ class SubscriberIDCaptureTest : public ::testing::Test {
 
   const drive::UiEnvironment env_;
   const drive::InstalledRecordingHud hud_;
-  const std::shared_ptr<testing_net::FakeURLSession> session_ =
-      std::make_shared<testing_net::FakeURLSession>(env_.runtime());
-  std::shared_ptr<AppStore> store_;
-  std::unique_ptr<DI> container_;
-  core::EffectPorts previousPorts_;
+  halvoran::test_support::ScriptedScreenRig rig_{env_.runtime(), waitingState()};
+  const std::shared_ptr<testing_net::FakeURLSession>& session_ = rig_.session;
+  const std::shared_ptr<AppStore>& store_ = rig_.store;
   const std::shared_ptr<RecordingAnalytics> analytics_ = std::make_shared<RecordingAnalytics>();
   const ui::ViewControllerPtr presenter_ = std::make_shared<ui::ViewController>();
   const std::shared_ptr<ui::Window> window_ = drive::makeKeyWindow(presenter_);

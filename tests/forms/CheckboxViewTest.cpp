@@ -95,6 +95,22 @@ TEST(CheckboxView, AConfigThatSaysSelectedStartsSelected) {
   EXPECT_FALSE(box->config().isSelected);
 }
 
+TEST(CheckboxView, UntickingAndANewTextTellNobody) {
+  ComponentFixture fixture;
+  const auto box = CheckboxView::make({true, 0, "Yes"});
+  const auto delegate = std::make_shared<HeardStates>();
+  box->setDelegate(delegate);
+  box->setLabelText("I am the guardian of Ann");
+  EXPECT_EQ(box->config().labelText, "I am the guardian of Ann");
+  EXPECT_EQ(box->label()->text(), "I am the guardian of Ann");
+  EXPECT_EQ(box->accessibilityLabel(), "I am the guardian of Ann");
+  box->untick();
+  EXPECT_FALSE(box->isSelected());
+  EXPECT_FALSE(box->config().isSelected);
+  EXPECT_EQ(pictureOf(*box), "checkBoxUnselected");
+  EXPECT_TRUE(delegate->heard.empty());
+}
+
 TEST(CheckboxView, ATextSizeChangeResizesTheTextButKeepsTheMinimumHeightOfCreation) {
   ComponentFixture fixture;
   const auto box = CheckboxView::make({false, 0, "Yes"});

@@ -95,6 +95,19 @@ void CheckboxView::toggle() {
   if (const auto d = delegate()) d->checkBoxDidChange(isSelected_);
 }
 
+void CheckboxView::untick() {
+  isSelected_ = false;
+  config_.isSelected = false;
+  showState();
+}
+
+void CheckboxView::setLabelText(std::string text) {
+  config_.labelText = std::move(text);
+  label_->setText(config_.labelText);
+  label_->sizeToFit();
+  setAccessibilityLabel(config_.labelText);
+}
+
 void CheckboxView::showState() {
   checkmark_->setImage(isSelected_ ? uikit::Styles::checkBoxSelectedImage()
                                    : uikit::Styles::checkBoxUnselectedImage());

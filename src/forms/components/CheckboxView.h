@@ -54,6 +54,10 @@ class CheckboxView : public ui::View {
 
   // Flips the state, the picture and the config's copy, then tells the delegate.
   virtual void toggle();
+  // Back to unticked (state, config and picture), telling nobody.
+  void untick();
+  // A new text beside the box (and in the config), its label sized to fit.
+  void setLabelText(std::string text);
   void checkButtonTapped() { toggle(); }
   void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 

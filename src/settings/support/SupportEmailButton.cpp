@@ -111,15 +111,25 @@ void SupportEmailButton::buttonTapped(ui::Control&) {
 }
 
 void SupportEmailButton::sendSupportEmail() {
+  // Without a screen to show it the composer is dropped.
+  writeToSupport(supportEmail_, std::static_pointer_cast<SupportEmailButton>(sharedView()),
+                 [weak = delegate_](std::shared_ptr<ui::MailComposeViewController> composer) {
+                   if (const auto delegate = weak.lock()) delegate->presentMailComposer(composer);
+                 });
+}
+
+void writeToSupport(
+    const std::string& address,
+    const std::weak_ptr<ui::MailComposeViewControllerDelegate>& delegate,
+    const std::function<void(std::shared_ptr<ui::MailComposeViewController>)>& present) {
   if (ui::MailComposeViewController::canSendMail()) {
     auto composer = std::make_shared<ui::MailComposeViewController>();
-    composer->setMailComposeDelegate(std::static_pointer_cast<SupportEmailButton>(sharedView()));
-    composer->setToRecipients({supportEmail_});
-    // Without a screen to show it the composer is dropped.
-    if (const auto delegate = delegate_.lock()) delegate->presentMailComposer(composer);
+    composer->setMailComposeDelegate(delegate);
+    composer->setToRecipients({address});
+    present(std::move(composer));
     return;
   }
-  const auto url = supportMailtoUrl(supportEmail_);
+  const auto url = supportMailtoUrl(address);
   auto& application = ui::Application::shared();
   if (application.canOpenURL(url)) application.open(url);
 }

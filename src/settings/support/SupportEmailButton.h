@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,14 @@ class SupportEmailButton : public ui::Button, public ui::MailComposeViewControll
   std::weak_ptr<SupportEmailButtonDelegate> delegate_;
   const std::string supportEmail_;
 };
+
+// Writes to `address`: when the device can send mail, a composer with it as the only recipient
+// (no subject or body), told to `delegate`, is handed to `present`; else its "mailto:" link is
+// opened when one can be; else nothing happens.
+void writeToSupport(
+    const std::string& address,
+    const std::weak_ptr<ui::MailComposeViewControllerDelegate>& delegate,
+    const std::function<void(std::shared_ptr<ui::MailComposeViewController>)>& present);
 
 // "mailto:" with `address` as its path, percent-encoded, so that the address cannot add header
 // fields or a fragment.

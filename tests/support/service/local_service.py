@@ -15,10 +15,13 @@ is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
 GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
-POST devices/ios/<token>, DELETE devices/ios/<token>, DELETE profile, POST rte/benefit_check;
+POST devices/ios/<token>, DELETE devices/ios/<token>, DELETE profile, POST rte/benefit_check,
+POST dependents;
 and the WebSocket at /cable/v2. DELETE profile deletes the test patient's account: 204, and from then on the issued
 SDK token is refused like any other (401). POST rte/benefit_check answers 200 with an empty
-object, or 500 when its "subscriber_id" is "FAIL-500".
+object, or 500 when its "subscriber_id" is "FAIL-500". POST dependents adds a minor dependent to
+the test patient and answers with the profile that holds it; a body without the texts
+"first_name", "last_name", "dob" and "zipcode" gets 422.
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
@@ -47,6 +50,7 @@ where "messages" counts the messages posted and answered while it ran.
 import argparse
 import asyncio
 import base64
+import copy
 import json
 import shutil
 import os
@@ -146,6 +150,7 @@ class Service:
     def __init__(self, options, received_path):
         self.failing = {(method.upper(), API_ROOT + path.lstrip("/")) for method, path in options.fail}
         self.survey_stream = options.survey_stream
+        self.profile_record = copy.deepcopy(PROFILE)
         self.survey_answers = {}  # question name -> the value the patient gave
         self.survey_closed = False
         self.received_path = received_path
@@ -196,7 +201,23 @@ class Service:
         return answer
 
     async def profile(self, _request):
-        return web.json_response(PROFILE)
+        return web.json_response(self.profile_record)
+
+    async def add_dependent(self, request):
+        try:
+            asked = await request.json()
+        except ValueError:
+            asked = None
+        keys = ("first_name", "last_name", "dob", "zipcode")
+        if not isinstance(asked, dict) or not all(isinstance(asked.get(k), str) for k in keys):
+            return web.json_response({"errors": ["Missing dependent details"]}, status=422)
+        dependents = self.profile_record["dependents"]
+        new_id = max([d["id"] for d in dependents] + [300]) + 1
+        dependents.append({"id": new_id, "first_name": asked["first_name"],
+                           "last_name": asked["last_name"],
+                           "name": asked["first_name"] + " " + asked["last_name"],
+                           "gender": "", "dob": asked["dob"][:10], "streams": []})
+        return web.json_response(self.profile_record)
 
     async def delete_profile(self, _request):
         self.sdk_token = None
@@ -358,6 +379,7 @@ class Service:
         app = web.Application(middlewares=[self.check_token])
         app.router.add_get("/api/sdk/v2/profile", self.profile)
         app.router.add_delete("/api/sdk/v2/profile", self.delete_profile)
+        app.router.add_post("/api/sdk/v2/dependents", self.add_dependent)
         app.router.add_post("/api/sdk/v2/rte/benefit_check", self.benefit_check)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
