@@ -24,6 +24,7 @@
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
 #include "support/service/LocalService.h"
+#include "support/service/OpenStream.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/TableDriver.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -68,22 +69,6 @@ class EventTableIntegrationTest : public ::testing::Test {
       ran.set_value();
     });
     ASSERT_EQ(ran.get_future().wait_for(30s), std::future_status::ready);
-  }
-
-  void signInAndOpen(StateWaiter& waiter) {
-    std::promise<HalvoranResult> heard;
-    facade_->configureWithToken(service_->token(), service_->secret(),
-                                [&heard](HalvoranResult r) { heard.set_value(r); });
-    auto result = heard.get_future();
-    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
-    ASSERT_EQ(result.get(), HalvoranResult::success);
-    ASSERT_TRUE(waiter.waitFor(
-        [](const App::State& s) { return !s.models->streamViewModels.value().empty(); }));
-    store().dispatch(EventStream::Action::setActiveStream("stream-primary"));
-    ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
-      const auto& open = s.activeStream->stream.value();
-      return open && open->id == "stream-primary";
-    }));
   }
 
   // Shows the screen in a navigation controller of a key window, its table as tall as 20 rows.
@@ -140,7 +125,7 @@ bool loadedIdle(const App::State& s, std::size_t count, bool allLoaded) {
 
 TEST_F(EventTableIntegrationTest, TheTopRowBringsTheOlderPageAndTheProvidersReplyBecomesARow) {
   StateWaiter waiter(store());
-  signInAndOpen(waiter);
+  testing_service::signInAndOpen(*facade_, *service_, store(), waiter, "stream-primary");
   ASSERT_FALSE(HasFatalFailure());
   show();
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 100, false); }))

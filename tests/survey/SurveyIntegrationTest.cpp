@@ -29,6 +29,7 @@
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
 #include "support/service/LocalService.h"
+#include "support/service/OpenStream.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/RecordingHud.h"
 #include "support/ui/UiDriver.h"
@@ -115,20 +116,9 @@ class SurveyIntegrationTest : public ::testing::Test {
   }
 
   void signInAndOpenTheSurveyStream(StateWaiter& waiter) {
-    std::promise<HalvoranResult> heard;
-    facade_->configureWithToken(service_->token(), service_->secret(),
-                                [&heard](HalvoranResult r) { heard.set_value(r); });
-    auto result = heard.get_future();
-    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
-    ASSERT_EQ(result.get(), HalvoranResult::success);
-    ASSERT_TRUE(waiter.waitFor(
-        [](const App::State& s) { return !s.models->streamViewModels.value().empty(); }));
-    container_->resolve(DI::Name::mainStore)
-        ->dispatch(EventStream::Action::setActiveStream("stream-derm"));
-    ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
-      const auto& open = s.activeStream->stream.value();
-      return open && open->id == "stream-derm";
-    }));
+    testing_service::signInAndOpen(*facade_, *service_, *container_->resolve(DI::Name::mainStore),
+                                   waiter, "stream-derm");
+    ASSERT_FALSE(HasFatalFailure());
     core::fetchActiveStream(*container_, facade_->effectPorts());
     ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return openSurvey(s) != nullptr; }));
   }

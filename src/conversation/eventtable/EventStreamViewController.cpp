@@ -71,9 +71,6 @@ void dismissHud() {
 
 }  // namespace event_table_detail
 
-using event_table_detail::dispatchFlag;
-using event_table_detail::Flag;
-
 EventStreamViewController::Requests EventStreamViewController::serviceRequests() {
   using event_table_detail::onInstalledPorts;
   return Requests{onInstalledPorts(&core::fetchActiveStream),
@@ -128,7 +125,7 @@ void EventStreamViewController::viewDidLoad() {
   configureTableView();
   tableView_->reloadData();
   droppedHeights_.clear();
-  dispatchFlag(streamId_, Flag::isScrolledToBottom(true));
+  event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::isScrolledToBottom(true));
   setUpPinnedBanner();
 }
 
@@ -213,9 +210,9 @@ void EventStreamViewController::observeStore() {
 void EventStreamViewController::refreshActiveStream(const std::string& streamId) {
   if (!requests_.fetchActiveStream) return;
   requests_.fetchActiveStream([screen = self(), streamId] {
-    dispatchFlag(streamId, Flag::messageReceived(false));
-    dispatchFlag(streamId, Flag::viewedThisSession(true));
-    dispatchFlag(streamId, Flag::isBeingViewed(true));
+    event_table_detail::dispatchFlag(streamId, event_table_detail::Flag::messageReceived(false));
+    event_table_detail::dispatchFlag(streamId, event_table_detail::Flag::viewedThisSession(true));
+    event_table_detail::dispatchFlag(streamId, event_table_detail::Flag::isBeingViewed(true));
   });
 }
 
@@ -244,9 +241,9 @@ void EventStreamViewController::startInitialLoad() {
 
 void EventStreamViewController::viewDidDisappear(bool animated) {
   ViewController::viewDidDisappear(animated);
-  dispatchFlag(streamId_, Flag::isBeingViewed(false));
+  event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::isBeingViewed(false));
   if (tableView_->contentOffset().y < kReadOffset) {
-    dispatchFlag(streamId_, Flag::messageReceived(false));
+    event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::messageReceived(false));
   }
   cancellables_.cancelAll();
 }
@@ -292,7 +289,7 @@ void EventStreamViewController::streamChanged(const core::App::State& state,
   if (previous) {
     const std::string previousId = event_table_detail::openStreamId(*previous);
     if (previousId == streamId_) return;
-    dispatchFlag(previousId, Flag::isBeingViewed(false));
+    event_table_detail::dispatchFlag(previousId, event_table_detail::Flag::isBeingViewed(false));
   }
   refreshActiveStream(streamId_);
   bannerClosed_ = false;
@@ -381,7 +378,7 @@ void EventStreamViewController::updateTable(
 void EventStreamViewController::reloadAndReport() {
   tableView_->reloadData();
   droppedHeights_.clear();
-  dispatchFlag(streamId_, Flag::isScrolledToBottom(true));
+  event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::isScrolledToBottom(true));
 }
 
 // ---- table
