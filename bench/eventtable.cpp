@@ -17,6 +17,9 @@
 #include "model/helpers/DateHelper.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/time/DateProvider.h"
+#include "uikit/lists/EventRowUpdates.h"
+#include "uikit/lists/ListDiff.h"
+#include "uikit/lists/Updateable.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace {
@@ -111,5 +114,25 @@ void olderPageOfFifty(benchmark::State& state) {
   alternate(state, history(kPage + 1, kPage + kHistory), history(1, kPage + kHistory));
 }
 BENCHMARK(olderPageOfFifty)->Unit(benchmark::kMillisecond);
+
+// The changed rows of one new message alone: through the lookup of the new rows, and through the
+// scan of the new rows for every old one that it replaces.
+template <bool kLookup>
+void changedRows(benchmark::State& state) {
+  model::DateHelper::setDeviceTimeZone("UTC");
+  const conversation::ConcreteItemBuilder builder(300);
+  const auto before = builder.build(history(1, kHistory));
+  const auto after = builder.build(history(1, kHistory + 1));
+  const auto steps = uikit::diff(before, after);
+  for (auto _ : state) {
+    if constexpr (kLookup) {
+      benchmark::DoNotOptimize(uikit::eventRowUpdates(before, after, steps));
+    } else {
+      benchmark::DoNotOptimize(uikit::diffUpdates(before, after, steps));
+    }
+  }
+}
+BENCHMARK(changedRows<true>)->Name("changedRowsByLookup")->Unit(benchmark::kMillisecond);
+BENCHMARK(changedRows<false>)->Name("changedRowsByScan")->Unit(benchmark::kMillisecond);
 
 }  // namespace
