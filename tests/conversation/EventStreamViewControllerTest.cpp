@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EventTableFixture.h"
+#include "conversation/cells/CacheableCell.h"
 #include "conversation/cells/MessageEventCell.h"
 #include "conversation/eventtable/EventRows.h"
 #include "platform/ui/animation/Animator.h"
@@ -259,6 +260,39 @@ TEST_F(EventTableTest, TheWelcomePanelIsCentredWhenShorterThanItsScrollView) {
   screen->viewDidLayoutSubviews();
   EXPECT_EQ(screen->welcomeTopConstraint()->constant(), 0);
   EXPECT_EQ(screen->welcomeScrollView()->scrollIndicatorFlashCount(), flashes + 1);
+}
+
+}  // namespace event_stream_screen_test
+}  // namespace halvoran::conversation
+
+namespace halvoran::conversation {
+namespace event_stream_screen_test {
+
+TEST_F(EventTableTest, EveryCellStandsUprightAndEventCellsCarryTheirRowsKey) {
+  open();
+  auto note =
+      std::make_shared<model::StreamEvent>(*message(3, 2, model::StreamEventType::progressNote));
+  auto text = std::make_shared<model::StreamEvent>(*message(2, 1));
+  text->body = "See you at ten";
+  load({note, text, message(1)}, true);
+  const auto& table = *screen->tableView();
+  ASSERT_EQ(table.numberOfRows(0), 4U);
+  const std::vector<std::string> identifiers{"NoteEventCell", "MessageEventCell",
+                                             "MessageEventCell", "DateSeparatorCell"};
+  for (std::size_t row = 0; row < 4; ++row) {
+    const auto cell = table.cellForRow({0, row});
+    ASSERT_NE(cell, nullptr) << row;
+    EXPECT_EQ(cell->reuseIdentifier(), identifiers[row]) << row;
+    EXPECT_EQ(cell->transform(), ui::AffineTransform::scale(1, -1)) << row;
+    const auto* shown = screen->dataSource()->dataSource().item({0, row});
+    if (const auto* cacheable = dynamic_cast<const CacheableCell*>(cell.get())) {
+      EXPECT_EQ(cacheable->cellCacheKey(), rowCacheKey(shown->first)) << row;
+    }
+  }
+  const auto textCell = std::dynamic_pointer_cast<MessageEventCell>(table.cellForRow({0, 1}));
+  ASSERT_NE(textCell, nullptr);
+  EXPECT_EQ(textCell->messageTextView()->text(), "See you at ten");
+  EXPECT_EQ(textCell->cellCacheKey(), "local-2+continued");
 }
 
 }  // namespace event_stream_screen_test
