@@ -33,7 +33,7 @@ namespace halvoran::conversation {
 namespace event_table_integration_test {
 
 using namespace std::chrono_literals;
-using test_support::StateWaiter;
+using halvoran::test_support::StateWaiter;
 
 // The event table over the library's own services on a threaded runtime whose main queue runs on
 // a thread of its own, signed in to the local service with "stream-primary" open (130 messages
@@ -108,8 +108,8 @@ class EventTableIntegrationTest : public ::testing::Test {
   AppStore& store() { return *container_->resolve(DI::Name::mainStore); }
 
   std::optional<testing_service::LocalService> service_;
-  test_support::TemporaryDirectory resources_;
-  test_support::TemporaryDirectory archive_;
+  halvoran::test_support::TemporaryDirectory resources_;
+  halvoran::test_support::TemporaryDirectory archive_;
   std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
   std::shared_ptr<platform::Runtime> previous_;
   std::unique_ptr<DI> container_;

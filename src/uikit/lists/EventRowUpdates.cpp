@@ -22,6 +22,10 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 class NewRowIndex {
  public:
   explicit NewRowIndex(const std::vector<model::StreamEventItem>& rows) {
+    for (std::size_t flag = 0; flag < 2; ++flag) {
+      byId_[flag].reserve(rows.size());
+      byLocalId_[flag].reserve(rows.size());
+    }
     for (std::size_t k = 0; k < rows.size(); ++k) add(rows[k], k);
   }
 
