@@ -1,74 +1,42 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <functional>
 #include <future>
 #include <memory>
-#include <optional>
+#include <string>
 
 #include "conversation/eventtable/EventStreamViewController.h"
 #include "conversation/eventtable/StreamEventItemBuilder.h"
-#include "core/di/DI.h"
 #include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/conversation/EventStreamState.h"
-#include "core/state/models/Models.h"
-#include "core/storage/ArchiverStore.h"
-#include "facade/Facade.h"
+#include "model/MembershipStream.h"
 #include "model/StreamEvent.h"
-#include "platform/dispatch/Runtime.h"
 #include "platform/ui/controller/NavigationController.h"
-#include "support/core/StateWaiter.h"
-#include "support/core/TemporaryDirectory.h"
-#include "support/net/PythonPeer.h"
-#include "support/service/LocalService.h"
-#include "support/service/OpenStream.h"
+#include "support/service/LiveScreenTest.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/TableDriver.h"
-#include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::conversation {
 namespace event_table_integration_test {
 
 using namespace std::chrono_literals;
-using halvoran::test_support::StateWaiter;
 
-// The event table over the library's own services on a threaded runtime whose main queue runs on
-// a thread of its own, signed in to the local service with "stream-primary" open (130 messages
-// from its provider: a first page of 100 and 30 older ones).
-class EventTableIntegrationTest : public ::testing::Test {
+// The event table against the local service with "stream-primary" open: 130 messages from its
+// provider, a first page of 100 and 30 older ones, all of one day.
+class EventTableIntegrationTest : public testing_service::LiveScreenTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(testing_net::pythonAvailable());
-    service_.emplace();
-    std::filesystem::copy_file(service_->caDer(), resources_.path() / "local-ca.der");
-    ::halvoran::setHostCertificateDirectory(resources_.path());
-    previous_ = platform::Runtime::install(runtime_);
-    runtime_->runMainOnOwnThread();
-    container_ = std::make_unique<DI>(
-        DI::registrations(),
-        DI::Context{runtime_, std::make_shared<ArchiverStore>(archive_.path())});
-    uikit::ThemeConfiguration::useContainer(container_.get());
-    facade_ = std::make_shared<Facade>(*container_, runtime_->mainQueue());
-  }
-  void TearDown() override {
-    if (runtime_ && screen_) onMain([this] { window_.reset(); });
-    if (facade_) facade_->end();
-    runtime_->stop();
-    uikit::ThemeConfiguration::useContainer(nullptr);
-    platform::Runtime::install(previous_);
-  }
+  void SetUp() override { start(); }
 
-  // Runs `work` on the main queue's thread and waits for it.
-  void onMain(const std::function<void()>& work) {
-    std::promise<void> ran;
-    runtime_->mainQueue()->async([&] {
-      work();
-      ran.set_value();
-    });
-    ASSERT_EQ(ran.get_future().wait_for(30s), std::future_status::ready);
+  void openPrimaryStream() {
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    store().dispatch(EventStream::Action::setActiveStream("stream-primary"));
+    ASSERT_TRUE(waiter().waitFor([](const App::State& s) {
+      const auto& open = s.activeStream->stream.value();
+      return open && open->id == "stream-primary";
+    }));
   }
 
   // Shows the screen in a navigation controller of a key window, its table as tall as 20 rows.
@@ -82,16 +50,8 @@ class EventTableIntegrationTest : public ::testing::Test {
     });
   }
 
-  // Whether the table comes to show `rows` rows: asked on the main thread, turn after turn, so
-  // each question waits for the work queued before it (a state delivery and its reload).
   bool tableShows(std::size_t rows) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::size_t shown = 0;
-      onMain([&] { shown = screen_->tableView()->numberOfRows(0); });
-      if (shown == rows) return true;
-    }
-    return false;
+    return eventually([&] { return screen_->tableView()->numberOfRows(0) == rows; });
   }
 
   std::string newestBody() {
@@ -105,17 +65,7 @@ class EventTableIntegrationTest : public ::testing::Test {
     return body;
   }
 
-  AppStore& store() { return *container_->resolve(DI::Name::mainStore); }
-
-  std::optional<testing_service::LocalService> service_;
-  halvoran::test_support::TemporaryDirectory resources_;
-  halvoran::test_support::TemporaryDirectory archive_;
-  std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
-  std::shared_ptr<platform::Runtime> previous_;
-  std::unique_ptr<DI> container_;
-  std::shared_ptr<Facade> facade_;
   std::shared_ptr<EventStreamViewController> screen_;
-  std::shared_ptr<ui::Window> window_;
 };
 
 bool loadedIdle(const App::State& s, std::size_t count, bool allLoaded) {
@@ -124,17 +74,15 @@ bool loadedIdle(const App::State& s, std::size_t count, bool allLoaded) {
 }
 
 TEST_F(EventTableIntegrationTest, TheTopRowBringsTheOlderPageAndTheProvidersReplyBecomesARow) {
-  StateWaiter waiter(store());
-  testing_service::signInAndOpen(*facade_, *service_, store(), waiter, "stream-primary");
+  openPrimaryStream();
   ASSERT_FALSE(HasFatalFailure());
   show();
-  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 100, false); }))
+  ASSERT_TRUE(waiter().waitFor([](const App::State& s) { return loadedIdle(s, 100, false); }))
       << "the first page, asked for by the screen";
-  // The seeded messages are minutes apart on one day: 100 rows and their day.
-  ASSERT_TRUE(tableShows(101));
+  ASSERT_TRUE(tableShows(101)) << "100 rows and their day";
 
   onMain([this] { ui::test_support::scroll(*screen_->tableView(), {0, 99}); });
-  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return loadedIdle(s, 130, true); }))
+  ASSERT_TRUE(waiter().waitFor([](const App::State& s) { return loadedIdle(s, 130, true); }))
       << "the older page, asked for when the oldest row showed";
   ASSERT_TRUE(tableShows(131));
 

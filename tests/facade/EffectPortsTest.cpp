@@ -11,6 +11,7 @@
 #include "platform/ui/app/Accessibility.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "support/Layers.h"
+#include "support/core/SilentHostDelegate.h"
 #include "support/net/FakeURLSession.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/InstalledHud.h"
@@ -18,16 +19,7 @@
 namespace halvoran::testing_facade {
 namespace effect_ports_test {
 
-struct SilentDelegate : HalvoranDelegate {
-  std::shared_ptr<ui::View> viewForError(HalvoranResult) override { return nullptr; }
-  std::shared_ptr<ui::View> viewForLoggedOut() override { return nullptr; }
-  void userLoggedIn(std::int64_t, const std::string&) override {}
-  void userLoggedOut() override { ++loggedOut; }
-  void errorReceived(const NSError&, const std::optional<Attributes>&) override {}
-  void videoSessionConnectionStatus(const std::optional<Attributes>&) override {}
-  void requestInAppReview() override {}
-  int loggedOut = 0;
-};
+using SilentDelegate = test_support::SilentHostDelegate;
 
 // The rig's root screen inside a navigation controller of `depth` screens.
 std::shared_ptr<ui::NavigationController> stackOf(FacadeRig& rig, int depth) {

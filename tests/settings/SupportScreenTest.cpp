@@ -86,6 +86,56 @@ TEST_F(SupportScreenTest, SectionsFollowTheCustomersTexts) {
   }
 }
 
+// Stands between the table and the screen as its data source, counting the table's reloads (each
+// asks for the number of sections once).
+struct ReloadCounter : ui::TableViewDataSource {
+  explicit ReloadCounter(std::shared_ptr<SupportViewController> screen)
+      : screen(std::move(screen)) {}
+  std::size_t numberOfSections(ui::TableView& table) override {
+    ++reloads;
+    return screen->numberOfSections(table);
+  }
+  std::size_t numberOfRowsInSection(ui::TableView& table, std::size_t section) override {
+    return screen->numberOfRowsInSection(table, section);
+  }
+  std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& table,
+                                                  ui::IndexPath indexPath) override {
+    return screen->cellForRowAt(table, indexPath);
+  }
+  std::shared_ptr<SupportViewController> screen;
+  int reloads = 0;
+};
+
+TEST_F(SupportScreenTest, TheTableReloadsOncePerCustomerVersion) {
+  setCustomer(customerWith("a@b.org", std::nullopt, std::nullopt, std::nullopt));
+  const auto screen = open();
+  const auto counter = std::make_shared<ReloadCounter>(screen);
+  screen->tableView()->setDataSource(counter);
+  // The same customer version comes again with a state that changed elsewhere.
+  store_->dispatch(core::App::Action::navigateToLabsNext(true));
+  driver::pump();
+  EXPECT_EQ(counter->reloads, 0);
+  setCustomer(customerWith("c@d.org", std::nullopt, std::nullopt, std::nullopt));
+  EXPECT_EQ(counter->reloads, 1);
+  store_->dispatch(core::App::Action::navigateToLabsNext(false));
+  driver::pump();
+  EXPECT_EQ(counter->reloads, 1);
+  EXPECT_EQ(screen->sections(),
+            (std::vector<Section>{{"Need Technical Support?", {{"Contact Support at c@d.org."}}}}));
+}
+
+TEST_F(SupportScreenTest, OnlyAPadGetsACancelItemOnTheRight) {
+  for (const auto idiom : {ui::UserInterfaceIdiom::phone, ui::UserInterfaceIdiom::pad}) {
+    SCOPED_TRACE(idiom == ui::UserInterfaceIdiom::pad ? "pad" : "phone");
+    driver::setIdiom(idiom);
+    const auto screen = open();
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItem() != nullptr,
+              idiom == ui::UserInterfaceIdiom::pad);
+    navigation_->popViewController(false);
+    driver::pump();
+  }
+}
+
 TEST_F(SupportScreenTest, RowsCannotBeSelected) {
   setCustomer(customerWith("a@b.org", std::nullopt, std::nullopt, std::nullopt));
   const auto screen = open();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct Source : TableViewDataSource, TableViewDelegate {
   std::optional<IndexPath> redirect;
   bool refuse = false;
   std::vector<std::string> calls;
+  // Makes a new cell for every row instead of dequeuing, and keeps a weak hold of each.
+  bool freshCells = false;
+  std::vector<std::weak_ptr<TableViewCell>> made;
 
   static std::string text(IndexPath p) {
     return std::to_string(p.section) + "." + std::to_string(p.row);
@@ -42,7 +46,10 @@ struct Source : TableViewDataSource, TableViewDelegate {
   std::size_t numberOfSections(TableView&) override { return rows.size(); }
   std::size_t numberOfRowsInSection(TableView&, std::size_t s) override { return rows[s]; }
   std::shared_ptr<TableViewCell> cellForRowAt(TableView& table, IndexPath) override {
-    return table.dequeueReusableCell("cell");
+    if (!freshCells) return table.dequeueReusableCell("cell");
+    auto cell = std::make_shared<CountingCell>(TableViewCellStyle::defaultStyle, "cell");
+    made.push_back(cell);
+    return cell;
   }
   std::optional<CGFloat> heightForRowAt(TableView&, IndexPath p) override {
     if (p.row < heights.size()) return heights[p.row];
@@ -114,6 +121,26 @@ TEST(TableView, ALongTableMakesCellsOnlyForTheRowsOnScreen) {
   EXPECT_EQ(made, 20);
   EXPECT_EQ(f.table->visibleCells().size(), 20U);
   EXPECT_EQ(f.table->contentSize().height, 440'000);
+}
+
+// A source that never dequeues still hands back cells of a registered identifier; the reuse pool
+// keeps no more of them than the table shows at once, however often it reloads.
+TEST(TableView, TheReusePoolHoldsNoMoreCellsThanTheTableShows) {
+  TableFixture f;
+  f.source->freshCells = true;
+  for (int reload = 0; reload < 6; ++reload) f.table->reloadData();
+  ASSERT_EQ(f.visible().size(), 2U);
+  ASSERT_EQ(f.source->made.size(), 12U);
+  const auto alive = std::count_if(f.source->made.begin(), f.source->made.end(),
+                                   [](const auto& cell) { return !cell.expired(); });
+  EXPECT_EQ(alive, 4) << "two on screen and at most two pooled";
+  // The pooled cells are still handed out to a source that dequeues.
+  f.source->freshCells = false;
+  f.table->reloadData();
+  EXPECT_EQ(f.source->made.size(), 12U);
+  for (const auto& c : f.table->visibleCells()) {
+    EXPECT_EQ(dynamic_cast<CountingCell&>(*c).prepared, 1);
+  }
 }
 
 TEST(TableView, UnregisteredIdentifierDequeuesNothingAndLogs) {

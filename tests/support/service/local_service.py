@@ -15,7 +15,9 @@ is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
 GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
-POST devices/ios/<token>, DELETE devices/ios/<token>; and the WebSocket at /cable/v2.
+POST devices/ios/<token>, DELETE devices/ios/<token>, DELETE profile; and the WebSocket at
+/cable/v2. DELETE profile deletes the test patient's account: 204, and from then on the issued
+SDK token is refused like any other (401).
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
@@ -195,6 +197,10 @@ class Service:
     async def profile(self, _request):
         return web.json_response(PROFILE)
 
+    async def delete_profile(self, _request):
+        self.sdk_token = None
+        return web.Response(status=204)
+
     async def customer(self, _request):
         return web.json_response(CUSTOMER)
 
@@ -341,6 +347,7 @@ class Service:
     def app(self):
         app = web.Application(middlewares=[self.check_token])
         app.router.add_get("/api/sdk/v2/profile", self.profile)
+        app.router.add_delete("/api/sdk/v2/profile", self.delete_profile)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)

@@ -188,6 +188,7 @@ void TableView::display(IndexPath indexPath) {
   const bool selected = isRowSelected(indexPath);
   if (cell->isSelected() != selected) cell->setSelected(selected, false);
   visible_[indexPath] = {cell, pooled};
+  mostShownAtOnce_ = std::max(mostShownAtOnce_, visible_.size());
   if (const auto delegate = delegate_.lock()) delegate->willDisplay(*this, *cell, indexPath);
 }
 
@@ -196,7 +197,9 @@ void TableView::endDisplaying(IndexPath indexPath, Displayed displayed) {
   if (const auto delegate = delegate_.lock()) {
     delegate->didEndDisplaying(*this, *displayed.cell, indexPath);
   }
-  if (displayed.pooled) pool_[displayed.cell->reuseIdentifier()].push_back(displayed.cell);
+  if (!displayed.pooled) return;
+  auto& pooled = pool_[displayed.cell->reuseIdentifier()];
+  if (pooled.size() < mostShownAtOnce_) pooled.push_back(std::move(displayed.cell));
 }
 
 void TableView::layoutSectionViews() {

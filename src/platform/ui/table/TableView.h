@@ -20,7 +20,9 @@ enum class TableViewScrollPosition { none, top, middle, bottom };
 
 // A vertical list of sections of rows. Rows are measured from the delegate's heights, else the
 // fixed row height, else the estimate; only the rows inside the bounds have cells, which come
-// from the data source and go back to the reuse pool of their identifier when they leave.
+// from the data source and go back to the reuse pool of their identifier when they leave. A pool
+// never holds more cells than the table has shown at once: more could never be reused, and a data
+// source that makes new cells instead of dequeuing would otherwise grow it with every reload.
 //
 // Selection: a user's tap goes through willSelect (which may redirect or refuse) and didSelect;
 // in single mode it deselects the previous row (with the delegate), and tapping the selected row
@@ -150,6 +152,7 @@ class TableView : public ScrollView {
   std::map<std::string, CellFactory, std::less<>> factories_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>, std::less<>> pool_;
   std::map<IndexPath, Displayed> visible_;
+  std::size_t mostShownAtOnce_ = 0;  // the bound of each reuse pool
   std::vector<Section> sections_;
   std::map<std::size_t, std::shared_ptr<View>> headers_;
   std::map<std::size_t, std::shared_ptr<View>> footers_;
