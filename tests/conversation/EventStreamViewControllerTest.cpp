@@ -297,3 +297,23 @@ TEST_F(EventTableTest, EveryCellStandsUprightAndEventCellsCarryTheirRowsKey) {
 
 }  // namespace event_stream_screen_test
 }  // namespace halvoran::conversation
+
+namespace halvoran::conversation {
+namespace event_stream_screen_test {
+
+TEST_F(EventTableTest, TheStoreSubscriptionDoesNotKeepTheScreen) {
+  auto shown = EventStreamViewController::make(std::make_shared<ConcreteItemBuilder>(300));
+  shown->setRequests(requests.requests());
+  shown->loadViewIfNeeded();
+  shown->viewWillAppear(false);
+  ui::test_support::pump();
+  requests.completions.clear();  // the refresh tasks hold the screen for their short life
+  const std::weak_ptr<EventStreamViewController> weak = shown;
+  shown.reset();
+  EXPECT_TRUE(weak.expired());
+  load({message(1)}, true);
+  EXPECT_EQ(takeFlags(), (Strings{"s1:isScrolledToBottom(true)"})) << "from loading the view only";
+}
+
+}  // namespace event_stream_screen_test
+}  // namespace halvoran::conversation
