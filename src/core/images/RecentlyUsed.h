@@ -50,6 +50,8 @@ class RecentlyUsed {
     return dropped;
   }
 
+  // Whether a value is kept under `key`; its place in the order stays.
+  bool contains(const std::string& key) const { return index_.contains(key); }
   void erase(const std::string& key) { take(key); }
   void clear() {
     entries_.clear();

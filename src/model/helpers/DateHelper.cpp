@@ -139,6 +139,7 @@ struct ThreadFormatters {
   std::array<std::unique_ptr<icu::SimpleDateFormat>, kSpecs.size()> formatters;
   std::unique_ptr<icu::DateFormat> relative;
   std::string relativeLocale;
+  std::unique_ptr<icu::Calendar> dayCalendar;
 };
 
 ThreadFormatters& threadFormatters() {
@@ -241,6 +242,25 @@ void DateHelper::setDeviceTimeZone(std::string_view zoneId) {
     zoneSetting = std::string(zoneId);
   }
   zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::int64_t DateHelper::localDayNumber(Date date) {
+  auto& calendar = threadFormatters().dayCalendar;
+  UErrorCode status = U_ZERO_ERROR;
+  if (!calendar) {
+    auto made = std::make_unique<icu::GregorianCalendar>(deviceZone().release(),
+                                                         fixedPatternLocale(), status);
+    if (U_SUCCESS(status)) {
+      makeProleptic(*made);
+      calendar = std::move(made);
+    }
+  }
+  const auto utcDays = std::chrono::floor<std::chrono::days>(date).time_since_epoch().count();
+  if (!calendar) return utcDays;
+  status = U_ZERO_ERROR;
+  calendar->setTime(toUDate(date), status);
+  const std::int32_t day = calendar->get(UCAL_JULIAN_DAY, status);
+  return U_SUCCESS(status) ? day : utcDays;
 }
 
 std::string DateHelper::deviceTimeZone() {

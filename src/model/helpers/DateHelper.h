@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ class DateHelper {
   // system's. Changing it takes effect on every thread at its next use.
   static void setDeviceTimeZone(std::string_view zoneId);
   static std::string deviceTimeZone();
+  // The number of the day that `date` falls on in the device's zone (Gregorian calendar): two
+  // dates get the same number exactly when their year, month and day there agree. Each thread
+  // reuses one calendar, made again when the device zone changes.
+  static std::int64_t localDayNumber(Date date);
 
   // The day of a birth date: every "T00:00:00Z" removed, the rest read as a UTC day.
   static std::optional<Date> utcDayDate(std::string_view text);

@@ -1,0 +1,506 @@
+#include "conversation/eventtable/EventStreamViewController.h"
+
+#include <algorithm>
+
+#include "conversation/cells/CacheableCell.h"
+#include "conversation/eventtable/EventRows.h"
+#include "core/di/DI.h"
+#include "core/effects/EventStreamEffects.h"
+#include "core/state/MainStore.h"
+#include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/versions/DoWithVersion.h"
+#include "model/MembershipStream.h"
+#include "model/Patient.h"
+#include "platform/dispatch/Runtime.h"
+#include "platform/texts/ConversationTexts.h"
+#include "platform/texts/TextFormat.h"
+#include "records/ProgressNoteViewController.h"
+#include "shell/FullScreenFader.h"
+#include "uikit/controllers/StyledNavigation.h"
+#include "uikit/controllers/ViewControllerUtilities.h"
+#include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/helpers/InstalledHud.h"
+#include "uikit/helpers/ViewHelpers.h"
+#include "uikit/images/ImageAddress.h"
+#include "uikit/lists/EventRowUpdates.h"
+#include "uikit/theme/ThemeConfiguration.h"
+#include "uikit/viewer/ImageViewController.h"
+#include "uikit/views/LoadingView.h"
+
+namespace halvoran::conversation {
+
+namespace event_table_detail {
+
+using Flag = core::EventStream::StreamViewStateUpdate;
+using StreamAction = core::EventStream::Action;
+
+const std::shared_ptr<core::AppStore>& eventTableStore() {
+  return uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
+}
+
+void dispatchFlag(const std::string& streamId, Flag flag) {
+  if (const auto& store = eventTableStore()) {
+    store->dispatch(StreamAction::streamViewStateUpdated(streamId, flag));
+  }
+}
+
+const std::shared_ptr<const model::MembershipStream>& openStream(const core::App::State& state) {
+  return state.activeStream->stream.value();
+}
+
+std::string openStreamId(const core::App::State& state) {
+  const auto& stream = openStream(state);
+  return stream ? stream->id : std::string();
+}
+
+// A service call whose completion comes back on the main queue.
+using Effect = void (*)(const core::DI&, const core::EffectPorts&, std::function<void()>);
+std::function<void(std::function<void()>)> onInstalledPorts(Effect effect) {
+  return [effect](std::function<void()> done) {
+    effect(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
+           [done = std::move(done)] {
+             if (done) platform::Runtime::shared()->mainQueue()->async(done);
+           });
+  };
+}
+
+void dismissHud() {
+  if (const auto hud = uikit::installedHud()) hud->dismissThemed();
+}
+
+}  // namespace event_table_detail
+
+EventStreamViewController::Requests EventStreamViewController::serviceRequests() {
+  using event_table_detail::onInstalledPorts;
+  return Requests{onInstalledPorts(&core::fetchActiveStream),
+                  [](Done done) { runFetchEventsOnMainActor(std::move(done)); },
+                  onInstalledPorts(&core::fetchOlderEvents)};
+}
+
+EventStreamViewController::EventStreamViewController(
+    Tag, std::shared_ptr<const StreamEventItemBuilder> builder)
+    : welcomeScrollContentView_(std::make_shared<ui::View>()),
+      fadeTransitioner_(std::make_shared<shell::FullScreenFader>()),
+      builder_(std::move(builder)) {
+  welcomeScrollContentView_->setBackgroundColor(ui::Color::clear());
+}
+
+std::shared_ptr<EventStreamViewController> EventStreamViewController::make(
+    std::shared_ptr<const StreamEventItemBuilder> builder) {
+  auto screen = std::make_shared<EventStreamViewController>(Tag{}, std::move(builder));
+  // An empty zone is the device's own, followed as it changes.
+  screen->dataSource_ = std::make_shared<DataSource>(
+      EventStreamPresenter(std::string(), std::weak_ptr<ui::ViewController>(screen)));
+  return screen;
+}
+
+std::shared_ptr<EventStreamViewController> EventStreamViewController::self() {
+  return std::static_pointer_cast<EventStreamViewController>(shared_from_this());
+}
+
+std::optional<ui::CGFloat> EventStreamViewController::cachedHeight(const std::string& key) {
+  const auto* height = heightCache_.find(key);
+  return height ? std::optional<ui::CGFloat>(*height) : std::nullopt;
+}
+
+const std::function<void()>& EventStreamViewController::throttleDidScroll() {
+  if (!throttleDidScroll_) {
+    throttleDidScroll_ =
+        EncounterViewController::throttle(std::make_shared<EncounterViewController::LastRun>(),
+                                          EncounterViewController::kTypingInterval, [] {});
+  }
+  return *throttleDidScroll_;
+}
+
+// ---- lifecycle
+
+void EventStreamViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (const auto& store = event_table_detail::eventTableStore()) {
+    streamId_ = event_table_detail::openStreamId(*store->state());
+  }
+  layOutTable();
+  layOutWelcome();
+  configureTableView();
+  tableView_->reloadData();
+  droppedHeights_.clear();
+  event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::isScrolledToBottom(true));
+  setUpPinnedBanner();
+}
+
+void EventStreamViewController::layOutTable() {
+  const auto& root = view();
+  root->addSubview(tableView_);
+  tableView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+  const auto guide = root->safeAreaLayoutGuide();
+  ui::LayoutConstraint::activate({
+      tableView_->topAnchor().constraintEqualTo(guide->topAnchor()),
+      tableView_->leadingAnchor().constraintEqualTo(guide->leadingAnchor()),
+      tableView_->trailingAnchor().constraintEqualTo(guide->trailingAnchor()),
+      tableView_->bottomAnchor().constraintEqualTo(guide->bottomAnchor()),
+  });
+}
+
+void EventStreamViewController::layOutWelcome() {
+  const auto& root = view();
+  const auto& scroll = welcomeScrollView_;
+  const auto& content = welcomeScrollContentView_;
+  root->addSubview(scroll);
+  scroll->addSubview(content);
+  content->addSubview(welcomeView_);
+  for (const auto& v : {std::static_pointer_cast<ui::View>(scroll), content,
+                        std::static_pointer_cast<ui::View>(welcomeView_)}) {
+    v->setTranslatesAutoresizingMaskIntoConstraints(false);
+  }
+  welcomeTop_ = content->topAnchor().constraintEqualTo(scroll->topAnchor());
+  ui::LayoutConstraint::activate({
+      scroll->topAnchor().constraintEqualTo(root->topAnchor()),
+      scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      scroll->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+      welcomeTop_,
+      content->leadingAnchor().constraintEqualTo(scroll->leadingAnchor()),
+      content->trailingAnchor().constraintEqualTo(scroll->trailingAnchor()),
+      content->bottomAnchor().constraintEqualTo(scroll->bottomAnchor()),
+      content->widthAnchor().constraintEqualTo(scroll->widthAnchor()),
+      welcomeView_->leftAnchor().constraintEqualTo(content->leftAnchor()),
+      welcomeView_->topAnchor().constraintEqualTo(content->topAnchor()),
+      welcomeView_->widthAnchor().constraintEqualTo(content->widthAnchor()),
+      welcomeView_->heightAnchor().constraintEqualTo(content->heightAnchor()),
+  });
+  scroll->setContentInset({kWelcomeInset, 0, kWelcomeInset, 0});
+  welcomeView_->setContentHuggingPriority(ui::LayoutPriority::defaultHigh(),
+                                          ui::LayoutAxis::vertical);
+}
+
+void EventStreamViewController::configureTableView() {
+  auto& table = *tableView_;
+  table.setTransform(ui::AffineTransform::scale(1, -1));
+  table.setScrollsToTop(false);
+  table.setDataSource(std::weak_ptr<ui::TableViewDataSource>(dataSource_));
+  table.setDelegate(self());
+  table.setAllowsSelection(true);
+  table.setSeparatorStyle(ui::TableViewSeparatorStyle::none);
+  table.setRowHeight(ui::TableView::automaticDimension);
+  table.setEstimatedRowHeight(kEstimatedRowHeight);
+  EventStreamPresenter::registerCells(table);
+}
+
+void EventStreamViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  refreshActiveStream(streamId_);
+  if (requests_.fetchActiveStream) requests_.fetchActiveStream(nullptr);
+  observeStore();
+}
+
+void EventStreamViewController::observeStore() {
+  const auto& store = event_table_detail::eventTableStore();
+  if (!store) return;
+  const std::weak_ptr<EventStreamViewController> weak = self();
+  store->publisher()
+      .receive(platform::Runtime::shared()->mainQueue())
+      .sink([weak](const StatePtr& state) {
+        if (const auto screen = weak.lock()) screen->handleState(state, screen->prevState_);
+      })
+      .store(cancellables_);
+}
+
+// Once the open stream is fresh, the patient counts as reading it.
+void EventStreamViewController::refreshActiveStream(const std::string& streamId) {
+  if (!requests_.fetchActiveStream) return;
+  requests_.fetchActiveStream([screen = self(), streamId] {
+    event_table_detail::dispatchFlag(streamId, event_table_detail::Flag::messageReceived(false));
+    event_table_detail::dispatchFlag(streamId, event_table_detail::Flag::viewedThisSession(true));
+    event_table_detail::dispatchFlag(streamId, event_table_detail::Flag::isBeingViewed(true));
+  });
+}
+
+void EventStreamViewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  if (needsInitialLoad()) startInitialLoad();
+  uikit::deselectSelectedRow(*tableView_, uikit::transitionsAnimate());
+  ui::View::animate(kTableFade, [table = tableView_] { table->setAlpha(1); });
+}
+
+bool EventStreamViewController::needsInitialLoad() const {
+  const auto& store = event_table_detail::eventTableStore();
+  if (!store) return false;
+  const auto state = store->state();
+  const auto& stream = event_table_detail::openStream(*state);
+  return stream && !state->cachedEventStreams->contains(stream->id);
+}
+
+// The HUD stays until the first page has come or failed.
+void EventStreamViewController::startInitialLoad() {
+  uikit::runOnMain([fetchEvents = requests_.fetchEvents] {
+    if (const auto hud = uikit::installedHud()) hud->showThemed(true);
+    if (fetchEvents) fetchEvents(&event_table_detail::dismissHud);
+  });
+}
+
+void EventStreamViewController::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::isBeingViewed(false));
+  if (tableView_->contentOffset().y < kReadOffset) {
+    event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::messageReceived(false));
+  }
+  cancellables_.cancelAll();
+}
+
+void EventStreamViewController::viewDidLayoutSubviews() {
+  ViewController::viewDidLayoutSubviews();
+  const ui::CGFloat scrollHeight = welcomeScrollView_->bounds().height();
+  const ui::CGFloat panelHeight = welcomeView_->bounds().height();
+  if (!welcomeTop_) return;
+  if (panelHeight < scrollHeight) {
+    welcomeTop_->setConstant(scrollHeight / 2 - panelHeight / 2 -
+                             welcomeScrollView_->contentInset().top);
+  } else {
+    welcomeScrollView_->flashScrollIndicators();
+    welcomeTop_->setConstant(0);
+  }
+}
+
+// ---- state
+
+void EventStreamViewController::handleState(const StatePtr& state, const StatePtr& previous) {
+  if (!state) return;
+  const auto screen = self();
+  const auto& active = *state->activeStream;
+  core::DoWithVersion(screen, active.events, [&] { render(*state); });
+  core::DoWithVersion(screen, active.encounterTransfer, [&] { transferChanged(*state); });
+  core::DoWithVersion(screen, active.stream, [&] { streamChanged(*state, previous); });
+  core::DoWithVersion(screen, state->currentUser, [&] { currentUserChanged(*state); });
+  prevState_ = state;
+}
+
+void EventStreamViewController::transferChanged(const core::App::State& state) {
+  using Succeeded = model::Encounter::Succeeded;
+  if (!std::holds_alternative<Succeeded>(state.activeStream->encounterTransfer.value())) return;
+  if (const auto navigation = navigationController()) {
+    navigation->popViewController(uikit::transitionsAnimate());
+  }
+}
+
+void EventStreamViewController::streamChanged(const core::App::State& state,
+                                              const StatePtr& previous) {
+  streamId_ = event_table_detail::openStreamId(state);
+  if (previous) {
+    const std::string previousId = event_table_detail::openStreamId(*previous);
+    if (previousId == streamId_) return;
+    event_table_detail::dispatchFlag(previousId, event_table_detail::Flag::isBeingViewed(false));
+  }
+  refreshActiveStream(streamId_);
+  bannerClosed_ = false;
+}
+
+void EventStreamViewController::render(const core::App::State& state) {
+  const auto& active = *state.activeStream;
+  const auto& events = active.events.value();
+  updatePagingFooter(state);
+  updateWelcome(state);
+  if (!events.empty() || active.allLoaded) {
+    updateTable(events);
+    dismissHudIfCached(state);
+  }
+  updateHIEBanner();
+}
+
+void EventStreamViewController::updatePagingFooter(const core::App::State& state) {
+  const auto& active = *state.activeStream;
+  if (active.allLoaded || active.events.value().empty()) {
+    tableView_->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
+    return;
+  }
+  if (std::dynamic_pointer_cast<uikit::LoadingView>(tableView_->tableFooterView())) return;
+  auto footer = uikit::LoadingView::make({0, 0, tableView_->bounds().width(), kFooterHeight});
+  footer->setBackgroundColor(tableView_->backgroundColor());
+  tableView_->setTableFooterView(std::move(footer));
+}
+
+void EventStreamViewController::updateWelcome(const core::App::State& state) {
+  const auto& user = state.currentUser.value();
+  welcomeView_->setTitle(user ? user->firstName : std::string());
+  const auto& stream = event_table_detail::openStream(state);
+  welcomeView_->setMessage(stream ? stream->plan.config.welcomeMessage : std::string());
+  const auto& active = *state.activeStream;
+  setWelcomeVisible(active.allLoaded && active.events.value().empty());
+  const auto& picture = welcomeView_->imageView();
+  welcomeView_->setIsAccessibilityElement(false);
+  picture->setIsAccessibilityElement(true);
+  picture->setAccessibilityTraits(ui::accessibilityTraitImage);
+  picture->setAccessibilityLabel(
+      texts::localized(texts::EventStreamStrings::welcomeTitle, "WELCOME"));
+  welcomeView_->setAccessibilityElements(std::vector<std::shared_ptr<ui::View>>{
+      picture, welcomeView_->titleLabel(), welcomeView_->messageTextView()});
+}
+
+void EventStreamViewController::setWelcomeVisible(bool visible) {
+  welcomeScrollView_->setHidden(!visible);
+  ui::View::animate(kWelcomeFade,
+                    [scroll = welcomeScrollView_, visible] { scroll->setAlpha(visible ? 1 : 0); });
+}
+
+void EventStreamViewController::dismissHudIfCached(const core::App::State& state) {
+  if (!state.cachedEventStreams->contains(event_table_detail::openStreamId(state))) return;
+  uikit::runOnMain(&event_table_detail::dismissHud);
+}
+
+// Every change reloads the whole table; a large one (a page) waits for the next turn of the main
+// queue so that the state delivery stays short. Rows whose content changed lose their height.
+void EventStreamViewController::updateTable(
+    const std::vector<std::shared_ptr<const model::StreamEvent>>& events) {
+  if (!dataSource_) return;
+  auto rows = builder_->build(events);
+  uikit::DataSource<model::StreamEventItem>::Section pairs;
+  pairs.reserve(rows.size());
+  for (const auto& row : rows) pairs.emplace_back(row, std::string(reuseIdentifier(row)));
+  const auto steps = dataSource_->dataSource().update(0, std::move(pairs));
+  for (const auto& update : uikit::eventRowUpdates(rows_, rows, steps)) {
+    if (auto key = rowCacheKey(update.value)) {
+      heightCache_.erase(*key);
+      droppedHeights_.insert(std::move(*key));
+    }
+  }
+  rows_ = std::move(rows);
+  const auto insertions = static_cast<std::size_t>(
+      std::count_if(steps.begin(), steps.end(), [](const auto& step) { return step.isInsert(); }));
+  if (insertions <= kImmediateInsertions) {
+    reloadAndReport();
+    return;
+  }
+  uikit::runOnMain([weak = std::weak_ptr<EventStreamViewController>(self())] {
+    if (const auto screen = weak.lock()) screen->reloadAndReport();
+  });
+}
+
+void EventStreamViewController::reloadAndReport() {
+  tableView_->reloadData();
+  droppedHeights_.clear();
+  event_table_detail::dispatchFlag(streamId_, event_table_detail::Flag::isScrolledToBottom(true));
+}
+
+// ---- table
+
+const model::StreamEventItem* EventStreamViewController::row(ui::IndexPath indexPath) const {
+  if (!dataSource_) return nullptr;
+  const auto* pair = dataSource_->dataSource().item(indexPath);
+  return pair ? &pair->first : nullptr;
+}
+
+std::optional<ui::CGFloat> EventStreamViewController::heightForRowAt(ui::TableView& tableView,
+                                                                     ui::IndexPath indexPath) {
+  if (const auto* shown = row(indexPath)) {
+    if (const auto key = rowCacheKey(*shown)) {
+      if (const auto* height = heightCache_.find(*key)) return *height;
+    }
+  }
+  return tableView.rowHeight();
+}
+
+// The oldest event is the second-to-last row (the last is always its day's separator): showing it
+// asks for the page before it.
+void EventStreamViewController::willDisplay(ui::TableView&, ui::TableViewCell&,
+                                            ui::IndexPath indexPath) {
+  const auto* shown = row(indexPath);
+  const auto* shownEvent = shown ? std::get_if<model::StreamEventRow>(shown) : nullptr;
+  if (shownEvent == nullptr || !shownEvent->event) return;
+  const auto rows = dataSource_->dataSource().rows(static_cast<std::int64_t>(indexPath.section));
+  if (!rows || rows->size() < 2) return;
+  const auto* candidate = std::get_if<model::StreamEventRow>(&(*rows)[rows->size() - 2].first);
+  if (candidate == nullptr || !candidate->event || !(*candidate->event == *shownEvent->event)) {
+    return;
+  }
+  if (requests_.fetchOlderEvents) requests_.fetchOlderEvents(nullptr);
+}
+
+void EventStreamViewController::didEndDisplaying(ui::TableView&, ui::TableViewCell& cell,
+                                                 ui::IndexPath) {
+  cacheHeight(cell);
+}
+
+// Only event cells carry a key, so the cell itself tells an event row, also when the rows have
+// already been replaced by a reload.
+void EventStreamViewController::cacheHeight(ui::TableViewCell& cell) {
+  const ui::CGFloat height = cell.frame().height();
+  const auto* cacheable = dynamic_cast<CacheableCell*>(&cell);
+  if (height <= 0 || cacheable == nullptr || !cacheable->cellCacheKey()) return;
+  const auto& key = *cacheable->cellCacheKey();
+  if (heightCache_.contains(key) || droppedHeights_.contains(key)) return;
+  heightCache_.put(key, height, 1);
+}
+
+void EventStreamViewController::didSelectRowAt(ui::TableView&, ui::IndexPath indexPath) {
+  const auto* selected = row(indexPath);
+  const auto* eventRow = selected ? std::get_if<model::StreamEventRow>(selected) : nullptr;
+  if (eventRow == nullptr || !eventRow->event) return;
+  const auto& event = eventRow->event;
+  switch (event->type) {
+    case model::StreamEventType::progressNote:
+      showProgressNote(event);
+      return;
+    case model::StreamEventType::message:
+      showImage(*event);
+      return;
+    default:
+      return;
+  }
+}
+
+void EventStreamViewController::scrollViewDidScroll(ui::ScrollView&) {}
+
+// The note is pushed on a phone; on a pad it comes up as a form sheet in a navigation controller
+// of its own, styled like the host's.
+void EventStreamViewController::showProgressNote(
+    const std::shared_ptr<const model::StreamEvent>& note) {
+  const auto navigation = navigationController();
+  if (!navigation) return;
+  auto screen = records::ProgressNoteViewController::make(
+      EventStreamPresenter(std::string(), std::weak_ptr<ui::ViewController>()));
+  if (const auto& store = event_table_detail::eventTableStore()) {
+    const auto& stream = event_table_detail::openStream(*store->state());
+    screen->setPatient(stream ? stream->patient : nullptr);
+    screen->setPlan(stream ? std::optional<std::string>(stream->plan.name) : std::nullopt);
+  }
+  screen->setProgressNote(note);
+  const bool animated = uikit::transitionsAnimate();
+  if (traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
+    auto wrapper = uikit::styled(screen);
+    wrapper->setModalPresentationStyle(ui::ModalPresentationStyle::formSheet);
+    navigation->present(wrapper, animated);
+  } else {
+    navigation->pushViewController(screen, animated);
+  }
+}
+
+void EventStreamViewController::showImage(const model::StreamEvent& event) {
+  const auto* content = std::get_if<model::ImageAttachmentContent>(&event.metadata);
+  if (content == nullptr || !content->attachment) return;
+  const auto& attachment = *content->attachment;
+  std::shared_ptr<uikit::ImageViewController> viewer;
+  if (attachment.image) {
+    viewer = uikit::ImageViewController::make(*attachment.image);
+  } else {
+    const std::string address = attachment.large && attachment.large->url
+                                    ? *attachment.large->url
+                                    : attachment.url.value_or(std::string());
+    if (!uikit::isValidImageAddress(address)) return;
+    viewer = uikit::ImageViewController::make(address);
+  }
+  viewer->setAccessibilityLabel(
+      texts::localized(texts::EventStreamStrings::imageAccessibilityAnnouncement,
+                       "Full screen photo. Tap to dismiss"));
+  viewer->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+  present(viewer, uikit::transitionsAnimate());
+}
+
+// ---- banners
+
+void EventStreamViewController::setUpPinnedBanner() {}
+
+void EventStreamViewController::updateHIEBanner() {}
+
+void EventStreamViewController::currentUserChanged(const core::App::State&) {}
+
+}  // namespace halvoran::conversation

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "conversation/EncounterViewController.h"
+#include "conversation/cells/MessageView.h"
+#include "conversation/eventtable/StreamEventItemBuilder.h"
+#include "conversation/presenter/EventStreamPresenter.h"
+#include "core/images/RecentlyUsed.h"
+#include "model/StreamEvent.h"
+#include "platform/publisher/Cancellable.h"
+#include "platform/ui/controller/ViewController.h"
+#include "platform/ui/table/TableViewProtocols.h"
+#include "platform/ui/view/LayoutConstraint.h"
+#include "platform/ui/view/ScrollView.h"
+#include "uikit/lists/TableViewDataSource.h"
+#include "uikit/views/StyledTableView.h"
+
+namespace halvoran::core::App {
+struct State;
+}  // namespace halvoran::core::App
+namespace halvoran::shell {
+class FullScreenFader;
+class PinnedBanner;
+}  // namespace halvoran::shell
+
+namespace halvoran::conversation {
+
+class StreamBannerView;
+
+// The open conversation as a chat: its events and day separators in a table flipped vertically,
+// so that row 0 and offset 0 sit at the bottom with the newest event; the welcome panel while a
+// fully loaded stream has no events; a spinner below the oldest row while older pages remain.
+// It keeps no events of its own: while on screen it follows the open stream in the main store,
+// reloads the table on every change of the events, asks for the stream and its first page, asks
+// for an older page when the oldest event comes into view, tells the store how the patient views
+// the stream, caches row heights, and opens pictures and progress notes when their rows are tapped.
+// Main thread only.
+class EventStreamViewController : public ui::ViewController, public ui::TableViewDelegate {
+  struct Tag {};
+
+ public:
+  using DataSource = uikit::TableViewDataSource<model::StreamEventItem, EventStreamPresenter>;
+  using StatePtr = std::shared_ptr<const core::App::State>;
+  using Done = std::function<void()>;
+
+  // The service calls the screen starts; each runs its `done` on the main queue when it ends.
+  struct Requests {
+    std::function<void(Done)> fetchActiveStream;
+    std::function<void(Done)> fetchEvents;
+    std::function<void(Done)> fetchOlderEvents;
+  };
+  // The conversation's effects on the installed container and ports.
+  static Requests serviceRequests();
+
+  static constexpr std::size_t kHeightCacheLimit = 1000;
+  static constexpr ui::CGFloat kEstimatedRowHeight = 44;
+  static constexpr ui::CGFloat kFooterHeight = 44;
+  static constexpr ui::CGFloat kWelcomeInset = 30;
+  static constexpr double kWelcomeFade = 0.25;
+  static constexpr double kTableFade = 0.6;
+  // Leaving while nearer than this to the newest rows counts as having read the new message.
+  static constexpr ui::CGFloat kReadOffset = 300;
+  // More inserted rows than this reload on the next turn of the main queue.
+  static constexpr std::size_t kImmediateInsertions = 2;
+
+  EventStreamViewController(Tag, std::shared_ptr<const StreamEventItemBuilder> builder);
+  static std::shared_ptr<EventStreamViewController> make(
+      std::shared_ptr<const StreamEventItemBuilder> builder);
+
+  // Replaces the service calls (the conversation's effects by default).
+  void setRequests(Requests requests) { requests_ = std::move(requests); }
+
+  const std::shared_ptr<uikit::StyledTableView>& tableView() const { return tableView_; }
+  const std::string& streamId() const { return streamId_; }
+  const std::optional<std::string>& previousStreamId() const { return previousStreamId_; }
+  const std::shared_ptr<ui::ScrollView>& welcomeScrollView() const { return welcomeScrollView_; }
+  const std::shared_ptr<StreamBannerView>& hieBanner() const { return hieBanner_; }
+  const std::shared_ptr<shell::PinnedBanner>& pinnedBanner() const { return pinnedBanner_; }
+  bool bannerClosed() const { return bannerClosed_; }
+  const std::shared_ptr<ui::View>& welcomeScrollContentView() const {
+    return welcomeScrollContentView_;
+  }
+  const std::shared_ptr<MessageView>& welcomeView() const { return welcomeView_; }
+  // The welcome content's top, which centres a short panel.
+  const ui::ConstraintPtr& welcomeTopConstraint() const { return welcomeTop_; }
+  const std::shared_ptr<shell::FullScreenFader>& fadeTransitioner() const {
+    return fadeTransitioner_;
+  }
+  const std::shared_ptr<DataSource>& dataSource() const { return dataSource_; }
+  const StreamEventItemBuilder& builder() const { return *builder_; }
+  const StatePtr& prevState() const { return prevState_; }
+  // The cached height of the row keyed `key` (see rowCacheKey), now the most recently used.
+  std::optional<ui::CGFloat> cachedHeight(const std::string& key);
+  std::size_t cachedHeightCount() const { return heightCache_.size(); }
+  // Made on first use; nothing calls it.
+  const std::function<void()>& throttleDidScroll();
+
+  // ---- state
+  void handleState(const StatePtr& state, const StatePtr& previous);
+  void render(const core::App::State& state);
+  void updateTable(const std::vector<std::shared_ptr<const model::StreamEvent>>& events);
+
+  // ---- lifecycle
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+
+  // ---- table
+  std::optional<ui::CGFloat> heightForRowAt(ui::TableView& tableView,
+                                            ui::IndexPath indexPath) override;
+  void willDisplay(ui::TableView& tableView, ui::TableViewCell& cell,
+                   ui::IndexPath indexPath) override;
+  void didEndDisplaying(ui::TableView& tableView, ui::TableViewCell& cell,
+                        ui::IndexPath indexPath) override;
+  void didSelectRowAt(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+ private:
+  std::shared_ptr<EventStreamViewController> self();
+  void layOutTable();
+  void layOutWelcome();
+  void configureTableView();
+  void observeStore();
+  void refreshActiveStream(const std::string& streamId);
+  void streamChanged(const core::App::State& state, const StatePtr& previous);
+  void transferChanged(const core::App::State& state);
+  void updatePagingFooter(const core::App::State& state);
+  void updateWelcome(const core::App::State& state);
+  void setWelcomeVisible(bool visible);
+  void reloadAndReport();
+  void dismissHudIfCached(const core::App::State& state);
+  bool needsInitialLoad() const;
+  void startInitialLoad();
+  void cacheHeight(ui::TableViewCell& cell);
+  const model::StreamEventItem* row(ui::IndexPath indexPath) const;
+  void showProgressNote(const std::shared_ptr<const model::StreamEvent>& note);
+  void showImage(const model::StreamEvent& event);
+  // Hooks of the banners over the table; they do nothing yet.
+  void setUpPinnedBanner();
+  void updateHIEBanner();
+  void currentUserChanged(const core::App::State& state);
+
+  const std::shared_ptr<uikit::StyledTableView> tableView_ =
+      uikit::StyledTableView::make(ui::Rect{}, ui::TableViewStyle::plain);
+  std::optional<std::function<void()>> throttleDidScroll_;
+  std::string streamId_;
+  std::optional<std::string> previousStreamId_;
+  const std::shared_ptr<ui::ScrollView> welcomeScrollView_ = std::make_shared<ui::ScrollView>();
+  std::shared_ptr<StreamBannerView> hieBanner_;
+  std::shared_ptr<shell::PinnedBanner> pinnedBanner_;
+  bool bannerClosed_ = false;
+  const std::shared_ptr<ui::View> welcomeScrollContentView_;
+  const std::shared_ptr<MessageView> welcomeView_ = MessageView::make(ui::Rect{});
+  const std::shared_ptr<shell::FullScreenFader> fadeTransitioner_;
+  core::RecentlyUsed<ui::CGFloat> heightCache_{kHeightCacheLimit};
+  std::shared_ptr<DataSource> dataSource_;
+  const std::shared_ptr<const StreamEventItemBuilder> builder_;
+  platform::CancellableSet cancellables_;
+  StatePtr prevState_;
+
+  Requests requests_ = serviceRequests();
+  // The rows the data source holds, to find the rows whose content changed.
+  std::vector<model::StreamEventItem> rows_;
+  // Heights dropped because their rows changed: the cells that still show the old content do not
+  // put them back while they leave, up to the next reload.
+  std::set<std::string> droppedHeights_;
+  ui::ConstraintPtr welcomeTop_;
+};
+
+}  // namespace halvoran::conversation
