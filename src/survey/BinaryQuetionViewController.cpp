@@ -6,13 +6,12 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::survey {
-namespace binary_question_view_controller {
+namespace binary_question_detail {
 
 constexpr ui::CGFloat kContainerSpacing = 15;
 constexpr ui::CGFloat kButtonSpacing = 45;
 
-}  // namespace binary_question_view_controller
-using namespace binary_question_view_controller;
+}  // namespace binary_question_detail
 
 std::shared_ptr<BinaryQuetionViewController> BinaryQuetionViewController::make(
     std::string questionName) {
@@ -34,7 +33,7 @@ void BinaryQuetionViewController::layOutViews() {
   container.setAxis(ui::LayoutAxis::vertical);
   container.setAlignment(ui::StackAlignment::center);
   container.setDistribution(ui::StackDistribution::fill);
-  container.setSpacing(kContainerSpacing);
+  container.setSpacing(binary_question_detail::kContainerSpacing);
   container.setContentHuggingPriority(ui::LayoutPriority::required(), ui::LayoutAxis::vertical);
   container.setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(containerStackView_);
@@ -55,7 +54,7 @@ void BinaryQuetionViewController::layOutViews() {
 
   auto& buttons = *buttonStackView_;
   buttons.setAxis(ui::LayoutAxis::horizontal);
-  buttons.setSpacing(kButtonSpacing);
+  buttons.setSpacing(binary_question_detail::kButtonSpacing);
   buttons.setAlignment(ui::StackAlignment::center);
   buttons.setDistribution(ui::StackDistribution::fill);
   container.addArrangedSubview(buttonStackView_);

@@ -7,15 +7,14 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::survey {
-namespace single_select_list_view_controller {
+namespace single_select_detail {
 
 constexpr ui::CGFloat kCellInset = 10;
 constexpr ui::CGFloat kCheckmarkTrailing = 20;
 constexpr ui::CGFloat kTitleSideInset = 30;
 constexpr ui::CGFloat kTitleTop = 60;
 
-}  // namespace single_select_list_view_controller
-using namespace single_select_list_view_controller;
+}  // namespace single_select_detail
 
 // ---- the row
 
@@ -49,10 +48,13 @@ void SingleSelectTableViewCell::setupViews() {
   content->addSubview(checkmarkImageView_);
 
   ui::LayoutConstraint::activate({
-      title.leadingAnchor().constraintEqualTo(content->leadingAnchor(), kCellInset),
-      title.topAnchor().constraintEqualTo(content->topAnchor(), kCellInset),
-      title.bottomAnchor().constraintEqualTo(content->bottomAnchor(), -kCellInset),
-      checkmark.trailingAnchor().constraintEqualTo(content->trailingAnchor(), -kCheckmarkTrailing),
+      title.leadingAnchor().constraintEqualTo(content->leadingAnchor(),
+                                              single_select_detail::kCellInset),
+      title.topAnchor().constraintEqualTo(content->topAnchor(), single_select_detail::kCellInset),
+      title.bottomAnchor().constraintEqualTo(content->bottomAnchor(),
+                                             -single_select_detail::kCellInset),
+      checkmark.trailingAnchor().constraintEqualTo(content->trailingAnchor(),
+                                                   -single_select_detail::kCheckmarkTrailing),
       checkmark.leadingAnchor().constraintGreaterThanOrEqualTo(title.trailingAnchor()),
       checkmark.centerYAnchor().constraintEqualTo(title.centerYAnchor()),
       checkmark.topAnchor().constraintGreaterThanOrEqualTo(content->topAnchor()),
@@ -99,9 +101,12 @@ void SingleSelectListViewController::setUpTitle() {
   title.setTranslatesAutoresizingMaskIntoConstraints(false);
   contentView_->addSubview(titleLabel_);
   ui::LayoutConstraint::activate({
-      title.leadingAnchor().constraintEqualTo(contentView_->leadingAnchor(), kTitleSideInset),
-      title.trailingAnchor().constraintEqualTo(contentView_->trailingAnchor(), -kTitleSideInset),
-      title.topAnchor().constraintEqualTo(contentView_->topAnchor(), kTitleTop),
+      title.leadingAnchor().constraintEqualTo(contentView_->leadingAnchor(),
+                                              single_select_detail::kTitleSideInset),
+      title.trailingAnchor().constraintEqualTo(contentView_->trailingAnchor(),
+                                               -single_select_detail::kTitleSideInset),
+      title.topAnchor().constraintEqualTo(contentView_->topAnchor(),
+                                          single_select_detail::kTitleTop),
   });
 }
 

@@ -11,7 +11,7 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::survey {
-namespace star_rating_view_controller {
+namespace star_rating_detail {
 
 constexpr ui::CGFloat kStackSpacing = 15;
 constexpr ui::CGFloat kStarSpacing = 8;
@@ -34,8 +34,7 @@ constexpr std::array<RatingWord, StarRatingViewController::kStarCount> kRatingWo
     {Strings::starRatingFive, "\"Excellent\""},
 }};
 
-}  // namespace star_rating_view_controller
-using namespace star_rating_view_controller;
+}  // namespace star_rating_detail
 
 std::shared_ptr<StarRatingViewController> StarRatingViewController::make(std::string questionName) {
   auto page = std::make_shared<StarRatingViewController>(Tag{}, std::move(questionName));
@@ -46,7 +45,7 @@ std::shared_ptr<StarRatingViewController> StarRatingViewController::make(std::st
 std::optional<std::string> StarRatingViewController::ratingWord(int rating) {
   if (rating == 0) return std::string();
   if (rating < 0 || rating > kStarCount) return std::nullopt;
-  const auto& word = kRatingWords[static_cast<std::size_t>(rating - 1)];
+  const auto& word = star_rating_detail::kRatingWords[static_cast<std::size_t>(rating - 1)];
   return texts::localized(word.textCase, word.english);
 }
 
@@ -65,7 +64,7 @@ std::shared_ptr<ui::StackView> StarRatingViewController::setUpStack() {
   stack->setAxis(ui::LayoutAxis::vertical);
   stack->setAlignment(ui::StackAlignment::center);
   stack->setDistribution(ui::StackDistribution::fill);
-  stack->setSpacing(kStackSpacing);
+  stack->setSpacing(star_rating_detail::kStackSpacing);
   stack->setContentHuggingPriority(ui::LayoutPriority::required(), ui::LayoutAxis::vertical);
   stack->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(stack);
@@ -90,15 +89,17 @@ void StarRatingViewController::setUpTitle(ui::StackView& stack) {
   stack.addArrangedSubview(titleLabel_);
   title.setTranslatesAutoresizingMaskIntoConstraints(false);
   ui::LayoutConstraint::activate({
-      title.leadingAnchor().constraintEqualTo(stack.leadingAnchor(), kTitleInset),
-      title.trailingAnchor().constraintEqualTo(stack.trailingAnchor(), -kTitleInset),
+      title.leadingAnchor().constraintEqualTo(stack.leadingAnchor(),
+                                              star_rating_detail::kTitleInset),
+      title.trailingAnchor().constraintEqualTo(stack.trailingAnchor(),
+                                               -star_rating_detail::kTitleInset),
   });
 }
 
 void StarRatingViewController::setUpStars(ui::StackView& stack) {
   auto row = std::make_shared<ui::StackView>();
   row->setAxis(ui::LayoutAxis::horizontal);
-  row->setSpacing(kStarSpacing);
+  row->setSpacing(star_rating_detail::kStarSpacing);
   row->setAlignment(ui::StackAlignment::fill);
   row->setDistribution(ui::StackDistribution::fill);
   row->setContentHuggingPriority(ui::LayoutPriority::required(), ui::LayoutAxis::vertical);
@@ -111,8 +112,9 @@ void StarRatingViewController::setUpStars(ui::StackView& stack) {
     star->setImage(empty, ui::controlStateNormal);
     star->setImage(filled, ui::controlStateSelected);
     star->setTintColor(surveyTextColor());
-    star->setAccessibilityLabel(texts::localizedFormat(Strings::starButtonAccessibilityLabel,
-                                                       "Set %d star rating.", {rating}));
+    star->setAccessibilityLabel(
+        texts::localizedFormat(star_rating_detail::Strings::starButtonAccessibilityLabel,
+                               "Set %d star rating.", {rating}));
     star->addTarget(std::weak_ptr(self), &StarRatingViewController::ratingButtonTapped,
                     ui::touchUpInside);
     star->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -128,7 +130,7 @@ void StarRatingViewController::setUpStars(ui::StackView& stack) {
 void StarRatingViewController::setUpFooter(ui::StackView& stack) {
   auto& footer = *footerLabel_;
   footer.setText(std::string());
-  footer.setFont(ui::Font::italicSystemFont(kFooterFontSize));
+  footer.setFont(ui::Font::italicSystemFont(star_rating_detail::kFooterFontSize));
   footer.setContentHuggingPriority(ui::LayoutPriority::required(), ui::LayoutAxis::vertical);
   stack.addArrangedSubview(footerLabel_);
 }

@@ -10,14 +10,13 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::survey {
-namespace text_input_question_view_controller {
+namespace text_input_detail {
 
 constexpr ui::CGFloat kStackSpacing = 15;
 constexpr ui::CGFloat kTitleInset = 15;
 constexpr ui::CGFloat kFieldInset = 5;
 
-}  // namespace text_input_question_view_controller
-using namespace text_input_question_view_controller;
+}  // namespace text_input_detail
 
 // ---- the field
 
@@ -150,7 +149,7 @@ void TextInputQuestionViewController::setUpStack() {
   stack.setAxis(ui::LayoutAxis::vertical);
   stack.setAlignment(ui::StackAlignment::center);
   stack.setDistribution(ui::StackDistribution::fill);
-  stack.setSpacing(kStackSpacing);
+  stack.setSpacing(text_input_detail::kStackSpacing);
   stack.setContentHuggingPriority(ui::LayoutPriority::required(), ui::LayoutAxis::vertical);
   scrollView_->addSubview(stackView_);
   pinToEdges(stack, *scrollView_);
@@ -172,8 +171,10 @@ void TextInputQuestionViewController::setUpTitle() {
   stackView_->addArrangedSubview(titleLabel_);
   title.setTranslatesAutoresizingMaskIntoConstraints(false);
   ui::LayoutConstraint::activate({
-      title.leadingAnchor().constraintEqualTo(stackView_->leadingAnchor(), kTitleInset),
-      title.trailingAnchor().constraintEqualTo(stackView_->trailingAnchor(), -kTitleInset),
+      title.leadingAnchor().constraintEqualTo(stackView_->leadingAnchor(),
+                                              text_input_detail::kTitleInset),
+      title.trailingAnchor().constraintEqualTo(stackView_->trailingAnchor(),
+                                               -text_input_detail::kTitleInset),
   });
 }
 
@@ -186,8 +187,10 @@ void TextInputQuestionViewController::setUpField() {
   field.setTranslatesAutoresizingMaskIntoConstraints(false);
   centerConstraint_ = field.centerYAnchor().constraintEqualTo(view()->centerYAnchor());
   ui::LayoutConstraint::activate({
-      field.leadingAnchor().constraintEqualTo(titleLabel_->leadingAnchor(), kFieldInset),
-      field.trailingAnchor().constraintEqualTo(titleLabel_->trailingAnchor(), -kFieldInset),
+      field.leadingAnchor().constraintEqualTo(titleLabel_->leadingAnchor(),
+                                              text_input_detail::kFieldInset),
+      field.trailingAnchor().constraintEqualTo(titleLabel_->trailingAnchor(),
+                                               -text_input_detail::kFieldInset),
   });
 }
 
