@@ -20,6 +20,7 @@
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
 #include "platform/ui/values/Font.h"
+#include "survey/SurveyLayout.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
@@ -70,19 +71,9 @@ std::string surveyText(texts::PatientSatSurveyStrings textCase, std::string_view
   return texts::localized(textCase, english);
 }
 
-void pinEdges(ui::View& view, ui::View& container) {
-  view.setTranslatesAutoresizingMaskIntoConstraints(false);
-  ui::LayoutConstraint::activate({
-      view.topAnchor().constraintEqualTo(container.topAnchor()),
-      view.bottomAnchor().constraintEqualTo(container.bottomAnchor()),
-      view.leadingAnchor().constraintEqualTo(container.leadingAnchor()),
-      view.trailingAnchor().constraintEqualTo(container.trailingAnchor()),
-  });
-}
-
 // A button that fills its container: at least the standard width, the standard height, centred.
 void placeInContainer(ui::View& button, ui::View& container) {
-  pinEdges(button, container);
+  pinToEdges(button, container);
   ui::LayoutConstraint::activate({
       button.centerXAnchor().constraintEqualTo(container.centerXAnchor()),
       button.centerYAnchor().constraintEqualTo(container.centerYAnchor()),
@@ -160,7 +151,7 @@ void PatientSatSurveyViewController::setUpScrollView() {
   stack.setAlignment(ui::StackAlignment::fill);
   stack.setDistribution(ui::StackDistribution::fill);
   scrollView_->addSubview(contentStack_);
-  pinEdges(stack, *scrollView_);
+  pinToEdges(stack, *scrollView_);
   stack.widthAnchor().constraintEqualTo(scrollView_->widthAnchor())->setActive(true);
   bottomConstraint_ = stack.bottomAnchor().constraintEqualTo(
       root->layoutMarginsGuide()->bottomAnchor(), -kContentBottomInset);
@@ -230,7 +221,7 @@ void PatientSatSurveyViewController::setUpPageView() {
   }
   addChild(pageViewController_);
   questionArea_->addSubview(pager.view());
-  pinEdges(*pager.view(), *questionArea_);
+  pinToEdges(*pager.view(), *questionArea_);
   pager.didMove(self());
 }
 
@@ -562,7 +553,8 @@ void PatientSatSurveyViewController::settleSubmission() {
 }
 
 void PatientSatSurveyViewController::dismissKeyboard() {
-  for (const auto& page : userInputViews_) page->textView()->resignFirstResponder();
+  for (const auto& page : userInputViews_)
+    page->userInputView()->textView()->resignFirstResponder();
 }
 
 }  // namespace halvoran::survey

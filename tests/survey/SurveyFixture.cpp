@@ -14,8 +14,11 @@
 #include "support/model/Fixtures.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
+#include "support/ui/TableDriver.h"
+#include "support/ui/TextDriver.h"
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::survey::testing {
@@ -52,6 +55,7 @@ boost::json::object surveyObject(const Survey& survey) {
                               {"type", typeName(q.type)},
                               {"required", q.isRequired}};
     if (q.value) field["value"] = valueJson(*q.value);
+    if (q.options) field["options"] = boost::json::value_from(*q.options);
     fields.push_back(std::move(field));
   }
   return {{"footer", survey.footer},
@@ -82,6 +86,36 @@ bool HeldSession::answer(net::DataResult answer) {
   return true;
 }
 
+void tapStar(StarRatingViewController& page, int rating) {
+  ASSERT_GE(rating, 1);
+  ASSERT_LE(static_cast<std::size_t>(rating), page.buttons().size());
+  EXPECT_TRUE(ui::test_support::tap(*page.buttons()[static_cast<std::size_t>(rating - 1)]));
+}
+
+void layOutOptions(SingleSelectListViewController& page) {
+  auto& table = *page.tableView();
+  table.setFrame(ui::Rect{0, 0, 320, page.tableViewHeightConstraint()->constant()});
+  table.layoutSubviews();
+}
+
+void tapOption(SingleSelectListViewController& page, std::size_t row) {
+  layOutOptions(page);
+  EXPECT_TRUE(ui::test_support::tapRow(*page.tableView(), ui::IndexPath{0, row}));
+}
+
+void tapThumb(BinaryQuetionViewController& page, bool agrees) {
+  EXPECT_TRUE(ui::test_support::tap(agrees ? *page.agreeButton() : *page.disagreeButton()));
+}
+
+void typeAnswer(TextInputQuestionViewController& page, const std::string& text) {
+  const auto& field = *page.userInputView();
+  ASSERT_TRUE(ui::test_support::focus(*field.textView()));
+  ui::test_support::type(*field.textView(), text);
+  const auto& items = field.toolbar()->items();
+  ASSERT_EQ(items.size(), 2U);
+  EXPECT_TRUE(ui::test_support::tap(*items[1]));
+}
+
 Survey makeSurvey(const std::vector<QuestionSpec>& questions, std::string urlText) {
   Survey survey;
   for (const auto& spec : questions) {
@@ -90,6 +124,7 @@ Survey makeSurvey(const std::vector<QuestionSpec>& questions, std::string urlTex
     field.name = spec.name;
     field.type = spec.type;
     field.isRequired = spec.required;
+    field.options = spec.options;
     if (spec.value) {
       const auto parsed = boost::json::parse(*spec.value);
       Survey::Field::Value value;
@@ -125,6 +160,7 @@ SurveyFixture::SurveyFixture() {
   const auto& runtime = env_.runtime();
   platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_TEST_SUPPORT_DIR) / ".." / ".." /
                                     "resources");
+  uikit::registerBundleImages();
   fake_ = std::make_shared<testing_net::FakeURLSession>(runtime);
   session_ = std::make_shared<HeldSession>(fake_);
   restart(makeSurveyStream(std::nullopt));

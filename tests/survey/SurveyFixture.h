@@ -53,13 +53,24 @@ struct QuestionSpec {
   std::string name;
   QuestionType type = QuestionType::star;
   bool required = false;
-  std::optional<std::string> value;
+  std::optional<std::string> value = {};
+  std::optional<std::vector<std::string>> options = {};
 };
 
 Survey makeSurvey(const std::vector<QuestionSpec>& questions, std::string urlText = "Tell us more");
 // The stream as the service sends it: "s1" with `survey` when given.
 std::string streamJson(const std::optional<Survey>& survey, const std::string& id = "s1");
 StreamPtr makeSurveyStream(const std::optional<Survey>& survey, const std::string& id = "s1");
+
+// The patient's answers, given as on the screen: a tap on a star, a tap on an option's row (the
+// list laid out first as tall as its height constraint says), a tap on a thumb, and typing into
+// the field followed by the keyboard's Done.
+void tapStar(StarRatingViewController& page, int rating);
+void tapOption(SingleSelectListViewController& page, std::size_t row);
+void tapThumb(BinaryQuetionViewController& page, bool agrees);
+void typeAnswer(TextInputQuestionViewController& page, const std::string& text);
+// Lays the option list out as tall as its height constraint, as a layout pass would.
+void layOutOptions(SingleSelectListViewController& page);
 
 // The real main store and REST client over a held session, the container the screens read,
 // installed effect ports and a recording HUD, a key window whose root presents the survey, and the

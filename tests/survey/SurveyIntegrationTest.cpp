@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SurveyFixture.h"
 #include "core/di/DI.h"
 #include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
@@ -76,12 +77,15 @@ TEST_F(SurveyIntegrationTest, TwoAnswersAndDoneShowTheThankYouPageAndCloseLeaves
   });
   ASSERT_EQ(pager->pages().size(), 2U);
 
-  onMain([&] { std::dynamic_pointer_cast<StarRatingViewController>(pager->pages()[0])->rate(5); });
+  onMain([&] {
+    testing::tapStar(*std::dynamic_pointer_cast<StarRatingViewController>(pager->pages()[0]), 5);
+  });
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return answered(s, 1); }));
   ASSERT_TRUE(eventually(
       [&] { return pager->pageViewController()->viewControllers().front() == pager->pages()[1]; }));
   onMain([&] {
-    std::dynamic_pointer_cast<BinaryQuetionViewController>(pager->pages()[1])->choose(true);
+    testing::tapThumb(*std::dynamic_pointer_cast<BinaryQuetionViewController>(pager->pages()[1]),
+                      true);
   });
   ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return answered(s, 2); }));
   const auto& questions = openSurvey(*store.state())->questions;

@@ -85,29 +85,28 @@ TEST_F(SurveyPager, AnswersTravelInTheirQuestionsTypeAndTheNextPageFollowsAQuart
   const Case cases[] = {
       {"star", 0,
        [&](auto& pager) {
-         std::dynamic_pointer_cast<StarRatingViewController>(pageOf(pager, 0))->rate(3);
+         tapStar(*std::dynamic_pointer_cast<StarRatingViewController>(pageOf(pager, 0)), 3);
        },
        R"(PATCH streams/s1/surveys {"q0":3})"},
       {"select", 1,
        [&](auto& pager) {
-         std::dynamic_pointer_cast<SingleSelectListViewController>(pageOf(pager, 1))->select("4");
+         tapOption(*std::dynamic_pointer_cast<SingleSelectListViewController>(pageOf(pager, 1)), 1);
        },
        R"(PATCH streams/s1/surveys {"q1":"4"})"},
       {"binary", 2,
        [&](auto& pager) {
-         std::dynamic_pointer_cast<BinaryQuetionViewController>(pageOf(pager, 2))->choose(false);
+         tapThumb(*std::dynamic_pointer_cast<BinaryQuetionViewController>(pageOf(pager, 2)), false);
        },
        R"(PATCH streams/s1/surveys {"q2":false})"},
       {"text", 3,
        [&](auto& pager) {
-         auto text = std::dynamic_pointer_cast<TextInputQuestionViewController>(pageOf(pager, 3));
-         text->textView()->setText("Fine \"thanks\"");
-         text->submit();
+         typeAnswer(*std::dynamic_pointer_cast<TextInputQuestionViewController>(pageOf(pager, 3)),
+                    "Fine \"thanks\"");
        },
        R"(PATCH streams/s1/surveys {"q3":"Fine \"thanks\""})"},
   };
   const auto survey = makeSurvey({{"q0", QuestionType::star, false, {}},
-                                  {"q1", QuestionType::select, false, {}},
+                                  {"q1", QuestionType::select, false, {}, {{"3", "4"}}},
                                   {"q2", QuestionType::binary, false, {}},
                                   {"q3", QuestionType::text, false, {}}});
   for (const bool fails : {false, true}) {
@@ -116,6 +115,7 @@ TEST_F(SurveyPager, AnswersTravelInTheirQuestionsTypeAndTheNextPageFollowsAQuart
       const auto pager = open(survey);
       pager->pageViewController()->setViewControllers({pageOf(*pager, c.page)}, Direction::forward,
                                                       false);
+      drive::pump();
       const auto before = session_->sent().size();
       c.answer(*pager);
       drive::pump();
@@ -137,9 +137,9 @@ TEST_F(SurveyPager, AnswersTravelInTheirQuestionsTypeAndTheNextPageFollowsAQuart
 
 TEST_F(SurveyPager, ReachingTheLastPageByAnsweringLeavesDoneHidden) {
   const auto pager = open(makeSurvey(threeQuestions()));
-  std::dynamic_pointer_cast<StarRatingViewController>(pager->pages()[0])->rate(5);
+  tapStar(*std::dynamic_pointer_cast<StarRatingViewController>(pager->pages()[0]), 5);
   drive::advance(0.25);
-  std::dynamic_pointer_cast<BinaryQuetionViewController>(pager->pages()[1])->choose(true);
+  tapThumb(*std::dynamic_pointer_cast<BinaryQuetionViewController>(pager->pages()[1]), true);
   drive::advance(0.25);
   EXPECT_EQ(shownPage(*pager), 2);
   EXPECT_EQ(doneLook(*pager), "hidden");
@@ -159,7 +159,7 @@ TEST_F(SurveyPager, NoRequestWithoutAnOpenStream) {
     SCOPED_TRACE(c.name);
     restart(c.stream);
     const auto pager = open(makeSurvey(threeQuestions()));
-    std::dynamic_pointer_cast<StarRatingViewController>(pager->pages()[0])->rate(2);
+    tapStar(*std::dynamic_pointer_cast<StarRatingViewController>(pager->pages()[0]), 2);
     drive::pump();
     EXPECT_TRUE(session_->sent().empty());
     drive::advance(0.25);
@@ -299,7 +299,7 @@ TEST_F(SurveyPager, OnlyItsOwnPageControlTakesTheSurveyColours) {
 TEST_F(SurveyPager, TheKeyboardGoesOnATapAndTheFreeTextPagesAreKept) {
   const auto pager = open(makeSurvey(threeQuestions()));
   ASSERT_EQ(pager->userInputViews().size(), 1U);
-  const auto& text = pager->userInputViews().front()->textView();
+  const auto& text = pager->userInputViews().front()->userInputView()->textView();
   pager->pageViewController()->setViewControllers({pager->pages()[2]}, Direction::forward, false);
   ASSERT_TRUE(text->becomeFirstResponder());
   pager->dismissKeyboard();

@@ -100,6 +100,9 @@ class TextInput {
   void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
   const std::optional<Font>& font() const { return font_; }
   void setFont(std::optional<Font> font) { font_ = std::move(font); }
+  // Whether the font follows the text size by itself; a plain setting, as on labels.
+  bool adjustsFontForContentSizeCategory() const { return adjustsForCategory_; }
+  void setAdjustsFontForContentSizeCategory(bool on) { adjustsForCategory_ = on; }
   const std::optional<Color>& textColor() const { return textColor_; }
   void setTextColor(std::optional<Color> color) { textColor_ = std::move(color); }
   const std::shared_ptr<View>& inputView() const { return inputView_; }
@@ -116,6 +119,7 @@ class TextInput {
   TextInputTraits traits_;
   TextAlignment alignment_ = TextAlignment::natural;
   std::optional<Font> font_;
+  bool adjustsForCategory_ = false;
   std::optional<Color> textColor_;
   std::shared_ptr<View> inputView_;
   std::shared_ptr<View> accessoryView_;
