@@ -15,6 +15,16 @@ void pinToContentView(ui::VisualEffectView& effectView, const std::shared_ptr<ui
   });
 }
 
+void pinToEdges(ui::View& inner, ui::View& outer) {
+  inner.setTranslatesAutoresizingMaskIntoConstraints(false);
+  ui::LayoutConstraint::activate({
+      inner.topAnchor().constraintEqualTo(outer.topAnchor()),
+      inner.bottomAnchor().constraintEqualTo(outer.bottomAnchor()),
+      inner.leadingAnchor().constraintEqualTo(outer.leadingAnchor()),
+      inner.trailingAnchor().constraintEqualTo(outer.trailingAnchor()),
+  });
+}
+
 void deselectSelectedRow(ui::TableView& table, bool animated) {
   if (const auto selected = table.indexPathForSelectedRow()) table.deselectRow(*selected, animated);
 }

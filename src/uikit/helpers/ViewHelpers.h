@@ -11,6 +11,9 @@ namespace halvoran::uikit {
 // constraints on its four edges.
 void pinToContentView(ui::VisualEffectView& effectView, const std::shared_ptr<ui::View>& view);
 
+// Holds `inner` on all four edges of `outer` (its top, bottom, leading and trailing anchors).
+void pinToEdges(ui::View& inner, ui::View& outer);
+
 // Deselects the table's selected row, if any, so that a row tapped before leaving a screen loses
 // its highlight on return. Callers pass whether transitions animate.
 void deselectSelectedRow(ui::TableView& table, bool animated);
