@@ -44,6 +44,16 @@ std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& 
   return content;
 }
 
+void pinToEdges(ui::View& inner, ui::View& outer) {
+  inner.setTranslatesAutoresizingMaskIntoConstraints(false);
+  ui::LayoutConstraint::activate({
+      inner.topAnchor().constraintEqualTo(outer.topAnchor()),
+      inner.bottomAnchor().constraintEqualTo(outer.bottomAnchor()),
+      inner.leadingAnchor().constraintEqualTo(outer.leadingAnchor()),
+      inner.trailingAnchor().constraintEqualTo(outer.trailingAnchor()),
+  });
+}
+
 void deselectSelectedRow(ui::TableView& table, bool animated) {
   if (const auto selected = table.indexPathForSelectedRow()) table.deselectRow(*selected, animated);
 }

@@ -21,6 +21,9 @@ std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& 
                                                const std::shared_ptr<ui::StackView>& stack,
                                                ui::CGFloat top, ui::CGFloat inset);
 
+// Holds `inner` on all four edges of `outer` (its top, bottom, leading and trailing anchors).
+void pinToEdges(ui::View& inner, ui::View& outer);
+
 // Deselects the table's selected row, if any, so that a row tapped before leaving a screen loses
 // its highlight on return. Callers pass whether transitions animate.
 void deselectSelectedRow(ui::TableView& table, bool animated);
