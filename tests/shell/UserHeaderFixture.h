@@ -125,6 +125,18 @@ inline std::shared_ptr<const HalvoranConfig> config(bool settings, bool dependen
   return std::make_shared<const HalvoranConfig>(std::move(values));
 }
 
+// Vav Daz signed in, the organisation with notifications on, settings and dependents enabled,
+// three unread for the patient and five for the dependent.
+inline State signedInState(std::shared_ptr<const model::Patient> patient,
+                           std::shared_ptr<const model::Dependent> dependent = nullptr) {
+  auto state = test_support::signedIn(std::move(patient), std::move(dependent));
+  state.customer = core::Version<State::CustomerPtr>(customer(true));
+  state.config = core::Version<State::ConfigPtr>(config(true, true));
+  state.notificationCounts =
+      std::make_shared<const core::UnreadCounts>(core::UnreadCounts{{"1", 3}, {"202", 5}});
+  return state;
+}
+
 // A store with the library's reducers and the test's edits, in the container the UI kit reads;
 // the header as the home screen holds it, a child whose view lies in the home screen's view.
 class UserHeaderTest : public ::testing::Test {
@@ -174,15 +186,16 @@ class UserHeaderTest : public ::testing::Test {
     return made;
   }
 
-  // The header, made now, as the home screen holds it; `root` is the window's root (the home
-  // screen itself when none is given).
-  std::shared_ptr<CountingHeader> showHeader(ui::ViewControllerPtr root = nullptr) {
+  // The header, made now, as the home screen holds it; `place` puts the home screen where it
+  // shows and returns the window's root (the home screen itself when not given).
+  using Placement = std::function<ui::ViewControllerPtr(const ui::ViewControllerPtr& home)>;
+  std::shared_ptr<CountingHeader> showHeader(const Placement& place = {}) {
     header_ = std::make_shared<CountingHeader>(makers(), analytics_);
     home_ = std::make_shared<ui::ViewController>();
     home_->addChild(header_);
     home_->view()->addSubview(header_->view());
     header_->didMove(home_);
-    window_ = ui::test_support::makeKeyWindow(root ? root : home_);
+    window_ = ui::test_support::makeKeyWindow(place ? place(home_) : home_);
     ui::test_support::pump();
     return header_;
   }

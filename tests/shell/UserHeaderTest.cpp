@@ -19,6 +19,7 @@ using ui::LayoutAttribute;
 using ui::test_support::constraintsOf;
 using user_header_fixture::config;
 using user_header_fixture::customer;
+using user_header_fixture::signedInState;
 using user_header_fixture::timDaz;
 using user_header_fixture::vavDaz;
 namespace Action = core::App;
@@ -71,18 +72,6 @@ Shown shownBy(UserHeaderViewController& header) {
   shown.settingsHidden = header.settingsView()->isHidden();
   shown.patientId = header.currentPatientId();
   return shown;
-}
-
-// Vav Daz signed in, the organisation with notifications on, settings and dependents enabled,
-// three unread for the patient and five for the dependent.
-State signedInState(std::shared_ptr<const model::Patient> patient,
-                    std::shared_ptr<const model::Dependent> dependent = nullptr) {
-  auto state = test_support::signedIn(std::move(patient), std::move(dependent));
-  state.customer = core::Version<State::CustomerPtr>(customer(true));
-  state.config = core::Version<State::ConfigPtr>(config(true, true));
-  state.notificationCounts =
-      std::make_shared<const core::UnreadCounts>(core::UnreadCounts{{"1", 3}, {"202", 5}});
-  return state;
 }
 
 using user_header_fixture::UserHeaderTest;

@@ -28,6 +28,7 @@
 #include "support/core/StateWaiter.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
+#include "support/service/LibraryOnService.h"
 #include "support/service/LocalService.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/RecordingHud.h"
@@ -67,86 +68,47 @@ class SurveyIntegrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testing_net::pythonAvailable());
-    service_.emplace(testing_service::LocalService::Options{{}, "stream-derm"});
-    std::filesystem::copy_file(service_->caDer(), resources_.path() / "local-ca.der");
-    core::setHostCertificateDirectory(resources_.path());
-    previousRuntime_ = platform::Runtime::install(runtime_);
-    runtime_->runMainOnOwnThread();
-    container_ = std::make_unique<DI>(
-        DI::registrations(),
-        DI::Context{runtime_, std::make_shared<ArchiverStore>(archive_.path())});
-    facade_ = std::make_shared<Facade>(*container_, runtime_->mainQueue());
-    uikit::ThemeConfiguration::useContainer(container_.get());
-    previousPorts_ = uikit::installEffectPorts(facade_->effectPorts());
+    library_.emplace(testing_service::LocalService::Options{{}, "stream-derm"});
+    previousPorts_ = uikit::installEffectPorts(library_->facade()->effectPorts());
     hud_.emplace();
   }
   void TearDown() override {
+    if (!library_) return;
     onMain([this] {
       window_.reset();
       hud_.reset();
     });
     uikit::installEffectPorts(previousPorts_);
-    uikit::ThemeConfiguration::useContainer(nullptr);
-    if (facade_) facade_->end();
-    runtime_->stop();
-    platform::Runtime::install(previousRuntime_);
+    library_.reset();
   }
 
   // Runs `work` on the main thread and waits for it.
-  void onMain(std::function<void()> work) {
-    std::promise<void> ran;
-    runtime_->mainQueue()->async([&] {
-      work();
-      ran.set_value();
-    });
-    ASSERT_EQ(ran.get_future().wait_for(30s), std::future_status::ready);
-  }
-
-  // Asks `check` on the main thread until it holds or ten seconds pass.
-  bool eventually(const std::function<bool()>& check) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      bool holds = false;
-      onMain([&] { holds = check(); });
-      if (holds) return true;
-      std::this_thread::yield();
-    }
-    return false;
-  }
+  void onMain(const std::function<void()>& work) { ASSERT_TRUE(library_->onMain(work)); }
+  bool eventually(const std::function<bool()>& check) { return library_->eventually(check); }
 
   void signInAndOpenTheSurveyStream(StateWaiter& waiter) {
-    std::promise<HalvoranResult> heard;
-    facade_->configureWithToken(service_->token(), service_->secret(),
-                                [&heard](HalvoranResult r) { heard.set_value(r); });
-    auto result = heard.get_future();
-    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
-    ASSERT_EQ(result.get(), HalvoranResult::success);
+    ASSERT_EQ(library_->signIn(), HalvoranResult::success);
     ASSERT_TRUE(waiter.waitFor(
         [](const App::State& s) { return !s.models->streamViewModels.value().empty(); }));
-    container_->resolve(DI::Name::mainStore)
+    library_->container()
+        .resolve(DI::Name::mainStore)
         ->dispatch(EventStream::Action::setActiveStream("stream-derm"));
     ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
       const auto& open = s.activeStream->stream.value();
       return open && open->id == "stream-derm";
     }));
-    core::fetchActiveStream(*container_, facade_->effectPorts());
+    core::fetchActiveStream(library_->container(), library_->facade()->effectPorts());
     ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return openSurvey(s) != nullptr; }));
   }
 
-  std::optional<testing_service::LocalService> service_;
-  test_support::TemporaryDirectory resources_;
-  test_support::TemporaryDirectory archive_;
-  std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
-  std::shared_ptr<platform::Runtime> previousRuntime_;
-  std::unique_ptr<DI> container_;
-  std::shared_ptr<Facade> facade_;
+  std::optional<testing_service::LibraryOnService> library_;
   core::EffectPorts previousPorts_;
   std::optional<ui::test_support::InstalledRecordingHud> hud_;
   std::shared_ptr<ui::Window> window_;
 };
 
 TEST_F(SurveyIntegrationTest, TwoAnswersAndDoneShowTheThankYouPageAndCloseLeavesNothing) {
-  auto& store = *container_->resolve(DI::Name::mainStore);
+  auto& store = *library_->container().resolve(DI::Name::mainStore);
   StateWaiter waiter(store);
   signInAndOpenTheSurveyStream(waiter);
   ASSERT_FALSE(HasFatalFailure());
@@ -193,7 +155,7 @@ TEST_F(SurveyIntegrationTest, TwoAnswersAndDoneShowTheThankYouPageAndCloseLeaves
   onMain([&] { EXPECT_EQ((*hud_)->calls, (std::vector<std::string>{"show", "dismiss"})); });
 
   std::vector<std::string> patches;
-  for (const auto& request : service_->received()) {
+  for (const auto& request : library_->service().received()) {
     if (request.method == "PATCH") patches.push_back(request.path + " " + request.bodyText());
   }
   EXPECT_EQ(patches, (std::vector<std::string>{
