@@ -223,20 +223,21 @@ void UserHeaderViewController::inAppNotificationBadgeButtonTapped() {
 
 void UserHeaderViewController::trackNotificationCenterEvent(const std::string& buttonType,
                                                             const std::string& detail) {
-  using namespace user_header_detail;
-  const auto state = currentState();
+  namespace events = user_header_detail;
+  const auto state = events::currentState();
   if (!currentPatientId_ || !state || !analytics_) return;
   const auto& user = state->currentUser.value();
   const auto& customer = state->customer.value();
   if (!user || !customer) return;
   core::SegmentPayload::Metadata metadata;
-  metadata.pageName = kPageName;
+  metadata.pageName = events::kPageName;
   metadata.patientType = std::string(core::analyticsPatientType(user->id, currentPatientId_));
-  metadata.activityType = kNotificationCenter;
+  metadata.activityType = events::kNotificationCenter;
   metadata.customerId = customer->id;
   metadata.buttonType = buttonType;
   metadata.detail = detail;
-  core::sendSegmentEvent(core::SegmentPayload{kEventName, std::move(metadata)}, *analytics_);
+  core::sendSegmentEvent(core::SegmentPayload{events::kEventName, std::move(metadata)},
+                         *analytics_);
 }
 
 }  // namespace halvoran::shell
