@@ -172,7 +172,8 @@ const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kL
   {"FamilyStrings", {
     "myFamilyTitle", "familySettingsTitle", "familyButtonRedDotTitle", "selectPatientTitle",
     "myFamilyHeaderTitle", "myFamilyHeaderBody", "addAMinorDependentButtonTitle",
-    "addAMinorDependentButtonAccessibilityLabel",
+    "addAMinorDependentButtonAccessibilityLabel", "familyPickerAccessibilityLabelTitle",
+    "familyPickerRedDotAccessibilityLabelTitle",
   }},
   {"AddMinorDependentStrings", {
     "addAMinorDependentNavigationTitle", "firstNamePlaceholder", "lastNamePlaceholder",

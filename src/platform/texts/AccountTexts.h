@@ -51,7 +51,8 @@ HALVORAN_TEXT_ENUMERATION(MFAStrings, HALVORAN_CASES)
 #define HALVORAN_CASES(X) \
   X(myFamilyTitle) X(familySettingsTitle) X(familyButtonRedDotTitle) X(selectPatientTitle) \
   X(myFamilyHeaderTitle) X(myFamilyHeaderBody) X(addAMinorDependentButtonTitle) \
-  X(addAMinorDependentButtonAccessibilityLabel)
+  X(addAMinorDependentButtonAccessibilityLabel) X(familyPickerAccessibilityLabelTitle) \
+  X(familyPickerRedDotAccessibilityLabelTitle)
 HALVORAN_TEXT_ENUMERATION(FamilyStrings, HALVORAN_CASES)
 #undef HALVORAN_CASES
 

@@ -9,11 +9,10 @@
 #include "core/di/DI.h"
 #include "core/effects/EffectPorts.h"
 #include "facade/Facade.h"
-#include "platform/dispatch/Runtime.h"
 #include "platform/ui/view/Window.h"
 #include "support/Layers.h"
 #include "support/core/StateWaiter.h"
-#include "support/core/TemporaryDirectory.h"
+#include "support/service/LibraryOnService.h"
 #include "support/service/LocalService.h"
 #include "support/ui/RecordingHud.h"
 
@@ -37,12 +36,10 @@ class LiveScreenTest : public ::testing::Test {
   AppStore& store() const { return *container_->resolve(DI::Name::mainStore); }
   test_support::StateWaiter& waiter() { return *waiter_; }
 
-  std::optional<LocalService> service_;
-  test_support::TemporaryDirectory resources_;
-  test_support::TemporaryDirectory archive_;
-  std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
-  std::shared_ptr<platform::Runtime> previousRuntime_;
-  std::unique_ptr<DI> container_;
+  std::optional<LibraryOnService> library_;
+  // Parts of the library above, set by start().
+  LocalService* service_ = nullptr;
+  DI* container_ = nullptr;
   std::shared_ptr<Facade> facade_;
   core::EffectPorts previousPorts_;
   std::optional<ui::test_support::InstalledRecordingHud> hud_;

@@ -15,13 +15,14 @@ is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
 GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
-POST devices/ios/<token>, DELETE devices/ios/<token>, DELETE profile, POST rte/benefit_check,
-POST dependents;
-and the WebSocket at /cable/v2. DELETE profile deletes the test patient's account: 204, and from then on the issued
-SDK token is refused like any other (401). POST rte/benefit_check answers 200 with an empty
-object, or 500 when its "subscriber_id" is "FAIL-500". POST dependents adds a minor dependent to
-the test patient and answers with the profile that holds it; a body without the texts
-"first_name", "last_name", "dob" and "zipcode" gets 422.
+POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
+object; tests read the events from what the service received), DELETE profile,
+POST rte/benefit_check, POST dependents; and the WebSocket at /cable/v2. DELETE profile deletes
+the test patient's account: 204, and from then on the issued SDK token is refused like any other
+(401). POST rte/benefit_check answers 200 with an empty object, or 500 when its "subscriber_id"
+is "FAIL-500". POST dependents adds a minor dependent to the test patient and answers with the
+profile that holds it; a body without the texts "first_name", "last_name", "dob" and "zipcode"
+gets 422.
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
@@ -375,6 +376,9 @@ class Service:
         self.devices.discard(request.match_info["token"])
         return web.Response(status=204)
 
+    async def analytics(self, _request):
+        return web.json_response({})
+
     def app(self):
         app = web.Application(middlewares=[self.check_token])
         app.router.add_get("/api/sdk/v2/profile", self.profile)
@@ -393,6 +397,7 @@ class Service:
         app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
         app.router.add_post("/api/sdk/v2/devices/ios/{token}", self.register_device)
         app.router.add_delete("/api/sdk/v2/devices/ios/{token}", self.deregister_device)
+        app.router.add_post("/api/sdk/v2/analytics", self.analytics)
         return app
 
 

@@ -1,0 +1,65 @@
+#include "support/service/LibraryOnService.h"
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+#include <utility>
+
+#include "core/di/LiveServices.h"
+#include "core/storage/ArchiverStore.h"
+#include "uikit/theme/ThemeConfiguration.h"
+
+namespace halvoran::testing_service {
+
+using namespace std::chrono_literals;
+
+LibraryOnService::LibraryOnService(LocalService::Options options) : service_(std::move(options)) {
+  std::filesystem::copy_file(service_.caDer(), resources_.path() / "local-ca.der");
+  core::setHostCertificateDirectory(resources_.path());
+  previousRuntime_ = platform::Runtime::install(runtime_);
+  runtime_->runMainOnOwnThread();
+  container_ = std::make_unique<core::DI>(
+      core::DI::registrations(),
+      core::DI::Context{runtime_, std::make_shared<core::ArchiverStore>(archive_.path())});
+  facade_ = std::make_shared<Facade>(*container_, runtime_->mainQueue());
+  uikit::ThemeConfiguration::useContainer(container_.get());
+}
+
+LibraryOnService::~LibraryOnService() {
+  uikit::ThemeConfiguration::useContainer(nullptr);
+  facade_->end();
+  runtime_->stop();
+  platform::Runtime::install(previousRuntime_);
+}
+
+bool LibraryOnService::onMain(const std::function<void()>& work) {
+  std::promise<void> ran;
+  runtime_->mainQueue()->async([&] {
+    work();
+    ran.set_value();
+  });
+  return ran.get_future().wait_for(30s) == std::future_status::ready;
+}
+
+bool LibraryOnService::eventually(const std::function<bool()>& check) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    bool holds = false;
+    if (!onMain([&] { holds = check(); })) return false;
+    if (holds) return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+std::optional<HalvoranResult> LibraryOnService::signIn() {
+  std::promise<HalvoranResult> heard;
+  facade_->configureWithToken(service_.token(), service_.secret(),
+                              [&heard](HalvoranResult r) { heard.set_value(r); });
+  auto result = heard.get_future();
+  if (result.wait_for(30s) != std::future_status::ready) return std::nullopt;
+  return result.get();
+}
+
+}  // namespace halvoran::testing_service

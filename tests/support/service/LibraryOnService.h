@@ -1,0 +1,51 @@
+#pragma once
+
+#include <halvoran/HalvoranResult.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/di/DI.h"
+#include "facade/Facade.h"
+#include "platform/dispatch/Runtime.h"
+#include "support/Layers.h"
+#include "support/core/TemporaryDirectory.h"
+#include "support/service/LocalService.h"
+
+namespace halvoran::testing_service {
+
+// The library's own store, transport and dispatcher on a threaded runtime (installed as the
+// process's while this lives), pinned to a local service's test CA, with the container the UI
+// kit reads; screens run on the runtime's main thread. Made in a test's SetUp, after
+// `pythonAvailable()`.
+class LibraryOnService {
+ public:
+  explicit LibraryOnService(LocalService::Options options = {});
+  ~LibraryOnService();
+  LibraryOnService(const LibraryOnService&) = delete;
+  LibraryOnService& operator=(const LibraryOnService&) = delete;
+
+  LocalService& service() { return service_; }
+  core::DI& container() { return *container_; }
+  const std::shared_ptr<Facade>& facade() const { return facade_; }
+  const std::shared_ptr<platform::Runtime>& runtime() const { return runtime_; }
+
+  // Runs `work` on the main thread and waits for it; false when it did not run within 30 s.
+  bool onMain(const std::function<void()>& work);
+  // Asks `check` on the main thread until it holds or ten seconds pass.
+  bool eventually(const std::function<bool()>& check);
+  // Configures the facade with the service's token and waits for the answer (none after 30 s).
+  std::optional<HalvoranResult> signIn();
+
+ private:
+  LocalService service_;
+  test_support::TemporaryDirectory resources_;
+  test_support::TemporaryDirectory archive_;
+  std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
+  std::shared_ptr<platform::Runtime> previousRuntime_;
+  std::unique_ptr<core::DI> container_;
+  std::shared_ptr<Facade> facade_;
+};
+
+}  // namespace halvoran::testing_service
