@@ -21,9 +21,9 @@
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/TemporaryDirectory.h"
-#include "support/net/PythonPeer.h"
 #include "support/net/TestCaTrust.h"
 #include "support/net/TlsPeer.h"
+#include "support/records/TestDocuments.h"
 #include "support/service/LocalService.h"
 
 namespace halvoran::records {
@@ -36,14 +36,6 @@ using Clock = std::chrono::steady_clock;
 Bytes readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The test documents, as the service makes them too.
-void makeTestDocuments(const fs::path& folder) {
-  const auto script = std::string(HALVORAN_TEST_SUPPORT_DIR) + "/records/make_test_pdf.py";
-  const auto command =
-      std::string(testing_net::kPython) + " '" + script + "' '" + folder.string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
 // A threaded runtime as the process's, whose main queue the test pumps; the real document session
@@ -100,7 +92,7 @@ struct PeerFiles {
   PeerFiles() {
     fs::create_directories(pki());
     testing_net::makeTestPki(pki());
-    makeTestDocuments(files());
+    testing_records::makeTestDocuments(files());
   }
   fs::path pki() const { return root.path() / "pki"; }
   fs::path files() const { return root.path() / "files"; }
@@ -194,7 +186,7 @@ class DocumentServerIntegration : public ::testing::Test {
 
 TEST_F(DocumentServerIntegration, ServesTheTestDocumentsWithoutAToken) {
   const test_support::TemporaryDirectory expected;
-  makeTestDocuments(expected.path());
+  testing_records::makeTestDocuments(expected.path());
   EXPECT_EQ(service_.documentURL("x.pdf"),
             "https://127.0.0.1:" + std::to_string(service_.port()) + "/documents/x.pdf");
   const auto session = std::make_shared<net::CurlSession>(trust_);
