@@ -1,18 +1,13 @@
 #include "platform/ui/pdf/PDFDocument.h"
 
-// The reader's newer interface only: std::shared_ptr where it once had a holder of its own.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
+#include <qpdf/qpdf-c.h>
 
 #include <algorithm>
-#include <exception>
+#include <memory>
 #include <optional>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFLogger.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/foundation/AtomicFile.h"
 
@@ -26,22 +21,35 @@ bool hasHeader(const std::vector<std::uint8_t>& bytes) {
   return std::search(bytes.begin(), end, kHeader.begin(), kHeader.end()) != end;
 }
 
-// The pages of the document in `bytes`, or nothing when it does not open. Nothing of the reader's
-// own is written anywhere, and none of its exceptions leaves here.
+// The reader's C interface, which keeps its exceptions to itself.
+struct QpdfCleanup {
+  void operator()(qpdf_data data) const { qpdf_cleanup(&data); }
+};
+using QpdfHandle = std::unique_ptr<std::remove_pointer_t<qpdf_data>, QpdfCleanup>;
+
+// Whether the last call failed; the failure is taken, so the reader does not report it itself.
+bool takeFailure(qpdf_data pdf) {
+  if (qpdf_has_error(pdf) == QPDF_FALSE) return false;
+  qpdf_get_error(pdf);
+  return true;
+}
+
+// The pages of the document in `bytes`, or nothing when it does not open. The reader writes
+// nothing of its own anywhere.
 std::optional<std::size_t> countPages(const std::vector<std::uint8_t>& bytes) {
-  try {
-    auto logger = QPDFLogger::create();
-    logger->setWarn(logger->discard());
-    logger->setError(logger->discard());
-    logger->setInfo(logger->discard());
-    QPDF pdf;
-    pdf.setLogger(logger);
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return QPDFPageDocumentHelper(pdf).getAllPages().size();
-  } catch (const std::exception&) {
+  const QpdfHandle pdf(qpdf_init());
+  if (!pdf) return std::nullopt;
+  qpdf_silence_errors(pdf.get());
+  qpdf_set_suppress_warnings(pdf.get(), QPDF_TRUE);
+  const auto read = qpdf_read_memory(
+      pdf.get(), "document", reinterpret_cast<const char*>(bytes.data()), bytes.size(), nullptr);
+  if ((read & QPDF_ERRORS) != 0 || takeFailure(pdf.get())) {
+    takeFailure(pdf.get());
     return std::nullopt;
   }
+  const int pages = qpdf_get_num_pages(pdf.get());
+  if (takeFailure(pdf.get()) || pages < 0) return std::nullopt;
+  return static_cast<std::size_t>(pages);
 }
 
 }  // namespace pdf_document_detail
