@@ -68,7 +68,7 @@ TEST(PDFDocument, OpensPdfBytesWithPagesAndRefusesEverythingElse) {
 // The written file is a new owner-only file with the document's bytes; a link planted at the
 // path is replaced, its target left as it was.
 TEST(PDFDocument, WritesAnOwnerOnlyFileReplacingALinkWithoutFollowingIt) {
-  const test_support::TemporaryDirectory folder;
+  const halvoran::test_support::TemporaryDirectory folder;
   const auto document = PDFDocument::fromData(testing_records::onePagePdf());
   ASSERT_NE(document, nullptr);
   const auto target = folder.path() / "target.txt";
