@@ -26,6 +26,8 @@ find_package(LibXml2 REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CMARK REQUIRED IMPORTED_TARGET libcmark)
+# Opens the PDF documents the viewer shows (libqpdf-dev).
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 
 # Asio and Beast are compiled once, in src/platform/AsioImpl.cpp.
 set(HALVORAN_PRIVATE_DEFINITIONS BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION
@@ -33,4 +35,4 @@ set(HALVORAN_PRIVATE_DEFINITIONS BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEP
 set(HALVORAN_PRIVATE_LIBS
     Boost::headers Boost::json Boost::url CURL::libcurl OpenSSL::SSL OpenSSL::Crypto
     ICU::i18n ICU::uc ICU::data simdjson::simdjson PNG::PNG JPEG::JPEG LibXml2::LibXml2
-    Freetype::Freetype PkgConfig::CMARK Threads::Threads)
+    Freetype::Freetype PkgConfig::CMARK PkgConfig::QPDF Threads::Threads)

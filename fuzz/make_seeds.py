@@ -124,6 +124,23 @@ def picture(out):
         write(out, "picture", jpeg[:2] + app1 + jpeg[2:])
 
 
+def pdf(out):
+    # The test document, its header alone, a page tree without pages, and an error page.
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([sys.executable, os.path.join(ROOT, "tests/support/records/make_test_pdf.py"),
+                        folder], check=True)
+        with open(os.path.join(folder, "one-page.pdf"), "rb") as f:
+            document = f.read()
+    write(out, "pdf", document)
+    write(out, "pdf", b"%PDF-1.4\n")
+    write(out, "pdf", b"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                      b"2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                      b"trailer\n<< /Root 1 0 R >>\n%%EOF\n")
+    write(out, "pdf", b"<html><body>Not Found</body></html>")
+
+
 def push(out):
     texts = [t for t in raw_strings(["tests/realtime/RemoteNotificationHandlerTest.cpp"])
              if t.lstrip()[:1] in ("{", "[")]
@@ -185,8 +202,8 @@ def dictionary(out):
 
 def main():
     out = sys.argv[1]
-    for make in (answers, credential, stored_file, html_text, request_url, picture, push, frame,
-                 links, dictionary):
+    for make in (answers, credential, stored_file, html_text, request_url, picture, pdf, push,
+                 frame, links, dictionary):
         make(out)
 
 

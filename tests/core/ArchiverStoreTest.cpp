@@ -152,6 +152,24 @@ TEST(LibraryDirectory, HostChoiceThenDataHomeThenHome) {
   EXPECT_EQ(libraryDirectory(), "/home/pat/.local/share/halvoran");
 }
 
+// The host's caches directory wins over the rule, an empty one means there is none, and
+// forgetting it brings the rule back.
+TEST(LibraryDirectory, CachesDirectoryHostChoiceThenCacheHomeThenHome) {
+  const ScopedEnvironment home("HOME", "/home/pat");
+  const ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+  const ScopedEnvironment cache("XDG_CACHE_HOME", "/cache");
+  EXPECT_EQ(cachesDirectory(), "/cache/halvoran");
+  setCachesDirectory("/host/Caches");
+  EXPECT_EQ(cachesDirectory(), "/host/Caches");
+  EXPECT_EQ(libraryDirectory(), "/home/pat/.local/share/halvoran");
+  setCachesDirectory(std::filesystem::path());
+  EXPECT_TRUE(cachesDirectory().empty());
+  setCachesDirectory(std::nullopt);
+  EXPECT_EQ(cachesDirectory(), "/cache/halvoran");
+  const ScopedEnvironment relative("XDG_CACHE_HOME", "relative/cache");
+  EXPECT_EQ(cachesDirectory(), "/home/pat/.cache/halvoran");
+}
+
 TEST(LibraryDirectory, StoreWithoutADirectoryOfItsOwnFollowsTheLibraryDirectory) {
   const TemporaryDirectory directory;
   const CapturedLog log(HalvoranLogLevel::error);

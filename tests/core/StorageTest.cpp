@@ -90,6 +90,9 @@ TEST(DataCache, StoresByUrlTextAndEmptiesAtOnce) {
   EXPECT_EQ(cache.data("https://h/doc.pdf"), nullptr);
   EXPECT_EQ(cache.data("https://h/other.pdf"), nullptr);
   EXPECT_EQ(*kept, Bytes{4});  // a reader's copy outlives the purge
+  const auto held = std::make_shared<const Bytes>(Bytes{5, 6});
+  cache.setDocument(held, "https://h/doc.pdf");
+  EXPECT_EQ(cache.data("https://h/doc.pdf"), held);  // the same bytes, not a copy
 }
 
 }  // namespace

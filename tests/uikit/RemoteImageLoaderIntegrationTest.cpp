@@ -5,14 +5,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <future>
-#include <iterator>
 #include <thread>
 
 #include "core/effects/EffectPorts.h"
 #include "core/images/ImageCache.h"
-#include "net/CurlSession.h"
-#include "net/ServerTrust.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/graphics/ImageEncoding.h"
 #include "platform/ui/app/UiThread.h"
@@ -22,6 +18,7 @@
 #include "support/core/CapturedLog.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
+#include "support/net/TestCaTrust.h"
 #include "support/net/TlsPeer.h"
 #include "support/ui/ControllerDriver.h"
 #include "uikit/helpers/InstalledHud.h"
@@ -34,28 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::uint8_t> readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Trusts the chains that lead to the test's CA, for the host asked for.
-class TestCaTrust final : public net::TrustEvaluator {
- public:
-  explicit TestCaTrust(std::vector<std::uint8_t> ca) : ca_(std::move(ca)) {}
-  net::TrustScreening screen(const net::ServerTrust& trust, const std::string& host) override {
-    std::string error;
-    return net::evaluateTrust(trust, {ca_}, host, error) ? net::TrustScreening::accept
-                                                         : net::TrustScreening::reject;
-  }
-  void recover(net::ServerTrust, std::string, std::function<void(bool)> done) override {
-    done(false);
-  }
-
- private:
-  std::vector<std::uint8_t> ca_;
-};
 
 class RemoteImageLoaderIntegration : public ::testing::Test {
  protected:
@@ -73,7 +48,7 @@ class RemoteImageLoaderIntegration : public ::testing::Test {
                static_cast<std::streamsize>(platform::jpegRepresentation(photo, 0.9)->size()));
     peer_ = std::make_unique<testing_net::HttpPeer>(files(), pki() / "server.pem",
                                                     pki() / "server.key");
-    trust_ = std::make_shared<TestCaTrust>(readBytes(pki() / "ca.der"));
+    trust_ = testing_net::TestCaTrust::fromFile(pki() / "ca.der");
     cache_ = std::make_shared<core::ImageCache>("default", root_.path() / "cache");
     loader_ = std::make_shared<RemoteImageLoader>(cache_, RemoteImageLoader::makeSession(trust_),
                                                   runtime_->mainQueue(), runtime_->globalQueue());
@@ -113,25 +88,13 @@ class RemoteImageLoaderIntegration : public ::testing::Test {
   }
 
   // How many requests the server has answered.
-  int requests() {
-    const auto plain = std::make_shared<net::CurlSession>(trust_);
-    net::URLRequest request;
-    request.url = url("count");
-    std::promise<std::string> body;
-    plain->data(request, [&](net::DataResult result) {
-      const auto* answer = std::get_if<net::DataAnswer>(&result);
-      body.set_value(answer ? std::string(answer->body.begin(), answer->body.end()) : "");
-    });
-    const auto text = body.get_future().get();
-    const auto digits = text.find_first_of("0123456789");
-    return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
-  }
+  int requests() { return testing_net::countedRequests(*peer_, trust_); }
 
   std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
   test_support::TemporaryDirectory root_;
   test_support::CapturedLog log_{HalvoranLogLevel::verbose};
   std::unique_ptr<testing_net::HttpPeer> peer_;
-  std::shared_ptr<TestCaTrust> trust_;
+  std::shared_ptr<testing_net::TestCaTrust> trust_;
   std::shared_ptr<core::ImageCache> cache_;
   std::shared_ptr<RemoteImageLoader> loader_;
 };

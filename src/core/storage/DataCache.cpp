@@ -9,7 +9,10 @@ DataCache::Document DataCache::data(const std::string& url) const {
 }
 
 void DataCache::setData(std::vector<std::uint8_t> data, const std::string& url) {
-  auto document = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
+  setDocument(std::make_shared<const std::vector<std::uint8_t>>(std::move(data)), url);
+}
+
+void DataCache::setDocument(Document document, const std::string& url) {
   const std::lock_guard lock(mutex_);
   cache_.insert_or_assign(url, std::move(document));
 }

@@ -18,6 +18,8 @@ class DataCache {
   // The document stored under `url`, or null.
   Document data(const std::string& url) const;
   void setData(std::vector<std::uint8_t> data, const std::string& url);
+  // Stores `document` itself (not a copy), so a reader may keep holding it.
+  void setDocument(Document document, const std::string& url);
   // Replaces the whole map with an empty one.
   void removeAll();
 

@@ -5,17 +5,35 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace halvoran::core {
 namespace {
 
-struct Override {
-  std::mutex mutex;
-  std::optional<std::filesystem::path> directory;
+// A directory the host chose in place of the default one.
+class Override {
+ public:
+  std::optional<std::filesystem::path> get() const {
+    const std::lock_guard lock(mutex_);
+    return directory_;
+  }
+  void set(std::optional<std::filesystem::path> directory) {
+    const std::lock_guard lock(mutex_);
+    directory_ = std::move(directory);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::filesystem::path> directory_;
 };
 
-Override& hostChoice() {
+Override& libraryChoice() {
+  static Override instance;
+  return instance;
+}
+
+Override& cachesChoice() {
   static Override instance;
   return instance;
 }
@@ -44,26 +62,25 @@ std::optional<std::filesystem::path> homeDirectory() {
 }  // namespace
 
 std::filesystem::path libraryDirectory() {
-  {
-    auto& choice = hostChoice();
-    const std::lock_guard lock(choice.mutex);
-    if (choice.directory) return *choice.directory;
-  }
+  if (auto chosen = libraryChoice().get()) return *chosen;
   if (auto data = absoluteFromEnvironment("XDG_DATA_HOME")) return *data / "halvoran";
   if (auto home = homeDirectory()) return *home / ".local" / "share" / "halvoran";
   return {};
 }
 
 std::filesystem::path cachesDirectory() {
+  if (auto chosen = cachesChoice().get()) return *chosen;
   if (auto cache = absoluteFromEnvironment("XDG_CACHE_HOME")) return *cache / "halvoran";
   if (auto home = homeDirectory()) return *home / ".cache" / "halvoran";
   return {};
 }
 
 void setLibraryDirectory(std::optional<std::filesystem::path> directory) {
-  auto& choice = hostChoice();
-  const std::lock_guard lock(choice.mutex);
-  choice.directory = std::move(directory);
+  libraryChoice().set(std::move(directory));
+}
+
+void setCachesDirectory(std::optional<std::filesystem::path> directory) {
+  cachesChoice().set(std::move(directory));
 }
 
 }  // namespace halvoran::core

@@ -10,11 +10,14 @@ namespace halvoran::core {
 // none can be found; the stores then fail their operations.
 std::filesystem::path libraryDirectory();
 
-// The per-user cache directory of the library ($XDG_CACHE_HOME/halvoran, else ~/.cache/halvoran),
-// or empty when none can be found.
+// The caches directory: where the host pointed it, else the per-user cache directory of the
+// library ($XDG_CACHE_HOME/halvoran, else ~/.cache/halvoran). Empty when there is none.
 std::filesystem::path cachesDirectory();
 
 // The host's choice of Library directory; std::nullopt restores the default.
 void setLibraryDirectory(std::optional<std::filesystem::path> directory);
+
+// The host's choice of caches directory (an empty path: none); std::nullopt restores the default.
+void setCachesDirectory(std::optional<std::filesystem::path> directory);
 
 }  // namespace halvoran::core

@@ -1,33 +1,26 @@
 #include "uikit/helpers/InstalledHud.h"
 
-#include <mutex>
 #include <utility>
 
 #include "core/effects/EffectPorts.h"
+#include "platform/foundation/InstalledObject.h"
 
 namespace halvoran::uikit {
 namespace {
 
-struct Slot {
-  std::mutex mutex;
-  std::shared_ptr<core::Hud> hud;
-};
-
-Slot& slot() {
-  static Slot s;
+platform::InstalledObject<core::Hud>& slot() {
+  static platform::InstalledObject<core::Hud> s;
   return s;
 }
 
 }  // namespace
 
 std::shared_ptr<core::Hud> installedHud() {
-  const std::lock_guard lock(slot().mutex);
-  return slot().hud;
+  return slot().get();
 }
 
 std::shared_ptr<core::Hud> installHud(std::shared_ptr<core::Hud> hud) {
-  const std::lock_guard lock(slot().mutex);
-  return std::exchange(slot().hud, std::move(hud));
+  return slot().install(std::move(hud));
 }
 
 }  // namespace halvoran::uikit

@@ -1,22 +1,18 @@
 #include "uikit/images/ImageLoader.h"
 
-#include <mutex>
+#include <utility>
 
 #include "core/di/DI.h"
 #include "core/images/HalvoranImageCache.h"
 #include "platform/dispatch/Runtime.h"
+#include "platform/foundation/InstalledObject.h"
 #include "uikit/images/RemoteImageLoader.h"
 
 namespace halvoran::uikit {
 namespace {
 
-struct SharedLoader {
-  std::mutex mutex;
-  std::shared_ptr<ImageLoader> loader;
-};
-
-SharedLoader& sharedLoader() {
-  static SharedLoader shared;
+platform::InstalledObject<ImageLoader>& sharedLoader() {
+  static platform::InstalledObject<ImageLoader> shared;
   return shared;
 }
 
@@ -32,17 +28,11 @@ std::shared_ptr<ImageLoader> makeDefaultLoader() {
 }  // namespace
 
 std::shared_ptr<ImageLoader> ImageLoader::shared() {
-  auto& shared = sharedLoader();
-  const std::lock_guard lock(shared.mutex);
-  if (!shared.loader) shared.loader = makeDefaultLoader();
-  return shared.loader;
+  return sharedLoader().get(makeDefaultLoader);
 }
 
 std::shared_ptr<ImageLoader> ImageLoader::install(std::shared_ptr<ImageLoader> loader) {
-  auto& shared = sharedLoader();
-  const std::lock_guard lock(shared.mutex);
-  std::swap(shared.loader, loader);
-  return loader;
+  return sharedLoader().install(std::move(loader));
 }
 
 }  // namespace halvoran::uikit

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/effects/EffectPorts.h"
-#include "platform/texts/SharedTexts.h"
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/controller/ActivityViewController.h"
 #include "platform/ui/controller/PopoverPresentationController.h"
@@ -12,7 +11,7 @@
 #include "uikit/helpers/InstalledHud.h"
 #include "uikit/images/ImageAddress.h"
 #include "uikit/images/ImageLoader.h"
-#include "uikit/theme/Styles.h"
+#include "uikit/viewer/ViewerButtons.h"
 
 namespace halvoran::uikit {
 namespace {
@@ -80,50 +79,15 @@ void ImageViewController::setUpScrollView() {
 }
 
 void ImageViewController::setUpCloseButton() {
-  const auto& root = view();
-  auto& button = *closeButton_;
-  const auto title = texts::localized(texts::SharedStrings::closeButtonTitle, "Close");
-  button.setTitle(title, ui::controlStateNormal);
-  button.setAccessibilityLabel(title);
-  button.setTitleColor(ui::Color::white(), ui::controlStateNormal);
-  button.setBackgroundColor(ui::Color::black().withAlphaComponent(0.4));
-  button.layer().cornerRadius = 15;
-  button.layer().cornerCurve = ui::CornerCurve::circular;
-  button.setContentEdgeInsets({5, 10, 5, 10});
-  button.addTarget(std::weak_ptr(self()), &ImageViewController::close, ui::touchUpInside);
-  root->addSubview(closeButton_);
-  button.setTranslatesAutoresizingMaskIntoConstraints(false);
-  const auto safe = root->safeAreaLayoutGuide();
-  ui::LayoutConstraint::activate({
-      button.heightAnchor().constraintEqualToConstant(30),
-      button.topAnchor().constraintEqualTo(safe->topAnchor(), 2),
-      button.trailingAnchor().constraintEqualTo(safe->trailingAnchor(), -20),
-  });
+  setUpViewerCloseButton(*view(), closeButton_);
+  closeButton_->addTarget(std::weak_ptr(self()), &ImageViewController::close, ui::touchUpInside);
 }
 
 void ImageViewController::setUpShareButton(bool loading) {
-  const auto& root = view();
-  auto& button = *btnShare_;
-  button.setImage(ui::Image::systemNamed("square.and.arrow.up", {.weight = ui::FontWeight::bold}),
-                  ui::controlStateNormal);
-  button.setAccessibilityLabel(texts::localized(texts::SharedStrings::shareButton, "Share"));
-  button.setTintColor(ui::Color::white());
-  button.setBackgroundColor(Styles::color(Styles::Color::primary));
-  button.layer().cornerRadius = 30;
-  button.layer().cornerCurve = ui::CornerCurve::circular;
-  button.setImageEdgeInsets({0, 0, 2, 0});
-  button.addTarget(std::weak_ptr(self()), &ImageViewController::share, ui::touchUpInside);
-  root->addSubview(btnShare_);
-  button.setTranslatesAutoresizingMaskIntoConstraints(false);
-  const auto safe = root->safeAreaLayoutGuide();
-  shareTrailing_ = button.trailingAnchor().constraintEqualTo(
-      safe->trailingAnchor(), loading ? kShareOffscreen : -kShareInset);
-  ui::LayoutConstraint::activate({
-      button.widthAnchor().constraintEqualToConstant(60),
-      button.heightAnchor().constraintEqualToConstant(60),
-      button.bottomAnchor().constraintEqualTo(safe->bottomAnchor(), -30),
-      shareTrailing_,
-  });
+  shareTrailing_ =
+      setUpViewerShareButton(*view(), btnShare_, loading ? kShareOffscreen : -kShareInset);
+  btnShare_->setImageEdgeInsets({0, 0, 2, 0});
+  btnShare_->addTarget(std::weak_ptr(self()), &ImageViewController::share, ui::touchUpInside);
 }
 
 void ImageViewController::setUpGestures() {

@@ -97,6 +97,17 @@ TEST(ShareSheet, RecordsItemsAndTellsTheHandlerOnce) {
   EXPECT_EQ(heard, (std::vector<std::string>{"none cancelled"}));
 }
 
+// The sheet sits in a popover on a pad only; the popover is made once.
+TEST(ShareSheet, SitsInAPopoverOnAPadOnly) {
+  test_support::UiEnvironment env;
+  const auto sheet = std::make_shared<ActivityViewController>(std::vector<std::any>{1});
+  EXPECT_EQ(sheet->popoverPresentationController(), nullptr);
+  test_support::setIdiom(UserInterfaceIdiom::pad);
+  const auto popover = sheet->popoverPresentationController();
+  ASSERT_NE(popover, nullptr);
+  EXPECT_EQ(sheet->popoverPresentationController(), popover);
+}
+
 TEST(WebContent, HistoryAndNavigationEvents) {
   struct Recorder : WebNavigationDelegate {
     std::vector<std::string> calls;

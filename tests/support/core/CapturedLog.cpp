@@ -37,6 +37,14 @@ std::vector<std::string> CapturedLog::messages() const {
   return out;
 }
 
+std::vector<std::string> CapturedLog::messages(platform::LogSeverity severity) const {
+  std::vector<std::string> out;
+  for (const auto& record : records()) {
+    if (record.severity == severity) out.push_back(record.message);
+  }
+  return out;
+}
+
 void CapturedLog::clear() {
   const std::lock_guard lock(sink_->mutex);
   sink_->records.clear();

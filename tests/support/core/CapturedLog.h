@@ -22,6 +22,8 @@ class CapturedLog {
 
   std::vector<platform::LogRecord> records() const;
   std::vector<std::string> messages() const;
+  // The messages of the lines of one severity.
+  std::vector<std::string> messages(platform::LogSeverity severity) const;
   void clear();
 
  private:

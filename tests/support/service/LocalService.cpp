@@ -85,6 +85,10 @@ LocalService::LocalService(Options options) {
   received_ = text(ready, "received");
 }
 
+std::string LocalService::documentURL(const std::string& name) const {
+  return "https://127.0.0.1:" + std::to_string(port_) + "/documents/" + name;
+}
+
 // Each line is written whole before its request is answered; a line still being written (a
 // request not yet answered) has no end yet and is left for the next call.
 std::vector<ReceivedRequest> LocalService::received() const {

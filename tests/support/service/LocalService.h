@@ -50,6 +50,9 @@ class LocalService {
   const std::string& expiredToken() const { return expiredToken_; }
   // The DER file of the test CA that signed the service's certificate.
   const std::filesystem::path& caDer() const { return caDer_; }
+  // The address of the document `name` on the service's document server (no token needed):
+  // "https://127.0.0.1:<port>/documents/<name>".
+  std::string documentURL(const std::string& name) const;
   // Every request the service took so far, in order.
   std::vector<ReceivedRequest> received() const;
 

@@ -9,9 +9,14 @@ JSON line on stdout:
    "secret": SDK secret, "expired_token": an SDK token that expired an hour ago,
    "received": "<folder>/received.jsonl"}
 
-and serves until stdin closes or it is stopped. Every request must carry "Authorization: Bearer"
-with an HS256 token signed with the shared secret, at most 120 s from expiry, whose "token" claim
-is the issued SDK token; anything else is answered 401.
+and serves until stdin closes or it is stopped. Every request outside /documents/ must carry
+"Authorization: Bearer" with an HS256 token signed with the shared secret, at most 120 s from
+expiry, whose "token" claim is the issued SDK token; anything else is answered 401.
+
+GET /documents/<name> is the document server, which takes no token (the library fetches documents
+without one): at start the service writes its documents into a folder of its own with
+../records/make_test_pdf.py ("one-page.pdf", a one-page PDF, and "empty.pdf", 0 bytes) and serves
+them by name; any other name is answered 404 with an HTML page.
 
 Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
 GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
@@ -70,6 +75,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "net"))
 import make_token_fixtures as tokens  # noqa: E402
 
 SHARED_SECRET = "local-shared-secret"
+DOCUMENTS_ROOT = "/documents/"
 REQUEST_TOKEN_LIFETIME = 120
 REPLY_DELAY = 0.2
 
@@ -147,8 +153,19 @@ CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True
             "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access."}
 
 
+def read_documents(folder):
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "records", "make_test_pdf.py"),
+                    folder], check=True)
+    documents = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            documents[name] = f.read()
+    return documents
+
+
 class Service:
-    def __init__(self, options, received_path):
+    def __init__(self, options, received_path, documents):
+        self.documents = documents  # name -> bytes, served under DOCUMENTS_ROOT
         self.failing = {(method.upper(), API_ROOT + path.lstrip("/")) for method, path in options.fail}
         self.survey_stream = options.survey_stream
         self.profile_record = copy.deepcopy(PROFILE)
@@ -191,7 +208,9 @@ class Service:
     @web.middleware
     async def check_token(self, request, handler):
         await self.record(request)
-        if not self.authorised(request):
+        if request.path.startswith(DOCUMENTS_ROOT):
+            answer = await handler(request)
+        elif not self.authorised(request):
             answer = web.json_response({"errors": ["Unauthorized"]}, status=401)
         elif (request.method, request.path) in self.failing:
             answer = web.json_response({"errors": ["Failure asked for by the test"]}, status=500)
@@ -200,6 +219,13 @@ class Service:
         if os.environ.get("HALVORAN_SERVICE_TRACE"):
             print(request.method, request.path, answer.status, file=sys.stderr)
         return answer
+
+    async def document(self, request):
+        found = self.documents.get(request.match_info["name"])
+        if found is None:
+            return web.Response(status=404, text="<html><body>Not Found</body></html>",
+                                content_type="text/html")
+        return web.Response(body=found, content_type="application/pdf")
 
     async def profile(self, _request):
         return web.json_response(self.profile_record)
@@ -381,6 +407,7 @@ class Service:
 
     def app(self):
         app = web.Application(middlewares=[self.check_token])
+        app.router.add_get(DOCUMENTS_ROOT + "{name}", self.document)
         app.router.add_get("/api/sdk/v2/profile", self.profile)
         app.router.add_delete("/api/sdk/v2/profile", self.delete_profile)
         app.router.add_post("/api/sdk/v2/dependents", self.add_dependent)
@@ -432,7 +459,7 @@ async def main(options):
                    check=True)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
-    service = Service(options, received)
+    service = Service(options, received, read_documents(os.path.join(folder, "documents")))
     runner = web.AppRunner(service.app(), access_log=None)
     await runner.setup()
     site = web.TCPSite(runner, "127.0.0.1", int(os.environ.get("HALVORAN_SERVICE_PORT", "0")),

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controller/PopoverPresentationController.h"
 #include "platform/ui/controller/ViewController.h"
 
 namespace halvoran::ui {
 
 // The share sheet: a record of what would be shared (texts, links, images, files as given). The
-// host's user picks an activity or cancels; tests do that through finish().
+// host's user picks an activity or cancels; tests do that through finish(). On a pad it sits in a
+// popover, which its presenter anchors.
 class ActivityViewController : public ViewController {
  public:
   // The activity chosen (nothing when cancelled), whether it completed, and an error text.
@@ -22,6 +25,14 @@ class ActivityViewController : public ViewController {
       : items_(std::move(activityItems)) {}
 
   const std::vector<std::any>& activityItems() const { return items_; }
+  // The popover the sheet sits in on a pad; null on a phone.
+  std::shared_ptr<PopoverPresentationController> popoverPresentationController() override {
+    if (Screen::main().traitCollection().userInterfaceIdiom != UserInterfaceIdiom::pad) {
+      return nullptr;
+    }
+    if (!popover_) popover_ = std::make_shared<PopoverPresentationController>();
+    return popover_;
+  }
   void setCompletionWithItemsHandler(CompletionHandler handler) { handler_ = std::move(handler); }
   // Ends the sheet as the user would: tells the handler once, then dismisses.
   void finish(std::optional<std::string> activityType, bool completed,
@@ -33,6 +44,7 @@ class ActivityViewController : public ViewController {
  private:
   std::vector<std::any> items_;
   CompletionHandler handler_;
+  std::shared_ptr<PopoverPresentationController> popover_;
 };
 
 }  // namespace halvoran::ui
