@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/helpers/DecimalText.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/foundation/LogSink.h"
 #include "platform/ui/app/UiThread.h"
@@ -18,15 +19,23 @@
 // credentials of one visit.
 namespace halvoran::video::chime_testing {
 
-// One line per report, in arrival order: "status:TEXT", "didFail:REASON", "disconnected", "ended",
-// and the name of any other report. Reports must arrive on the main thread: one that does not is
-// counted in `offMain` (and a threaded test's sanitizer sees the unguarded lines).
+// One line per report, in arrival order: "didAddLocalVideo:ASPECT" (or ":none"),
+// "didAddRemoteVideo", "didRemoveRemoteVideo", "didFail:REASON", "message:TEXT", "status:TEXT",
+// "disconnected", "ended", "didChangeAspect:local|remote:ASPECT", "audioDevicesDidChange"; aspects
+// as decimal texts. Views and connections are kept in arrival order. Reports must arrive on the
+// main thread: one that does not is counted in `offMain` (and a threaded test's sanitizer sees the
+// unguarded lines).
 class RecordingChimeDelegate final : public ChimeDelegate {
  public:
-  void didAddLocalVideo(const std::shared_ptr<ui::View>&, std::optional<double>) override {
-    note("didAddLocalVideo");
+  void didAddLocalVideo(const std::shared_ptr<ui::View>& view,
+                        std::optional<double> aspect) override {
+    views.push_back(view);
+    note("didAddLocalVideo:" + (aspect ? model::decimalText(*aspect) : std::string("none")));
   }
-  void didAddRemoteVideo(const std::shared_ptr<ui::View>&) override { note("didAddRemoteVideo"); }
+  void didAddRemoteVideo(const std::shared_ptr<ui::View>& view) override {
+    views.push_back(view);
+    note("didAddRemoteVideo");
+  }
   void didRemoveRemoteVideo() override { note("didRemoveRemoteVideo"); }
   void didFail(const std::optional<platform::NSError>& error, const std::string& reason) override {
     errors.push_back(error);
@@ -43,12 +52,16 @@ class RecordingChimeDelegate final : public ChimeDelegate {
     connections.push_back(connection);
     note("ended");
   }
-  void didChangeAspect(bool, double) override { note("didChangeAspect"); }
+  void didChangeAspect(bool isLocal, double aspect) override {
+    note(std::string("didChangeAspect:") + (isLocal ? "local:" : "remote:") +
+         model::decimalText(aspect));
+  }
   void audioDevicesDidChange() override { note("audioDevicesDidChange"); }
 
   std::vector<std::string> calls;
   std::vector<std::optional<platform::NSError>> errors;
   std::vector<std::shared_ptr<VideoConnection>> connections;
+  std::vector<std::shared_ptr<ui::View>> views;
   std::atomic<int> offMain{0};
   // Runs after the disconnection is written down.
   std::function<void()> onDisconnected;

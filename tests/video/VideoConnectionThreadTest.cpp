@@ -99,5 +99,62 @@ TEST(VideoConnectionThreads, WorkerEventsAndStartsMeetMainQueueToggles) {
   platform::Runtime::install(before);
 }
 
+// Tile and attendee events from two of the client's threads at once, while the main queue (pumped
+// by this thread) reads the fields those events change: every change happens on the main queue.
+TEST(VideoConnectionThreads, TileAndAttendeeEventsFromTwoThreadsMeetMainQueueReads) {
+  ui::claimUiThread();
+  const auto runtime = platform::Runtime::makeThreaded(3);
+  const auto before = platform::Runtime::install(runtime);
+  {
+    const test_support::InstalledScriptedMeetingClient client;
+    const auto chime = makeVisitChime();
+    const auto delegate = std::make_shared<RecordingChimeDelegate>();
+    chime->setDelegate(delegate);
+    chime->connect();
+    const auto inject = [&client](bool local, const std::string& who) {
+      for (int i = 0; i < kEvents; ++i) {
+        meeting::VideoTileState tile;
+        tile.tileId = i;
+        tile.isLocalTile = local;
+        tile.videoStreamContentWidth = 640 + i;
+        tile.videoStreamContentHeight = 480;
+        client->videoTileDidAdd(tile);
+        client->videoTileSizeDidChange(tile);
+        client->attendeesDidJoin({{who + std::to_string(i), "user"}});
+        if (i % 2 == 1) client->attendeesDidLeave({{who + std::to_string(i - 1), "user"}});
+      }
+    };
+    std::thread local([&inject] { inject(true, "local-"); });
+    std::thread remote([&inject] { inject(false, "remote-"); });
+    std::atomic<bool> stop{false};
+    std::thread closer([&] {
+      local.join();
+      remote.join();
+      runtime->mainQueue()->async([&stop] { stop = true; });  // behind every event
+    });
+    std::size_t longest = 0;
+    bool coherent = true;  // a local view always comes with its aspect
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stop && std::chrono::steady_clock::now() < deadline) {
+      runtime->pumpMain();
+      longest = std::max(longest, chime->currentAttendeeList().size());
+      coherent = coherent && (!chime->publisher() || chime->startingAspect());
+      std::this_thread::yield();
+    }
+    closer.join();
+    runtime->stop();
+
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(delegate->offMain, 0);
+    EXPECT_EQ(chime->currentAttendeeList().size(), static_cast<std::size_t>(kEvents));
+    ASSERT_TRUE(chime->publisher() && chime->subscriber());
+    EXPECT_EQ(chime->publisher()->tile.tileId, kEvents - 1);
+    EXPECT_EQ(chime->subscriber()->tile.tileId, kEvents - 1);
+    EXPECT_LE(longest, static_cast<std::size_t>(2 * kEvents));
+    EXPECT_TRUE(coherent);
+  }
+  platform::Runtime::install(before);
+}
+
 }  // namespace video_connection_thread_test
 }  // namespace halvoran::video

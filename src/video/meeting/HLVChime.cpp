@@ -11,15 +11,11 @@
 #include "platform/ui/view/View.h"
 #include "uikit/helpers/InstalledHud.h"
 #include "video/captions/CaptionsModel.h"
+#include "video/meeting/ChimeLog.h"
 #include "video/meeting/MeetingConfiguration.h"
 
 namespace halvoran::video {
 namespace hlv_chime_detail {
-
-void logDebug(std::string_view message, std::string_view function) {
-  logging::Logger::log([message] { return std::string(message); }, logging::LogType::debug,
-                       logging::LogCategory::none, function);
-}
 
 std::map<std::string, model::VideoAttendee> speakersById(
     const std::vector<model::VideoAttendee>& attendees) {
@@ -28,17 +24,9 @@ std::map<std::string, model::VideoAttendee> speakersById(
   return names;
 }
 
-// The camera-off notice, on the main queue.
-void showVideoDisabledNotice() {
-  const auto hud = uikit::installedHud();
-  if (!hud) return;
-  hud->showIconThemed(texts::localized(texts::VideoStrings::localVideoDisabled, "Video disabled"),
-                      core::HudIcon::noCamera, true, HLVChime::kVideoDisabledNoticeSeconds);
-}
-
 }  // namespace hlv_chime_detail
 
-using hlv_chime_detail::logDebug;
+using chime_log::debug;
 
 std::shared_ptr<HLVChime> HLVChime::make(const std::string& meetingId,
                                          const std::string& attendeeId,
@@ -55,8 +43,8 @@ std::shared_ptr<HLVChime> HLVChime::make(const std::string& meetingId,
   auto chime = std::make_shared<HLVChime>(Tag{}, runtime->mainQueue(), runtime->globalQueue(),
                                           std::move(logger), std::move(session));
   chime->captionsModel_->setAttendeeNames(hlv_chime_detail::speakersById(attendees));
-  logDebug("Video Session Created",
-           "init(meetingId:attendeeId:externalUserId:joinToken:videoURLs:encounter:attendees:)");
+  debug("Video Session Created",
+        "init(meetingId:attendeeId:externalUserId:joinToken:videoURLs:encounter:attendees:)");
   return chime;
 }
 
@@ -89,7 +77,7 @@ void HLVChime::setDelegate(const std::shared_ptr<ChimeDelegate>& delegate) {
 }
 
 void HLVChime::connect() {
-  logDebug("connect called", "connect()");
+  debug("connect called", "connect()");
   registerObservers();
   // The start holds the wrapper until it has run, whoever else lets go of it.
   globalQueue_->async([self = shared_from_this()] { self->startSession(); });
@@ -121,7 +109,7 @@ void HLVChime::startSession() {
   report([](ChimeDelegate& receiver, const auto&) {
     receiver.didUpdateStatus(std::string(kConnectedStatus));
   });
-  logDebug("Video start", "connect()");
+  debug("Video start", "connect()");
 }
 
 void HLVChime::handleError(const platform::NSError& error, const std::string& reason) {
@@ -153,11 +141,19 @@ void HLVChime::toggleVideo() {
   if (isCameraOn_.load()) {
     session_->audioVideo()->stopLocalVideo();
     isCameraOn_.store(false);
-    mainQueue_->async(hlv_chime_detail::showVideoDisabledNotice);
+    postNoCameraNotice(texts::localized(texts::VideoStrings::localVideoDisabled, "Video disabled"));
     return;
   }
   globalQueue_->async([weak = weak_from_this()] {
     if (const auto self = weak.lock()) self->startCameraAgain();
+  });
+}
+
+void HLVChime::postNoCameraNotice(std::string text) const {
+  mainQueue_->async([text = std::move(text)] {
+    if (const auto hud = uikit::installedHud()) {
+      hud->showIconThemed(text, core::HudIcon::noCamera, true, kCameraNoticeSeconds);
+    }
   });
 }
 

@@ -41,7 +41,8 @@ class HLVChime final : public VideoConnection,
   static constexpr std::string_view kSessionError = "Session error";
   static constexpr std::string_view kConnectedStatus = "Base Session connected";
   static constexpr std::string_view kDisconnectedStatus = "Base Session disconnected";
-  static constexpr double kVideoDisabledNoticeSeconds = 2.0;
+  // How long the camera notices ("Video disabled", "Host video is unavailable") show.
+  static constexpr double kCameraNoticeSeconds = 2.0;
 
   // Builds the session from the credentials (it does not connect); the attendees become the
   // captions' speakers by attendee id, a later duplicate replacing an earlier one. The encounter
@@ -59,6 +60,10 @@ class HLVChime final : public VideoConnection,
 
   // The source ids in order, joined with ", ".
   static std::string joinedAttendeeIds(const std::vector<meeting::RemoteVideoSource>& sources);
+  // A tile's width over its height; none while either is 0.
+  static std::optional<double> tileAspect(const meeting::VideoTileState& tile);
+  // "label, type: description".
+  static std::string deviceText(const meeting::MediaDevice& device);
 
   // ---- VideoConnection
   std::shared_ptr<ChimeDelegate> delegate() const override;
@@ -128,6 +133,29 @@ class HLVChime final : public VideoConnection,
   void startSession();
   void startCameraAgain();
   void dropView(std::optional<VideoStream>& stream);
+  // Shows the camera notice `text` for two seconds from a main-queue task that no one waits for.
+  void postNoCameraNotice(std::string text) const;
+
+  // ---- the meeting's events, each handled on the main queue
+  // Runs `handle` with this wrapper on the main queue (see onMainQueue), in arrival order; nothing
+  // once the wrapper is gone.
+  template <class Handle>
+  void onMain(Handle handle) {
+    onMainQueue(mainQueue_, [weak = weak_from_this(), handle = std::move(handle)] {
+      if (const auto self = weak.lock()) handle(*self);
+    });
+  }
+  void sendStatus(std::string text);
+  void sessionStopped(const meeting::MeetingSessionStatus& sessionStatus, int invalidCode,
+                      std::string_view function);
+  void dropRemoteVideo();
+  void checkProviderGone();
+  void routeAudioToSpeaker();
+  void addLocalTile(const meeting::VideoTileState& tile);
+  void addRemoteTile(const meeting::VideoTileState& tile);
+  void removeTile(const meeting::VideoTileState& tile);
+  void resizeTile(const meeting::VideoTileState& tile);
+  void rebind(VideoStream& stream, const meeting::VideoTileState& tile);
   // Hands `call` (with the delegate and this wrapper) to the delegate of the moment on the main
   // queue (see onMainQueue); nothing without a delegate. The delegate is read when the call runs
   // there, so whoever is the delegate then receives it.
