@@ -13,17 +13,20 @@
 #include "uikit/helpers/InstalledHud.h"
 #include "uikit/hud/HLVHud.h"
 #include "uikit/theme/Styles.h"
+#include "video/pool/VideoConnectionPool.h"
 
 namespace halvoran {
 
 namespace {
 
-// The process's container, with the services of the layers above the core. The socket's reloads
-// reach the effect ports the facade installs (its announcer reads out fetched messages).
+// The process's container, with the services of the layers above the core: the WebSocket monitor,
+// whose reloads reach the effect ports the facade installs (its announcer reads out fetched
+// messages), and the video connection pool.
 const core::DI& processContainer() {
   core::DI::setUpperRegistrations([] {
     return std::vector{realtime::liveWebSocketMonitorRegistration(
-        nullptr, [] { return uikit::installedEffectPorts(); })};
+                           nullptr, [] { return uikit::installedEffectPorts(); }),
+                       video::videoConnectionPoolRegistration()};
   });
   return core::DI::shared();
 }

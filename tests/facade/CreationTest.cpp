@@ -16,6 +16,7 @@
 #include "platform/ui/values/Image.h"
 #include "support/Layers.h"
 #include "uikit/theme/Styles.h"
+#include "video/pool/VideoConnectionPool.h"
 
 namespace halvoran {
 namespace {
@@ -51,6 +52,17 @@ TEST(HalvoranCreation, FollowsTheApplicationsActivity) {
       reaches(ui::notifications::applicationWillResignActive, App::AppActiveState::inactive));
   EXPECT_TRUE(reaches(ui::notifications::applicationDidBecomeActive, App::AppActiveState::active));
   EXPECT_EQ(Halvoran::singleton().viewController(), Halvoran::singleton().viewController());
+}
+
+// The facade registers the video connection pool in the process's container, which builds it with
+// every other service; it watches no store until its first connection.
+TEST(HalvoranCreation, TheContainerHoldsOneVideoConnectionPool) {
+  (void)Halvoran::singleton();
+  const auto& pool = core::DI::shared().resolve(video::videoConnectionPoolKey);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(core::DI::shared().resolve(video::videoConnectionPoolKey), pool);
+  EXPECT_TRUE(pool->pool().empty());
+  EXPECT_EQ(pool->subscriptionCount(), 0U);
 }
 
 }  // namespace

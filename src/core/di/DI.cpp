@@ -81,10 +81,9 @@ const DI& DI::shared() {
 }
 
 std::vector<DI::Registration> DI::registrations() {
-  // Services that other parts of the library provide join this list, each with one line in its
-  // place: the session gateway, the main store and the REST client before the date provider;
-  // reachability, the WebSocket monitor (with `Ticker::make`) and the video connection pool
-  // before the secure store. No service's constructor may use `DI::shared()`.
+  // The services of the layers above the core are not in this list: the facade adds them through
+  // `setUpperRegistrations`, and the process's container builds them after these, in the order
+  // the facade gives. No service's constructor may use `DI::shared()`.
   return {
       service(kSessionGateway,
               [](const Context& c) {

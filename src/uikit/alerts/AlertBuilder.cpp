@@ -51,12 +51,7 @@ std::shared_ptr<AlertBuilder> AlertBuilder::init(
   const auto config = ThemeConfiguration::current();
   alert_->setOverrideUserInterfaceStyle(config ? config->overrideUserInterfaceStyle()
                                                : ui::UserInterfaceStyle::unspecified);
-  if (sourceView) {
-    if (const auto popover = alert_->popoverPresentationController()) {
-      popover->setSourceView(sourceView);
-      popover->setSourceRect(popoverSourceRect(*sourceView));
-    }
-  }
+  anchorPopover(*alert_, sourceView);
   return shared_from_this();
 }
 
@@ -77,6 +72,14 @@ void AlertBuilder::present() {
     queue.enqueue(shared_from_this());  // behind the alerts already waiting
   } else {
     top->present(shown, transitionsAnimate());
+  }
+}
+
+void anchorPopover(ui::AlertController& alert, const std::shared_ptr<ui::View>& sourceView) {
+  if (!sourceView) return;
+  if (const auto popover = alert.popoverPresentationController()) {
+    popover->setSourceView(sourceView);
+    popover->setSourceRect(popoverSourceRect(*sourceView));
   }
 }
 

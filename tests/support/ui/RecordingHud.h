@@ -21,13 +21,24 @@ class RecordingHud final : public core::Hud {
   void showFailedThemed(const std::string& text, bool, double) override {
     calls.push_back("failed:" + text);
   }
-  void showIconThemed(const std::string& text, core::HudIcon icon, bool, double) override {
+  void showIconThemed(const std::string& text, core::HudIcon icon, bool interaction,
+                      double delaySeconds) override {
     calls.push_back(std::string(icon == core::HudIcon::copy ? "icon.copy:" : "icon.noCamera:") +
                     text);
+    iconNotices.push_back({interaction, delaySeconds});
   }
   void dismissThemed() override { calls.push_back("dismiss"); }
 
+  // How each icon notice was asked for: whether the screen stays usable under it, and for how
+  // many seconds it shows.
+  struct IconNotice {
+    bool interaction = false;
+    double delaySeconds = 0;
+    friend bool operator==(const IconNotice&, const IconNotice&) = default;
+  };
+
   std::vector<std::string> calls;
+  std::vector<IconNotice> iconNotices;
 };
 
 // Installs a fresh recording HUD for the life of the object (a test fixture's member) and puts

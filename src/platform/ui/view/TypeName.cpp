@@ -7,11 +7,15 @@
 
 namespace halvoran::ui {
 
-std::string bareTypeName(const std::type_info& type) {
+std::string qualifiedTypeName(const std::type_info& type) {
   int status = 0;
   const std::unique_ptr<char, decltype(&std::free)> demangled(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  std::string full = status == 0 && demangled ? demangled.get() : type.name();
+  return status == 0 && demangled ? demangled.get() : type.name();
+}
+
+std::string bareTypeName(const std::type_info& type) {
+  const std::string full = qualifiedTypeName(type);
   const auto template_at = full.find('<');
   const auto colon = full.rfind("::", template_at);
   return colon == std::string::npos ? full : full.substr(colon + 2);

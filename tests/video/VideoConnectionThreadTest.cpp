@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/dispatch/Runtime.h"
+#include "platform/ui/app/UiThread.h"
+#include "support/meeting/ScriptedMeetingClient.h"
+#include "support/ui/RecordingHud.h"
+#include "video/ChimeTesting.h"
+#include "video/pool/VideoConnectionPool.h"
+
+namespace halvoran::video {
+namespace video_connection_thread_test {
+
+using namespace chime_testing;
+
+constexpr int kEvents = 30;
+constexpr int kToggles = 40;
+
+// Events of every observer kind, delivered on the client's worker threads.
+void injectEvents(test_support::ScriptedMeetingClient& client) {
+  for (int i = 0; i < kEvents; ++i) {
+    client.attendeesDidJoin({{"attendee-" + std::to_string(i), "user"}});
+    meeting::VideoTileState tile;
+    tile.tileId = i;
+    tile.videoStreamContentWidth = 640;
+    tile.videoStreamContentHeight = 480;
+    client.videoTileDidAdd(tile);
+    client.audioSessionDidStart(i % 2 == 0);
+    client.remoteVideoSourcesDidBecomeAvailable({{"attendee-" + std::to_string(i)}});
+    client.transcriptEventDidReceive(meeting::UnknownTranscriptEvent{});
+    client.audioDeviceDidChange({});
+  }
+}
+
+// On a threaded runtime: the session starts on the global queue, the client delivers events on
+// worker threads and the provider's end reaches the pool from another thread, while the main queue
+// (pumped by this thread, the UI thread) toggles the microphone and the camera and reads the
+// flags. Every report reaches the delegate on the main thread, and the sanitizer sees no race.
+TEST(VideoConnectionThreads, WorkerEventsAndStartsMeetMainQueueToggles) {
+  ui::claimUiThread();
+  const auto runtime = platform::Runtime::makeThreaded(3);
+  const auto before = platform::Runtime::install(runtime);
+  {
+    const test_support::InstalledScriptedMeetingClient client;
+    const ui::test_support::InstalledRecordingHud hud;
+    client->setDelivery(test_support::ScriptedMeetingClient::Delivery::workerThread);
+    const auto pool = std::make_shared<VideoConnectionPool>(nullptr, runtime->mainQueue());
+    const auto delegate = std::make_shared<RecordingChimeDelegate>();
+    const auto connection = pool->makeConnection("meeting-1", "attendee-2", "user-3", "token-4",
+                                                 visitURLs(), HLVChime::make, std::nullopt, {});
+    connection->setDelegate(delegate);
+    connection->connect();
+
+    std::atomic<int> togglesDone{0};
+    std::atomic<int> cameraReadings{0};
+    for (int i = 0; i < kToggles; ++i) {
+      runtime->mainQueue()->async([&connection, &togglesDone, &cameraReadings] {
+        connection->toggleMute();
+        connection->toggleVideo();
+        cameraReadings += connection->isCameraOn() ? 1 : 0;
+        ++togglesDone;
+      });
+    }
+    std::thread events([&client] { injectEvents(*client); });
+    std::thread ending([&pool, &connection] {
+      std::this_thread::yield();
+      pool->providerDidEndSession(connection);
+    });
+
+    const auto connected = [&delegate] {
+      return std::count(delegate->calls.begin(), delegate->calls.end(),
+                        "status:Base Session connected") == 1;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+      runtime->pumpMain();
+      done = togglesDone == kToggles && connected() && pool->pool().empty();
+      std::this_thread::yield();
+    }
+    events.join();
+    ending.join();
+    runtime->stop();
+
+    EXPECT_TRUE(done);
+    EXPECT_EQ(delegate->offMain, 0);
+    const auto calls = client->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "start"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "realtimeLocalMute") +
+                  std::count(calls.begin(), calls.end(), "realtimeLocalUnmute"),
+              kToggles);
+    EXPECT_TRUE(connection->isMicEnabled());  // an even number of accepted toggles
+    EXPECT_LE(cameraReadings, kToggles);
+  }
+  platform::Runtime::install(before);
+}
+
+// Tile and attendee events from two of the client's threads at once, while the main queue (pumped
+// by this thread) reads the fields those events change: every change happens on the main queue.
+TEST(VideoConnectionThreads, TileAndAttendeeEventsFromTwoThreadsMeetMainQueueReads) {
+  ui::claimUiThread();
+  const auto runtime = platform::Runtime::makeThreaded(3);
+  const auto before = platform::Runtime::install(runtime);
+  {
+    const test_support::InstalledScriptedMeetingClient client;
+    const auto chime = makeVisitChime();
+    const auto delegate = std::make_shared<RecordingChimeDelegate>();
+    chime->setDelegate(delegate);
+    chime->connect();
+    const auto inject = [&client](bool local, const std::string& who) {
+      for (int i = 0; i < kEvents; ++i) {
+        meeting::VideoTileState tile;
+        tile.tileId = i;
+        tile.isLocalTile = local;
+        tile.videoStreamContentWidth = 640 + i;
+        tile.videoStreamContentHeight = 480;
+        client->videoTileDidAdd(tile);
+        client->videoTileSizeDidChange(tile);
+        client->attendeesDidJoin({{who + std::to_string(i), "user"}});
+        if (i % 2 == 1) client->attendeesDidLeave({{who + std::to_string(i - 1), "user"}});
+      }
+    };
+    std::thread local([&inject] { inject(true, "local-"); });
+    std::thread remote([&inject] { inject(false, "remote-"); });
+    std::atomic<bool> stop{false};
+    std::thread closer([&] {
+      local.join();
+      remote.join();
+      runtime->mainQueue()->async([&stop] { stop = true; });  // behind every event
+    });
+    std::size_t longest = 0;
+    bool coherent = true;  // a local view always comes with its aspect
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stop && std::chrono::steady_clock::now() < deadline) {
+      runtime->pumpMain();
+      longest = std::max(longest, chime->currentAttendeeList().size());
+      coherent = coherent && (!chime->publisher() || chime->startingAspect());
+      std::this_thread::yield();
+    }
+    closer.join();
+    runtime->stop();
+
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(delegate->offMain, 0);
+    EXPECT_EQ(chime->currentAttendeeList().size(), static_cast<std::size_t>(kEvents));
+    ASSERT_TRUE(chime->publisher() && chime->subscriber());
+    EXPECT_EQ(chime->publisher()->tile.tileId, kEvents - 1);
+    EXPECT_EQ(chime->subscriber()->tile.tileId, kEvents - 1);
+    EXPECT_LE(longest, static_cast<std::size_t>(2 * kEvents));
+    EXPECT_TRUE(coherent);
+  }
+  platform::Runtime::install(before);
+}
+
+}  // namespace video_connection_thread_test
+}  // namespace halvoran::video
