@@ -16,7 +16,7 @@ namespace caption_cell_test {
 
 using uikit::Styles;
 using Kind = ui::test_support::FakeImageLoader::Entry::Kind;
-using test_support::painted;
+using video_views::painted;
 
 Caption spokenBy(std::string name, std::string content,
                  std::optional<std::string> pronouns = std::nullopt,
@@ -37,7 +37,7 @@ ui::CGFloat smallBody() {
   return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - 2;
 }
 
-class CaptionCellTest : public test_support::VideoViewsTest {};
+class CaptionCellTest : public video_views::VideoViewsTest {};
 
 TEST_F(CaptionCellTest, TheAvatarAndTheTextsStandInARowOfStacks) {
   const auto cell = CaptionCell::make("NoteEventCell");

@@ -60,7 +60,7 @@ std::string cameraLine(const char* answer) {
   return std::string("\U0001F539") + answer + "\U0001F539";
 }
 
-class VideoSessionControlBarTest : public test_support::VideoViewsTest {
+class VideoSessionControlBarTest : public video_views::VideoViewsTest {
  protected:
   // A loaded bar, with the recording delegate when `withDelegate`.
   std::shared_ptr<VideoSessionControlBar> loadedBar(bool withDelegate = true) {
@@ -118,8 +118,8 @@ TEST_F(VideoSessionControlBarTest, TheBarIsARowOfFourEqualButtonsOnTheBlur) {
             (std::vector<ui::ViewPtr>{bar->dismissButton(), bar->closedCapButton(),
                                       bar->muteButton(), bar->settingsButton()}));
   EXPECT_FALSE(bar->dismissButton()->tintColor() == ui::Color::white());
-  EXPECT_EQ(test_support::painted(bar->closedCapButton()->tintColor()), "#FFFFFF");
-  EXPECT_EQ(test_support::painted(bar->settingsButton()->tintColor()), "#FFFFFF");
+  EXPECT_EQ(video_views::painted(bar->closedCapButton()->tintColor()), "#FFFFFF");
+  EXPECT_EQ(video_views::painted(bar->settingsButton()->tintColor()), "#FFFFFF");
 }
 
 TEST_F(VideoSessionControlBarTest, ASettingsTapOpensTheMenuAtOnce) {
@@ -179,7 +179,7 @@ TEST_F(VideoSessionControlBarTest, EachControlReportsToTheDelegateWhenThereIsOne
          EXPECT_TRUE(spinner->isAnimating());
          EXPECT_FALSE(spinner->isHidden());
          EXPECT_EQ(spinner->style(), ui::ActivityIndicatorStyle::medium);
-         EXPECT_EQ(test_support::painted(spinner->color()), "#FFFFFF");
+         EXPECT_EQ(video_views::painted(spinner->color()), "#FFFFFF");
          EXPECT_EQ(ui::test_support::constraintsOf(*spinner, ui::LayoutAttribute::centerX).size(),
                    1U);
          EXPECT_EQ(ui::test_support::constraintsOf(*spinner, ui::LayoutAttribute::centerY).size(),
@@ -251,7 +251,7 @@ TEST_F(VideoSessionControlBarTest, EachControlReportsToTheDelegateWhenThereIsOne
       const auto bar = VideoSessionControlBar::make();
       if (withDelegate) bar->setDelegate(listener);
       bar->loadViewIfNeeded();
-      const halvoran::test_support::CapturedLog log(HalvoranLogLevel::debug);
+      const test_support::CapturedLog log(HalvoranLogLevel::debug);
       c.act(*bar, *listener);
       EXPECT_EQ(listener->calls, withDelegate ? c.heard : Calls{});
       EXPECT_FALSE(bar->settingsButton()->isMenuShown());
@@ -269,7 +269,7 @@ TEST_F(VideoSessionControlBarTest, TheMenuOfAReleasedBarReachesNoOne) {
   const auto settings = bar->settingsButton();
   bar.reset();
   EXPECT_TRUE(weakBar.expired()) << "the menu keeps the bar alive";
-  const halvoran::test_support::CapturedLog log(HalvoranLogLevel::debug);
+  const test_support::CapturedLog log(HalvoranLogLevel::debug);
   for (const auto& title : kMenuTitles) {
     EXPECT_TRUE(ui::test_support::chooseMenuAction(*settings, title)) << title;
   }
@@ -335,7 +335,7 @@ TEST_F(VideoSessionControlBarTest, EachButtonShowsItsPictureFromTheBundle) {
 // is the UI kit's.
 TEST_F(VideoSessionControlBarTest, AMissingPictureLeavesItsButtonWithoutOne) {
   ui::ImageCatalog::removeAsset("videoNowEndCall");
-  const halvoran::test_support::CapturedLog log(HalvoranLogLevel::verbose);
+  const test_support::CapturedLog log(HalvoranLogLevel::verbose);
   const auto bar = loadedBar();
   EXPECT_EQ(imageName(*bar->dismissButton()), "none");
   EXPECT_EQ(imageName(*bar->muteButton()), "videoNowMuteMic");

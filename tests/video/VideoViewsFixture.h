@@ -14,7 +14,7 @@
 #include "support/ui/UiDriver.h"
 #include "uikit/theme/Styles.h"
 
-namespace halvoran::video::test_support {
+namespace halvoran::video::video_views {
 
 // The toolkit on a manual runtime over the source tree's bundle, with its pictures known, and a
 // fake image loader.
@@ -42,4 +42,4 @@ inline std::string painted(const std::optional<ui::Color>& color) {
   return out;
 }
 
-}  // namespace halvoran::video::test_support
+}  // namespace halvoran::video::video_views
