@@ -1,5 +1,6 @@
 #include "conversation/cells/MessageEventCell.h"
 
+#include "conversation/cells/AvatarPair.h"
 #include "conversation/views/SmallBodySize.h"
 #include "uikit/theme/StyleTable.h"
 #include "uikit/theme/Styles.h"
@@ -9,7 +10,6 @@ namespace {
 
 using uikit::Styles;
 
-constexpr ui::CGFloat kAvatarBorder = 2;
 constexpr ui::EdgeInsets kContentMargins{3, 8, 0, 8};
 // Both edges of the row sit 2 points after their margins.
 constexpr ui::CGFloat kRowOffset = 2;
@@ -55,18 +55,11 @@ std::shared_ptr<MessageEventCell> MessageEventCell::make(const std::string& reus
 }
 
 void MessageEventCell::setUp() {
-  setUpAvatars();
+  AvatarPair::style(*avatarView_, *lilAvatarView_);
   setUpTexts();
   contentView()->setLayoutMargins(kContentMargins);
   paintBackground();
   layOut();
-}
-
-void MessageEventCell::setUpAvatars() {
-  for (const auto& avatar : {avatarView_, lilAvatarView_}) {
-    avatar->setBorder(Styles::color(Styles::Color::primary), kAvatarBorder);
-  }
-  lilAvatarView_->setFontSize(kLilInitialsSize);
 }
 
 void MessageEventCell::setUpTexts() {
@@ -90,29 +83,9 @@ void MessageEventCell::paintBackground() {
   headerLabel_->setBackgroundColor(style_.background);
 }
 
-std::shared_ptr<ui::View> MessageEventCell::avatarContainer() {
-  auto container = std::make_shared<ui::View>();
-  for (const auto& avatar : {avatarView_, lilAvatarView_}) {
-    avatar->setTranslatesAutoresizingMaskIntoConstraints(false);
-    container->addSubview(avatar);
-  }
-  ui::LayoutConstraint::activate({
-      avatarView_->widthAnchor().constraintEqualToConstant(kAvatarSide),
-      avatarView_->heightAnchor().constraintEqualToConstant(kAvatarSide),
-      avatarView_->leadingAnchor().constraintEqualTo(container->leadingAnchor()),
-      avatarView_->topAnchor().constraintEqualTo(container->topAnchor()),
-      avatarView_->trailingAnchor().constraintEqualTo(container->trailingAnchor()),
-      lilAvatarView_->widthAnchor().constraintEqualToConstant(kLilAvatarSide),
-      lilAvatarView_->heightAnchor().constraintEqualToConstant(kLilAvatarSide),
-      lilAvatarView_->topAnchor().constraintEqualTo(avatarView_->centerYAnchor()),
-      lilAvatarView_->leftAnchor().constraintEqualTo(avatarView_->centerXAnchor()),
-  });
-  return container;
-}
-
 void MessageEventCell::layOut() {
   const auto content = contentView();
-  const auto avatars = avatarContainer();
+  const auto avatars = AvatarPair::container(avatarView_, lilAvatarView_);
   const auto column = ui::StackView::make(
       {headerLabel_, attachmentView_, messageTextView_, translatedMessageView_});
   column->setAxis(ui::LayoutAxis::vertical);
@@ -134,22 +107,14 @@ void MessageEventCell::layOut() {
   }
 }
 
-void MessageEventCell::resetAvatar(uikit::AvatarView& avatar) {
-  const auto& picture = avatar.imageView();
-  picture->setImage(std::optional<std::string>());
-  picture->setHidden(false);
-  picture->setAlpha(1);
-  avatar.initialsLabel()->setHidden(true);
-}
-
 void MessageEventCell::prepareForReuse() {
   TableViewCell::prepareForReuse();
   headerLabel_->setText("");
   messageTextView_->setText("");
   avatarView_->setHidden(false);
-  resetAvatar(*lilAvatarView_);
+  AvatarPair::clear(*lilAvatarView_);
   lilAvatarView_->setHidden(false);
-  resetAvatar(*avatarView_);
+  AvatarPair::clear(*avatarView_);
   attachmentView_->setImageUrl(std::nullopt);
   attachmentView_->setImage(std::nullopt);
   // The presenter touches the translation only for some kinds of message, so a reused row would

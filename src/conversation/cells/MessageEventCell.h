@@ -35,10 +35,6 @@ class MessageEventCell : public ui::TableViewCell, public CacheableCell {
   // The theme's background and text colours; sizes from the body text size of the moment.
   static Style defaultStyle();
 
-  static constexpr ui::CGFloat kAvatarSide = 49;
-  static constexpr ui::CGFloat kLilAvatarSide = 28;
-  static constexpr ui::CGFloat kLilInitialsSize = 14;
-
   MessageEventCell(Tag, ui::TableViewCellStyle style, std::string reuseIdentifier);
   static std::shared_ptr<MessageEventCell> make(const std::string& reuseIdentifier = {});
 
@@ -67,12 +63,9 @@ class MessageEventCell : public ui::TableViewCell, public CacheableCell {
 
  private:
   void setUp();
-  void setUpAvatars();
   void setUpTexts();
   void paintBackground();
   void layOut();
-  std::shared_ptr<ui::View> avatarContainer();
-  static void resetAvatar(uikit::AvatarView& avatar);
 
   Style style_;
   std::optional<std::string> cellCacheKey_;

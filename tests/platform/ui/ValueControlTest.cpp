@@ -179,5 +179,45 @@ TEST(ValueControls, MenuActionsRunFromTheButton) {
   EXPECT_EQ(chosen, "Headphones");
 }
 
+// A menu that is the button's primary action opens on a plain tap; any other menu waits for a
+// long press, and a button that takes no touches opens nothing.
+TEST(ValueControls, ATapOpensAPrimaryActionMenuAtOnce) {
+  test_support::UiEnvironment env;
+  const Menu menu{"", {{"Speaker", std::nullopt, "Speaker", {}}}};
+  struct Case {
+    const char* what;
+    bool withMenu;
+    bool primary;
+    bool enabled;
+    bool opens;
+  } const cases[] = {
+      {"primary menu", true, true, true, true},
+      {"menu on long press", true, false, true, false},
+      {"no menu", false, true, true, false},
+      {"disabled", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto button = Button::make();
+    if (c.withMenu) button->setMenu(menu);
+    button->setShowsMenuAsPrimaryAction(c.primary);
+    button->setEnabled(c.enabled);
+    int taps = 0;
+    button->addAction([&taps](Control&) { ++taps; }, touchUpInside);
+    EXPECT_EQ(test_support::tap(*button), c.enabled);
+    EXPECT_EQ(button->isMenuShown(), c.opens);
+    EXPECT_EQ(taps, c.enabled ? 1 : 0);
+  }
+  auto button = Button::make();
+  button->setMenu(menu);
+  button->setShowsMenuAsPrimaryAction(true);
+  ASSERT_TRUE(test_support::tap(*button));
+  EXPECT_TRUE(test_support::chooseMenuAction(*button, "Speaker"));
+  EXPECT_FALSE(button->isMenuShown()) << "choosing closes the menu";
+  ASSERT_TRUE(test_support::tap(*button));
+  button->setMenu(std::nullopt);
+  EXPECT_FALSE(button->isMenuShown()) << "a menu taken away is closed";
+}
+
 }  // namespace
 }  // namespace halvoran::ui

@@ -24,7 +24,11 @@ bool chooseMenuAction(Button& button, const std::string& title) {
   if (!button.menu() || !button.acceptsTouches()) return false;
   const Action* action = button.menu()->action(title);
   if (!action) return false;
-  action->perform();
+  // Choosing closes the menu before the action runs, as on the device; the action runs from a
+  // copy, since it may give the button another menu.
+  const Action chosen = *action;
+  button.dismissMenu();
+  chosen.perform();
   return true;
 }
 

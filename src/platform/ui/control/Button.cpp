@@ -13,6 +13,15 @@ std::shared_ptr<Button> Button::make(ButtonType type) {
   return std::make_shared<Button>(type);
 }
 
+void Button::setMenu(std::optional<Menu> menu) {
+  menu_ = std::move(menu);
+  if (!menu_) menuShown_ = false;
+}
+
+void Button::touchEndedInside() {
+  if (menuIsPrimary_ && menu_) menuShown_ = true;
+}
+
 template <class T>
 std::optional<T> Button::lookup(const std::map<unsigned, T>& values, unsigned state) {
   if (const auto it = values.find(state); it != values.end()) return it->second;

@@ -62,15 +62,23 @@ class Button : public Control {
   void setHighlighted(bool highlighted) override;
 
   const std::optional<Menu>& menu() const { return menu_; }
-  void setMenu(std::optional<Menu> menu) { menu_ = std::move(menu); }
+  // Taking the menu away closes it.
+  void setMenu(std::optional<Menu> menu);
   bool showsMenuAsPrimaryAction() const { return menuIsPrimary_; }
   void setShowsMenuAsPrimaryAction(bool on) { menuIsPrimary_ = on; }
+  // Whether the menu is open: a tap opens it at once when it is the primary action; choosing an
+  // action or dismissing it closes it.
+  bool isMenuShown() const { return menuShown_; }
+  void dismissMenu() { menuShown_ = false; }
 
   Size intrinsicContentSize() const override;
   Size sizeThatFits(Size size) const override {
     (void)size;
     return intrinsicContentSize();
   }
+
+ protected:
+  void touchEndedInside() override;
 
  private:
   template <class T>
@@ -90,6 +98,7 @@ class Button : public Control {
   EdgeInsets titleEdgeInsets_;
   std::optional<Menu> menu_;
   bool menuIsPrimary_ = false;
+  bool menuShown_ = false;
 };
 
 }  // namespace halvoran::ui

@@ -71,6 +71,7 @@ bool Control::endTouch(bool inside) {
   setHighlighted(false);
   if (!acceptsTouches()) return false;
   sendActions(inside ? touchUpInside : touchUpOutside);
+  if (inside) touchEndedInside();
   return inside;
 }
 

@@ -74,6 +74,10 @@ class Control : public View {
   void cancelTouch();
   bool isTracking() const { return tracking_; }
 
+ protected:
+  // After the actions of a touch that ended inside: what a control does of its own on a tap.
+  virtual void touchEndedInside() {}
+
  private:
   struct Entry {
     TargetAction<Control> action;
