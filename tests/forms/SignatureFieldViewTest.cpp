@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +108,13 @@ TEST(SignatureFieldView, AFieldWithoutLabelOrSubtextOrOfAnotherTypeShowsNothing)
   EXPECT_EQ(built->sigBackgroundView()->overrideUserInterfaceStyle(),
             ui::UserInterfaceStyle::light);
   EXPECT_FALSE(built->isActive());
+  // The box is a third as high as it is wide.
+  const auto& box = *built->sigBackgroundView();
+  const auto heights = ui_test::constraintsOf(box, ui::LayoutAttribute::height);
+  EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&box](const ui::ConstraintPtr& c) {
+    return c->secondItem().get() == &box && c->secondAttribute() == ui::LayoutAttribute::width &&
+           std::abs(c->multiplier() - 1.0 / 3) < 1e-12 && c->constant() == 0;
+  }));
 }
 
 // Accepting shows the picture and reports it; CLEAR reports no picture and empties the box over

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -217,6 +218,17 @@ TEST_F(SignatureScreenTest, TheBoxSitsCentredWithClearInItsCorner) {
     EXPECT_EQ(toBox[0]->secondAttribute(), attribute);
     EXPECT_EQ(toBox[0]->constant(), -5);
   }
+  // Three times as wide as high, at most 600 high.
+  const auto widths = ui_test::constraintsOf(box, ui::LayoutAttribute::width);
+  EXPECT_TRUE(std::any_of(widths.begin(), widths.end(), [&box](const ui::ConstraintPtr& c) {
+    return c->secondItem().get() == &box && c->secondAttribute() == ui::LayoutAttribute::height &&
+           c->multiplier() == 3 && c->constant() == 0;
+  }));
+  const auto heights = ui_test::constraintsOf(box, ui::LayoutAttribute::height);
+  EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [](const ui::ConstraintPtr& c) {
+    return !c->secondItem() && c->relation() == ui::LayoutRelation::lessThanOrEqual &&
+           c->constant() == 600;
+  }));
   const auto& items = *screen->navigationItem();
   EXPECT_EQ(items.leftBarButtonItem()->title(), "Cancel");
   ASSERT_EQ(items.rightBarButtonItems().size(), 1U);

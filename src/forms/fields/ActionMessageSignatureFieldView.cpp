@@ -96,8 +96,8 @@ void ActionMessageSignatureFieldView::setUpBox() {
   signatureImgView_->setContentMode(ui::ContentMode::scaleAspectFit);
   pinInside(signatureImgView_, box);
   ui::LayoutConstraint::activate({
-      box.heightAnchor().constraintEqualTo(box.widthAnchor(),
-                                           signatureCanvasHeight / signatureCanvasWidth),
+      box.heightAnchor().constraintEqualTo(
+          box.widthAnchor(), ui::Multiplier{signatureCanvasHeight / signatureCanvasWidth}),
       prompt.leadingAnchor().constraintEqualTo(box.leadingAnchor()),
       prompt.trailingAnchor().constraintEqualTo(box.trailingAnchor()),
       prompt.centerXAnchor().constraintEqualTo(box.centerXAnchor()),

@@ -69,8 +69,8 @@ void HLVSignatureVC::layOutBox() {
   ui::LayoutConstraint::activate({
       box.centerXAnchor().constraintEqualTo(root->centerXAnchor()),
       box.centerYAnchor().constraintEqualTo(root->centerYAnchor()),
-      box.widthAnchor().constraintEqualTo(box.heightAnchor(),
-                                          signatureCanvasWidth / signatureCanvasHeight),
+      box.widthAnchor().constraintEqualTo(
+          box.heightAnchor(), ui::Multiplier{signatureCanvasWidth / signatureCanvasHeight}),
       box.heightAnchor().constraintLessThanOrEqualToConstant(signatureCanvasHeight),
       box.topAnchor().constraintGreaterThanOrEqualTo(safe->topAnchor(), kSafeInset),
       box.bottomAnchor().constraintLessThanOrEqualTo(safe->bottomAnchor(), -kSafeInset),
