@@ -195,6 +195,46 @@ TEST_F(SignatureScreenTest, ASizeChangeRescalesTheDrawingWithTheBox) {
   }
 }
 
+// Inside the box: the canvas its size a point right and down, the base line a point high between
+// the canvas's margins at three quarters of its bottom margin, "Sign Here" under it.
+TEST(SignatureBox, TheCanvasLineAndLabelAreConstrainedOnce) {
+  const ui_test::UiEnvironment env;
+  const auto box = HLVSignatureView::make();
+  const auto canvas = box->canvas();
+  EXPECT_TRUE(box->readyToDraw());
+  EXPECT_EQ(box->subviews(),
+            (std::vector<ui::ViewPtr>{box->lineView(), box->lblSignHere(), canvas}));
+  for (const auto attribute : {ui::LayoutAttribute::top, ui::LayoutAttribute::bottom,
+                               ui::LayoutAttribute::leading, ui::LayoutAttribute::trailing}) {
+    std::vector<ui::ConstraintPtr> edges;
+    for (const auto& constraint : ui_test::constraintsOf(*canvas, attribute)) {
+      if (constraint->firstItem() == canvas) edges.push_back(constraint);
+    }
+    ASSERT_EQ(edges.size(), 1U);
+    EXPECT_EQ(edges[0]->secondItem(), box);
+    EXPECT_EQ(edges[0]->constant(), 1);
+  }
+  std::vector<ui::ConstraintPtr> lineBottom;
+  for (const auto& constraint :
+       ui_test::constraintsOf(*box->lineView(), ui::LayoutAttribute::bottom)) {
+    if (constraint->firstItem() == box->lineView()) lineBottom.push_back(constraint);
+  }
+  ASSERT_EQ(lineBottom.size(), 1U);
+  EXPECT_EQ(lineBottom[0]->secondItem(), canvas->layoutMarginsGuide());
+  EXPECT_EQ(lineBottom[0]->multiplier(), 0.75);
+  const auto labelTop = ui_test::constraintsOf(*box->lblSignHere(), ui::LayoutAttribute::top);
+  ASSERT_EQ(labelTop.size(), 1U);
+  EXPECT_EQ(labelTop[0]->secondItem(), box->lineView()->layoutMarginsGuide());
+  EXPECT_EQ(labelTop[0]->constant(), 10);
+  EXPECT_EQ(box->lblSignHere()->text(), "Sign Here");
+  box->updateConstraintsIfNeeded();
+  box->setNeedsUpdateConstraints();
+  box->updateConstraintsIfNeeded();
+  EXPECT_EQ(ui_test::constraintsOf(*canvas, ui::LayoutAttribute::top).size(), 1U)
+      << "installed once";
+  EXPECT_EQ(ui_test::constraintsOf(*box->lineView(), ui::LayoutAttribute::height).size(), 1U);
+}
+
 TEST_F(SignatureScreenTest, TheBoxSitsCentredWithClearInItsCorner) {
   const ui_test::UiEnvironment env;
   const OpenScreen opened(true, delegate);

@@ -70,7 +70,8 @@ void HLVSignatureView::installConstraints() {
       line->leadingAnchor().constraintEqualTo(margins->leadingAnchor(), kLineInset),
       line->trailingAnchor().constraintEqualTo(margins->trailingAnchor(), -kLineInset),
       lineBottom,
-      lblSignHere_->topAnchor().constraintEqualTo(line->bottomAnchor(), kLabelGap),
+      lblSignHere_->topAnchor().constraintEqualTo(line->layoutMarginsGuide()->bottomAnchor(),
+                                                  kLabelGap),
       lblSignHere_->centerXAnchor().constraintEqualTo(centerXAnchor()),
   });
 }
