@@ -15,6 +15,7 @@
 #include "platform/ui/control/PageControl.h"
 #include "platform/ui/controller/MailComposeViewController.h"
 #include "platform/ui/controller/PresentationLog.h"
+#include "platform/ui/controller/TransitionCoordinator.h"
 #include "platform/ui/controller/Transitions.h"
 #include "platform/ui/media/CaptureDevice.h"
 #include "platform/ui/media/ImagePickerController.h"
@@ -133,6 +134,10 @@ void setOrientation(DeviceOrientation orientation) {
 void setScreen(Rect bounds, CGFloat scale) {
   Screen::main().setBounds(bounds);
   Screen::main().setScale(scale);
+}
+
+void transitionToSize(Size size) {
+  transitionScreenSize(size);
 }
 
 struct ConstraintLog::State {

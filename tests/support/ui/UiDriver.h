@@ -56,6 +56,9 @@ void setIdiom(UserInterfaceIdiom idiom);
 void setSizeClasses(SizeClass horizontal, SizeClass vertical);
 void setOrientation(DeviceOrientation orientation);
 void setScreen(Rect bounds, CGFloat scale);
+// A size change of the screen as a rotation makes it: controllers hear of it first, then the
+// windows take it (see transitionScreenSize).
+void transitionToSize(Size size);
 
 // ---- constraints
 // Records every activation, deactivation and refusal while it lives.

@@ -32,4 +32,8 @@ bool chooseMenuAction(Button& button, const std::string& title) {
   return true;
 }
 
+bool drawStroke(CanvasView& canvas, std::vector<Point> points) {
+  return canvas.userDraw(std::move(points));
+}
+
 }  // namespace halvoran::ui::test_support

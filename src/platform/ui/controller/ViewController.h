@@ -15,6 +15,7 @@
 namespace halvoran::ui {
 
 class NavigationController;
+class TransitionCoordinator;
 class SplitViewController;
 class Window;
 class ViewController;
@@ -54,6 +55,12 @@ class ViewController : public TraitEnvironment,
   virtual void viewWillDisappear(bool animated) { (void)animated; }
   virtual void viewDidDisappear(bool animated) { (void)animated; }
   virtual void viewDidLayoutSubviews() {}
+  // The screen is about to take `size`; blocks given to the coordinator run with the change.
+  // Every controller of a window hears this itself, so overrides need not pass it on.
+  virtual void viewWillTransition(Size size,
+                                  const std::shared_ptr<TransitionCoordinator>& coordinator) {
+    (void)size, (void)coordinator;
+  }
   // Lays out the root view, then runs viewDidLayoutSubviews.
   void layoutViewIfNeeded();
 
