@@ -78,7 +78,8 @@ struct CountingTimers {
 };
 
 std::shared_ptr<const model::MembershipStream> streamTakingPictures(bool uploads) {
-  auto stream = std::make_shared<model::MembershipStream>(*test_support::makeStream("s-1", 1));
+  auto stream =
+      std::make_shared<model::MembershipStream>(*halvoran::test_support::makeStream("s-1", 1));
   stream->imageUploadsEnabled = uploads;
   return stream;
 }
@@ -86,10 +87,10 @@ std::shared_ptr<const model::MembershipStream> streamTakingPictures(bool uploads
 // The patient 1 signed in with the stream "s-1" open and its card (typing as given).
 core::App::State conversationState(bool cardTyping = false,
                                    std::set<std::string> participants = {}) {
-  auto state = test_support::signedIn(test_support::makePatient(1));
-  state.activeStream = core::EventStream::State(test_support::makeStream("s-1", 1));
+  auto state = halvoran::test_support::signedIn(halvoran::test_support::makePatient(1));
+  state.activeStream = core::EventStream::State(halvoran::test_support::makeStream("s-1", 1));
   state.activeStream.edit().activeParticipants = core::Version(std::move(participants));
-  auto card = test_support::makeCard("s-1", 1);
+  auto card = halvoran::test_support::makeCard("s-1", 1);
   card.typing = cardTyping;
   state.models.edit().streamViewModels = core::Version(core::Models::StreamViewModels{{1, {card}}});
   return state;
@@ -159,7 +160,7 @@ class InputControllerTest : public ::testing::Test {
       std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
           session_, env.runtime()->scheduler(), env.runtime()->globalQueue()));
   std::unique_ptr<core::DI> container_ =
-      test_support::makeEffectContainer(env.runtime(), store_, service_);
+      halvoran::test_support::makeEffectContainer(env.runtime(), store_, service_);
   core::EffectPorts previousPorts_;
   CountingTimers timers_;
   std::shared_ptr<ui::ViewController> screen_ = std::make_shared<ui::ViewController>();
@@ -396,7 +397,7 @@ TEST_F(InputControllerTest, ANewVersionWithinThreeSecondsRestartsTheWait) {
 
 TEST_F(InputControllerTest, NamesAreNotShownWhileTheActiveCardIsNotTyping) {
   store_ = makeStore(conversationState(false, {"Dr Who"}));
-  container_ = test_support::makeEffectContainer(env.runtime(), store_, service_);
+  container_ = halvoran::test_support::makeEffectContainer(env.runtime(), store_, service_);
   uikit::ThemeConfiguration::useContainer(container_.get());
   const auto controller = open();
   const auto& indicator = *controller->eventInputView()->typingIndicator();
@@ -426,7 +427,7 @@ TEST_F(InputControllerTest, WhetherTypingShowsFollowsTheOpenStreamsCardOfThePers
       {"no card for the open stream",
        [] {
          auto s = conversationState(false);
-         s.activeStream = core::EventStream::State(test_support::makeStream("s-9", 1));
+         s.activeStream = core::EventStream::State(halvoran::test_support::makeStream("s-9", 1));
          return s;
        },
        true},
@@ -441,7 +442,7 @@ TEST_F(InputControllerTest, WhetherTypingShowsFollowsTheOpenStreamsCardOfThePers
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     store_ = makeStore(c.state());
-    container_ = test_support::makeEffectContainer(env.runtime(), store_, service_);
+    container_ = halvoran::test_support::makeEffectContainer(env.runtime(), store_, service_);
     uikit::ThemeConfiguration::useContainer(container_.get());
     EXPECT_EQ(Controller::make(timers_.factory())->shouldShowTypingIndicator(), c.shows);
   }
