@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/values/Image.h"
@@ -149,6 +151,113 @@ TEST_F(ImageComposition, AFillTakesTheColourOfTheTraitsInForceWhenDrawn) {
   EXPECT_EQ(light.steps().front().color, kRedResolved);
   EXPECT_EQ(dark.steps().front().color, (ResolvedColor{0, 0, 1, 1}));
   EXPECT_NE(light, dark);
+}
+
+// A bitmap picture of `width` x `height` pixels of one colour at `scale`.
+Image pixels(int width, int height, std::array<std::uint8_t, 4> rgba, CGFloat scale = 1) {
+  platform::Bitmap bitmap{width, height, {}, scale};
+  for (int i = 0; i < width * height; ++i) {
+    bitmap.pixels.insert(bitmap.pixels.end(), rgba.begin(), rgba.end());
+  }
+  return Image::bitmap(std::make_shared<const platform::Bitmap>(std::move(bitmap)));
+}
+
+// The pixels of a bitmap picture as rows of letters: R red, B blue, G green, . transparent,
+// ? anything else.
+std::vector<std::string> letters(const Image& image) {
+  std::vector<std::string> rows;
+  if (!image.pixels()) return rows;
+  const auto& b = *image.pixels();
+  for (int y = 0; y < b.height; ++y) {
+    std::string line;
+    for (int x = 0; x < b.width; ++x) {
+      const auto* p = &b.pixels[(static_cast<std::size_t>(y) * b.width + x) * 4];
+      const std::array<int, 4> v{p[0], p[1], p[2], p[3]};
+      line += v == std::array{255, 0, 0, 255}   ? 'R'
+              : v == std::array{0, 0, 255, 255} ? 'B'
+              : v == std::array{0, 255, 0, 255} ? 'G'
+              : v[3] == 0                       ? '.'
+                                                : '?';
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+TEST_F(ImageComposition, PicturesWithPixelsAreDrawnIntoABitmapAtTheScreenScale) {
+  drive::setScreen({0, 0, 375, 812}, 2);
+  const Image blue = Image::solidColor(Color(0, 0, 1), {4, 4});
+  const Image made = blue.overlaid(pixels(2, 2, {255, 0, 0, 255}, 1), true);
+  ASSERT_EQ(made.kind(), Image::Kind::bitmap);
+  EXPECT_EQ(made.size(), (Size{4, 4}));
+  EXPECT_EQ(made.scale(), 2);
+  // The 2 x 2 point red square sits centred, 4 x 4 pixels at scale 2.
+  EXPECT_EQ(letters(made),
+            (std::vector<std::string>{"BBBBBBBB", "BBBBBBBB", "BBRRRRBB", "BBRRRRBB", "BBRRRRBB",
+                                      "BBRRRRBB", "BBBBBBBB", "BBBBBBBB"}));
+  // At the origin when not centred.
+  EXPECT_EQ(letters(blue.overlaid(pixels(2, 2, {255, 0, 0, 255}, 1), false))[0], "RRRRBBBB");
+}
+
+TEST_F(ImageComposition, ACircleClipOfPixelsClearsTheCornersAndKeepsTheCentre) {
+  drive::setScreen({0, 0, 375, 812}, 2);
+  const Image made = pixels(8, 8, {0, 255, 0, 255}, 2).circleClipped();
+  ASSERT_EQ(made.kind(), Image::Kind::bitmap);
+  EXPECT_EQ(made.size(), (Size{4, 4}));
+  const auto rows = letters(made);
+  ASSERT_EQ(rows.size(), 8U);
+  for (const auto& [x, y] : {std::pair{0, 0}, {7, 0}, {0, 7}, {7, 7}}) {
+    EXPECT_EQ(rows[y][x], '.') << x << "," << y;
+  }
+  for (int y = 2; y < 6; ++y) EXPECT_EQ(rows[y].substr(2, 4), "GGGG");
+  // Half the height is the radius: a wide picture keeps its straight middle edge.
+  const auto wide = letters(pixels(16, 8, {0, 255, 0, 255}, 2).circleClipped());
+  EXPECT_EQ(wide[0].substr(6, 4), "GGGG");
+}
+
+TEST_F(ImageComposition, ACropOfPixelsTakesTheRectangleAtTheScreenScale) {
+  drive::setScreen({0, 0, 375, 812}, 3);
+  // 12 x 12 pixels at scale 3, each pixel's red value its column and its green value its row.
+  platform::Bitmap ramp{12, 12, {}, 3};
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      ramp.pixels.insert(ramp.pixels.end(),
+                         {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255});
+    }
+  }
+  const Image source =
+      Image::bitmap(std::make_shared<const platform::Bitmap>(ramp), platform::ImageOrientation::up)
+          .withTintColor(kRed, RenderingMode::alwaysTemplate);
+  const Image crop = source.cropped({1, 1, 2, 2});
+  ASSERT_EQ(crop.kind(), Image::Kind::bitmap);
+  ASSERT_TRUE(crop.pixels());
+  const auto& b = *crop.pixels();
+  EXPECT_EQ(b.width, 6);
+  EXPECT_EQ(b.height, 6);
+  EXPECT_EQ(crop.scale(), 3);
+  EXPECT_EQ(crop.size(), (Size{2, 2}));
+  EXPECT_EQ(b.pixels[0], 3);  // column 3, row 3
+  EXPECT_EQ(b.pixels[1], 3);
+  EXPECT_EQ(b.pixels[(5 * 6 + 5) * 4], 8);
+  EXPECT_EQ(b.pixels[(5 * 6 + 5) * 4 + 1], 8);
+  EXPECT_EQ(crop.renderingMode(), RenderingMode::alwaysTemplate);
+  EXPECT_EQ(crop.tintColor(), kRed);
+  // Kept to the picture, and the picture itself when nothing of it lies inside.
+  EXPECT_EQ(source.cropped({3, 3, 5, 5}).pixels()->width, 3);
+  EXPECT_EQ(source.cropped({4, 0, 2, 2}), source);
+  EXPECT_EQ(source.cropped({1, 1, 0, 2}), source);
+}
+
+TEST_F(ImageComposition, APictureWithoutPixelsKeepsTheRecordsEvenBesidePixels) {
+  const Image red = pixels(2, 2, {255, 0, 0, 255});
+  const Image glyph = glyphPicture({2, 2});
+  EXPECT_EQ(glyph.overlaid(red, true).description(), "composed:source+overlay");
+  EXPECT_EQ(red.overlaid(glyph, true).description(), "composed:source+overlay");
+  EXPECT_EQ(Image::solidColor(kRed, {2, 2}).overlaid(glyph, true).description(),
+            "composed:fill+overlay");
+  EXPECT_TRUE(Image::solidColor(kRed, {2, 2}).hasPixels());
+  EXPECT_FALSE(glyph.hasPixels());
+  EXPECT_FALSE(Image().hasPixels());
 }
 
 }  // namespace

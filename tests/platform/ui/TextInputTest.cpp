@@ -167,5 +167,59 @@ TEST(TextInput, TextViewReportsChangesAndRefusals) {
                                                        "should b", "changed ab"}));
 }
 
+// A 10-point font: lines 12 points high, characters 5 points wide.
+TEST(TextInput, ATextViewFitsItsHeightToItsTextWrappedInsideTheInsets) {
+  struct Case {
+    const char* name;
+    std::string text;
+    EdgeInsets insets;
+    CGFloat height;
+  } const cases[] = {
+      {"empty: one line", "", {8, 0, 8, 0}, 28},
+      {"one line", "hello", {8, 0, 8, 0}, 28},
+      {"ten characters fill the line", "0123456789", {8, 0, 8, 0}, 28},
+      {"the eleventh wraps", "0123456789a", {8, 0, 8, 0}, 40},
+      {"side insets narrow the line", "0123456789", {8, 5, 8, 5}, 40},
+      {"a newline starts a line", "a\nb", {8, 0, 8, 0}, 40},
+      {"a final newline holds the caret on a new line", "a\n", {8, 0, 8, 0}, 40},
+      {"top and bottom insets", "a", {9, 8, 9, 8}, 30},
+  };
+  test_support::UiEnvironment env;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = std::make_shared<TextView>();
+    view->setFont(Font::systemFont(10));
+    view->setTextContainerInset(c.insets);
+    view->setText(c.text);
+    EXPECT_EQ(view->sizeThatFits({50, 0}), (Size{50, c.height}));
+  }
+  // Without a font of its own it writes in the 12-point system font: 14.4-point lines.
+  auto plain = std::make_shared<TextView>();
+  EXPECT_DOUBLE_EQ(plain->sizeThatFits({50, 0}).height, 16 + 14.4);
+}
+
+// An input that reacts to a new text or font hears it through either base.
+TEST(TextInput, TextAndFontSettersReachAnOverride) {
+  struct Watching : TextView {
+    std::vector<std::string> heard;
+    void setText(std::string text) override {
+      heard.push_back("text " + text);
+      TextView::setText(std::move(text));
+    }
+    void setFont(std::optional<Font> font) override {
+      heard.push_back("font");
+      TextView::setFont(std::move(font));
+    }
+  };
+  test_support::UiEnvironment env;
+  auto view = std::make_shared<Watching>();
+  TextInput& input = *view;
+  input.setText("x");
+  input.setFont(Font::systemFont(10));
+  EXPECT_EQ(view->heard, (std::vector<std::string>{"text x", "font"}));
+  EXPECT_EQ(view->text(), "x");
+  EXPECT_EQ(view->font(), Font::systemFont(10));
+}
+
 }  // namespace
 }  // namespace halvoran::ui

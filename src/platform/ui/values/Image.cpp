@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/graphics/ImageDecoding.h"
+#include "platform/graphics/PixelContext.h"
 #include "platform/ui/app/Screen.h"
 
 namespace halvoran::ui {
@@ -197,11 +198,20 @@ Image Image::withConfiguration(const SymbolConfiguration& configuration) const {
 }
 
 std::optional<Image> Image::resized(CGFloat maxWidth, CGFloat maxHeight, CGFloat inset) const {
-  (void)inset;  // the inset only moves pixels inside the box; a handle has none
   Size size = size_;
   if (size.width > maxWidth) size = {maxWidth, size.height * maxWidth / size.width};
   if (size.height > maxHeight) size = {size.width * maxHeight / size.height, maxHeight};
   if (!(size.width > 0) || !(size.height > 0)) return std::nullopt;
+  if (kind_ == Kind::bitmap && hasPixels()) {
+    // Redrawn upright at our scale; the pixel sides round up, the size in points stays as drawn.
+    platform::PixelContext context(size.width, size.height, scale_, false);
+    if (!context.isValid()) return std::nullopt;
+    drawPixels(context, {inset, inset, size.width - 2 * inset, size.height - 2 * inset});
+    Image image = bitmap(std::make_shared<const platform::Bitmap>(context.bitmap()));
+    image.size_ = size;
+    return image;
+  }
+  // A handle without pixels: the inset only moves pixels inside the box, and it has none.
   Image image = *this;
   image.size_ = size;
   image.renderingMode_ = RenderingMode::automatic;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,6 +13,10 @@
 #include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Geometry.h"
+
+namespace halvoran::platform {
+class PixelContext;
+}  // namespace halvoran::platform
 
 namespace halvoran::ui {
 
@@ -107,11 +112,15 @@ class Image {
   // be empty.
   std::optional<Image> resized(CGFloat maxWidth, CGFloat maxHeight, CGFloat inset) const;
 
-  // ---- composing, each at the main screen's scale. The result is a `composed` picture whose
-  // steps() say what was drawn, in order: a picture that is not composed yet enters as a `source`
-  // step, a composed one brings its steps along.
-  // The part of the picture inside `rect` (points). The receiver itself when nothing of it lies
-  // inside.
+  // ---- composing, each at the main screen's scale. Pictures that all have pixels (see
+  // hasPixels) are drawn: the result is a bitmap. Otherwise the result is a `composed` picture
+  // whose steps() say what was drawn, in order: a picture that is not composed yet enters as a
+  // `source` step, a composed one brings its steps along.
+  // True for a bitmap with pixels and for a picture composed of fills alone.
+  bool hasPixels() const;
+  // The part of the picture inside `rect` (points). A bitmap keeps the pixels of `rect` times the
+  // screen's scale (grown to whole pixels), at the screen's scale, with the receiver's
+  // orientation, rendering mode and tint. The receiver itself when nothing of it lies inside.
   Image cropped(Rect rect) const;
   // A `size` rectangle filled with `color`, resolved against the current traits.
   static Image solidColor(const Color& color, Size size);
@@ -134,6 +143,13 @@ class Image {
   // A composed picture of `size` at the main screen's scale: the receiver's steps (or the receiver
   // as a source) followed by `step`.
   Image composedWith(ImageStep step, Size size) const;
+  // Draws this picture (which has pixels) stretched over `rect`.
+  void drawPixels(platform::PixelContext& context, Rect rect) const;
+  // A bitmap of `size` at the screen's scale painted by `paint` on a transparent canvas; nothing
+  // when the canvas cannot be made.
+  static std::optional<Image> rendered(Size size,
+                                       const std::function<void(platform::PixelContext&)>& paint);
+  Image croppedPixels(Rect rect) const;
 
   Kind kind_ = Kind::empty;
   std::string name_;

@@ -81,11 +81,14 @@ class TextStorage {
 };
 
 // The state that fields and text views share, with its accessors: the text and caret, the look
-// of the text, the keyboard settings and the views shown in place of or above the keyboard.
+// of the text, the keyboard settings and the views shown in place of or above the keyboard. An
+// input that reacts to a new text or font overrides their setters.
 class TextInput {
  public:
+  virtual ~TextInput() = default;
+
   const std::string& text() const { return storage_.text(); }
-  void setText(std::string text) { storage_.setText(std::move(text)); }
+  virtual void setText(std::string text) { storage_.setText(std::move(text)); }
   const std::optional<AttributedString>& attributedText() const {
     return storage_.attributedText();
   }
@@ -99,7 +102,7 @@ class TextInput {
   TextAlignment textAlignment() const { return alignment_; }
   void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
   const std::optional<Font>& font() const { return font_; }
-  void setFont(std::optional<Font> font) { font_ = std::move(font); }
+  virtual void setFont(std::optional<Font> font) { font_ = std::move(font); }
   // Whether the font follows the text size by itself; a plain setting, as on labels.
   bool adjustsFontForContentSizeCategory() const { return adjustsForCategory_; }
   void setAdjustsFontForContentSizeCategory(bool on) { adjustsForCategory_ = on; }

@@ -7,6 +7,10 @@
 #include "platform/ui/app/UiNotifications.h"
 
 namespace halvoran::ui {
+namespace text_view_detail {
+// The platform's text views write in the 12-point system font until given another.
+constexpr CGFloat kDefaultFontSize = 12;
+}  // namespace text_view_detail
 
 std::string_view name(EditAction action) {
   switch (action) {
@@ -65,6 +69,22 @@ AttributedString TextView::displayedText() const {
   }
   shown.addAttributesInOrder(changes);
   return shown;
+}
+
+Size TextView::sizeThatFits(Size size) const {
+  const Font shownFont = font().value_or(Font::systemFont(text_view_detail::kDefaultFontSize));
+  AttributedString shown = attributedText().value_or(AttributedString(text()));
+  if (!attributedText()) {
+    TextAttributes base;
+    base.font = shownFont;
+    shown.addAttributes(base, {0, shown.length()});
+  }
+  const CGFloat width =
+      std::max<CGFloat>(0, size.width - containerInset_.left - containerInset_.right);
+  CGFloat height = shown.boundingSize(width).height;
+  const std::string& plain = shown.string();
+  if (plain.empty() || plain.back() == '\n') height += shownFont.lineHeight();
+  return {size.width, height + containerInset_.top + containerInset_.bottom};
 }
 
 bool TextView::tapLink(std::size_t index) {

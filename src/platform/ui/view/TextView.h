@@ -71,6 +71,10 @@ class TextView : public ScrollView, public Responder, public TextInput {
   bool tapLink(std::size_t index);
   EdgeInsets textContainerInset() const { return containerInset_; }
   void setTextContainerInset(EdgeInsets insets) { containerInset_ = insets; }
+  // The width asked for, and the height of the text wrapped inside it less the container's left
+  // and right insets, plus the top and bottom insets: at least one line, and one more after a
+  // final newline (where the caret then stands).
+  Size sizeThatFits(Size size) const override;
 
   // ---- user input (only while first responder; false when nothing happened)
   bool userReplace(Range16 range, const std::string& replacement);
