@@ -109,10 +109,19 @@ def picture(out):
         for name in sorted(os.listdir(folder)):
             with open(os.path.join(folder, name), "rb") as f:
                 write(out, "picture", f.read())
-    write(out, "picture", base64.b64decode(
+    jpeg = base64.b64decode(
         "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIs"
         "IxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/wAALCAABAAEBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAACf/EABQQAQAA"
-        "AAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AKp//2Q=="))
+        "AAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AKp//2Q==")
+    write(out, "picture", jpeg)
+    # The same JPEG turned a quarter by an Exif block, in both byte orders.
+    for tiff in (b"MM\x00\x2a\x00\x00\x00\x08\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01"
+                 b"\x00\x06\x00\x00\x00\x00\x00\x00",
+                 b"II\x2a\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00"
+                 b"\x06\x00\x00\x00\x00\x00\x00\x00"):
+        block = b"Exif\x00\x00" + tiff
+        app1 = b"\xff\xe1" + (len(block) + 2).to_bytes(2, "big") + block
+        write(out, "picture", jpeg[:2] + app1 + jpeg[2:])
 
 
 def push(out):

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <boost/url.hpp>
-#include <ctime>
 
 #include "core/di/TestSuiteFlag.h"
 #include "core/state/OptionalText.h"
@@ -12,6 +11,7 @@
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "model/helpers/DecimalText.h"
+#include "model/helpers/Iso8601.h"
 #include "model/json/JsonDocument.h"
 #include "net/NSError.h"
 #include "net/NetTexts.h"
@@ -112,13 +112,7 @@ std::vector<std::size_t> insertedPositions(const std::vector<T>& before,
 }  // namespace
 
 std::string offlineSinceText(platform::Date date) {
-  const auto seconds = std::chrono::floor<std::chrono::seconds>(date.time_since_epoch()).count();
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
+  return model::formatInternetDateTime(date);
 }
 
 std::optional<OpeningRequest> openingRequest(const std::string& webSocketURL,

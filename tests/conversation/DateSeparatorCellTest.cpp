@@ -11,7 +11,7 @@
 #include "uikit/theme/StyleTable.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace date_separator_cell_test {
 
 using test_support::lightAndDark;
 using ui::LayoutAttribute;
@@ -164,5 +164,5 @@ TEST_F(DateSeparatorCellTest, ARegisteredStyleOfTheRightTypeWins) {
   EXPECT_EQ(lightAndDark(cell->label()->textColor()), lightAndDark(custom.textColor));
 }
 
-}  // namespace
+}  // namespace date_separator_cell_test
 }  // namespace halvoran::conversation

@@ -8,7 +8,7 @@
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace growing_text_view_test {
 
 namespace drive = ui::test_support;
 
@@ -58,5 +58,5 @@ TEST_F(GrowingTextViewTest, EndingAnEditTrimsBlanksAndNewlinesUnlessTurnedOff) {
   }
 }
 
-}  // namespace
+}  // namespace growing_text_view_test
 }  // namespace halvoran::conversation

@@ -10,7 +10,7 @@
 #include "uikit/theme/StyleTable.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace message_event_cell_test {
 
 using Kind = ui::test_support::FakeImageLoader::Entry::Kind;
 using test_support::lightAndDark;
@@ -219,5 +219,5 @@ TEST_F(MessageEventCellTest, AvatarsAndTextViewsAreSetUp) {
   EXPECT_FALSE(cell->cellCacheKey());
 }
 
-}  // namespace
+}  // namespace message_event_cell_test
 }  // namespace halvoran::conversation

@@ -13,7 +13,7 @@
 #include "support/ui/TreeDump.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace message_view_test {
 
 using Config = MessageView::Config;
 using test_support::lightAndDark;
@@ -167,5 +167,5 @@ TEST_F(MessageViewTest, ThePanelLaysOutAgainstTheSafeArea) {
   EXPECT_EQ(order, (std::vector<std::string>{"picture", "title", "message"}));
 }
 
-}  // namespace
+}  // namespace message_view_test
 }  // namespace halvoran::conversation

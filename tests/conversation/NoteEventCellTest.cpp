@@ -11,7 +11,7 @@
 #include "support/ui/TreeDump.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace note_event_cell_test {
 
 using model::ActionButtonAction;
 using test_support::lightAndDark;
@@ -251,5 +251,5 @@ TEST_F(NoteEventCellTest, TheCardHoldsStripesAndAStackWithItsOwnSpacings) {
   }
 }
 
-}  // namespace
+}  // namespace note_event_cell_test
 }  // namespace halvoran::conversation

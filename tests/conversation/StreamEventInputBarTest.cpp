@@ -15,7 +15,7 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace stream_event_input_bar_test {
 
 namespace drive = ui::test_support;
 using uikit::Styles;
@@ -318,5 +318,5 @@ TEST_F(StreamEventInputBarTest, TheAttachmentSlotFollowsTheFieldsBottomAndNeverO
   }
 }
 
-}  // namespace
+}  // namespace stream_event_input_bar_test
 }  // namespace halvoran::conversation

@@ -16,7 +16,7 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::conversation {
-namespace {
+namespace typing_indicator_test {
 
 namespace drive = ui::test_support;
 using Names = std::vector<std::string>;
@@ -231,5 +231,5 @@ TEST(TypingIndicatorThreads, TheDotsMoveOnTheMainQueuesThread) {
   EXPECT_TRUE(result.onMainThread);
 }
 
-}  // namespace
+}  // namespace typing_indicator_test
 }  // namespace halvoran::conversation

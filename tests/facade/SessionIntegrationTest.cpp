@@ -28,6 +28,7 @@
 #include "platform/ui/values/Image.h"
 #include "realtime/LiveMonitor.h"
 #include "support/Layers.h"
+#include "support/core/StateWaiter.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/PythonPeer.h"
 #include "support/service/LocalService.h"
@@ -37,34 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits until the main store's latest state `holds`: woken by every published state, and checking
-// again now and then for what follows a state (the secure store emptied after the reset).
-class StateWaiter {
- public:
-  explicit StateWaiter(const AppStore& store)
-      : handle_(store.publisher().sink([this](const AppStore::StatePtr& state) {
-          const std::lock_guard lock(mutex_);
-          latest_ = state;
-          changed_.notify_all();
-        })) {}
-  ~StateWaiter() { handle_.cancel(); }
-
-  bool waitFor(const std::function<bool(const App::State&)>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    std::unique_lock lock(mutex_);
-    while (!(latest_ && holds(*latest_))) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      changed_.wait_for(lock, 20ms);
-    }
-    return true;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  AppStore::StatePtr latest_;
-  platform::Cancellable handle_;
-};
+using test_support::StateWaiter;
 
 // The library's own services on a threaded runtime, pinned to the local service's test CA.
 class SessionIntegrationTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include "forms/model/EmailPattern.h"
 
 namespace halvoran::forms {
-namespace {
+namespace email_pattern_test {
 namespace email_pattern_test {
 
 struct Case {
@@ -58,5 +58,5 @@ TEST(EmailPattern, SearchesFromSeveralThreadsAtOnce) {
 }
 
 }  // namespace email_pattern_test
-}  // namespace
+}  // namespace email_pattern_test
 }  // namespace halvoran::forms

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "forms/fields/ActionMessageDateFieldView.h"
+#include "forms/fields/ActionMessageSelectFieldView.h"
 #include "forms/fields/ActionMessageTextAreaFieldView.h"
 #include "forms/fields/ActionMessageTextInputFieldView.h"
 #include "platform/ui/controller/ViewController.h"
@@ -19,12 +21,20 @@ using Report = std::pair<std::string, std::optional<std::string>>;
 
 // Records what the field views report, in order.
 class RecordingFieldDelegate final : public ActionMessageTextInputFieldViewDelegate,
-                                     public ActionMessageTextAreaFieldViewDelegate {
+                                     public ActionMessageTextAreaFieldViewDelegate,
+                                     public ActionMessageSelectFieldViewDelegate,
+                                     public ActionMessageDateFieldViewDelegate {
  public:
   void textInputChanged(const std::string& name, const std::optional<std::string>& value) override {
     reports.emplace_back(name, value);
   }
   void textAreaChanged(const std::string& name, const std::optional<std::string>& value) override {
+    reports.emplace_back(name, value);
+  }
+  void selectOptionSelected(const std::string& name, const std::string& value) override {
+    reports.emplace_back(name, value);
+  }
+  void dateSelected(const std::string& name, const std::string& value) override {
     reports.emplace_back(name, value);
   }
   std::vector<Report> reports;

@@ -13,7 +13,7 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::forms {
-namespace {
+namespace form_markdown_test {
 
 namespace drive = ui::test_support;
 
@@ -180,5 +180,5 @@ TEST_F(FormMarkdownTest, TheDefaultStyleFollowsTheTextSizeAndTheAppearance) {
   EXPECT_NE(renderMarkdown("x").attributes(0)->foregroundColor->hexString(), light);
 }
 
-}  // namespace
+}  // namespace form_markdown_test
 }  // namespace halvoran::forms

@@ -15,7 +15,7 @@
 #include "uikit/helpers/InstalledHud.h"
 
 namespace halvoran::forms {
-namespace {
+namespace form_model_test {
 namespace form_model_test {
 
 using model::ActionMessages;
@@ -308,5 +308,5 @@ TEST_F(FormModelCallback, TheDefaultCalledOffTheMainThreadStillDismissesOnIt) {
 }
 
 }  // namespace form_model_test
-}  // namespace
+}  // namespace form_model_test
 }  // namespace halvoran::forms

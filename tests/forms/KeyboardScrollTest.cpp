@@ -5,7 +5,7 @@
 #include "forms/page/KeyboardScroll.h"
 
 namespace halvoran::forms {
-namespace {
+namespace keyboard_scroll_test {
 
 // A 375 × 812 page under a 300-point keyboard: the visible height is 812 + offset - 330, so 482
 // at offset 0. Fields are 44 high.
@@ -47,5 +47,5 @@ TEST(KeyboardScrollTest, ScrollsJustEnoughToShowTheFieldAndBackToWhereItWas) {
   EXPECT_EQ(scrollBackAfterKeyboard(KeyboardScroll{}), std::nullopt);
 }
 
-}  // namespace
+}  // namespace keyboard_scroll_test
 }  // namespace halvoran::forms

@@ -12,7 +12,7 @@
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::forms {
-namespace {
+namespace text_area_field_view_test {
 namespace text_area_test {
 
 using test_support::FieldHost;
@@ -176,5 +176,5 @@ TEST(HeldAnswers, BothTextViewsShowAHeldTextAndReportNothing) {
 }
 
 }  // namespace text_area_test
-}  // namespace
+}  // namespace text_area_field_view_test
 }  // namespace halvoran::forms

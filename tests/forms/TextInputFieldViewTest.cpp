@@ -12,7 +12,7 @@
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::forms {
-namespace {
+namespace text_input_field_view_test {
 namespace text_input_test {
 
 using model::ActionMessagesFieldType;
@@ -426,5 +426,5 @@ TEST(TextInputField, AFieldWithoutLabelOrOfAnotherTypeIsEmptyAndOneWithoutNameIs
 }
 
 }  // namespace text_input_test
-}  // namespace
+}  // namespace text_input_field_view_test
 }  // namespace halvoran::forms

@@ -17,7 +17,7 @@
 #include "support/ui/ValueDriver.h"
 
 namespace halvoran::settings {
-namespace {
+namespace edit_profile_field_test {
 namespace edit_profile_field_test {
 
 using namespace settings_fixture;
@@ -352,5 +352,5 @@ TEST_F(EditProfileField, SavingAKindTheEditorIsNotForLeavesTheRow) {
 }
 
 }  // namespace edit_profile_field_test
-}  // namespace
+}  // namespace edit_profile_field_test
 }  // namespace halvoran::settings

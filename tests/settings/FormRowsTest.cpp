@@ -15,7 +15,7 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::settings {
-namespace {
+namespace form_rows_test {
 namespace form_rows_test {
 
 using namespace settings_fixture;
@@ -314,5 +314,5 @@ TEST(FormRowsDeathTest, AnEmailRowInACollectionAndAPictureInASecurityCellStopDeb
 }
 
 }  // namespace form_rows_test
-}  // namespace
+}  // namespace form_rows_test
 }  // namespace halvoran::settings

@@ -28,7 +28,7 @@ namespace debug_cert_pinning_test {
 
 using namespace ui;
 using namespace ui::test_support;
-using namespace shell::test_support;
+using namespace shell::debug_screen_support;
 using halvoran::test_support::CapturedLog;
 using halvoran::test_support::TemporaryDirectory;
 namespace fs = std::filesystem;

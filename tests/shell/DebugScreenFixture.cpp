@@ -6,8 +6,8 @@
 #include "support/state/StateFixtures.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
-namespace halvoran::shell::test_support {
-namespace {
+namespace halvoran::shell::debug_screen_support {
+namespace debug_screen_fixture {
 
 using namespace halvoran::test_support;
 using halvoran::testing_net::tokenWithRoot;
@@ -47,7 +47,8 @@ std::vector<DI::Registration> registrations(const SessionLook& look) {
   return out;
 }
 
-}  // namespace
+}  // namespace debug_screen_fixture
+using namespace debug_screen_fixture;
 
 DebugScreenFixture::DebugScreenFixture(const SessionLook& look)
     : container_(std::make_unique<DI>(registrations(look), DI::Context{ui_.runtime(), nullptr})) {
@@ -76,4 +77,4 @@ std::string DebugScreenFixture::tokenText() {
   return tokenWithRoot("https://api.example.test/").token();
 }
 
-}  // namespace halvoran::shell::test_support
+}  // namespace halvoran::shell::debug_screen_support

@@ -14,7 +14,7 @@
 #include "support/ui/RecordingHud.h"
 #include "support/ui/UiDriver.h"
 
-namespace halvoran::shell::test_support {
+namespace halvoran::shell::debug_screen_support {
 
 // A socket that only writes down the close codes it was asked for.
 class RecordingConnection final : public core::RealtimeConnection {
@@ -59,4 +59,4 @@ class DebugScreenFixture {
   std::unique_ptr<core::DI> container_;
 };
 
-}  // namespace halvoran::shell::test_support
+}  // namespace halvoran::shell::debug_screen_support

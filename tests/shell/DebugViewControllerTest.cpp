@@ -27,7 +27,7 @@ namespace debug_view_controller_test {
 
 using namespace ui;
 using namespace ui::test_support;
-using namespace shell::test_support;
+using namespace shell::debug_screen_support;
 using halvoran::test_support::CapturedLog;
 
 const std::vector<std::uint8_t> kPushToken{0xde, 0xad, 0xbe, 0xef, 0x01, 0x02, 0x03, 0x04, 0x05};

@@ -26,7 +26,7 @@
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::shell {
-namespace {
+namespace hlv_auth_web_view_test {
 
 namespace driver = ui::test_support;
 namespace bj = boost::json;
@@ -309,5 +309,5 @@ TEST_F(HLVAuthWebViewTest, TheArrowPopsTheScreen) {
   EXPECT_TRUE(navigation_->isToolbarHidden());
 }
 
-}  // namespace
+}  // namespace hlv_auth_web_view_test
 }  // namespace halvoran::shell

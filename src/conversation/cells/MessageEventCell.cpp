@@ -13,7 +13,7 @@ constexpr ui::CGFloat kAvatarBorder = 2;
 constexpr ui::EdgeInsets kContentMargins{3, 8, 0, 8};
 // Both edges of the row sit 2 points after their margins.
 constexpr ui::CGFloat kRowOffset = 2;
-constexpr ui::CGFloat kRowSpacing = 10;
+constexpr ui::CGFloat kMessageRowSpacing = 10;
 // The selected background stops short of the row's bottom.
 constexpr ui::CGFloat kSelectedBackgroundShortening = 8;
 
@@ -118,7 +118,7 @@ void MessageEventCell::layOut() {
   column->setAxis(ui::LayoutAxis::vertical);
   const auto row = ui::StackView::make({avatars, column});
   row->setAlignment(ui::stackAlignmentTop);
-  row->setSpacing(kRowSpacing);
+  row->setSpacing(kMessageRowSpacing);
   row->setTranslatesAutoresizingMaskIntoConstraints(false);
   content->addSubview(row);
   const auto margins = content->layoutMarginsGuide();
@@ -156,6 +156,18 @@ void MessageEventCell::prepareForReuse() {
   // otherwise keep the translation of the row it showed before.
   translatedMessageView_->clear();
   cellCacheKey_.reset();
+}
+
+void MessageEventCell::configureAttachment(const std::optional<std::string>& imageUrl,
+                                           std::optional<ui::Image> image, ui::CGFloat width) {
+  if (image) {
+    attachmentView_->setImage(std::move(image));
+  } else {
+    attachmentView_->setImageUrl(imageUrl);
+  }
+  attachmentView_->setWidth(width);
+  attachmentView_->invalidateIntrinsicContentSize();
+  setSelectionStyle(ui::TableViewCellSelectionStyle::none);
 }
 
 void MessageEventCell::layoutSubviews() {

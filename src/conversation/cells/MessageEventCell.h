@@ -57,6 +57,11 @@ class MessageEventCell : public ui::TableViewCell, public CacheableCell {
   const std::optional<std::string>& cellCacheKey() const override { return cellCacheKey_; }
   void setCellCacheKey(std::optional<std::string> key) override { cellCacheKey_ = std::move(key); }
 
+  // Shows a picture just sent as it is, or else loads the one at `imageUrl` (none empties the
+  // view); the attachment's height follows `width`, the table's.
+  void configureAttachment(const std::optional<std::string>& imageUrl,
+                           std::optional<ui::Image> image, ui::CGFloat width);
+
   void prepareForReuse() override;
   void layoutSubviews() override;
 

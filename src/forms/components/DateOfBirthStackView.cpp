@@ -2,23 +2,13 @@
 
 #include <utility>
 
-#include "core/di/DI.h"
 #include "forms/components/FormInputParts.h"
 #include "model/helpers/DateHelper.h"
 #include "platform/ui/view/Responder.h"
 #include "uikit/theme/Styles.h"
-#include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::forms {
 namespace {
-
-platform::Date latestPickableDate() {
-  if (const auto& clock =
-          uikit::ThemeConfiguration::container().resolve(core::DI::Name::dateProvider)) {
-    return clock->now();
-  }
-  return platform::SystemDateProvider().now();
-}
 
 // "MM/dd/yyyy" in the device's zone, Gregorian with ASCII digits whatever the language.
 std::string monthDayYear(platform::Date date) {
@@ -46,7 +36,7 @@ void DateOfBirthStackView::setUpParts() {
   imageView_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   datePicker_->setDatePickerMode(ui::DatePickerMode::date);
   // The wheels start at the latest date they offer.
-  const auto moment = latestPickableDate();
+  const auto moment = form_input::currentMoment();
   datePicker_->setMaximumDate(moment);
   datePicker_->setDate(moment);
   datePicker_->setPreferredDatePickerStyle(ui::DatePickerStyle::wheels);

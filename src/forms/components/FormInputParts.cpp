@@ -1,7 +1,9 @@
 #include "forms/components/FormInputParts.h"
 
+#include "core/di/DI.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "uikit/theme/Styles.h"
+#include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::forms::form_input {
 
@@ -54,6 +56,14 @@ void applyStackSettings(ui::StackView& stack) {
 void refreshFonts(ui::Label& title, ui::TextField& field) {
   title.setFont(titleFont());
   field.setFont(fieldFont());
+}
+
+platform::Date currentMoment() {
+  if (const auto& clock =
+          uikit::ThemeConfiguration::container().resolve(core::DI::Name::dateProvider)) {
+    return clock->now();
+  }
+  return platform::SystemDateProvider().now();
 }
 
 }  // namespace halvoran::forms::form_input

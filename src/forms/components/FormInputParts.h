@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/time/DateProvider.h"
 #include "platform/ui/control/TextField.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/view/Label.h"
@@ -28,5 +29,7 @@ std::shared_ptr<ui::View> makeUnderline();
 // Vertical, fill, fill, no spacing.
 void applyStackSettings(ui::StackView& stack);
 void refreshFonts(ui::Label& title, ui::TextField& field);
+// "Now" by the service container's clock (so tests can fix it), else by the system's.
+platform::Date currentMoment();
 
 }  // namespace halvoran::forms::form_input

@@ -118,16 +118,8 @@ void ActionMessageTextInputFieldView::setupTextField() {
   input.setFont(fieldFont());
   input.setBackgroundColor(ui::Color::clear());
   input.setTextAlignment(ui::TextAlignment::left);
-  input.setTranslatesAutoresizingMaskIntoConstraints(false);
-  auto& box = *textFieldContainer_;
-  box.setTranslatesAutoresizingMaskIntoConstraints(false);
-  box.addSubview(textField_);
-  ui::LayoutConstraint::activate({
-      input.topAnchor().constraintEqualTo(box.topAnchor(), kTextFieldInset),
-      input.bottomAnchor().constraintEqualTo(box.bottomAnchor(), -kTextFieldInset),
-      input.leadingAnchor().constraintEqualTo(box.leadingAnchor(), kTextFieldInset),
-      input.trailingAnchor().constraintEqualTo(box.trailingAnchor(), -kTextFieldInset),
-  });
+  textFieldContainer_->setTranslatesAutoresizingMaskIntoConstraints(false);
+  pinInside(textField_, *textFieldContainer_, kTextFieldInset);
 }
 
 void ActionMessageTextInputFieldView::setupTypeTraits() {

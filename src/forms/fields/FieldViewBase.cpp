@@ -93,6 +93,18 @@ void FieldViewBase::styleInputBox(ui::View& box) {
   holdFieldVertically(box);
 }
 
+void FieldViewBase::pinInside(const std::shared_ptr<ui::View>& inner, ui::View& box,
+                              ui::CGFloat inset) {
+  inner->setTranslatesAutoresizingMaskIntoConstraints(false);
+  box.addSubview(inner);
+  ui::LayoutConstraint::activate({
+      inner->topAnchor().constraintEqualTo(box.topAnchor(), inset),
+      inner->bottomAnchor().constraintEqualTo(box.bottomAnchor(), -inset),
+      inner->leadingAnchor().constraintEqualTo(box.leadingAnchor(), inset),
+      inner->trailingAnchor().constraintEqualTo(box.trailingAnchor(), -inset),
+  });
+}
+
 void FieldViewBase::addHeightConstraints(ui::View& box) {
   heightConstraint_ = box.heightAnchor().constraintGreaterThanOrEqualToConstant(kMinimumHeight);
   largeFontHeightConstraint_ =

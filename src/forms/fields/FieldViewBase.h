@@ -49,6 +49,9 @@ class FieldViewBase : public ui::View, public ActionMessageFieldView {
   // Ends editing of the input control (Done, a tap on the view).
   void dismissKeyboard();
   virtual bool isAccessibilityContentSize() const;
+  // Adds `inner` to `box`, its edges `inset` points inside the box's.
+  static void pinInside(const std::shared_ptr<ui::View>& inner, ui::View& box,
+                        ui::CGFloat inset = 0);
 
   void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 

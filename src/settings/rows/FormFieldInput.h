@@ -91,10 +91,16 @@ void reportUnsupportedKind(std::string_view reason, const FieldType& type,
 using FieldValue =
     std::variant<std::string, bool, std::vector<std::string>, model::ProfileImagePtr>;
 
+// A row as the settings screens' row builders collect them.
+class FormInput {
+ public:
+  virtual ~FormInput() = default;
+};
+
 // One labelled row of a profile or security list. Rows are shared: an editor changes a row in
 // place (a new value of the same kind) and every holder sees it, so a row is equal only to
 // itself.
-class FormFieldInput {
+class FormFieldInput : public FormInput {
   struct Tag {};
 
  public:

@@ -25,8 +25,14 @@ enum class FormInputList { profile, security };
 // kind. False then.
 bool showFormInput(ui::TableViewCell& cell, const FormFieldInput& input, FormInputList list);
 
+// A cell that draws one settings row.
+class FormCell {
+ public:
+  virtual ~FormCell() = default;
+};
+
 // A row of a profile list. Made anew for every row, never dequeued.
-class FormInputCell : public ui::TableViewCell {
+class FormInputCell : public ui::TableViewCell, public FormCell {
   struct Tag {};
 
  public:
@@ -44,7 +50,7 @@ class FormInputCell : public ui::TableViewCell {
 };
 
 // A row of the security list, dequeued under the identifier the security screen registers.
-class AMFormInputCell : public ui::TableViewCell {
+class AMFormInputCell : public ui::TableViewCell, public FormCell {
  public:
   AMFormInputCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
 

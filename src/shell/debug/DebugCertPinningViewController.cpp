@@ -11,7 +11,7 @@ namespace halvoran::shell {
 namespace {
 
 constexpr ui::CGFloat kScrollInset = 16;
-constexpr ui::CGFloat kRowSpacing = 16;
+constexpr ui::CGFloat kPinningRowSpacing = 16;
 constexpr ui::CGFloat kListFontSize = 12;
 
 }  // namespace
@@ -58,7 +58,7 @@ void DebugCertPinningViewController::setUpScrollView() {
   root->addSubview(scrollView_);
   scrollView_->setTranslatesAutoresizingMaskIntoConstraints(false);
   stackView_->setAxis(ui::LayoutAxis::vertical);
-  stackView_->setSpacing(kRowSpacing);
+  stackView_->setSpacing(kPinningRowSpacing);
   stackView_->setTranslatesAutoresizingMaskIntoConstraints(false);
   scrollView_->addSubview(stackView_);
   ui::LayoutConstraint::activate({

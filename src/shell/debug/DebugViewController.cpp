@@ -26,7 +26,7 @@
 namespace halvoran::shell {
 namespace {
 
-constexpr ui::CGFloat kRowSpacing = 16;
+constexpr ui::CGFloat kDebugRowSpacing = 16;
 constexpr ui::CGFloat kSideInset = 16;
 constexpr ui::CGFloat kTopInset = 25;
 constexpr double kCopiedMessageSeconds = 2;
@@ -112,7 +112,7 @@ void DebugViewController::setUpScrollView() {
   scrollView_->setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(scrollView_);
   stackView_->setAxis(ui::LayoutAxis::vertical);
-  stackView_->setSpacing(kRowSpacing);
+  stackView_->setSpacing(kDebugRowSpacing);
   stackView_->setTranslatesAutoresizingMaskIntoConstraints(false);
   scrollView_->addSubview(stackView_);
   const auto safeArea = scrollView_->safeAreaLayoutGuide();

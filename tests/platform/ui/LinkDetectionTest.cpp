@@ -149,7 +149,7 @@ std::string repeated(std::string_view piece, std::size_t length) {
 std::chrono::duration<double> scanTime(const std::string& text) {
   std::chrono::duration<double> best{1e9};
   halvoran::test_support::onSmallStack(256 * 1024, [&] {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       const auto start = std::chrono::steady_clock::now();
       const auto links = detectLinks(text, dataDetectorAll);
       best =
@@ -197,8 +197,9 @@ TEST(LinkDetection, LongTextsScanInLinearTimeOnASmallStack) {
     SCOPED_TRACE(c.what);
     const auto small = scanTime(repeated(c.piece, kLength / 8));
     const auto large = scanTime(repeated(c.piece, kLength));
-    // Eight times the text: about eight times the work; a quadratic scan takes 64 times as long.
-    EXPECT_LT(large.count(), 20 * small.count() + 0.02)
+    // Eight times the text: about eight times the work; a quadratic scan takes 64 times as long
+    // (seconds at this length). The slack keeps a machine busy with other work from failing it.
+    EXPECT_LT(large.count(), 20 * small.count() + 0.1)
         << small.count() << " s, " << large.count() << " s";
   }
 }
@@ -230,6 +231,35 @@ TEST(LinkDetection, TenThousandLinksAreFoundOnceForDisplayAndTaps) {
   EXPECT_EQ(view->detectedLinks().size(), 1U);
   view->displayedText();
   EXPECT_EQ(view->linkScans(), 2U);
+}
+
+// A link the attributed text carries shows in the link look and opens on a tap, like a detected
+// one.
+TEST(LinkDetection, LinksOfTheAttributedTextShowAndOpen) {
+  test_support::UiEnvironment env;
+  std::vector<std::string> handed;
+  recordOpens(handed);
+  const auto view = readOnlyTextView("");
+  AttributedString text("Read " + kSmile + " more, or call 555-123-4567");
+  TextAttributes target;
+  target.link = "https://example.org/more";
+  ASSERT_TRUE(text.addAttributes(target, {5, 7}));  // the smile (two units) and " more"
+  view->setAttributedText(text);
+
+  const auto shown = view->displayedText();
+  const auto linked = shown.attributes(6);
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->link, "https://example.org/more");
+  EXPECT_EQ(linked->underlineStyle, UnderlineStyle::single);
+  EXPECT_FALSE(shown.attributes(4)->underlineStyle);
+
+  EXPECT_FALSE(test_support::tapLink(*view, "Read"));
+  EXPECT_TRUE(test_support::tapLink(*view, "more"));
+  EXPECT_TRUE(test_support::tapLink(*view, "555"));
+  view->setEditable(true);
+  EXPECT_FALSE(test_support::tapLink(*view, "more"));
+  EXPECT_FALSE(view->displayedText().attributes(6)->underlineStyle);
+  EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/more", "tel:5551234567"}));
 }
 
 }  // namespace

@@ -136,6 +136,32 @@ TEST(ValueControls, PickerTellsTheDelegateOnlyOfUserPicks) {
   EXPECT_EQ(picker->selectedRow(1), -1);
 }
 
+TEST(ValueControls, PickerAsksItsSourceWhenFirstReadAndAgainOnlyOnReload) {
+  struct Source : PickerViewDataSource {
+    std::size_t rows = 3;
+    int asked = 0;
+    std::size_t numberOfComponents(PickerView&) override {
+      ++asked;
+      return 1;
+    }
+    std::size_t numberOfRowsInComponent(PickerView&, std::size_t) override { return rows; }
+  };
+  test_support::UiEnvironment env;
+  auto source = std::make_shared<Source>();
+  auto picker = std::make_shared<PickerView>();
+  picker->setDataSource(source);
+  EXPECT_EQ(source->asked, 0);
+  EXPECT_EQ(picker->selectedRow(0), 0) << "a fresh picker shows its first row";
+  EXPECT_EQ(picker->numberOfComponents(), 1U);
+  EXPECT_EQ(source->asked, 1);
+  source->rows = 0;
+  EXPECT_EQ(picker->numberOfRows(0), 3U) << "kept until reloaded";
+  picker->reloadAllComponents();
+  EXPECT_EQ(picker->numberOfRows(0), 0U);
+  EXPECT_EQ(picker->selectedRow(0), -1);
+  EXPECT_EQ(source->asked, 2);
+}
+
 TEST(ValueControls, MenuActionsRunFromTheButton) {
   test_support::UiEnvironment env;
   auto button = Button::make(ButtonType::system);

@@ -33,6 +33,10 @@ Options (arguments):
                        500 and an error body; repeatable. Other methods and paths are unchanged.
   --survey-stream ID   the GET of stream ID carries a satisfaction survey of two required
                        questions (a star rating, then a yes or no); no stream has one otherwise.
+                       PATCH streams/ID/surveys with one member keeps it as that question's
+                       value (422 for an unknown question or a value of the wrong JSON type) and
+                       answers the stream; "is_completed_mobile" or "is_skipped" true closes the
+                       survey, and the stream comes without it from then on.
 
 When stdin closes it prints a second JSON line, what it saw: {"sessions_ended": N, "messages": N},
 where "messages" counts the messages posted and answered while it ran.
@@ -117,6 +121,14 @@ SURVEY = {
 }
 
 
+def answer_fits(question_type, value):
+    if question_type == "star":
+        return isinstance(value, int) and not isinstance(value, bool)
+    if question_type == "binary":
+        return isinstance(value, bool)
+    return isinstance(value, str)
+
+
 def message(message_id, stream_id, body, sender, message_type="Message"):
     return {"id": message_id, "created_at": "2024-03-05T14:07:00Z", "body": body,
             "stream_id": stream_id, "message_type": message_type, "metadata": {},
@@ -131,6 +143,8 @@ class Service:
     def __init__(self, options, received_path):
         self.failing = {(method.upper(), API_ROOT + path.lstrip("/")) for method, path in options.fail}
         self.survey_stream = options.survey_stream
+        self.survey_answers = {}  # question name -> the value the patient gave
+        self.survey_closed = False
         self.received_path = received_path
         self.sdk_token = None
         self.sessions = 0
@@ -189,9 +203,40 @@ class Service:
         found = STREAMS.get(stream_id)
         if found is None:
             return web.json_response({"errors": ["Not found"]}, status=404)
-        if stream_id == self.survey_stream:
-            found = dict(found, patient_sat_survey=SURVEY)
-        return web.json_response(found)
+        return web.json_response(self.stream_record(stream_id, found))
+
+    def stream_record(self, stream_id, found):
+        if stream_id != self.survey_stream or self.survey_closed:
+            return found
+        fields = [dict(field, value=self.survey_answers[field["name"]])
+                  if field["name"] in self.survey_answers else field
+                  for field in SURVEY["fields"]]
+        return dict(found, patient_sat_survey=dict(SURVEY, fields=fields))
+
+    async def update_survey(self, request):
+        stream_id = request.match_info["id"]
+        found = STREAMS.get(stream_id)
+        if found is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        if stream_id != self.survey_stream or self.survey_closed:
+            return web.json_response({"errors": ["No open survey"]}, status=422)
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        if not isinstance(body, dict) or len(body) != 1:
+            return web.json_response({"errors": ["One answer expected"]}, status=422)
+        (name, value), = body.items()
+        if name in ("is_completed_mobile", "is_skipped"):
+            if value is not True:
+                return web.json_response({"errors": [name + " must be true"]}, status=422)
+            self.survey_closed = True
+            return web.json_response(found)
+        field = next((f for f in SURVEY["fields"] if f["name"] == name), None)
+        if field is None or not answer_fits(field["type"], value):
+            return web.json_response({"errors": ["Unexpected answer for " + name]}, status=422)
+        self.survey_answers[name] = value
+        return web.json_response(self.stream_record(stream_id, found))
 
     async def events(self, request):
         if request.match_info["id"] not in STREAMS:
@@ -299,6 +344,7 @@ class Service:
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
+        app.router.add_patch("/api/sdk/v2/streams/{id}/surveys", self.update_survey)
         app.router.add_get("/api/sdk/v2/streams/{id}/messages", self.message_page)
         app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
         app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)

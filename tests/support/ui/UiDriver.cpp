@@ -15,6 +15,9 @@
 #include "platform/ui/control/PageControl.h"
 #include "platform/ui/controller/PresentationLog.h"
 #include "platform/ui/controller/Transitions.h"
+#include "platform/ui/media/CaptureDevice.h"
+#include "platform/ui/media/ImagePickerController.h"
+#include "platform/ui/media/PhotoPickerViewController.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Traits.h"
 #include "support/Layers.h"
@@ -51,6 +54,9 @@ void UiEnvironment::resetAll() {
   Device::current().reset();
   Screen::main().reset();
   PageControl::resetAppearance();
+  CaptureDevice::setHost(nullptr);
+  ImagePickerController::registerCameraSource(nullptr);
+  PhotoPickerViewController::registerResultsProvider(nullptr);
 }
 
 void pump() {

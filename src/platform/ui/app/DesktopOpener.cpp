@@ -3,9 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "platform/foundation/LogSink.h"
 
 extern char** environ;
 
@@ -22,7 +26,26 @@ std::optional<pid_t> spawnOpener(const std::string& program, const std::string& 
   return child;
 }
 
+namespace {
+
+// The application's own settings page exists only where a host provides one. Schemes compare
+// without case, in ASCII whatever the locale.
+bool isSettingsPage(const std::string& url) {
+  constexpr std::string_view kScheme = "app-settings:";
+  return url.size() >= kScheme.size() &&
+         std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+           return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+         });
+}
+
+}  // namespace
+
 bool openWithDesktop(const std::string& url) {
+  if (isSettingsPage(url)) {
+    platform::logSink()->write({"com.halvoran.sdk", "ui", platform::LogSeverity::debug,
+                                "The desktop has no settings page for the application"});
+    return false;
+  }
   const auto child = spawnOpener("xdg-open", url);
   if (!child) return false;
   // The opener may outlive the call (a browser that stays in front); only its exit is awaited.

@@ -14,7 +14,8 @@ namespace halvoran::ui {
 std::optional<pid_t> spawnOpener(const std::string& program, const std::string& url);
 
 // The opener used when the host gives none: hands `url` to the desktop's `xdg-open` and reaps it in
-// the background. False when it could not be started.
+// the background. False when it could not be started. The application's settings page
+// ("app-settings:") has no desktop counterpart: it is refused with a debug line and starts nothing.
 bool openWithDesktop(const std::string& url);
 
 }  // namespace halvoran::ui

@@ -5,22 +5,34 @@
 namespace halvoran::ui {
 
 void PickerView::reloadAllComponents() {
+  load();
+}
+
+// The data source is told of the picker itself, which is not const to it.
+void PickerView::load() const {
   loaded_ = true;
   const auto source = source_.lock();
-  const std::size_t components = source ? source->numberOfComponents(*this) : 0;
+  auto& self = const_cast<PickerView&>(*this);
+  const std::size_t components = source ? source->numberOfComponents(self) : 0;
   rows_.assign(components, 0);
   selected_.resize(components, 0);
   for (std::size_t c = 0; c < components; ++c) {
-    rows_[c] = source->numberOfRowsInComponent(*this, c);
+    rows_[c] = source->numberOfRowsInComponent(self, c);
     if (rows_[c] > 0) selected_[c] = std::min(selected_[c], rows_[c] - 1);
   }
 }
 
-void PickerView::ensureLoaded() {
-  if (!loaded_) reloadAllComponents();
+void PickerView::ensureLoaded() const {
+  if (!loaded_) load();
+}
+
+std::size_t PickerView::numberOfComponents() const {
+  ensureLoaded();
+  return rows_.size();
 }
 
 std::size_t PickerView::numberOfRows(std::size_t component) const {
+  ensureLoaded();
   return component < rows_.size() ? rows_[component] : 0;
 }
 

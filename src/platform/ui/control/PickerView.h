@@ -39,7 +39,9 @@ class PickerViewDelegate {
   }
 };
 
-// Spinning wheels of rows. Selecting in code tells the delegate nothing; a user's pick does.
+// Spinning wheels of rows. Selecting in code tells the delegate nothing; a user's pick does. The
+// data source is first asked when the picker is first read or selected in, as when it comes on
+// screen; afterwards only when reloaded.
 class PickerView : public View {
  public:
   using View::View;
@@ -49,7 +51,7 @@ class PickerView : public View {
 
   // Asks the data source again; selections past the new ends move to the last row.
   void reloadAllComponents();
-  std::size_t numberOfComponents() const { return rows_.size(); }
+  std::size_t numberOfComponents() const;
   std::size_t numberOfRows(std::size_t component) const;
   // -1 for a component without rows.
   int selectedRow(std::size_t component) const;
@@ -60,13 +62,14 @@ class PickerView : public View {
   bool userSelectRow(std::size_t row, std::size_t component);
 
  private:
-  void ensureLoaded();
+  void ensureLoaded() const;
+  void load() const;
 
   std::weak_ptr<PickerViewDataSource> source_;
   std::weak_ptr<PickerViewDelegate> delegate_;
-  std::vector<std::size_t> rows_;
-  std::vector<std::size_t> selected_;
-  bool loaded_ = false;
+  mutable std::vector<std::size_t> rows_;
+  mutable std::vector<std::size_t> selected_;
+  mutable bool loaded_ = false;
 };
 
 }  // namespace halvoran::ui

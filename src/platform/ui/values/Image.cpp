@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <variant>
 
+#include "platform/graphics/ImageDecoding.h"
 #include "platform/ui/app/Screen.h"
 
 namespace halvoran::ui {
@@ -140,15 +142,26 @@ Image Image::glyph(Glyph glyph) {
   return image;
 }
 
-Image Image::bitmap(std::shared_ptr<const platform::Bitmap> pixels) {
+Image Image::bitmap(std::shared_ptr<const platform::Bitmap> pixels,
+                    platform::ImageOrientation orientation) {
   Image image;
   image.kind_ = Kind::bitmap;
+  image.orientation_ = orientation;
   if (pixels) {
     image.scale_ = pixels->scale > 0 ? pixels->scale : 1;
     image.size_ = {pixels->width / image.scale_, pixels->height / image.scale_};
+    if (platform::swapsSides(orientation)) image.size_ = {image.size_.height, image.size_.width};
   }
   image.pixels_ = std::move(pixels);
   return image;
+}
+
+std::optional<Image> Image::fromEncoded(std::span<const std::uint8_t> bytes) {
+  auto decoded = platform::decodeImage(bytes);
+  auto* pixels = std::get_if<platform::Bitmap>(&decoded);
+  if (!pixels) return std::nullopt;
+  return bitmap(std::make_shared<const platform::Bitmap>(std::move(*pixels)),
+                platform::exifOrientation(bytes));
 }
 
 // Built-in images of the system: they exist whatever the symbol list holds.

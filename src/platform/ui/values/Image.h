@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ImageOrientation.h"
 #include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/values/Geometry.h"
@@ -72,8 +74,13 @@ class Image {
   static std::optional<Image> systemNamed(std::string_view name,
                                           const SymbolConfiguration& configuration = {});
   static Image glyph(Glyph glyph);
-  // Decoded pixels; its size is the bitmap's pixel size divided by its scale.
-  static Image bitmap(std::shared_ptr<const platform::Bitmap> pixels);
+  // Decoded pixels as stored; its size is the bitmap's pixel size divided by its scale, with width
+  // and height swapped when the orientation turns the picture a quarter.
+  static Image bitmap(std::shared_ptr<const platform::Bitmap> pixels,
+                      platform::ImageOrientation orientation = platform::ImageOrientation::up);
+  // A PNG or JPEG file, its pixels as stored and the orientation its Exif block gives. Nothing
+  // for anything that does not decode.
+  static std::optional<Image> fromEncoded(std::span<const std::uint8_t> bytes);
   static Image checkmark();
   static Image remove();
 
@@ -81,6 +88,8 @@ class Image {
   const std::string& name() const { return name_; }
   Size size() const { return size_; }
   CGFloat scale() const { return scale_; }
+  // How the pixels must be turned to stand upright; drawing the picture applies it.
+  platform::ImageOrientation imageOrientation() const { return orientation_; }
   RenderingMode renderingMode() const { return renderingMode_; }
   const std::optional<Color>& tintColor() const { return tint_; }
   const SymbolConfiguration& symbolConfiguration() const { return configuration_; }
@@ -130,6 +139,7 @@ class Image {
   std::string name_;
   Size size_;
   CGFloat scale_ = 1;
+  platform::ImageOrientation orientation_ = platform::ImageOrientation::up;
   RenderingMode renderingMode_ = RenderingMode::automatic;
   std::optional<Color> tint_;
   SymbolConfiguration configuration_;

@@ -53,6 +53,11 @@ AttributedString TextView::displayedText() const {
     base.foregroundColor = textColor();
     shown.addAttributes(base, {0, shown.length()});
   }
+  if (!editable_) {
+    for (const auto& run : shown.runs()) {
+      if (run.attributes.link) shown.addAttributes(linkAttributes_, run.range);
+    }
+  }
   std::vector<AttributedString::Addition> changes;
   for (const auto& link : detectedLinks()) {
     changes.push_back({link.range, linkAttributes_});
@@ -63,7 +68,13 @@ AttributedString TextView::displayedText() const {
 }
 
 bool TextView::tapLink(std::size_t index) {
-  if (!isUserInteractionEnabled() || isHidden()) return false;
+  if (!isUserInteractionEnabled() || isHidden() || editable_) return false;
+  if (const auto& attributed = attributedText()) {
+    if (const auto at = attributed->attributes(index); at && at->link) {
+      Application::shared().open(*at->link);
+      return true;
+    }
+  }
   // The links are in text order: the first that ends after `index` is the only one to look at.
   const auto& links = detectedLinks();
   const auto link = std::partition_point(links.begin(), links.end(),

@@ -63,10 +63,11 @@ class TextView : public ScrollView, public Responder, public TextInput {
   // How many times the text has been scanned for links; for tests.
   std::size_t linkScans() const { return linkScans_; }
   // The text as shown: the attributed text (or the text in the view's font and colour) with each
-  // detected link carrying `.link` and the link text attributes.
+  // link, detected or carried by the attributed text as `.link`, in the link text attributes.
   AttributedString displayedText() const;
-  // A tap on UTF-16 index `index`: the link there goes to Application::open. False when there is
-  // no link there or the view takes no touches.
+  // A tap on UTF-16 index `index`: the link there (the attributed text's own, else a detected one)
+  // goes to Application::open. False when there is no link there, the view is editable, or it
+  // takes no touches.
   bool tapLink(std::size_t index);
   EdgeInsets textContainerInset() const { return containerInset_; }
   void setTextContainerInset(EdgeInsets insets) { containerInset_ = insets; }
