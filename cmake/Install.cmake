@@ -8,10 +8,15 @@ install(TARGETS halvoran EXPORT HalvoranTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The public headers under one include root: the facade and its types, and beside them, at the paths
 # the public headers name relative to themselves, the few platform values they show (colours, traits,
-# geometry, the error value, notifications). No other internal header is installed.
+# geometry, the error value, notifications) and the meeting client's interface that a host
+# implements (its render view, a view of the internal toolkit, stays declared only). No other
+# internal header is installed.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/halvoran DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 foreach(_value IN ITEMS ui/values/Color.h ui/values/Geometry.h ui/values/TraitCollection.h
-                        foundation/NSError.h notifications/UserNotifications.h)
+                        foundation/NSError.h notifications/UserNotifications.h
+                        meeting/SessionSetup.h meeting/MediaRecords.h meeting/TranscriptEvent.h
+                        meeting/Observers.h meeting/AudioVideoFacade.h meeting/MeetingSession.h
+                        meeting/MeetingSessionFactory.h)
   get_filename_component(_dir ${_value} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/src/platform/${_value}
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/halvoran/platform/${_dir})

@@ -11,6 +11,7 @@
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "shell/unauthenticated/HostViews.h"
 #include "uikit/helpers/InstalledHud.h"
 
 namespace halvoran {
@@ -85,10 +86,7 @@ std::shared_ptr<ui::NavigationController> Facade::hostNavigationController() con
 }
 
 std::shared_ptr<ui::View> Facade::errorView() const {
-  const auto& error = store()->state()->sdkError.value();
-  if (!error) return nullptr;
-  const auto host = delegate();
-  return host ? host->viewForError(*error) : nullptr;
+  return shell::hostErrorView(*store()->state(), delegate());
 }
 
 void Facade::dispatchAppActiveState(core::App::AppActiveState state) {

@@ -15,6 +15,8 @@ namespace halvoran::model {
 struct Customer {
   static constexpr std::string_view kDefaultTermsOfServiceUrl = "https://www.halvoran.com/terms";
   static constexpr std::string_view kDefaultPrivacyPolicyUrl = "https://www.halvoran.com/privacy";
+  // Where patients write when their organisation names no support address of its own.
+  static constexpr std::string_view kDefaultSupportEmail = "support@halvoran.com";
 
   std::int64_t id = 0;
   std::optional<std::string> name;

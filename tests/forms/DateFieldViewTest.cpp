@@ -15,7 +15,7 @@
 #include "support/ui/ValueDriver.h"
 
 namespace halvoran::forms {
-namespace {
+namespace date_field_view_test {
 namespace date_field_test {
 
 using component_fixture::ComponentFixture;
@@ -238,5 +238,5 @@ TEST(DateField, AHeldDateShowsItsDayInTheDeviceZoneWithoutReport) {
 }
 
 }  // namespace date_field_test
-}  // namespace
+}  // namespace date_field_view_test
 }  // namespace halvoran::forms

@@ -12,7 +12,7 @@
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::forms {
-namespace {
+namespace option_table_field_view_test {
 namespace option_table_field_test {
 
 using component_fixture::ComponentFixture;
@@ -330,5 +330,5 @@ TEST(OptionTables, AFieldWithoutLabelOrOfAnotherTypeStaysEmpty) {
 }
 
 }  // namespace option_table_field_test
-}  // namespace
+}  // namespace option_table_field_view_test
 }  // namespace halvoran::forms

@@ -12,7 +12,7 @@
 #include "support/ui/ValueDriver.h"
 
 namespace halvoran::forms {
-namespace {
+namespace select_field_view_test {
 namespace select_field_test {
 
 using component_fixture::ComponentFixture;
@@ -202,5 +202,5 @@ TEST(SelectField, AHeldValueShowsItsOptionWithoutReport) {
 }
 
 }  // namespace select_field_test
-}  // namespace
+}  // namespace select_field_view_test
 }  // namespace halvoran::forms

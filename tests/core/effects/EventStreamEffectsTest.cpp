@@ -110,7 +110,8 @@ TEST_F(EventStreamEffectsTest, OlderPagesStartBeforeTheOldestLoadedEvent) {
       {{9, 0, 3}, "streams/s-1/messages?limit=50&max_id=3"},
       {{0}, "streams/s-1/messages?limit=50"},
   };
-  for (const auto& [ids, path] : pages) {
+  for (const auto& [loaded, path] : pages) {
+    const auto& ids = loaded;  // a plain reference: lambdas capture no structured binding in C++20
     check({{"max_id names the oldest the service gave",
             httpAnswer(200, page(true)),
             older,

@@ -13,6 +13,7 @@
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/app/UiTimers.h"
 #include "platform/ui/control/PageControl.h"
+#include "platform/ui/controller/MailComposeViewController.h"
 #include "platform/ui/controller/PresentationLog.h"
 #include "platform/ui/controller/Transitions.h"
 #include "platform/ui/media/CaptureDevice.h"
@@ -57,6 +58,7 @@ void UiEnvironment::resetAll() {
   CaptureDevice::setHost(nullptr);
   ImagePickerController::registerCameraSource(nullptr);
   PhotoPickerViewController::registerResultsProvider(nullptr);
+  MailComposeViewController::setCanSendMail(false);
 }
 
 void pump() {
