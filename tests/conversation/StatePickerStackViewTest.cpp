@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,10 @@ using model::SupportedStates;
 
 struct SubmitRecorder : StatePickerStackViewDelegate {
   std::vector<std::string> codes;
-  void statePickerDidSubmit(const std::string& code) override { codes.push_back(code); }
+  void statePickerDidSubmit(const std::string& code, std::function<void()> done) override {
+    codes.push_back(code);
+    if (done) done();
+  }
 };
 
 std::size_t rowOf(const std::string& code) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "conversation/onboarding/OnboardingCard.h"
 #include "platform/texts/ConversationTexts.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/ui/app/Screen.h"
@@ -41,10 +42,7 @@ void StatePickerStackView::setupView() {
   inputTextField_->setInputView(pickerView_);
   addDoneToolbar();
 
-  setAxis(ui::LayoutAxis::vertical);
-  setAlignment(ui::StackAlignment::fill);
-  setDistribution(ui::StackDistribution::fill);
-  setSpacing(15);
+  styleVerticalStack(*this, 15);
 
   chatBubble_->setImage(state_picker_detail::tintedPicture("speechBubble"));
   dropArrow_->setImage(state_picker_detail::tintedPicture("downChevron"));
@@ -87,15 +85,7 @@ void StatePickerStackView::setupView() {
 
   button_->addTarget(std::weak_ptr(self), &StatePickerStackView::submitButtonTapped,
                      ui::ControlEvent::touchUpInside);
-  button_->setTranslatesAutoresizingMaskIntoConstraints(false);
-  buttonContainer_->addSubview(button_);
-  ui::LayoutConstraint::activate({
-      button_->topAnchor().constraintEqualTo(buttonContainer_->topAnchor()),
-      button_->bottomAnchor().constraintEqualTo(buttonContainer_->bottomAnchor()),
-      button_->trailingAnchor().constraintEqualTo(buttonContainer_->trailingAnchor()),
-      button_->leadingAnchor().constraintGreaterThanOrEqualTo(buttonContainer_->leadingAnchor()),
-      button_->widthAnchor().constraintGreaterThanOrEqualToConstant(kButtonMinimumWidth),
-  });
+  placeOnboardingButton(*buttonContainer_, button_);
   addArrangedSubview(buttonContainer_);
   setCustomSpacing(10, *buttonContainer_);
 }
@@ -145,10 +135,12 @@ void StatePickerStackView::preselect(const std::optional<std::string>& stateCode
   }
 }
 
-void StatePickerStackView::submit() {
-  if (!selected_) return;
-  inputTextField_->resignFirstResponder();
-  if (const auto d = delegate()) d->statePickerDidSubmit(selected_->code);
+void StatePickerStackView::submit(std::function<void()> done) {
+  if (selected_) {
+    inputTextField_->resignFirstResponder();
+    if (const auto d = delegate()) return d->statePickerDidSubmit(selected_->code, std::move(done));
+  }
+  if (done) done();
 }
 
 std::size_t StatePickerStackView::numberOfComponents(ui::PickerView&) {

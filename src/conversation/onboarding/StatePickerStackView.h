@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,9 @@ namespace halvoran::conversation {
 class StatePickerStackViewDelegate {
  public:
   virtual ~StatePickerStackViewDelegate() = default;
-  // The patient pressed "ENTER CHAT" with `stateCode` (never empty) chosen.
-  virtual void statePickerDidSubmit(const std::string& stateCode) = 0;
+  // The patient pressed "ENTER CHAT" with `stateCode` (never empty) chosen; `done` (possibly
+  // empty) is called once whatever the press started has ended.
+  virtual void statePickerDidSubmit(const std::string& stateCode, std::function<void()> done) = 0;
 };
 
 // The state field of the location card: a text field edited with a one-column wheel of the US
@@ -33,7 +35,6 @@ class StatePickerStackView : public ui::StackView,
  public:
   static constexpr ui::CGFloat kIconSize = 20;
   static constexpr ui::CGFloat kDividerHeight = 2;
-  static constexpr ui::CGFloat kButtonMinimumWidth = 150;
 
   explicit StatePickerStackView(Tag);
   static std::shared_ptr<StatePickerStackView> make();
@@ -55,8 +56,9 @@ class StatePickerStackView : public ui::StackView,
   // Starts on the state with `stateCode` unless the patient already chose one. Nothing happens
   // for no code, an empty code or a code not in the table.
   void preselect(const std::optional<std::string>& stateCode);
-  // Closes the wheel and hands the chosen code to the delegate; nothing without a choice.
-  void submit();
+  // Closes the wheel and hands the chosen code to the delegate; nothing without a choice. `done`
+  // is called when what the delegate started ends, at once when there is nothing to start.
+  void submit(std::function<void()> done = nullptr);
   void submitButtonTapped() { submit(); }
   // Ends editing of the field (the "Done" item above the wheel).
   void doneButtonTapped();
