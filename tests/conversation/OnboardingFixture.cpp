@@ -37,14 +37,17 @@ OnboardingTest::~OnboardingTest() {
   uikit::ThemeConfiguration::useContainer(nullptr);
 }
 
-void OnboardingTest::restart(const std::function<void(model::Patient&)>& edit, bool signedIn) {
+void OnboardingTest::restart(const std::function<void(model::Patient&)>& edit, bool signedIn,
+                             bool streamOpen) {
   const auto& runtime = env.runtime();
   auto patient = *halvoran::test_support::makePatient(101);
   patient.firstName = "Ada";
   if (edit) edit(patient);
   auto state = halvoran::test_support::signedIn(
       signedIn ? std::make_shared<const model::Patient>(std::move(patient)) : nullptr);
-  state.activeStream = EventStream::State(halvoran::test_support::makeStream("stream-1", 101));
+  if (streamOpen) {
+    state.activeStream = EventStream::State(halvoran::test_support::makeStream("stream-1", 101));
+  }
   store_ = std::make_shared<core::AppStore>(core::makeMainReducers(runtime->dateProvider()),
                                             std::move(state), "halvoran.state.sync",
                                             std::vector<core::MiddlewarePtr>{}, false, runtime);

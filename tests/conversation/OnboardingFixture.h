@@ -54,9 +54,10 @@ class OnboardingTest : public ConversationCellsTest {
   OnboardingTest();
   ~OnboardingTest() override;
 
-  // A new store whose signed-in patient (id 101, "Ada") is first changed by `edit`; no user at all
-  // when `edit` is empty and `signedIn` false.
-  void restart(const std::function<void(model::Patient&)>& edit, bool signedIn = true);
+  // A new store whose signed-in patient (id 101, "Ada") is first changed by `edit` (when given);
+  // no user at all unless `signedIn`, and no open stream unless `streamOpen`.
+  void restart(const std::function<void(model::Patient&)>& edit, bool signedIn = true,
+               bool streamOpen = true);
   const model::Patient* currentUser() const;
   // Each request sent so far as "METHOD path body", the path under the API root.
   std::vector<std::string> sent() const;
