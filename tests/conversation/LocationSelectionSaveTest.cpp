@@ -116,18 +116,10 @@ TEST_F(LocationSelectionSaveTest, WithoutAPatientNothingHappensAndAGoneScreenIsS
   EXPECT_EQ(ended, 3);
 }
 
-// The panel's side of the card: what a press of ENTER CHAT starts.
-struct SavingPanel : StateSelectionViewDelegate {
-  std::weak_ptr<StreamInfoViewDelegate> screen;
-  void stateSelectionDidSubmit(const std::string& code, std::function<void()> done) override {
-    saveLocationSelection(code, screen, std::move(done));
-  }
-};
-
 TEST_F(LocationSelectionSaveTest, AfterAFailedSaveTheChoiceStaysAndEnterChatWorksAgain) {
   restart([](model::Patient& p) { p.currentLocation = "TX"; });
   const auto card = StateSelectionView::make(analytics_);
-  const auto panel = std::make_shared<SavingPanel>();
+  const auto panel = std::make_shared<test_support::FakeQueuePanel>();
   panel->screen = screen_;
   card->setDelegate(panel);
   card->configure(halvoran::test_support::makePatient(101), 7, "stream-1");

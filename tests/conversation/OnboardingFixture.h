@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "ConversationCellsFixture.h"
+#include "conversation/onboarding/LocationSelectionSave.h"
+#include "conversation/onboarding/PreEncounterActionMessageView.h"
+#include "conversation/onboarding/StateSelectionView.h"
 #include "conversation/onboarding/StreamInfoViewDelegate.h"
 #include "core/analytics/AnalyticsSender.h"
 #include "core/di/DI.h"
@@ -37,6 +40,18 @@ class FakeStreamScreen final : public StreamInfoViewDelegate {
   std::optional<std::string> id = "stream-1";
   std::shared_ptr<ui::ViewController> controller = std::make_shared<ui::ViewController>();
   std::vector<bool> captures;
+};
+
+// The queue status panel as the cards use it: it saves the chosen state for its screen and
+// leads the pre-encounter card to that screen.
+struct FakeQueuePanel : StateSelectionViewDelegate, PreEncounterActionMessageViewDelegate {
+  void stateSelectionDidSubmit(const std::string& code, std::function<void()> done) override {
+    saveLocationSelection(code, screen, std::move(done));
+  }
+  std::shared_ptr<StreamInfoViewDelegate> streamInfoDelegate() const override {
+    return screen.lock();
+  }
+  std::weak_ptr<StreamInfoViewDelegate> screen;
 };
 
 // Every analytics event it was given, as JSON objects.

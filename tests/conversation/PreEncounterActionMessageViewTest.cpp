@@ -25,13 +25,7 @@ constexpr std::string_view kForm =
 const std::string kFetch =
     "GET streams/stream-1/action_messages/pre_visit_intake?model_id=stream-1";
 
-// The queue status panel between the card and the conversation screen.
-struct FakePanel : PreEncounterActionMessageViewDelegate {
-  std::shared_ptr<StreamInfoViewDelegate> streamInfoDelegate() const override {
-    return screen.lock();
-  }
-  std::weak_ptr<StreamInfoViewDelegate> screen;
-};
+using FakePanel = test_support::FakeQueuePanel;
 
 class PreEncounterActionMessageViewTest : public OnboardingTest {
  protected:

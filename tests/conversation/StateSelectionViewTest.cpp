@@ -10,6 +10,7 @@
 #include "OnboardingFixture.h"
 #include "conversation/onboarding/StateSelectionView.h"
 #include "platform/foundation/LocalizedText.h"
+#include "platform/foundation/ResourceBundle.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/UiDriver.h"
 
@@ -137,14 +138,19 @@ TEST_F(StateSelectionViewTest, ConfigureStartsTheFieldOnTheSavedLocationAndKeeps
   EXPECT_EQ(picker->selectedState()->code, "TX");
 }
 
-TEST_F(StateSelectionViewTest, WithoutASignedInPatientConfigureChangesNothing) {
-  restart({}, false);
-  card->configure(halvoran::test_support::makePatient(202), 7, "stream-1");
-  EXPECT_EQ(card->titleLabel()->text(), "Ready for a visit?");
-  EXPECT_EQ(card->planId(), std::nullopt);
-  EXPECT_FALSE(card->isDependent());
-  EXPECT_TRUE(analytics_->events.empty());
-  EXPECT_TRUE(card->shouldSendOnLoadSegmentEvent());
+TEST_F(StateSelectionViewTest, WithoutASignedInPatientOrTheBundleConfigureChangesNothing) {
+  for (const bool signedIn : {false, true}) {
+    SCOPED_TRACE(signedIn ? "no resource bundle" : "nobody signed in");
+    restart([](model::Patient& p) { p.currentLocation = "TX"; }, signedIn);
+    if (signedIn) platform::ResourceBundle::setPath("/nonexistent");
+    card->configure(halvoran::test_support::makePatient(202), 7, "stream-1");
+    EXPECT_EQ(card->titleLabel()->text(), "Ready for a visit?");
+    EXPECT_EQ(card->planId(), std::nullopt);
+    EXPECT_FALSE(card->isDependent());
+    EXPECT_EQ(card->statePickerView()->selectedState(), std::nullopt);
+    EXPECT_TRUE(analytics_->events.empty());
+    EXPECT_TRUE(card->shouldSendOnLoadSegmentEvent());
+  }
 }
 
 TEST_F(StateSelectionViewTest, ThePageIsReportedOnceAndEveryPressBeforeThePanelHearsOfIt) {

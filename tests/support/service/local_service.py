@@ -172,7 +172,7 @@ class Service:
         self.survey_answers = {}  # question name -> the value the patient gave
         self.survey_closed = False
         self.received_path = received_path
-        self.profile = dict(PROFILE)
+        self.profile_record = dict(PROFILE)
         self.sdk_token = None
         self.sessions = 0
         self.devices = set()
@@ -220,7 +220,7 @@ class Service:
         return answer
 
     async def profile(self, _request):
-        return web.json_response(self.profile)
+        return web.json_response(self.profile_record)
 
     async def update_profile(self, request):
         try:
@@ -234,8 +234,8 @@ class Service:
             if location is not None and not isinstance(location, str):
                 return web.json_response({"errors": ["current_location must be a text"]},
                                          status=422)
-            self.profile = dict(self.profile, current_location=location)
-        return web.json_response(self.profile)
+            self.profile_record = dict(self.profile_record, current_location=location)
+        return web.json_response(self.profile_record)
 
     async def action_message(self, request):
         stream_id = request.match_info["id"]
