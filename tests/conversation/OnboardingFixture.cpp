@@ -18,7 +18,6 @@ namespace onboarding_fixture {
 constexpr std::string_view kApiRoot = "https://api.example.test/sdk/v2/";
 
 }  // namespace onboarding_fixture
-using namespace onboarding_fixture;
 
 OnboardingTest::OnboardingTest() {
   const auto& runtime = env.runtime();
@@ -65,7 +64,9 @@ std::vector<std::string> OnboardingTest::sent() const {
   std::vector<std::string> lines;
   for (const auto& request : session_->requests()) {
     const auto& url = request.url;
-    const auto path = url.starts_with(kApiRoot) ? url.substr(kApiRoot.size()) : url;
+    const auto path = url.starts_with(onboarding_fixture::kApiRoot)
+                          ? url.substr(onboarding_fixture::kApiRoot.size())
+                          : url;
     const auto& body = request.httpBody;
     lines.push_back(request.httpMethod + " " + path +
                     (body ? " " + std::string(body->begin(), body->end()) : std::string()));

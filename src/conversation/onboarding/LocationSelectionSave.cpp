@@ -63,18 +63,17 @@ void saved(const core::DI& container, const core::EffectRun& run,
 }
 
 }  // namespace location_save_detail
-using namespace location_save_detail;
 
 void saveLocationSelection(const std::string& stateCode,
                            std::weak_ptr<StreamInfoViewDelegate> delegate,
                            std::function<void()> done) {
   const auto user = signedInPatient();
-  if (!user) return finish(done);
+  if (!user) return location_save_detail::finish(done);
   const auto& container = uikit::ThemeConfiguration::container();
   const auto ports = uikit::installedEffectPorts();
   if (user->currentLocation && *user->currentLocation == stateCode) {
-    markLocationSet(delegate);
-    return refreshStream(container, ports, std::move(done));
+    location_save_detail::markLocationSet(delegate);
+    return location_save_detail::refreshStream(container, ports, std::move(done));
   }
   const core::EffectRun run(container, ports);
   run.showProgress();
@@ -83,9 +82,10 @@ void saveLocationSelection(const std::string& stateCode,
   run.send<net::GetProfileApiResponse>(
       net::HTTPMethod::put, net::Endpoint::profile(), std::move(params), false,
       [container = &container, run, delegate = std::move(delegate),
-       done = std::move(done)](ProfileResponse response) {
+       done = std::move(done)](location_save_detail::ProfileResponse response) {
         run.onMain([container, run, delegate, response = std::move(response), done]() mutable {
-          saved(*container, run, delegate, std::move(response), std::move(done));
+          location_save_detail::saved(*container, run, delegate, std::move(response),
+                                      std::move(done));
         });
       });
 }

@@ -24,7 +24,6 @@ constexpr ui::CGFloat kHorizontalInset = 15;
 constexpr ui::CGFloat kTitleFactor = 1.1;
 
 }  // namespace onboarding_card_detail
-using namespace onboarding_card_detail;
 
 std::shared_ptr<const model::Patient> signedInPatient() {
   const auto& store = uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
@@ -50,9 +49,9 @@ std::string onboardingTitle(const model::Patient& signedIn, bool isDependent) {
 }
 
 void styleOnboardingCard(ui::View& card) {
-  card.layer().cornerRadius = kCornerRadius;
+  card.layer().cornerRadius = onboarding_card_detail::kCornerRadius;
   card.layer().borderColor = uikit::Styles::color(uikit::Styles::Color::border).cgColor();
-  card.layer().borderWidth = kBorderWidth;
+  card.layer().borderWidth = onboarding_card_detail::kBorderWidth;
 }
 
 void placeOnboardingStack(ui::View& card, const std::shared_ptr<ui::View>& container,
@@ -67,10 +66,14 @@ void placeOnboardingStack(ui::View& card, const std::shared_ptr<ui::View>& conta
       container->leadingAnchor().constraintEqualTo(card.leadingAnchor()),
       container->trailingAnchor().constraintEqualTo(card.trailingAnchor()),
       container->widthAnchor().constraintEqualTo(card.widthAnchor()),
-      stack->topAnchor().constraintEqualTo(container->topAnchor(), kVerticalInset),
-      stack->bottomAnchor().constraintEqualTo(container->bottomAnchor(), -kVerticalInset),
-      stack->leadingAnchor().constraintEqualTo(container->leadingAnchor(), kHorizontalInset),
-      stack->trailingAnchor().constraintEqualTo(container->trailingAnchor(), -kHorizontalInset),
+      stack->topAnchor().constraintEqualTo(container->topAnchor(),
+                                           onboarding_card_detail::kVerticalInset),
+      stack->bottomAnchor().constraintEqualTo(container->bottomAnchor(),
+                                              -onboarding_card_detail::kVerticalInset),
+      stack->leadingAnchor().constraintEqualTo(container->leadingAnchor(),
+                                               onboarding_card_detail::kHorizontalInset),
+      stack->trailingAnchor().constraintEqualTo(container->trailingAnchor(),
+                                                -onboarding_card_detail::kHorizontalInset),
   });
 }
 
@@ -108,7 +111,7 @@ void styleOnboardingLabel(ui::Label& label) {
 }
 
 ui::Font onboardingTitleFont() {
-  return ui::Font::boldSystemFont(smallBodySize() * kTitleFactor);
+  return ui::Font::boldSystemFont(smallBodySize() * onboarding_card_detail::kTitleFactor);
 }
 
 core::SegmentPayload onboardingPayload(std::string eventName, bool isDependent,

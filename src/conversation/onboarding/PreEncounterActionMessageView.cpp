@@ -29,7 +29,6 @@ void presentAssessment(model::ActionMessages form, ui::ViewController& presenter
 }
 
 }  // namespace pre_encounter_detail
-using namespace pre_encounter_detail;
 
 void presentPreEncounterAssessment(const std::string& name, net::Parameters params,
                                    std::weak_ptr<ui::ViewController> presenter) {
@@ -41,7 +40,8 @@ void presentPreEncounterAssessment(const std::string& name, net::Parameters para
                              uikit::runOnMain([hud, presenter, form = std::move(form)] {
                                if (hud) hud->dismissThemed();
                                const auto screen = presenter.lock();
-                               if (form && screen) presentAssessment(*form, *screen);
+                               if (form && screen)
+                                 pre_encounter_detail::presentAssessment(*form, *screen);
                              });
                            });
 }

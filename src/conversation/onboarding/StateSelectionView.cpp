@@ -27,7 +27,6 @@ std::string boldQuestion() {
 }
 
 }  // namespace state_selection_detail
-using namespace state_selection_detail;
 
 ui::AttributedString locationMessage(const std::string& message, const std::string& boldPart,
                                      ui::CGFloat size) {
@@ -65,7 +64,8 @@ void StateSelectionView::setupView() {
   titleLabel_->setFont(onboardingTitleFont());
   titleLabel_->setText(texts::localized(texts::LocationSelectionStrings::dependentLocationTitle,
                                         "Ready for a visit?"));
-  descriptionLabel_->setAttributedText(ui::AttributedString(guarantorMessage()));
+  descriptionLabel_->setAttributedText(
+      ui::AttributedString(state_selection_detail::guarantorMessage()));
 
   styleOuterStack(*stackView_, kStackSpacing);
   statePicker_->setDelegate(std::weak_ptr<StatePickerStackViewDelegate>(
@@ -83,8 +83,8 @@ void StateSelectionView::setupView() {
 // The title as given; the message in the small body size with its question in bold.
 void StateSelectionView::showTexts(const std::string& title, const std::string& message) {
   titleLabel_->setText(title);
-  descriptionLabel_->setAttributedText(
-      locationMessage(message, boldQuestion(), smallBodySize() * kMessageFactor));
+  descriptionLabel_->setAttributedText(locationMessage(
+      message, state_selection_detail::boldQuestion(), smallBodySize() * kMessageFactor));
 }
 
 void StateSelectionView::configure(const std::shared_ptr<const model::Patient>& patient,
@@ -96,7 +96,8 @@ void StateSelectionView::configure(const std::shared_ptr<const model::Patient>& 
   streamId_ = std::move(streamId);
   isDependent_ = isDependentStream(*user, patient);
   configuredTexts_.emplace(onboardingTitle(*user, isDependent_),
-                           isDependent_ ? dependentMessage() : guarantorMessage());
+                           isDependent_ ? state_selection_detail::dependentMessage()
+                                        : state_selection_detail::guarantorMessage());
   showTexts(configuredTexts_->first, configuredTexts_->second);
   statePicker_->preselect(user->currentLocation);
   if (!shouldSendOnLoadSegmentEvent_) return;
