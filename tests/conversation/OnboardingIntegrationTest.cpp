@@ -76,7 +76,10 @@ TEST_F(OnboardingIntegrationTest, EnterChatOnCaliforniaSavesTheLocationThenReloa
     std::size_t row = 0;
     while (picker->states()[row].code != "CA") ++row;
     ASSERT_TRUE(picker->pickerView()->userSelectRow(row, 0));
-    picker->submit([&saved] { saved.set_value(); });
+    picker->submit([this, &saved] {
+      EXPECT_TRUE(runtime_->isMainThread()) << "the save ends on the main thread";
+      saved.set_value();
+    });
   });
   ASSERT_EQ(saved.get_future().wait_for(30s), std::future_status::ready);
 

@@ -26,8 +26,8 @@ std::string boldQuestion() {
                           "Which state are you currently in?");
 }
 
-}  // namespace state_selection_detail
-
+// The message with the first occurrence of `boldPart` in bold, both at `size`; all regular when
+// the message does not hold it (a translation may word it differently).
 ui::AttributedString locationMessage(const std::string& message, const std::string& boldPart,
                                      ui::CGFloat size) {
   ui::TextAttributes regular;
@@ -42,6 +42,8 @@ ui::AttributedString locationMessage(const std::string& message, const std::stri
   }
   return text;
 }
+
+}  // namespace state_selection_detail
 
 StateSelectionView::StateSelectionView(Tag, std::shared_ptr<core::AnalyticsSender> analytics)
     : View(ui::Rect{}), analytics_(std::move(analytics)) {}
@@ -83,7 +85,7 @@ void StateSelectionView::setupView() {
 // The title as given; the message in the small body size with its question in bold.
 void StateSelectionView::showTexts(const std::string& title, const std::string& message) {
   titleLabel_->setText(title);
-  descriptionLabel_->setAttributedText(locationMessage(
+  descriptionLabel_->setAttributedText(state_selection_detail::locationMessage(
       message, state_selection_detail::boldQuestion(), smallBodySize() * kMessageFactor));
 }
 

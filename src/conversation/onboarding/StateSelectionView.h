@@ -87,9 +87,4 @@ class StateSelectionView : public ui::View, public StatePickerStackViewDelegate 
   bool placed_ = false;
 };
 
-// The message with the first occurrence of `boldPart` in bold, both at `size`; all regular when
-// the message does not hold it (a translation may word it differently).
-ui::AttributedString locationMessage(const std::string& message, const std::string& boldPart,
-                                     ui::CGFloat size);
-
 }  // namespace halvoran::conversation
