@@ -47,12 +47,9 @@ void OnboardingTest::restart(const std::function<void(model::Patient&)>& edit, b
   if (streamOpen) {
     state.activeStream = EventStream::State(halvoran::test_support::makeStream("stream-1", 101));
   }
-  store_ = std::make_shared<core::AppStore>(core::makeMainReducers(runtime->dateProvider()),
-                                            std::move(state), "halvoran.state.sync",
-                                            std::vector<core::MiddlewarePtr>{}, false, runtime);
-  auto service = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
-      session_, runtime->scheduler(), runtime->globalQueue()));
-  container_ = halvoran::test_support::makeEffectContainer(runtime, store_, service);
+  auto made = halvoran::test_support::makeStoreContainer(runtime, std::move(state), session_);
+  store_ = std::move(made.store);
+  container_ = std::move(made.container);
   uikit::ThemeConfiguration::useContainer(container_.get());
 }
 

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/analytics/SegmentPayload.h"
+#include "core/state/MainStore.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
+#include "net/ApiService.h"
+#include "net/NetworkApiGateway.h"
+#include "records/goals/GoalActions.h"
+#include "support/Layers.h"
+#include "support/core/EffectContainer.h"
+#include "support/net/FakeURLSession.h"
+#include "support/state/StateFixtures.h"
+#include "support/ui/UiDriver.h"
+#include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/theme/ThemeConfiguration.h"
+
+namespace halvoran::records {
+namespace goal_actions_test {
+
+TEST(GoalActionButtons, LookAndReportByTheActionMessagesName) {
+  using Config = uikit::FancyButton::Config;
+  using Color = uikit::Styles::Color;
+  struct Case {
+    std::optional<std::string> name;
+    Color color;
+    Config config;
+    std::string value;
+  };
+  const std::vector<Case> cases{
+      {"goal_complete_confirmation", Color::primary, Config::normal, "yes"},
+      {"goal_abandon_with_reason", Color::text, Config::outline, "no"},
+      {"something_else", Color::primary, Config::normal, ""},
+      {std::nullopt, Color::primary, Config::normal, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.value_or("(none)"));
+    EXPECT_EQ(actionButtonColor(c.name), c.color);
+    EXPECT_EQ(actionButtonConfig(c.name), c.config);
+    EXPECT_EQ(goalActionValue(c.name), c.value);
+  }
+}
+
+// The real main store with `user` signed in and the patient's stream "42" on the home cards, the
+// REST client over a scripted session, and installed effect ports.
+class GoalStoreTest : public ::testing::Test {
+ protected:
+  GoalStoreTest() { restart(test_support::makePatient(101)); }
+  ~GoalStoreTest() override {
+    uikit::installEffectPorts(previousPorts_);
+    uikit::ThemeConfiguration::useContainer(nullptr);
+  }
+
+  void restart(std::shared_ptr<const model::Patient> user) {
+    const auto& runtime = env_.runtime();
+    auto state = test_support::signedIn(std::move(user));
+    state.models.edit().streamViewModels =
+        Version(Models::StreamViewModels{{101, {test_support::makeCard("42", 101)}}});
+    auto made = test_support::makeStoreContainer(runtime, std::move(state), session_);
+    store_ = std::move(made.store);
+    container_ = std::move(made.container);
+    uikit::ThemeConfiguration::useContainer(container_.get());
+    core::EffectPorts ports;
+    ports.mainQueue = runtime->mainQueue();
+    ports.animated = false;
+    previousPorts_ = uikit::installEffectPorts(ports);
+  }
+  std::string openStream() const {
+    const auto& stream = store_->state()->activeStream->stream.value();
+    return stream ? stream->id : "";
+  }
+
+  const ui::test_support::UiEnvironment env_;
+  std::shared_ptr<testing_net::FakeURLSession> session_ =
+      std::make_shared<testing_net::FakeURLSession>(env_.runtime());
+  std::shared_ptr<AppStore> store_;
+  std::unique_ptr<DI> container_;
+  core::EffectPorts previousPorts_;
+};
+
+TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentAndOnlyForAPatient) {
+  const auto own =
+      patientCarePayload("patient_goal_details", "patient_goals", "yes", std::nullopt, 101);
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(boost::json::value(*own->asDictionary()), boost::json::parse(R"({
+      "event_name": "product_patient_care",
+      "metadata": {"page_name": "patient_goal_details", "patient_type": "patient",
+                   "activity_type": "patient_goals", "button_type": "yes"}})"));
+
+  const auto dependent = patientCarePayload("labs", "patient_labs", "view", "lab-1", 202);
+  ASSERT_TRUE(dependent.has_value());
+  EXPECT_EQ(dependent->metadata->patientType, "dependent");
+  EXPECT_EQ(dependent->metadata->detail, "lab-1");
+
+  auto provider = *test_support::makePatient(101);
+  provider.type = model::UserType::provider;
+  restart(std::make_shared<const model::Patient>(provider));
+  EXPECT_EQ(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
+  restart(nullptr);
+  EXPECT_EQ(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
+}
+
+TEST_F(GoalStoreTest, ActivatingAStreamRunsAfterTheCallerAndThenLoadsItsEvents) {
+  session_->script(testing_net::httpAnswer(200, R"({"data": [], "links": {}})"));
+  bool openAtReturn = true;
+  env_.runtime()->mainQueue()->async([&] {
+    activateStream("42");
+    openAtReturn = !openStream().empty();
+  });
+  ui::test_support::pump();
+  EXPECT_FALSE(openAtReturn);
+  EXPECT_EQ(openStream(), "42");
+  ASSERT_EQ(session_->requests().size(), 1u);
+  EXPECT_NE(session_->requests()[0].url.find("streams/42/messages"), std::string::npos);
+}
+
+}  // namespace goal_actions_test
+}  // namespace halvoran::records
