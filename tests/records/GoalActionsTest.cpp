@@ -5,23 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "GoalFixture.h"
 #include "core/analytics/SegmentPayload.h"
-#include "core/state/MainStore.h"
-#include "core/state/conversation/EventStreamState.h"
-#include "core/state/models/Models.h"
-#include "net/ApiService.h"
-#include "net/NetworkApiGateway.h"
 #include "records/goals/GoalActions.h"
 #include "support/Layers.h"
-#include "support/core/EffectContainer.h"
-#include "support/net/FakeURLSession.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/UiDriver.h"
-#include "uikit/helpers/InstalledEffectPorts.h"
-#include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::records {
 namespace goal_actions_test {
+
+using goal_testing::GoalStoreTest;
 
 TEST(GoalActionButtons, LookAndReportByTheActionMessagesName) {
   using Config = uikit::FancyButton::Config;
@@ -45,43 +39,6 @@ TEST(GoalActionButtons, LookAndReportByTheActionMessagesName) {
     EXPECT_EQ(goalActionValue(c.name), c.value);
   }
 }
-
-// The real main store with `user` signed in and the patient's stream "42" on the home cards, the
-// REST client over a scripted session, and installed effect ports.
-class GoalStoreTest : public ::testing::Test {
- protected:
-  GoalStoreTest() { restart(test_support::makePatient(101)); }
-  ~GoalStoreTest() override {
-    uikit::installEffectPorts(previousPorts_);
-    uikit::ThemeConfiguration::useContainer(nullptr);
-  }
-
-  void restart(std::shared_ptr<const model::Patient> user) {
-    const auto& runtime = env_.runtime();
-    auto state = test_support::signedIn(std::move(user));
-    state.models.edit().streamViewModels =
-        Version(Models::StreamViewModels{{101, {test_support::makeCard("42", 101)}}});
-    auto made = test_support::makeStoreContainer(runtime, std::move(state), session_);
-    store_ = std::move(made.store);
-    container_ = std::move(made.container);
-    uikit::ThemeConfiguration::useContainer(container_.get());
-    core::EffectPorts ports;
-    ports.mainQueue = runtime->mainQueue();
-    ports.animated = false;
-    previousPorts_ = uikit::installEffectPorts(ports);
-  }
-  std::string openStream() const {
-    const auto& stream = store_->state()->activeStream->stream.value();
-    return stream ? stream->id : "";
-  }
-
-  const ui::test_support::UiEnvironment env_;
-  std::shared_ptr<testing_net::FakeURLSession> session_ =
-      std::make_shared<testing_net::FakeURLSession>(env_.runtime());
-  std::shared_ptr<AppStore> store_;
-  std::unique_ptr<DI> container_;
-  core::EffectPorts previousPorts_;
-};
 
 TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentAndOnlyForAPatient) {
   const auto own =
