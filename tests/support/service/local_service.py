@@ -15,7 +15,8 @@ is the issued SDK token; anything else is answered 401.
 
 Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
 GET streams/<id>/events, GET and POST streams/<id>/messages,
-GET streams/<id>/action_messages/<name>, GET messages/<id>, POST sessions, DELETE sessions,
+GET streams/<id>/action_messages/<name>, GET patients/101/goals/<goal>,
+GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>; and the WebSocket at /cable/v2.
 
 PUT profile takes a JSON object; its "current_location" (a text or null) is kept and the profile
@@ -24,6 +25,10 @@ The plan of "stream-visit" asks the patient where they are ("patient_location_se
 the plan of "stream-intake" names the pre-encounter action message "pre_visit_intake", which
 GET streams/stream-intake/action_messages/pre_visit_intake answers as a one-screen form when its
 "model_id" query names that stream (422 otherwise; 404 for other streams or names).
+The test patient has the goal "goal-walk" (GOAL): its actions open "stream-primary" ("navigate")
+and ask why it is given up ("goal_abandon_with_reason", model "abandon-1"), whose form
+GET action_messages/goal_abandon_with_reason/model/abandon-1 answers; other goals, patients,
+names and models are 404.
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
@@ -103,6 +108,24 @@ INTAKE_FORM = {
                     "required": True}],
         "buttons": [{"text": "Submit", "action": "submit", "skip_validation": False}],
     }]},
+}
+GOAL = {
+    "id": "goal-walk", "title": "Walk every day", "abandonment_reason": "",
+    "provider_name": "Dr Who", "status": "in_progress", "category_name": "Fitness",
+    "start_date": "2025-03-01", "end_date": "2099-06-30", "created_at": "2025-03-01T10:00:00Z",
+    "action_button_body": "How is it going?",
+    "action_buttons": [
+        {"button_action": "navigate", "button_text": "Talk to us",
+         "resource": "streams/stream-primary"},
+        {"button_action": "load_action_message", "button_text": "Give up",
+         "action_message_name": "goal_abandon_with_reason", "resource": "abandon-1"},
+    ],
+}
+ABANDON_FORM = {
+    "name": "goal_abandon_with_reason", "header": "Why are you stopping?",
+    "form": {"screens": [{"header": "Tell us why",
+                          "fields": [{"label": "Reason", "name": "reason", "type": "text"}],
+                          "buttons": [{"text": "Submit", "action": "submit"}]}]},
 }
 DEPENDENT_STUB = dict(PATIENT_STUB, id=202, first_name="Tim", name="Tim Lovelace")
 STREAMS = {
@@ -249,6 +272,17 @@ class Service:
 
     async def customer(self, _request):
         return web.json_response(CUSTOMER)
+
+    async def goal(self, request):
+        if request.match_info["patient"] != "101" or request.match_info["goal"] != GOAL["id"]:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response(GOAL)
+
+    async def action_message_model(self, request):
+        if (request.match_info["name"], request.match_info["id"]) != (ABANDON_FORM["name"],
+                                                                      "abandon-1"):
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response(ABANDON_FORM)
 
     async def stream(self, request):
         stream_id = request.match_info["id"]
@@ -402,6 +436,9 @@ class Service:
         app.router.add_get("/api/sdk/v2/streams/{id}/messages", self.message_page)
         app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
         app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)
+        app.router.add_get("/api/sdk/v2/patients/{patient}/goals/{goal}", self.goal)
+        app.router.add_get("/api/sdk/v2/action_messages/{name}/model/{id}",
+                           self.action_message_model)
         app.router.add_get("/cable/v2", self.cable)
         app.router.add_post("/api/sdk/v2/sessions", self.start_session)
         app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
