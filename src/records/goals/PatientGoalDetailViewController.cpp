@@ -217,18 +217,19 @@ void PatientGoalDetailViewController::traitCollectionDidChange(
 
 void PatientGoalDetailViewController::loadGoal() {
   const auto ports = uikit::installedEffectPorts();
-  core::fetchGoal(
-      uikit::ThemeConfiguration::container(), ports, patientId_, goalId_,
-      [weak = std::weak_ptr(self()), hud = ports.hud](std::optional<model::IndividualGoal> goal) {
-        uikit::runOnMain([weak, hud, goal = std::move(goal)] {
-          if (hud) hud->dismissThemed();
-          if (!goal) return;
-          // Applied on a later turn, if the screen is still there.
-          uikit::runOnMain([weak, goal] {
-            if (const auto screen = weak.lock()) screen->showGoal(*goal);
-          });
-        });
-      });
+  core::fetchGoal(uikit::ThemeConfiguration::container(), ports, patientId_, goalId_,
+                  [weak = std::weak_ptr(self()), ports](std::optional<model::IndividualGoal> goal) {
+                    uikit::runOnMain([weak, ports, goal = std::move(goal)] {
+                      if (ports.hud) ports.hud->dismissThemed();
+                      if (!goal) return;
+                      // Applied on a later turn, if the screen is still there.
+                      auto apply = [weak, goal] {
+                        if (const auto screen = weak.lock()) screen->showGoal(*goal);
+                      };
+                      if (ports.mainQueue) return ports.mainQueue->async(std::move(apply));
+                      uikit::runOnMain(std::move(apply));
+                    });
+                  });
 }
 
 void PatientGoalDetailViewController::showGoal(model::IndividualGoal goal) {
