@@ -31,13 +31,7 @@ const std::string kGoalJson = R"({
 const net::DataResult kMissing = httpAnswer(404, R"({"errors": ["Not found"]})");
 const std::string kForm = R"({"name": "goal_abandon_with_reason", "form": {"screens": []}})";
 
-class RecordingCare final : public core::AnalyticsSender {
- public:
-  void trackSegmentEvent(const boost::json::object& event) override {
-    buttons.emplace_back(event.at("metadata").at("button_type").as_string());
-  }
-  std::vector<std::string> buttons;
-};
+using goal_testing::RecordingCare;
 
 model::IndividualGoal goalWith(std::vector<ActionButton> buttons) {
   model::IndividualGoal goal;

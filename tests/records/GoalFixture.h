@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/analytics/AnalyticsSender.h"
 #include "core/effects/EffectPorts.h"
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamState.h"
@@ -21,6 +23,15 @@
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::records::goal_testing {
+
+// The button types of the patient-care events it was given.
+class RecordingCare final : public core::AnalyticsSender {
+ public:
+  void trackSegmentEvent(const boost::json::object& event) override {
+    buttons.emplace_back(event.at("metadata").at("button_type").as_string());
+  }
+  std::vector<std::string> buttons;
+};
 
 // The real main store with `user` signed in and the patient's streams "42" and "43" on the home
 // cards, the REST client over a scripted session, and installed effect ports.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GoalFixture.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppState.h"
 #include "core/state/conversation/EventStreamState.h"
@@ -31,7 +32,7 @@ class GoalIntegrationTest : public testing_service::ServiceScreenTest {
     signInAndOpen(waiter, "stream-derm");
     ASSERT_FALSE(HasFatalFailure());
     onMain([this] {
-      detail_ = PatientGoalDetailViewController::make(101, "goal-walk");
+      detail_ = PatientGoalDetailViewController::make(101, "goal-walk", care_);
       navigation_ = ui::NavigationController::make(std::make_shared<ui::ViewController>());
       window_ = ui::test_support::makeKeyWindow(navigation_);
       navigation_->pushViewController(detail_, false);
@@ -39,6 +40,9 @@ class GoalIntegrationTest : public testing_service::ServiceScreenTest {
     ASSERT_TRUE(eventually([this] { return detail_->actionButtons().size() == 2; }));
   }
 
+  // Events stay here: a report still on its way when the runtime stops would outlive the test.
+  const std::shared_ptr<goal_testing::RecordingCare> care_ =
+      std::make_shared<goal_testing::RecordingCare>();
   std::shared_ptr<PatientGoalDetailViewController> detail_;
   std::shared_ptr<ui::NavigationController> navigation_;
 };
@@ -57,7 +61,11 @@ TEST_F(GoalIntegrationTest, TheGoalLoadsAndNavigateOpensItsStreamWithItsEvents) 
     return stream && stream->id == "stream-primary" && !s.activeStream->events->empty();
   }));
   EXPECT_TRUE(eventually([this] { return navigation_->viewControllers().size() == 1; }));
-  onMain([this] { detail_.reset(); });
+  onMain([this] {
+    EXPECT_EQ(care_->buttons, std::vector<std::string>{"start_chat"});
+    detail_.reset();
+    navigation_.reset();
+  });
 }
 
 TEST_F(GoalIntegrationTest, GivingUpOpensTheReasonForm) {
@@ -72,7 +80,13 @@ TEST_F(GoalIntegrationTest, GivingUpOpensTheReasonForm) {
                               : nullptr;
     return form && form->actionMessages().name == "goal_abandon_with_reason";
   }));
-  onMain([this] { detail_.reset(); });
+  // Closed before the runtime stops, so nothing is left presenting.
+  onMain([this] {
+    EXPECT_EQ(care_->buttons, std::vector<std::string>{"no"});
+    navigation_->dismiss(false);
+    detail_.reset();
+    navigation_.reset();
+  });
 }
 
 }  // namespace goal_integration_test
