@@ -7,6 +7,8 @@
 
 #include "GoalFixture.h"
 #include "core/analytics/SegmentPayload.h"
+#include "core/state/conversation/EventStreamAction.h"
+#include "platform/foundation/TestSuite.h"
 #include "records/goals/GoalActions.h"
 #include "support/Layers.h"
 #include "support/state/StateFixtures.h"
@@ -62,18 +64,33 @@ TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentAndOnlyForAPati
   EXPECT_EQ(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
 }
 
-TEST_F(GoalStoreTest, ActivatingAStreamRunsAfterTheCallerAndThenLoadsItsEvents) {
-  session_->script(testing_net::httpAnswer(200, R"({"data": [], "links": {}})"));
-  bool openAtReturn = true;
-  env_.runtime()->mainQueue()->async([&] {
-    activateStream("42");
-    openAtReturn = !openStream().empty();
-  });
-  ui::test_support::pump();
-  EXPECT_FALSE(openAtReturn);
-  EXPECT_EQ(openStream(), "42");
-  ASSERT_EQ(session_->requests().size(), 1u);
-  EXPECT_NE(session_->requests()[0].url.find("streams/42/messages"), std::string::npos);
+// A switch the caller makes right after the call tells when the activation ran: after it (the
+// activation wins) or, under the test suite, before it returned (the caller's switch wins).
+TEST_F(GoalStoreTest, ActivatingAStreamRunsAfterTheCallerUnlessATestSuiteRuns) {
+  struct Case {
+    bool testSuite;
+    std::string open;
+    std::string loaded;
+  };
+  for (const auto& c :
+       {Case{false, "42", "streams/42/messages"}, Case{true, "43", "streams/42/messages"}}) {
+    SCOPED_TRACE(c.testSuite ? "test suite" : "host");
+    platform::setRunningTestSuite(c.testSuite);
+    restart(test_support::makePatient(101));
+    const auto sentBefore = session_->requests().size();
+    session_->script(testing_net::httpAnswer(200, R"({"data": [], "links": {}})"));
+    env_.runtime()->mainQueue()->async([this] {
+      activateStream("42");
+      store_->dispatch(EventStream::Action::setActiveStream("43"));
+    });
+    ui::test_support::pump();
+    EXPECT_EQ(openStream(), c.open);
+    // Either way the load follows the activation's own switch.
+    ASSERT_EQ(session_->requests().size(), sentBefore + 1);
+    EXPECT_NE(session_->requests().back().url.find("streams/42/messages"), std::string::npos)
+        << session_->requests().back().url;
+  }
+  platform::setRunningTestSuite(false);
 }
 
 }  // namespace goal_actions_test
