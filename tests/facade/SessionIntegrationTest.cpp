@@ -102,8 +102,10 @@ TEST_F(SessionIntegrationTest, SignsInListsThePatientsChannelsAndLogsOut) {
   std::vector<std::string> listed;
   for (const auto& channel : channels) listed.push_back(channel.name + "/" + channel.id);
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{"Dermatology/dermatology", "Pediatrics/pediatrics",
-                                              "Primary Care/primary-care"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"Dermatology/dermatology", "Pediatrics/pediatrics",
+                                      "Primary Care/primary-care", "Urgent Care/urgent-care",
+                                      "Virtual Visit/virtual-visit"}));
 
   facade_->logOut();
   const auto& secStore = container_->resolve(DI::Name::secStore);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "model/json/Decode.h"
+#include "model/json/JsonDocument.h"
 #include "support/Layers.h"
 #include "support/model/Fixtures.h"
 #include "support/model/JsonEdit.h"
@@ -106,6 +112,36 @@ TEST(MembershipStream, EmptyValueEqualityAndStates) {
   EXPECT_EQ(states[49].code, "WV");
   EXPECT_EQ(decodeOk<SupportedStates::State>(R"({"displayName":"Ohio","code":"OH"})"),
             (SupportedStates::State{"Ohio", "OH"}));
+}
+
+// The table after the placeholder is exactly the US "State" and "District" subdivisions of the
+// system's ISO 3166-2 list, the district under its usual name, sorted by the name shown.
+TEST(SupportedStates, MatchesTheUsStatesAndDistrictOfTheIsoList) {
+  std::ifstream file("/usr/share/iso-codes/json/iso_3166-2.json", std::ios::binary);
+  ASSERT_TRUE(file) << "the iso-codes package is missing (scripts/setup-deps installs it)";
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  auto document = json::JsonDocument::parse(text);
+  ASSERT_TRUE(document.ok());
+  const auto entries = document->root().member("3166-2");
+  const auto list = entries ? entries->array() : std::nullopt;
+  ASSERT_TRUE(list);
+
+  std::vector<SupportedStates::State> expected;
+  for (const json::JsonValue entry : *list) {
+    const auto code = entry.member("code").value_or(json::JsonValue{{}}).string();
+    const auto type = entry.member("type").value_or(json::JsonValue{{}}).string();
+    const auto name = entry.member("name").value_or(json::JsonValue{{}}).string();
+    if (!code || !type || !name || !code->starts_with("US-")) continue;
+    if (*type != "State" && *type != "District") continue;
+    const std::string postal(code->substr(3));
+    expected.push_back({postal == "DC" ? "Washington D.C." : std::string(*name), postal});
+  }
+  std::ranges::sort(expected, {}, &SupportedStates::State::displayName);
+
+  const auto& states = SupportedStates::states();
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front().code, "");
+  EXPECT_EQ(std::vector(states.begin() + 1, states.end()), expected);
 }
 
 TEST(SupportedStates, DecodingReadsNothingAndAlwaysSucceeds) {

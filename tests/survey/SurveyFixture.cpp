@@ -182,12 +182,9 @@ void SurveyFixture::restart(StreamPtr active) {
   const auto& runtime = env_.runtime();
   auto state = test_support::signedIn(test_support::makePatient(101));
   state.activeStream = EventStream::State(std::move(active));
-  store_ = std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()), std::move(state),
-                                      "halvoran.state.sync", std::vector<MiddlewarePtr>{}, false,
-                                      runtime);
-  auto service = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
-      session_, runtime->scheduler(), runtime->globalQueue()));
-  container_ = test_support::makeEffectContainer(runtime, store_, service);
+  auto made = test_support::makeStoreContainer(runtime, std::move(state), session_);
+  store_ = std::move(made.store);
+  container_ = std::move(made.container);
   uikit::ThemeConfiguration::useContainer(container_.get());
 }
 

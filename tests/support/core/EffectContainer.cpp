@@ -2,6 +2,7 @@
 
 #include "core/storage/ArchiverStore.h"
 #include "core/storage/SecStore.h"
+#include "net/NetworkApiGateway.h"
 #include "support/Layers.h"
 #include "support/net/TokenFixtures.h"
 
@@ -25,6 +26,18 @@ std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>
           DI::service<SecStore>(DI::Name::secStore, [secStore](const auto&) { return secStore; }),
       },
       DI::Context{runtime, std::make_shared<ArchiverStore>()});
+}
+
+StoreContainer makeStoreContainer(const std::shared_ptr<platform::Runtime>& runtime,
+                                  App::State state,
+                                  std::shared_ptr<net::NetworkURLSession> session) {
+  auto store = std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()),
+                                          std::move(state), "halvoran.state.sync",
+                                          std::vector<MiddlewarePtr>{}, false, runtime);
+  auto service = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
+      std::move(session), runtime->scheduler(), runtime->globalQueue()));
+  auto container = makeEffectContainer(runtime, store, std::move(service));
+  return {std::move(store), std::move(container)};
 }
 
 }  // namespace halvoran::test_support

@@ -4,7 +4,9 @@
 
 #include "core/di/DI.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppState.h"
 #include "net/ApiService.h"
+#include "net/NetworkURLSession.h"
 #include "support/Layers.h"
 
 namespace halvoran::test_support {
@@ -14,5 +16,15 @@ namespace halvoran::test_support {
 std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>& runtime,
                                         std::shared_ptr<AppStore> store,
                                         std::shared_ptr<net::ApiService> service);
+
+// The real main store, starting from `state` on the runtime, and an effect container whose REST
+// client sends through `session`.
+struct StoreContainer {
+  std::shared_ptr<AppStore> store;
+  std::unique_ptr<DI> container;
+};
+StoreContainer makeStoreContainer(const std::shared_ptr<platform::Runtime>& runtime,
+                                  App::State state,
+                                  std::shared_ptr<net::NetworkURLSession> session);
 
 }  // namespace halvoran::test_support

@@ -18,8 +18,10 @@ without one): at start the service writes its documents into a folder of its own
 ../records/make_test_pdf.py ("one-page.pdf", a one-page PDF, and "empty.pdf", 0 bytes) and serves
 them by name; any other name is answered 404 with an HTML page.
 
-Paths under /api/sdk/v2/: GET profile, GET customer, GET streams/<id>, GET streams/<id>/events,
-GET and POST streams/<id>/messages, GET messages/<id>, POST sessions, DELETE sessions,
+Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
+GET streams/<id>/events, GET and POST streams/<id>/messages,
+GET streams/<id>/action_messages/<name>, GET patients/101/goals/<goal>,
+GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
 POST rte/benefit_check, POST dependents; and the WebSocket at /cable/v2. DELETE profile deletes
@@ -28,6 +30,17 @@ the test patient's account: 204, and from then on the issued SDK token is refuse
 is "FAIL-500". POST dependents adds a minor dependent to the test patient and answers with the
 profile that holds it; a body without the texts "first_name", "last_name", "dob" and "zipcode"
 gets 422.
+
+PUT profile takes a JSON object; its "current_location" (a text or null) is kept and the profile
+is answered with it from then on (422 for a body that is no object or a location of another type).
+The plan of "stream-visit" asks the patient where they are ("patient_location_selection_enabled");
+the plan of "stream-intake" names the pre-encounter action message "pre_visit_intake", which
+GET streams/stream-intake/action_messages/pre_visit_intake answers as a one-screen form when its
+"model_id" query names that stream (422 otherwise; 404 for other streams or names).
+The test patient has the goal "goal-walk" (GOAL): its actions open "stream-primary" ("navigate")
+and ask why it is given up ("goal_abandon_with_reason", model "abandon-1"), whose form
+GET action_messages/goal_abandon_with_reason/model/abandon-1 answers; other goals, patients,
+names and models are 404.
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
@@ -84,11 +97,14 @@ PATIENT_STUB = {"id": 101, "credential_id": 9001, "first_name": "Ada", "last_nam
                 "dob": "1990-12-10", "gender": "female"}
 
 
-def plan(plan_id, external_id, name):
-    return {"id": plan_id, "external_id": external_id, "name": name, "logo_image_url": "",
-            "patient_location_selection_enabled": False,
+def plan(plan_id, external_id, name, asks_location=False, action_message=None):
+    record = {"id": plan_id, "external_id": external_id, "name": name, "logo_image_url": "",
+              "patient_location_selection_enabled": asks_location,
             "config": {"stream_welcome_message": "Welcome", "inactive_stream_message": "Closed",
                        "service_hours_display": "8am-8pm"}}
+    if action_message is not None:
+        record["pre_encounter_action_message_name"] = action_message
+    return record
 
 
 def stream(stream_id, plan_record, patient):
@@ -97,18 +113,51 @@ def stream(stream_id, plan_record, patient):
             "provider_group": {"id": 5, "name": "Care Team"}}
 
 
+INTAKE_NAME = "pre_visit_intake"
+INTAKE_FORM = {
+    "name": INTAKE_NAME, "header": "Before your visit", "body": "Tell us how we can help.",
+    "form": {"screens": [{
+        "header": "How can we help?",
+        "fields": [{"label": "What brings you in today?", "name": "reason", "type": "text",
+                    "required": True}],
+        "buttons": [{"text": "Submit", "action": "submit", "skip_validation": False}],
+    }]},
+}
+GOAL = {
+    "id": "goal-walk", "title": "Walk every day", "abandonment_reason": "",
+    "provider_name": "Dr Who", "status": "in_progress", "category_name": "Fitness",
+    "start_date": "2025-03-01", "end_date": "2099-06-30", "created_at": "2025-03-01T10:00:00Z",
+    "action_button_body": "How is it going?",
+    "action_buttons": [
+        {"button_action": "navigate", "button_text": "Talk to us",
+         "resource": "streams/stream-primary"},
+        {"button_action": "load_action_message", "button_text": "Give up",
+         "action_message_name": "goal_abandon_with_reason", "resource": "abandon-1"},
+    ],
+}
+ABANDON_FORM = {
+    "name": "goal_abandon_with_reason", "header": "Why are you stopping?",
+    "form": {"screens": [{"header": "Tell us why",
+                          "fields": [{"label": "Reason", "name": "reason", "type": "text"}],
+                          "buttons": [{"text": "Submit", "action": "submit"}]}]},
+}
 DEPENDENT_STUB = dict(PATIENT_STUB, id=202, first_name="Tim", name="Tim Lovelace")
 STREAMS = {
     "stream-primary": stream("stream-primary", plan(1, "primary-care", "Primary Care"),
                              PATIENT_STUB),
     "stream-derm": stream("stream-derm", plan(2, "dermatology", "Dermatology"), PATIENT_STUB),
     "stream-kids": stream("stream-kids", plan(3, "pediatrics", "Pediatrics"), DEPENDENT_STUB),
+    "stream-visit": stream("stream-visit", plan(4, "urgent-care", "Urgent Care", asks_location=True),
+                           PATIENT_STUB),
+    "stream-intake": stream("stream-intake", plan(5, "virtual-visit", "Virtual Visit",
+                                                  action_message=INTAKE_NAME), PATIENT_STUB),
 }
 PROFILE = {
     "id": 101, "tracker_id": "trk-101", "credential_id": 9001, "first_name": "Ada",
     "last_name": "Lovelace", "name": "Ada Lovelace", "initials": "AL", "type": "Patient",
     "profile_image_url": "", "dob": "1990-12-10", "gender": "female",
-    "streams": [STREAMS["stream-primary"], STREAMS["stream-derm"]],
+    "streams": [STREAMS["stream-primary"], STREAMS["stream-derm"], STREAMS["stream-visit"],
+                STREAMS["stream-intake"]],
     "dependents": [{"id": 202, "first_name": "Tim", "last_name": "Lovelace", "name": "Tim Lovelace",
                     "gender": "male", "dob": "2015-04-01", "streams": [STREAMS["stream-kids"]]}],
 }
@@ -259,8 +308,44 @@ class Service:
             return web.json_response({"errors": ["The benefit check failed"]}, status=500)
         return web.json_response({})
 
+    async def update_profile(self, request):
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        if not isinstance(body, dict):
+            return web.json_response({"errors": ["A JSON object expected"]}, status=422)
+        if "current_location" in body:
+            location = body["current_location"]
+            if location is not None and not isinstance(location, str):
+                return web.json_response({"errors": ["current_location must be a text"]},
+                                         status=422)
+            self.profile_record = dict(self.profile_record, current_location=location)
+        return web.json_response(self.profile_record)
+
+    async def action_message(self, request):
+        stream_id = request.match_info["id"]
+        found = STREAMS.get(stream_id)
+        named = found["plan"].get("pre_encounter_action_message_name") if found else None
+        if named is None or request.match_info["name"] != named:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        if request.query.get("model_id") != stream_id:
+            return web.json_response({"errors": ["model_id must name the stream"]}, status=422)
+        return web.json_response(INTAKE_FORM)
+
     async def customer(self, _request):
         return web.json_response(CUSTOMER)
+
+    async def goal(self, request):
+        if request.match_info["patient"] != "101" or request.match_info["goal"] != GOAL["id"]:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response(GOAL)
+
+    async def action_message_model(self, request):
+        if (request.match_info["name"], request.match_info["id"]) != (ABANDON_FORM["name"],
+                                                                      "abandon-1"):
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response(ABANDON_FORM)
 
     async def stream(self, request):
         stream_id = request.match_info["id"]
@@ -412,13 +497,18 @@ class Service:
         app.router.add_delete("/api/sdk/v2/profile", self.delete_profile)
         app.router.add_post("/api/sdk/v2/dependents", self.add_dependent)
         app.router.add_post("/api/sdk/v2/rte/benefit_check", self.benefit_check)
+        app.router.add_put("/api/sdk/v2/profile", self.update_profile)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
+        app.router.add_get("/api/sdk/v2/streams/{id}/action_messages/{name}", self.action_message)
         app.router.add_patch("/api/sdk/v2/streams/{id}/surveys", self.update_survey)
         app.router.add_get("/api/sdk/v2/streams/{id}/messages", self.message_page)
         app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
         app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)
+        app.router.add_get("/api/sdk/v2/patients/{patient}/goals/{goal}", self.goal)
+        app.router.add_get("/api/sdk/v2/action_messages/{name}/model/{id}",
+                           self.action_message_model)
         app.router.add_get("/cable/v2", self.cable)
         app.router.add_post("/api/sdk/v2/sessions", self.start_session)
         app.router.add_delete("/api/sdk/v2/sessions", self.end_session)

@@ -11,21 +11,25 @@
 namespace halvoran::ui::test_support {
 
 // A HUD that writes one line per notice a screen asks for ("show", "succeed:TEXT", "failed:TEXT",
-// "icon.noCamera:TEXT", "icon.copy:TEXT", "dismiss"), for screen tests to compare.
+// "icon.noCamera:TEXT", "icon.copy:TEXT", "dismiss"), for screen tests to compare, and how long
+// each timed notice was asked to stay.
 class RecordingHud final : public core::Hud {
  public:
   void showThemed(bool) override { calls.push_back("show"); }
-  void showSucceedThemed(const std::string& text, bool, double) override {
+  void showSucceedThemed(const std::string& text, bool, double delay) override {
     calls.push_back("succeed:" + text);
+    delays.push_back(delay);
   }
-  void showFailedThemed(const std::string& text, bool, double) override {
+  void showFailedThemed(const std::string& text, bool, double delay) override {
     calls.push_back("failed:" + text);
+    delays.push_back(delay);
   }
   void showIconThemed(const std::string& text, core::HudIcon icon, bool interaction,
                       double delaySeconds) override {
     calls.push_back(std::string(icon == core::HudIcon::copy ? "icon.copy:" : "icon.noCamera:") +
                     text);
     iconNotices.push_back({interaction, delaySeconds});
+    delays.push_back(delaySeconds);
   }
   void dismissThemed() override { calls.push_back("dismiss"); }
 
@@ -39,6 +43,8 @@ class RecordingHud final : public core::Hud {
 
   std::vector<std::string> calls;
   std::vector<IconNotice> iconNotices;
+  // The delay of each notice with a text, in order.
+  std::vector<double> delays;
 };
 
 // Installs a fresh recording HUD for the life of the object (a test fixture's member) and puts

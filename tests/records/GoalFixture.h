@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/analytics/AnalyticsSender.h"
+#include "core/effects/EffectPorts.h"
+#include "core/state/MainStore.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
+#include "support/Layers.h"
+#include "support/core/EffectContainer.h"
+#include "support/net/FakeURLSession.h"
+#include "support/state/StateFixtures.h"
+#include "support/ui/RecordingHud.h"
+#include "support/ui/UiDriver.h"
+#include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/theme/ThemeConfiguration.h"
+
+namespace halvoran::records::goal_testing {
+
+// The button types of the patient-care events it was given.
+class RecordingCare final : public core::AnalyticsSender {
+ public:
+  void trackSegmentEvent(const boost::json::object& event) override {
+    buttons.emplace_back(event.at("metadata").at("button_type").as_string());
+  }
+  std::vector<std::string> buttons;
+};
+
+// The real main store with `user` signed in and the patient's streams "42" and "43" on the home
+// cards, the REST client over a scripted session, and installed effect ports.
+class GoalStoreTest : public ::testing::Test {
+ protected:
+  GoalStoreTest() {
+    restart(test_support::makePatient(101));
+    core::EffectPorts ports;
+    ports.mainQueue = env_.runtime()->mainQueue();
+    ports.animated = false;
+    previousPorts_ = uikit::installEffectPorts(ports);
+  }
+  ~GoalStoreTest() override {
+    uikit::installEffectPorts(previousPorts_);
+    uikit::ThemeConfiguration::useContainer(nullptr);
+  }
+
+  void restart(std::shared_ptr<const model::Patient> user) {
+    const auto& runtime = env_.runtime();
+    auto state = test_support::signedIn(std::move(user));
+    state.models.edit().streamViewModels = Version(Models::StreamViewModels{
+        {101, {test_support::makeCard("42", 101), test_support::makeCard("43", 101)}}});
+    auto made = test_support::makeStoreContainer(runtime, std::move(state), session_);
+    store_ = std::move(made.store);
+    container_ = std::move(made.container);
+    uikit::ThemeConfiguration::useContainer(container_.get());
+  }
+  std::string openStream() const {
+    const auto& stream = store_->state()->activeStream->stream.value();
+    return stream ? stream->id : "";
+  }
+
+  const ui::test_support::UiEnvironment env_;
+  const ui::test_support::InstalledRecordingHud hud_;
+  std::shared_ptr<testing_net::FakeURLSession> session_ =
+      std::make_shared<testing_net::FakeURLSession>(env_.runtime());
+  std::shared_ptr<AppStore> store_;
+  std::unique_ptr<DI> container_;
+  core::EffectPorts previousPorts_;
+};
+
+}  // namespace halvoran::records::goal_testing
