@@ -14,6 +14,7 @@ void LiveScreenTest::start(LocalService::Options options) {
   service_ = &library_->service();
   container_ = &library_->container();
   facade_ = library_->facade();
+  runtime_ = library_->runtime();
   previousPorts_ = uikit::installEffectPorts(facade_->effectPorts());
   hud_.emplace();
   waiter_.emplace(store());
@@ -28,6 +29,7 @@ void LiveScreenTest::TearDown() {
   waiter_.reset();
   uikit::installEffectPorts(previousPorts_);
   facade_.reset();
+  runtime_.reset();
   library_.reset();
 }
 

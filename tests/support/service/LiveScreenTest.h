@@ -9,6 +9,7 @@
 #include "core/di/DI.h"
 #include "core/effects/EffectPorts.h"
 #include "facade/Facade.h"
+#include "platform/dispatch/Runtime.h"
 #include "platform/ui/view/Window.h"
 #include "support/Layers.h"
 #include "support/core/StateWaiter.h"
@@ -41,6 +42,7 @@ class LiveScreenTest : public ::testing::Test {
   LocalService* service_ = nullptr;
   DI* container_ = nullptr;
   std::shared_ptr<Facade> facade_;
+  std::shared_ptr<platform::Runtime> runtime_;
   core::EffectPorts previousPorts_;
   std::optional<ui::test_support::InstalledRecordingHud> hud_;
   std::optional<test_support::StateWaiter> waiter_;
