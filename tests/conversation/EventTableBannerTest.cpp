@@ -137,6 +137,11 @@ TEST_F(EventTableBannerTest, ANeededConsentSlidesTheBannerInAndSendsTheFirstEven
   EXPECT_EQ(banner->lblBannerMsg()->text(), "We\xE2\x80\x99ve updated our HIE Data Sharing Policy");
   EXPECT_EQ(banner->btnPerformAction()->title(ui::controlStateNormal), "NEEDS REVIEW");
   EXPECT_EQ(screen->hieBannerTop()->constant(), 20);
+  const auto heights = drive::constraintsOf(*banner, ui::LayoutAttribute::height);
+  ASSERT_EQ(heights.size(), 1U);
+  EXPECT_EQ(heights[0]->relation(), ui::LayoutRelation::lessThanOrEqual);
+  EXPECT_DOUBLE_EQ(heights[0]->constant(), screen->view()->bounds().height() * 0.4);
+  EXPECT_GT(heights[0]->constant(), 0);
   const auto records = ui::Animator::records();
   const auto slide = std::find_if(records.begin(), records.end(), [](const auto& r) {
     return r.kind == ui::AnimationRecord::Kind::spring;
