@@ -2,21 +2,31 @@
 
 #include <algorithm>
 
+#include "conversation/banners/StreamBannerView.h"
 #include "conversation/cells/CacheableCell.h"
 #include "conversation/eventtable/EventRows.h"
+#include "core/analytics/AnalyticsEvents.h"
+#include "core/analytics/AnalyticsSender.h"
+#include "core/analytics/ServiceAnalyticsSender.h"
 #include "core/di/DI.h"
 #include "core/effects/EventStreamEffects.h"
+#include "core/effects/RecordsEffects.h"
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "core/versions/DoWithVersion.h"
+#include "forms/instream/ActionMessageFormScreenVC.h"
+#include "logging/Logger.h"
+#include "model/Customer.h"
 #include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/texts/ConversationTexts.h"
 #include "platform/texts/TextFormat.h"
+#include "platform/ui/animation/Animator.h"
 #include "records/ProgressNoteViewController.h"
 #include "shell/FullScreenFader.h"
+#include "shell/banner/PinnedBannerHost.h"
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
@@ -63,6 +73,12 @@ std::function<void(std::function<void()>)> onInstalledPorts(Effect effect) {
              if (done) platform::Runtime::shared()->mainQueue()->async(done);
            });
   };
+}
+
+// The main store's current state; null without a store.
+std::shared_ptr<const core::App::State> currentState() {
+  const auto& store = eventTableStore();
+  return store ? store->state() : nullptr;
 }
 
 void dismissHud() {
@@ -497,10 +513,167 @@ void EventStreamViewController::showImage(const model::StreamEvent& event) {
 
 // ---- banners
 
-void EventStreamViewController::setUpPinnedBanner() {}
+void EventStreamViewController::setUpPinnedBanner() {
+  // The conversation hosts the banner on every device.
+  pinnedBanner_ = shell::addPinnedBanner(self(), false);
+}
 
-void EventStreamViewController::updateHIEBanner() {}
+bool EventStreamViewController::needsHIEConsent() const {
+  const auto state = event_table_detail::currentState();
+  if (!state) return false;
+  const auto& user = state->currentUser.value();
+  const auto& stream = event_table_detail::openStream(*state);
+  if (!user || !stream || !stream->patient) return false;
+  const std::int64_t patientId = stream->patient->id;
+  if (user->id == patientId) return user->needsHIEConsent;
+  const auto dependent = std::find_if(user->dependents.begin(), user->dependents.end(),
+                                      [&](const auto& d) { return d && d->id == patientId; });
+  return dependent != user->dependents.end() && (*dependent)->needsHIEConsent;
+}
 
-void EventStreamViewController::currentUserChanged(const core::App::State&) {}
+void EventStreamViewController::updateHIEBanner() {
+  const auto state = event_table_detail::currentState();
+  const auto& customer = state ? state->customer.value() : nullptr;
+  if (bannerClosed_ || !customer || !customer->hieConsentEnabled) {
+    hideHIEBanner();
+    return;
+  }
+  const bool needed = needsHIEConsent();
+  if (hieBanner_) {
+    // A banner of a stream whose patient needs no consent would open someone else's form.
+    if (!needed) hideHIEBanner();
+    return;
+  }
+  if (needed) showHIEBanner();
+}
+
+void EventStreamViewController::showHIEBanner() {
+  const auto& root = view();
+  const auto banner = StreamBannerView::make();
+  root->addSubview(banner);
+  hieBanner_ = banner;
+  banner->setTranslatesAutoresizingMaskIntoConstraints(false);
+  const auto guide = root->safeAreaLayoutGuide();
+  hieBannerTop_ = banner->topAnchor().constraintEqualTo(root->topAnchor(), kBannerHiddenTop);
+  ui::LayoutConstraint::activate({
+      banner->leadingAnchor().constraintEqualTo(guide->leadingAnchor(), kBannerSideInset),
+      banner->trailingAnchor().constraintEqualTo(guide->trailingAnchor(), -kBannerSideInset),
+      hieBannerTop_,
+      banner->heightAnchor().constraintLessThanOrEqualToConstant(root->bounds().height() *
+                                                                 kBannerMaximumHeightShare),
+  });
+  const std::weak_ptr<EventStreamViewController> weak = self();
+  banner->configure(
+      texts::localized(texts::EventStreamStrings::hieBannerMessage,
+                       "We\xE2\x80\x99ve updated our HIE Data Sharing Policy"),
+      texts::localized(texts::EventStreamStrings::hieBannerButtonTitle, "NEEDS REVIEW"),
+      [weak] {
+        if (const auto screen = weak.lock()) screen->hideHIEBanner();
+      },
+      [weak] {
+        if (const auto screen = weak.lock()) screen->showHIEConsentForm();
+      });
+  ui::View::animate(kBannerSlide, 0, kBannerDamping, 0, ui::animationOptionNone, [&] {
+    hieBannerTop_->setConstant(kBannerShownTop);
+    root->layoutIfNeeded();
+  });
+  sendBannerEvent(std::nullopt);
+}
+
+void EventStreamViewController::hideHIEBanner() {
+  if (!hieBanner_) return;
+  const std::weak_ptr<EventStreamViewController> weak = self();
+  ui::View::animate(
+      kBannerSlide, 0, kBannerDamping, 0, ui::animationOptionNone,
+      [weak] {
+        if (const auto screen = weak.lock()) screen->layoutAfterBannerUpdate();
+      },
+      [weak](bool finished) {
+        if (const auto screen = weak.lock()) screen->hieBannerClosed(finished);
+      });
+}
+
+void EventStreamViewController::layoutAfterBannerUpdate() {
+  if (hieBannerTop_) hieBannerTop_->setConstant(kBannerHiddenTop);
+  view()->layoutIfNeeded();
+}
+
+void EventStreamViewController::hieBannerClosed(bool finished) {
+  if (!finished) return;
+  if (hieBanner_) hieBanner_->removeFromSuperview();
+  hieBanner_.reset();
+  hieBannerTop_.reset();
+  bannerClosed_ = true;
+}
+
+void EventStreamViewController::currentUserChanged(const core::App::State&) {
+  if (!hieBanner_ || needsHIEConsent()) return;
+  hideHIEBanner();
+}
+
+void EventStreamViewController::showHIEConsentForm() {
+  const auto state = event_table_detail::currentState();
+  const auto& stream = state ? event_table_detail::openStream(*state) : nullptr;
+  if (!stream || !stream->patient) return;
+  const std::int64_t patientId = stream->patient->id;
+  const std::weak_ptr<EventStreamViewController> weak = self();
+  if (const auto hud = uikit::installedHud()) hud->showThemed(true);
+  core::getHIEConsentForm(
+      uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(), patientId,
+      [weak, patientId](std::optional<model::ActionMessages> form) {
+        platform::Runtime::shared()->mainQueue()->async([weak, patientId, form = std::move(form)] {
+          event_table_detail::dismissHud();
+          if (const auto screen = weak.lock()) screen->consentFormLoaded(patientId, form);
+        });
+      });
+  sendBannerEvent("needs_review");
+}
+
+void EventStreamViewController::consentFormLoaded(
+    std::int64_t patientId, const std::optional<model::ActionMessages>& form) {
+  if (!form || !form->form || form->form->screens.empty()) {
+    logging::Logger::log([] { return std::string("Not parsed properly"); }, logging::LogType::debug,
+                         logging::LogCategory::none, "showHIEConsentForm()");
+    return;
+  }
+  const std::weak_ptr<EventStreamViewController> weak = self();
+  auto model = std::make_shared<forms::ActionMessageFormModel>(
+      *form, forms::FormModel::Answers{}, patientId, [weak] {
+        platform::Runtime::shared()->mainQueue()->async([weak] {
+          event_table_detail::dismissHud();
+          if (const auto screen = weak.lock()) screen->hideHIEBanner();
+        });
+      });
+  const auto first = std::make_shared<forms::ActionMessageFormScreenVC>(form->form->screens.front(),
+                                                                        std::move(model));
+  const auto wrapper = uikit::styled(first);
+  wrapper->setModalPresentationStyle(traitCollection().userInterfaceIdiom ==
+                                             ui::UserInterfaceIdiom::pad
+                                         ? ui::ModalPresentationStyle::formSheet
+                                         : ui::ModalPresentationStyle::fullScreen);
+  present(wrapper, uikit::transitionsAnimate());
+}
+
+void EventStreamViewController::sendBannerEvent(std::optional<std::string> buttonType) {
+  const auto state = event_table_detail::currentState();
+  if (!state) return;
+  const auto& user = state->currentUser.value();
+  const auto& stream = event_table_detail::openStream(*state);
+  core::SegmentPayload::Metadata metadata;
+  metadata.pageName = "chat_stream";
+  metadata.patientType = std::string(core::analyticsPatientType(
+      user ? std::optional(user->id) : std::nullopt,
+      stream && stream->patient ? std::optional(stream->patient->id) : std::nullopt));
+  metadata.activityType = "hie_consent";
+  metadata.buttonType = std::move(buttonType);
+  core::SegmentPayload payload;
+  payload.eventName = "instream_system_message";
+  payload.metadata = std::move(metadata);
+  if (!analytics_) {
+    analytics_ =
+        std::make_shared<core::ServiceAnalyticsSender>(uikit::ThemeConfiguration::container());
+  }
+  core::sendSegmentEvent(payload, *analytics_);
+}
 
 }  // namespace halvoran::conversation

@@ -12,6 +12,7 @@
 #include "conversation/eventtable/StreamEventItemBuilder.h"
 #include "conversation/presenter/EventStreamPresenter.h"
 #include "core/images/RecentlyUsed.h"
+#include "model/ActionMessages.h"
 #include "model/StreamEvent.h"
 #include "platform/publisher/Cancellable.h"
 #include "platform/ui/controller/ViewController.h"
@@ -21,6 +22,9 @@
 #include "uikit/lists/TableViewDataSource.h"
 #include "uikit/views/StyledTableView.h"
 
+namespace halvoran::core {
+class AnalyticsSender;
+}  // namespace halvoran::core
 namespace halvoran::core::App {
 struct State;
 }  // namespace halvoran::core::App
@@ -75,6 +79,18 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
 
   // Replaces the service calls (the conversation's effects by default).
   void setRequests(Requests requests) { requests_ = std::move(requests); }
+  // Replaces where the banner's analytics events go (the service by default).
+  void setAnalytics(std::shared_ptr<core::AnalyticsSender> analytics) {
+    analytics_ = std::move(analytics);
+  }
+
+  // The consent banner rests this far below the view's top, and waits this far above it.
+  static constexpr ui::CGFloat kBannerShownTop = 20;
+  static constexpr ui::CGFloat kBannerHiddenTop = -100;
+  static constexpr ui::CGFloat kBannerSideInset = 10;
+  static constexpr ui::CGFloat kBannerMaximumHeightShare = 0.4;
+  static constexpr double kBannerSlide = 0.4;
+  static constexpr double kBannerDamping = 0.7;
 
   const std::shared_ptr<uikit::StyledTableView>& tableView() const { return tableView_; }
   const std::string& streamId() const { return streamId_; }
@@ -98,6 +114,8 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   // The cached height of the row keyed `key` (see rowCacheKey), now the most recently used.
   std::optional<ui::CGFloat> cachedHeight(const std::string& key);
   std::size_t cachedHeightCount() const { return heightCache_.size(); }
+  // The consent banner's top against the view's top; null without a banner.
+  const ui::ConstraintPtr& hieBannerTop() const { return hieBannerTop_; }
   // Made on first use; nothing calls it.
   const std::function<void()>& throttleDidScroll();
 
@@ -105,6 +123,23 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   void handleState(const StatePtr& state, const StatePtr& previous);
   void render(const core::App::State& state);
   void updateTable(const std::vector<std::shared_ptr<const model::StreamEvent>>& events);
+
+  // ---- banners
+  // Brings the data-sharing consent banner up to date with the main store's current state: slides
+  // it in when the open stream's patient has to review the policy, out when consent is switched
+  // off, no longer needed or the banner was closed.
+  void updateHIEBanner();
+  // Whether the patient of the open stream (the signed-in patient or a dependent) still has to
+  // review the data-sharing policy.
+  bool needsHIEConsent() const;
+  // Slides the banner out when there is one; it is gone when the slide finishes.
+  void hideHIEBanner();
+  // The slide-out's step: the banner's top above the view, laid out.
+  void layoutAfterBannerUpdate();
+  // The end of the slide-out: a finished one removes the banner and marks it closed.
+  void hieBannerClosed(bool finished);
+  // Loads the open stream's consent form under the HUD and presents it.
+  void showHIEConsentForm();
 
   // ---- lifecycle
   void viewDidLoad() override;
@@ -143,10 +178,11 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   const model::StreamEventItem* row(ui::IndexPath indexPath) const;
   void showProgressNote(const std::shared_ptr<const model::StreamEvent>& note);
   void showImage(const model::StreamEvent& event);
-  // Hooks of the banners over the table; they do nothing yet.
   void setUpPinnedBanner();
-  void updateHIEBanner();
   void currentUserChanged(const core::App::State& state);
+  void showHIEBanner();
+  void sendBannerEvent(std::optional<std::string> buttonType);
+  void consentFormLoaded(std::int64_t patientId, const std::optional<model::ActionMessages>& form);
 
   const std::shared_ptr<uikit::StyledTableView> tableView_ =
       uikit::StyledTableView::make(ui::Rect{}, ui::TableViewStyle::plain);
@@ -173,6 +209,8 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   // put them back while they leave, up to the next reload.
   std::set<std::string> droppedHeights_;
   ui::ConstraintPtr welcomeTop_;
+  ui::ConstraintPtr hieBannerTop_;
+  std::shared_ptr<core::AnalyticsSender> analytics_;
 };
 
 }  // namespace halvoran::conversation

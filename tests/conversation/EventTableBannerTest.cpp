@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EventTableFixture.h"
+#include "conversation/banners/StreamBannerView.h"
+#include "core/analytics/AnalyticsSender.h"
+#include "core/state/app/AppAction.h"
+#include "model/Customer.h"
+#include "model/Patient.h"
+#include "platform/ui/animation/Animator.h"
+#include "shell/banner/PinnedBanner.h"
+#include "shell/banner/PinnedBannerModal.h"
+#include "support/ui/GestureDriver.h"
+#include "support/ui/UiDriver.h"
+
+namespace halvoran::conversation {
+namespace event_table_banner_test {
+
+namespace drive = ui::test_support;
+namespace fixtures = halvoran::test_support;
+using Action = core::EventStream::Action;
+using AppAction = core::App::Action;
+using State = ui::GestureRecognizerState;
+
+class BannerAnalytics final : public core::AnalyticsSender {
+ public:
+  void trackSegmentEvent(const boost::json::object& event) override { events.push_back(event); }
+  std::vector<boost::json::object> events;
+};
+
+// Patient 1 with dependents 2 and 3; each needs consent as given.
+std::shared_ptr<const model::Patient> family(bool own, bool second, bool third) {
+  auto two = std::make_shared<model::Dependent>(*fixtures::makeDependent(2));
+  two->needsHIEConsent = second;
+  auto three = std::make_shared<model::Dependent>(*fixtures::makeDependent(3));
+  three->needsHIEConsent = third;
+  auto patient = std::make_shared<model::Patient>(*fixtures::makePatient(1, {two, three}));
+  patient->needsHIEConsent = own;
+  return patient;
+}
+
+std::shared_ptr<const model::Customer> customer(bool consentEnabled) {
+  auto c = std::make_shared<model::Customer>();
+  c->hieConsentEnabled = consentEnabled;
+  return c;
+}
+
+class EventTableBannerTest : public event_table_fixture::EventTableTest {
+ protected:
+  // Patient 1 (needing consent as `own`, dependent 2 as `second`) with cards s1 (own), s2 (own),
+  // s3 (dependent 2) and s4 (dependent 3, who needs none); `streamId` open.
+  void startWith(const std::string& streamId, bool own = true, bool second = true,
+                 bool enabled = true) {
+    auto state = fixtures::signedIn(family(own, second, false));
+    auto models = *state.models;
+    models.streamViewModels = core::Version(core::Models::StreamViewModels{
+        {1, {fixtures::makeCard("s1", 1), fixtures::makeCard("s2", 1)}},
+        {2, {fixtures::makeCard("s3", 2)}},
+        {3, {fixtures::makeCard("s4", 3)}}});
+    state.models = std::move(models);
+    const std::int64_t patient = streamId == "s3" ? 2 : streamId == "s4" ? 3 : 1;
+    state.activeStream = core::EventStream::State(fixtures::makeStream(streamId, patient));
+    state.customer = core::Version(customer(enabled));
+    start(std::move(state));
+  }
+
+  std::shared_ptr<EventStreamViewController> openWithAnalytics() {
+    screen = EventStreamViewController::make(std::make_shared<ConcreteItemBuilder>(300));
+    screen->setRequests(requests.requests());
+    screen->setAnalytics(analytics);
+    navigation->pushViewController(screen, false);
+    window = drive::makeKeyWindow(navigation);
+    drive::pump();
+    return screen;
+  }
+
+  void dispatch(const core::Action& action) {
+    store->dispatch(action);
+    drive::pump();
+  }
+
+  // A new page of events for the open stream, which renders the table.
+  void newEvents(std::int64_t id) { load({message(id)}, true); }
+
+  void switchTo(const std::string& streamId) { dispatch(Action::setActiveStream(streamId)); }
+
+  BannerAnalytics& events() { return *analytics; }
+  std::shared_ptr<BannerAnalytics> analytics = std::make_shared<BannerAnalytics>();
+};
+
+TEST_F(EventTableBannerTest, TheConsentCheckFollowsWhoseStreamIsOpen) {
+  struct Case {
+    const char* name;
+    bool signedIn;
+    std::optional<std::string> stream;
+    bool own;
+    bool second;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"no user", false, "s1", true, true, false},
+      {"no stream", true, std::nullopt, true, true, false},
+      {"own stream, needed", true, "s1", true, false, true},
+      {"own stream, given", true, "s1", false, true, false},
+      {"dependent's stream, needed", true, "s3", false, true, true},
+      {"dependent's stream, given", true, "s3", true, false, false},
+      {"a stream of nobody in the family", true, "s9", true, true, false},
+  };
+  for (const auto& c : cases) {
+    auto state = fixtures::signedIn(family(c.own, c.second, false));
+    if (!c.signedIn) state.currentUser = decltype(state.currentUser)(nullptr);
+    if (c.stream) {
+      state.activeStream =
+          core::EventStream::State(fixtures::makeStream(*c.stream, *c.stream == "s3"   ? 2
+                                                                   : *c.stream == "s9" ? 9
+                                                                                       : 1));
+    }
+    start(std::move(state));
+    const auto table = EventStreamViewController::make(std::make_shared<ConcreteItemBuilder>(300));
+    EXPECT_EQ(table->needsHIEConsent(), c.expected) << c.name;
+  }
+}
+
+TEST_F(EventTableBannerTest, ANeededConsentSlidesTheBannerInAndSendsTheFirstEvent) {
+  startWith("s1");
+  openWithAnalytics();
+  newEvents(1);
+  const auto banner = screen->hieBanner();
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->superview(), screen->view());
+  EXPECT_EQ(banner->lblBannerMsg()->text(), "We\xE2\x80\x99ve updated our HIE Data Sharing Policy");
+  EXPECT_EQ(banner->btnPerformAction()->title(ui::controlStateNormal), "NEEDS REVIEW");
+  EXPECT_EQ(screen->hieBannerTop()->constant(), 20);
+  const auto heights = drive::constraintsOf(*banner, ui::LayoutAttribute::height);
+  ASSERT_EQ(heights.size(), 1U);
+  EXPECT_EQ(heights[0]->relation(), ui::LayoutRelation::lessThanOrEqual);
+  EXPECT_DOUBLE_EQ(heights[0]->constant(), screen->view()->bounds().height() * 0.4);
+  EXPECT_GT(heights[0]->constant(), 0);
+  const auto records = ui::Animator::records();
+  const auto slide = std::find_if(records.begin(), records.end(), [](const auto& r) {
+    return r.kind == ui::AnimationRecord::Kind::spring;
+  });
+  ASSERT_NE(slide, records.end());
+  EXPECT_EQ(slide->duration, 0.4);
+  EXPECT_EQ(slide->delay, 0);
+  EXPECT_EQ(slide->damping, 0.7);
+  EXPECT_EQ(slide->velocity, 0);
+  ASSERT_EQ(events().events.size(), 1U);
+  EXPECT_EQ(boost::json::serialize(events().events[0]),
+            R"({"event_name":"instream_system_message","metadata":{"page_name":"chat_stream",)"
+            R"("patient_type":"patient","activity_type":"hie_consent"}})");
+
+  newEvents(2);
+  EXPECT_EQ(screen->hieBanner(), banner) << "one banner";
+  EXPECT_EQ(events().events.size(), 1U);
+}
+
+TEST_F(EventTableBannerTest, DisabledConsentShowsNoBannerAndTakesAShownOneAway) {
+  startWith("s1", true, true, false);
+  openWithAnalytics();
+  newEvents(1);
+  EXPECT_FALSE(screen->hieBanner());
+
+  dispatch(AppAction::updateCustomer(customer(true)));
+  newEvents(2);
+  const auto banner = screen->hieBanner();
+  ASSERT_TRUE(banner);
+  dispatch(AppAction::updateCustomer(customer(false)));
+  newEvents(3);
+  EXPECT_EQ(screen->hieBanner(), banner) << "sliding out";
+  EXPECT_EQ(screen->hieBannerTop()->constant(), -100);
+  drive::advance(0.4);
+  EXPECT_FALSE(screen->hieBanner());
+  EXPECT_EQ(banner->superview(), nullptr);
+  EXPECT_TRUE(screen->bannerClosed());
+}
+
+TEST_F(EventTableBannerTest, AClosedBannerStaysAwayUntilAnotherStreamIsSeen) {
+  startWith("s1");
+  openWithAnalytics();
+  newEvents(1);
+  ASSERT_TRUE(screen->hieBanner());
+  drive::tap(*screen->hieBanner()->btnClose());
+  drive::advance(0.4);
+  EXPECT_FALSE(screen->hieBanner());
+  EXPECT_TRUE(screen->bannerClosed());
+
+  newEvents(2);
+  EXPECT_FALSE(screen->hieBanner()) << "same stream";
+
+  switchTo("s2");
+  EXPECT_FALSE(screen->bannerClosed());
+  switchTo("s1");
+  newEvents(3);
+  EXPECT_TRUE(screen->hieBanner()) << "another stream seen";
+}
+
+TEST_F(EventTableBannerTest, OneLongFlickClosesTheBannerOnce) {
+  startWith("s1");
+  openWithAnalytics();
+  newEvents(1);
+  const auto banner = screen->hieBanner();
+  ASSERT_TRUE(banner);
+  drive::firePan(*banner->panRecognizer(), {{State::began, {}, {0, 0}},
+                                            {State::changed, {}, {0, -400}},
+                                            {State::changed, {}, {0, -500}},
+                                            {State::ended, {}, {0, -500}}});
+  drive::advance(0.4);
+  EXPECT_FALSE(screen->hieBanner());
+  EXPECT_EQ(banner->superview(), nullptr);
+  EXPECT_TRUE(screen->bannerClosed());
+  newEvents(2);
+  EXPECT_FALSE(screen->hieBanner());
+}
+
+TEST_F(EventTableBannerTest, AnUnfinishedHideLeavesTheBanner) {
+  startWith("s1");
+  openWithAnalytics();
+  newEvents(1);
+  const auto banner = screen->hieBanner();
+  ASSERT_TRUE(banner);
+  screen->hideHIEBanner();
+  ui::Animator::cancelAll();
+  drive::advance(1);
+  EXPECT_EQ(screen->hieBanner(), banner);
+  EXPECT_EQ(banner->superview(), screen->view());
+  EXPECT_FALSE(screen->bannerClosed());
+}
+
+TEST_F(EventTableBannerTest, ADependentsBannerGoesWhenTheNextStreamNeedsNoConsent) {
+  startWith("s3", false, true);
+  openWithAnalytics();
+  load({}, true);
+  const auto banner = screen->hieBanner();
+  ASSERT_TRUE(banner);
+  ASSERT_FALSE(events().events.empty());
+  EXPECT_EQ(events().events[0].at("metadata").at("patient_type"), "dependent");
+
+  switchTo("s4");
+  drive::advance(0.4);
+  EXPECT_FALSE(screen->hieBanner());
+  EXPECT_EQ(banner->superview(), nullptr);
+}
+
+TEST_F(EventTableBannerTest, ANewCurrentUserTakesTheBannerAwayOnceConsentIsGiven) {
+  startWith("s1");
+  openWithAnalytics();
+  newEvents(1);
+  const auto banner = screen->hieBanner();
+  ASSERT_TRUE(banner);
+
+  dispatch(AppAction::updateCurrentUser(family(true, true, false)));
+  drive::advance(1);
+  EXPECT_EQ(screen->hieBanner(), banner) << "still needed";
+
+  dispatch(AppAction::updateCurrentUser(family(false, true, false)));
+  EXPECT_EQ(screen->hieBannerTop()->constant(), -100);
+  drive::advance(0.39);
+  EXPECT_EQ(screen->hieBanner(), banner);
+  drive::advance(0.01);
+  EXPECT_FALSE(screen->hieBanner());
+  EXPECT_TRUE(screen->bannerClosed());
+
+  const auto before = ui::Animator::records().size();
+  dispatch(AppAction::updateCurrentUser(family(false, false, false)));
+  EXPECT_EQ(ui::Animator::records().size(), before) << "no banner: nothing to do";
+}
+
+std::shared_ptr<const HalvoranPinnedBanner> pinned(bool withModal,
+                                                   std::optional<std::string> info) {
+  auto modal = withModal ? std::make_shared<const HalvoranActionModal>(
+                               "Get help", "Contact us", "We are here", "Any time",
+                               HalvoranActionModal::ContactOptions{})
+                         : nullptr;
+  return std::make_shared<const HalvoranPinnedBanner>(std::move(modal), std::move(info));
+}
+
+TEST_F(EventTableBannerTest, ThePinnedBannerIsTakenOnceWhenTheViewLoads) {
+  for (const bool withModal : {true, false}) {
+    auto state = opened("s1");
+    auto config = std::make_shared<HalvoranConfig>();
+    config->setPinnedBanner(
+        pinned(withModal, withModal ? std::nullopt : std::optional<std::string>("Closed today")));
+    state.config = decltype(state.config)(config);
+    start(std::move(state));
+    openWithAnalytics();
+    const auto banner = screen->pinnedBanner();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->superview(), screen->view());
+    EXPECT_EQ(static_cast<bool>(banner->openModal()), withModal);
+    if (withModal) {
+      banner->openModal()();
+      drive::pump();
+      const auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(
+          navigation->presentedViewController());
+      ASSERT_TRUE(sheet);
+      EXPECT_TRUE(std::dynamic_pointer_cast<shell::PinnedBannerModal>(sheet->topViewController()));
+    }
+    auto later = std::make_shared<HalvoranConfig>();
+    dispatch(AppAction::configUpdated(later));
+    EXPECT_EQ(screen->pinnedBanner(), banner) << "kept for the screen's life";
+  }
+
+  start(opened("s1"));
+  auto config = std::make_shared<HalvoranConfig>();
+  config->setPinnedBanner(pinned(false, std::nullopt));
+  dispatch(AppAction::configUpdated(config));
+  openWithAnalytics();
+  EXPECT_FALSE(screen->pinnedBanner());
+}
+
+}  // namespace event_table_banner_test
+}  // namespace halvoran::conversation
