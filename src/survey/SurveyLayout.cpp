@@ -14,16 +14,6 @@ ui::CGFloat bodySize() {
 
 }  // namespace survey_layout
 
-void pinToEdges(ui::View& inner, ui::View& outer) {
-  inner.setTranslatesAutoresizingMaskIntoConstraints(false);
-  ui::LayoutConstraint::activate({
-      inner.topAnchor().constraintEqualTo(outer.topAnchor()),
-      inner.bottomAnchor().constraintEqualTo(outer.bottomAnchor()),
-      inner.leadingAnchor().constraintEqualTo(outer.leadingAnchor()),
-      inner.trailingAnchor().constraintEqualTo(outer.trailingAnchor()),
-  });
-}
-
 ui::Color surveyTextColor() {
   return uikit::Styles::color(uikit::Styles::Color::text);
 }

@@ -3,11 +3,11 @@
 #include "platform/ui/values/Color.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/view/View.h"
+#include "uikit/helpers/ViewHelpers.h"
 
 namespace halvoran::survey {
 
-// Holds `inner` on all four edges of `outer`, by constraints.
-void pinToEdges(ui::View& inner, ui::View& outer);
+using uikit::pinToEdges;
 // The theme's text colour, which titles, answers, pictures and lines of the survey share.
 ui::Color surveyTextColor();
 // The bold title of every question page, half as large again as the body text (less 2 points).

@@ -24,6 +24,7 @@ class VideoViewsTest : public ::testing::Test {
     platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_TEST_SUPPORT_DIR) / ".." /
                                       ".." / "resources");
     uikit::registerBundleImages();
+    uikit::registerIconFont();
   }
   ~VideoViewsTest() override { platform::ResourceBundle::setPath(std::nullopt); }
 
