@@ -46,13 +46,13 @@ void trackPharmacyClick(std::string pageName, std::string buttonType,
 }
 
 void trackPharmacyClick(std::string pageName, std::string buttonType,
-                        std::optional<std::string> detail) {
+                        std::optional<std::string> detail, core::AnalyticsSender* sender) {
   const auto& container = uikit::ThemeConfiguration::container();
   const auto store = container.resolve(core::DI::Name::mainStore);
   if (!store) return;
-  core::ServiceAnalyticsSender sender(container);
+  core::ServiceAnalyticsSender service(container);
   trackPharmacyClick(std::move(pageName), std::move(buttonType), std::move(detail),
-                     core::inStreamClickContext(*store->state()), sender);
+                     core::inStreamClickContext(*store->state()), sender ? *sender : service);
 }
 
 }  // namespace halvoran::forms

@@ -30,8 +30,10 @@ core::SegmentPayload pharmacyClickPayload(std::string pageName, std::string butt
 void trackPharmacyClick(std::string pageName, std::string buttonType,
                         std::optional<std::string> detail,
                         const core::InStreamClickContext& context, core::AnalyticsSender& sender);
-// The same for the conversation held by the main store, sent to the service.
+// The same for the conversation held by the main store, sent to `sender`, or to the service when
+// none is given.
 void trackPharmacyClick(std::string pageName, std::string buttonType,
-                        std::optional<std::string> detail = std::nullopt);
+                        std::optional<std::string> detail = std::nullopt,
+                        core::AnalyticsSender* sender = nullptr);
 
 }  // namespace halvoran::forms

@@ -44,16 +44,18 @@ ui::Color themeColor(uikit::Styles::Color color) {
 }  // namespace pharmacy_results_detail
 
 PharmacySelectResultsViewController::PharmacySelectResultsViewController(
-    model::Pharmacies pharmacies)
+    model::Pharmacies pharmacies, std::shared_ptr<core::AnalyticsSender> analytics)
     : pharmacies_(std::move(pharmacies)),
       label_(std::make_shared<ui::Label>()),
       zeroStateScrollView_(std::make_shared<ui::ScrollView>()),
       zeroStateMessageLabel_(std::make_shared<ui::Label>()),
-      tableView_(std::make_shared<ui::TableView>()) {}
+      tableView_(std::make_shared<ui::TableView>()),
+      analytics_(std::move(analytics)) {}
 
 std::shared_ptr<PharmacySelectResultsViewController> PharmacySelectResultsViewController::make(
-    model::Pharmacies pharmacies) {
-  return std::make_shared<PharmacySelectResultsViewController>(std::move(pharmacies));
+    model::Pharmacies pharmacies, std::shared_ptr<core::AnalyticsSender> analytics) {
+  return std::make_shared<PharmacySelectResultsViewController>(std::move(pharmacies),
+                                                               std::move(analytics));
 }
 
 void PharmacySelectResultsViewController::viewDidLoad() {
@@ -210,12 +212,13 @@ void PharmacySelectResultsViewController::didSelectRowAt(ui::TableView& tableVie
 }
 
 void PharmacySelectResultsViewController::trackPreviousTapped() {
-  trackPharmacyClick(PharmacyPageNames::resultsBack(actionScreen_), "previous");
+  trackPharmacyClick(PharmacyPageNames::resultsBack(actionScreen_), "previous", std::nullopt,
+                     analytics_.get());
 }
 
 void PharmacySelectResultsViewController::trackPharmacySelected() {
   trackPharmacyClick(PharmacyPageNames::resultChosen(actionScreen_), "pharmacy_click",
-                     "preferred_pharmacy_added");
+                     "preferred_pharmacy_added", analytics_.get());
 }
 
 }  // namespace halvoran::forms

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/analytics/AnalyticsSender.h"
 #include "model/HIEConsentPatient.h"
 #include "platform/ui/controller/ViewController.h"
 #include "platform/ui/table/TableView.h"
@@ -31,8 +32,11 @@ class PharmacySelectResultsViewController : public ui::ViewController,
  public:
   static constexpr auto kCardReuseIdentifier = "universalCardCell";
 
-  explicit PharmacySelectResultsViewController(model::Pharmacies pharmacies);
-  static std::shared_ptr<PharmacySelectResultsViewController> make(model::Pharmacies pharmacies);
+  // Events go to `analytics`, or to the service when none is given.
+  explicit PharmacySelectResultsViewController(
+      model::Pharmacies pharmacies, std::shared_ptr<core::AnalyticsSender> analytics = nullptr);
+  static std::shared_ptr<PharmacySelectResultsViewController> make(
+      model::Pharmacies pharmacies, std::shared_ptr<core::AnalyticsSender> analytics = nullptr);
 
   std::shared_ptr<PharmacySelectResultsViewControllerDelegate> pharmacyResultsDelegate() const {
     return pharmacyResultsDelegate_.lock();
@@ -77,6 +81,7 @@ class PharmacySelectResultsViewController : public ui::ViewController,
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<uikit::BackArrowViewController> backButton_;
   int actionScreen_ = 1;
+  const std::shared_ptr<core::AnalyticsSender> analytics_;
 };
 
 }  // namespace halvoran::forms

@@ -100,17 +100,20 @@ ui::Color hostBarTint() {
 
 }  // namespace pharmacy_search_detail
 
-PharmacySelectSearchViewController::PharmacySelectSearchViewController()
+PharmacySelectSearchViewController::PharmacySelectSearchViewController(
+    std::shared_ptr<core::AnalyticsSender> analytics)
     : scrollView_(std::make_shared<ui::ScrollView>()),
       stackView_(std::make_shared<ui::StackView>()),
       titleLabel_(std::make_shared<ui::Label>()),
       instructionsLabel_(std::make_shared<ui::Label>()),
       pharmacyInfoLabel_(std::make_shared<ui::Label>()),
       nearAddressLabel_(std::make_shared<ui::Label>()),
-      searchButton_(uikit::FancyButton::make()) {}
+      searchButton_(uikit::FancyButton::make()),
+      analytics_(std::move(analytics)) {}
 
-std::shared_ptr<PharmacySelectSearchViewController> PharmacySelectSearchViewController::make() {
-  return std::make_shared<PharmacySelectSearchViewController>();
+std::shared_ptr<PharmacySelectSearchViewController> PharmacySelectSearchViewController::make(
+    std::shared_ptr<core::AnalyticsSender> analytics) {
+  return std::make_shared<PharmacySelectSearchViewController>(std::move(analytics));
 }
 
 std::shared_ptr<PharmacySelectSearchViewController> PharmacySelectSearchViewController::self() {
@@ -286,7 +289,7 @@ void PharmacySelectSearchViewController::search() {
 }
 
 void PharmacySelectSearchViewController::showResults(model::Pharmacies pharmacies) {
-  auto results = PharmacySelectResultsViewController::make(std::move(pharmacies));
+  auto results = PharmacySelectResultsViewController::make(std::move(pharmacies), analytics_);
   results->setPharmacyResultsDelegate(
       std::static_pointer_cast<PharmacySelectResultsViewControllerDelegate>(self()));
   results->setActionScreen(actionScreen_);
@@ -328,20 +331,23 @@ void PharmacySelectSearchViewController::showRefusedPharmacy() {
 }
 
 void PharmacySelectSearchViewController::trackCancelTapped() {
-  trackPharmacyClick(PharmacyPageNames::cancel(actionScreen_), "previous");
+  trackPharmacyClick(PharmacyPageNames::cancel(actionScreen_), "previous", std::nullopt,
+                     analytics_.get());
 }
 
 void PharmacySelectSearchViewController::trackSearchTapped() {
-  trackPharmacyClick(PharmacyPageNames::search(actionScreen_), "search");
+  trackPharmacyClick(PharmacyPageNames::search(actionScreen_), "search", std::nullopt,
+                     analytics_.get());
 }
 
 std::shared_ptr<PharmacySelectSearchViewController> presentPharmacySearch(
     const ui::ViewControllerPtr& host, std::shared_ptr<PharmacySelectSearchDelegate> field,
-    int pageNumber) {
-  trackPharmacyClick(PharmacyPageNames::addPharmacy(pageNumber), "add_pharmacy");
+    int pageNumber, std::shared_ptr<core::AnalyticsSender> analytics) {
+  trackPharmacyClick(PharmacyPageNames::addPharmacy(pageNumber), "add_pharmacy", std::nullopt,
+                     analytics.get());
   const bool pad =
       ui::Screen::main().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
-  auto search = PharmacySelectSearchViewController::make();
+  auto search = PharmacySelectSearchViewController::make(std::move(analytics));
   search->setPharmacySearchDelegate(field);
   search->setActionScreen(pageNumber);
   const auto navigation = uikit::styled(search);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/analytics/AnalyticsSender.h"
 #include "forms/fields/ActionMessageRadioFieldView.h"
 #include "forms/fields/ActionMessageSelectFieldView.h"
 #include "forms/fields/ActionMessageTextInputFieldView.h"
@@ -30,8 +31,12 @@ class PharmacySelectSearchViewController : public ui::ViewController,
                                            public ActionMessageRadioFieldViewDelegate,
                                            public ActionMessageTextInputFieldViewDelegate {
  public:
-  PharmacySelectSearchViewController();
-  static std::shared_ptr<PharmacySelectSearchViewController> make();
+  // Events of this screen and of its results go to `analytics`, or to the service when none is
+  // given.
+  explicit PharmacySelectSearchViewController(
+      std::shared_ptr<core::AnalyticsSender> analytics = nullptr);
+  static std::shared_ptr<PharmacySelectSearchViewController> make(
+      std::shared_ptr<core::AnalyticsSender> analytics = nullptr);
 
   uikit::KeyboardObserver& keyboardObserver() { return keyboardObserver_; }
   const boost::json::object& apiParameters() const { return apiParameters_.values(); }
@@ -113,6 +118,7 @@ class PharmacySelectSearchViewController : public ui::ViewController,
   std::shared_ptr<ActionMessageSelectFieldView> stateFieldView_;
   std::shared_ptr<ActionMessageTextInputFieldView> zipcodeFieldView_;
   std::shared_ptr<uikit::FancyButton> searchButton_;
+  const std::shared_ptr<core::AnalyticsSender> analytics_;
 };
 
 // Opens the search for a host's pharmacy field: sends the host's "add_pharmacy" event for
@@ -120,6 +126,6 @@ class PharmacySelectSearchViewController : public ui::ViewController,
 // pad, full screen elsewhere) with `field` as the receiver of the choice.
 std::shared_ptr<PharmacySelectSearchViewController> presentPharmacySearch(
     const ui::ViewControllerPtr& host, std::shared_ptr<PharmacySelectSearchDelegate> field,
-    int pageNumber);
+    int pageNumber, std::shared_ptr<core::AnalyticsSender> analytics = nullptr);
 
 }  // namespace halvoran::forms
