@@ -37,7 +37,7 @@ void wrapLines(ui::Label& label, std::string text) {
   label.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
 }
 
-ui::Color themeColor(uikit::Styles::Color color) {
+ui::Color resultsColor(uikit::Styles::Color color) {
   return uikit::Styles::color(color);
 }
 
@@ -86,7 +86,7 @@ void PharmacySelectResultsViewController::setupView() {
   navigationItem()->setBackBarButtonItem(
       std::make_shared<ui::BarButtonItem>(std::string(), ui::BarButtonItemStyle::plain));
   const auto& root = view();
-  root->setBackgroundColor(themeColor(uikit::Styles::Color::background));
+  root->setBackgroundColor(resultsColor(uikit::Styles::Color::background));
 
   auto stack = std::make_shared<ui::StackView>();
   stack->setAxis(ui::LayoutAxis::vertical);
@@ -130,7 +130,7 @@ void PharmacySelectResultsViewController::setupTable() {
   tableView_->setScrollEnabled(true);
   tableView_->setEstimatedRowHeight(kEstimatedRowHeight);
   tableView_->setRowHeight(ui::TableView::automaticDimension);
-  tableView_->setBackgroundColor(themeColor(uikit::Styles::Color::background));
+  tableView_->setBackgroundColor(resultsColor(uikit::Styles::Color::background));
   tableView_->setContentHuggingPriority(ui::LayoutPriority::required(), ui::LayoutAxis::vertical);
   tableView_->setContentCompressionResistancePriority(ui::LayoutPriority::required(),
                                                       ui::LayoutAxis::vertical);
@@ -186,8 +186,8 @@ std::shared_ptr<ui::TableViewCell> PharmacySelectResultsViewController::cellForR
   auto cell = shell::UniversalCardCell::make(kCardReuseIdentifier);
   if (indexPath.row >= pharmacies_.pharmacies.size()) return cell;
   const auto& pharmacy = pharmacies_.pharmacies[indexPath.row];
-  const auto primary = themeColor(uikit::Styles::Color::primary);
-  cell->configure(themeColor(uikit::Styles::Color::background), primary, false, primary,
+  const auto primary = resultsColor(uikit::Styles::Color::primary);
+  cell->configure(resultsColor(uikit::Styles::Color::background), primary, false, primary,
                   kCardLineWidth, nullptr, pharmacy.name,
                   pharmacyAddressLine(pharmacy.addressLine1, pharmacy.city, pharmacy.state),
                   pharmacy.specialties, std::nullopt, false);
