@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/AnalyticsSender.h"
 #include "forms/pharmacy/PharmacySearchDelegates.h"
 #include "forms/pharmacy/PharmacySelectResultsViewController.h"
 #include "forms/pharmacy/PharmacySelectSearchViewController.h"
@@ -21,6 +22,13 @@ namespace halvoran::forms {
 namespace pharmacy_search_integration_test {
 
 namespace drive = ui::test_support;
+
+// Clicks stay here: a click still on its way to the service when a test ends would outlive the
+// library.
+class QuietClicks final : public core::AnalyticsSender {
+ public:
+  void trackSegmentEvent(const boost::json::object&) override {}
+};
 
 class TakingField final : public PharmacySelectSearchDelegate {
  public:
@@ -38,7 +46,7 @@ class PharmacySearchIntegrationTest : public testing_service::LiveScreenTest {
     onMain([this] {
       home_ = std::make_shared<ui::ViewController>();
       window_ = drive::makeKeyWindow(ui::NavigationController::make(home_));
-      screen_ = presentPharmacySearch(home_, field_, 1);
+      screen_ = presentPharmacySearch(home_, field_, 1, clicks_);
     });
   }
   void TearDown() override {
@@ -74,6 +82,7 @@ class PharmacySearchIntegrationTest : public testing_service::LiveScreenTest {
     return found;
   }
 
+  const std::shared_ptr<QuietClicks> clicks_ = std::make_shared<QuietClicks>();
   const std::shared_ptr<TakingField> field_ = std::make_shared<TakingField>();
   ui::ViewControllerPtr home_;
   std::shared_ptr<PharmacySelectSearchViewController> screen_;
