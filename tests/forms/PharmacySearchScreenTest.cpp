@@ -12,8 +12,10 @@
 #include "forms/pharmacy/PharmacySelectResultsViewController.h"
 #include "forms/pharmacy/PharmacySelectSearchViewController.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "shell/cards/UniversalCardCell.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
@@ -212,6 +214,18 @@ TEST_F(PharmacySearchScreenTest, BackReturnsToTheSearchWithItsValues) {
   const auto searches = sentMatching("GET pharmacies/search");
   ASSERT_EQ(searches.size(), 2U);
   EXPECT_NE(searches[1].find("zipcode=10001"), std::string::npos);
+}
+
+TEST_F(PharmacySearchScreenTest, CancelClosesWithoutAChoiceAndSaysPrevious) {
+  const auto screen = open(2);
+  const auto& cancel = screen->navigationItem()->leftBarButtonItems();
+  ASSERT_EQ(cancel.size(), 1U);
+  EXPECT_EQ(cancel[0]->title(), "Cancel");
+  ASSERT_TRUE(drive::tap(*cancel[0]));
+  drive::settle();
+  EXPECT_FALSE(home_->presentedViewController());
+  EXPECT_TRUE(field_->chosen.empty());
+  EXPECT_EQ(events("action_message_screen_2", "previous"), 1U);
 }
 
 TEST_F(PharmacySearchScreenTest, OpensAsAFormSheetOnAPadAndFullScreenElsewhere) {
