@@ -24,6 +24,7 @@
 #include "support/ui/TableDriver.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
+#include "support/ui/ValueDriver.h"
 
 namespace halvoran::forms {
 namespace pharmacy_search_screen_test {
@@ -214,6 +215,18 @@ TEST_F(PharmacySearchScreenTest, BackReturnsToTheSearchWithItsValues) {
   const auto searches = sentMatching("GET pharmacies/search");
   ASSERT_EQ(searches.size(), 2U);
   EXPECT_NE(searches[1].find("zipcode=10001"), std::string::npos);
+}
+
+TEST_F(PharmacySearchScreenTest, TheStatePickerStoresTheCodeAndSelectStateRemovesIt) {
+  const auto screen = open();
+  const auto& state = *screen->stateFieldView();
+  ASSERT_TRUE(drive::focus(*state.textField()));
+  auto& picker = *state.pickerView();
+  EXPECT_EQ(picker.title(32, 0), "New York");
+  ASSERT_TRUE(drive::selectRow(picker, 32));
+  EXPECT_EQ(screen->apiParameters(), (boost::json::object{{"state", "NY"}}));
+  ASSERT_TRUE(drive::selectRow(picker, 0));  // back to "Select State"
+  EXPECT_TRUE(screen->apiParameters().empty());
 }
 
 TEST_F(PharmacySearchScreenTest, CancelClosesWithoutAChoiceAndSaysPrevious) {
