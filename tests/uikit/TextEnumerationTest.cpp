@@ -130,7 +130,7 @@ const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kL
   {"PharmacySearchStrings", {
     "searchTitle", "searchSubTitle", "searchResultsTitle", "zeroStateTitle", "pharmacyName",
     "pharmacySpecialties", "searchCity", "searchState", "searchZip", "pharmacyInfo", "nearAddress",
-    "specialtyAll", "specialty24Hour", "specialtyMailOrder",
+    "specialtyAll", "specialty24Hour", "specialtyMailOrder", "incompletePharmacyMessage",
   }},
   {"FormFieldStrings", {
     "pickerAccessibilityHint", "dateAccessibilityHint", "showPasswordAccessibility",

@@ -32,7 +32,8 @@ HALVORAN_TEXT_ENUMERATION(SignatureStrings, HALVORAN_CASES)
 #define HALVORAN_CASES(X) \
   X(searchTitle) X(searchSubTitle) X(searchResultsTitle) X(zeroStateTitle) X(pharmacyName) \
   X(pharmacySpecialties) X(searchCity) X(searchState) X(searchZip) X(pharmacyInfo) \
-  X(nearAddress) X(specialtyAll) X(specialty24Hour) X(specialtyMailOrder)
+  X(nearAddress) X(specialtyAll) X(specialty24Hour) X(specialtyMailOrder) \
+  X(incompletePharmacyMessage)
 HALVORAN_TEXT_ENUMERATION(PharmacySearchStrings, HALVORAN_CASES)
 #undef HALVORAN_CASES
 

@@ -198,6 +198,14 @@ def message(message_id, stream_id, body, sender, message_type="Message"):
             "sender": sender}
 
 
+# What any pharmacy search finds; the test reads its query back from the received requests.
+PHARMACIES = [
+    {"id": 31, "name": "Corner Drug", "address_line1": "1 Main St", "city": "new york",
+     "state": "ny", "zipcode": "10001", "specialties": ["24 Hours"]},
+    {"id": 32, "name": "Harbor Pharmacy", "address_line1": "9 Pier Rd", "city": "new york",
+     "state": "ny", "zipcode": "10002", "specialties": []},
+]
+
 CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True,
             "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access."}
 
@@ -490,6 +498,9 @@ class Service:
     async def analytics(self, _request):
         return web.json_response({})
 
+    async def search_pharmacies(self, _request):
+        return web.json_response({"data": PHARMACIES})
+
     def app(self):
         app = web.Application(middlewares=[self.check_token])
         app.router.add_get(DOCUMENTS_ROOT + "{name}", self.document)
@@ -515,6 +526,7 @@ class Service:
         app.router.add_post("/api/sdk/v2/devices/ios/{token}", self.register_device)
         app.router.add_delete("/api/sdk/v2/devices/ios/{token}", self.deregister_device)
         app.router.add_post("/api/sdk/v2/analytics", self.analytics)
+        app.router.add_get("/api/sdk/v2/pharmacies/search", self.search_pharmacies)
         return app
 
 
