@@ -167,7 +167,7 @@ void SubscriberIDCaptureViewController::setupViews() {
   stackView_->addArrangedSubview(verifyButton_);
   stackView_->addArrangedSubview(supportEmailButton_);
   auto spacer = std::make_shared<ui::View>();
-  spacer->setContentHuggingPriority(ui::LayoutPriority(250), ui::LayoutAxis::vertical);
+  spacer->setContentHuggingPriority(ui::LayoutPriority::defaultLow(), ui::LayoutAxis::vertical);
   stackView_->addArrangedSubview(spacer);
 
   // A rebuild shows what was typed and whether a check runs.
