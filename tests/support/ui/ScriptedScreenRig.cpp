@@ -3,8 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "net/ApiService.h"
-#include "net/NetworkApiGateway.h"
 #include "support/core/EffectContainer.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -17,14 +15,10 @@ constexpr std::string_view kApiRoot = "https://api.example.test/sdk/v2/";
 
 ScriptedScreenRig::ScriptedScreenRig(const std::shared_ptr<platform::Runtime>& runtime,
                                      App::State state)
-    : session(std::make_shared<testing_net::FakeURLSession>(runtime)),
-      store(std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()), std::move(state),
-                                       "halvoran.state.sync", std::vector<MiddlewarePtr>{}, false,
-                                       runtime)),
-      container(makeEffectContainer(
-          runtime, store,
-          std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
-              session, runtime->scheduler(), runtime->globalQueue())))) {
+    : session(std::make_shared<testing_net::FakeURLSession>(runtime)) {
+  auto made = makeStoreContainer(runtime, std::move(state), session);
+  store = std::move(made.store);
+  container = std::move(made.container);
   uikit::ThemeConfiguration::useContainer(container.get());
   core::EffectPorts ports;
   ports.mainQueue = runtime->mainQueue();
