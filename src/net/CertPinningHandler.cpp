@@ -79,9 +79,10 @@ void download(NetworkURLSession& session, const std::string& url,
 
 }  // namespace
 
+// Never destroyed: handshakes on the transport threads use it while the process exits.
 CertPinningHandler& CertPinningHandler::shared() {
-  static CertPinningHandler handler;
-  return handler;
+  static CertPinningHandler* const handler = new CertPinningHandler();
+  return *handler;
 }
 
 std::shared_ptr<NetworkURLSession> CertPinningHandler::makeDownloadSession(

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <thread>
 
+#include "core/di/LiveServices.h"
 #include "core/versions/DoWithVersion.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/foundation/LogSink.h"
@@ -42,6 +46,42 @@ TEST(Shutdown, ExitWhileMainQueueObserversRun) {
         observeForever(runtime->mainQueue(), std::make_shared<int>(0), &started);
         started.get_future().wait();
         runtime.reset();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A worker that reads the host's certificate folder until the object holding it goes at exit, as
+// the library's WebSocket thread does when the host returns from main with the library running.
+class FolderReader {
+ public:
+  FolderReader()
+      : thread_([this] {
+          while (!go_) std::this_thread::yield();
+          while (!stop_) (void)core::hostCertificateDirectory();
+        }) {}
+  void go() { go_ = true; }
+  ~FolderReader() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> go_{false};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The folder is first set after the worker's owner exists, so the owner goes first at exit and the
+// folder must still be readable while it stops.
+TEST(Shutdown, ExitWhileAWorkerReadsTheHostCertificateFolder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static FolderReader reader;
+        core::setHostCertificateDirectory("/tmp/host-certificates-at-exit");
+        reader.go();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -1,5 +1,6 @@
 #include "core/di/LiveServices.h"
 
+#include <memory>
 #include <mutex>
 
 #include "core/state/MainStore.h"
@@ -32,9 +33,11 @@ struct HostFolder {
   std::filesystem::path directory;
 };
 
+// Never destroyed: the WebSocket and request threads read it while the process exits, after the
+// statics made later than the library's threads have gone.
 HostFolder& hostFolder() {
-  static HostFolder folder;
-  return folder;
+  static HostFolder* const folder = std::make_unique<HostFolder>().release();
+  return *folder;
 }
 
 // The folders pinned now: the library's bundle where it is found, and the host's folder.
