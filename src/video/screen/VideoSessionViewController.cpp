@@ -95,8 +95,7 @@ void VideoSessionViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   view()->setBackgroundColor(ui::Color::black());
   setupViews();
-  controlBar_->willMove(self());
-  addChild(controlBar_);
+  addChild(controlBar_);  // tells the bar it moves here first
   controlBar_->didMove(self());
   application_.setIdleTimerDisabled(true);
   becomeDelegate();
