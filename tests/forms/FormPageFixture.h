@@ -76,6 +76,8 @@ inline Field field(Type type, std::string name, bool required = false,
                    std::optional<std::string> prefill = std::nullopt) {
   auto made = test_support::makeField(type, std::move(name), "Label", std::move(prefill));
   made.required = required;
+  // A signature box shows only with a subtext.
+  if (type == Type::signature) made.subtext = "Sign here (Patient)";
   return made;
 }
 
