@@ -72,6 +72,8 @@ TEST(FormPageAnswers, FirstBuildWritesThePrefills) {
 // field what the model holds under its name, without a report.
 TEST(FormPageAnswers, PageBuiltAgainShowsTheHeldAnswers) {
   const drive::UiEnvironment env;
+  auto radio = optionField(Type::radio, "cleared");
+  radio.value = model::PrefillValue{"a", std::nullopt};
   const auto screen = screenOf({
       withList(optionField(Type::multiSelect, "list"), {"a", "b"}),
       field(Type::text, "text", false, "prefilled"),
@@ -79,6 +81,8 @@ TEST(FormPageAnswers, PageBuiltAgainShowsTheHeldAnswers) {
       optionField(Type::multiSelect, "ticks"),
       field(Type::date, "day"),
       field(Type::signature, "sig"),
+      withList(optionField(Type::multiSelect, "unticked"), {"a", "b"}),
+      radio,
   });
   const auto form = modelOf({screen});
   { const ShownPage first(screen, form, FormPagePolicy::reference()); }
@@ -88,13 +92,15 @@ TEST(FormPageAnswers, PageBuiltAgainShowsTheHeldAnswers) {
   form->formResults().insert_or_assign("ticks", Texts{"c", "a"});
   form->formResults().insert_or_assign("day", "2024-03-06T12:00:00Z");
   form->signatures().insert_or_assign("sig", aPicture());
+  form->removeSelection("unticked", "a");
+  form->formResults().erase("cleared");
   const auto held = form->formResults();
 
   const ShownPage again(screen, form, FormPagePolicy::reference());
   EXPECT_EQ(form->formResults(), held);
   EXPECT_EQ(form->signatures().size(), 1U);
   const auto& views = again.page().fieldViews();
-  ASSERT_EQ(views.size(), 6U);
+  ASSERT_EQ(views.size(), 8U);
   EXPECT_EQ(chosenRows(views[0]), (std::vector<std::size_t>{0, 1}));
   EXPECT_EQ(
       std::dynamic_pointer_cast<ActionMessageTextInputFieldView>(views[1])->textField()->text(),
@@ -110,6 +116,9 @@ TEST(FormPageAnswers, PageBuiltAgainShowsTheHeldAnswers) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ActionMessageSignatureFieldView>(views[5])
                   ->signatureImgView()
                   ->image());
+  // What the patient took away stays away, though the fields have prefills.
+  EXPECT_EQ(chosenRows(views[6]), std::vector<std::size_t>{1});
+  EXPECT_TRUE(chosenRows(views[7]).empty());
 }
 
 // Buttons that validate follow the model's check; a button that skips it is never touched; the

@@ -185,7 +185,11 @@ void FormPageBuilder::addFields(bool firstBuild) {
     if (row == policy_.fields.end()) continue;
     ui::ViewPtr view;
     if (row->second.makeView) {
-      view = row->second.makeView(FieldViewRequest{field, delegates_, page_.model.get()});
+      // Built again, a view shows only what the model holds, not its prefill as well (ticks
+      // would add up, and an answer taken away would come back).
+      auto shown = field;
+      if (!firstBuild) shown.value.reset();
+      view = row->second.makeView(FieldViewRequest{shown, delegates_, page_.model.get()});
     }
     if (view) addFieldView(view);
     if (firstBuild) {
