@@ -176,7 +176,8 @@ TEST_F(FormPageTest, EachTypeGetsItsView) {
       const bool expected = c.view && (!c.referenceOnly || policy.make == kPolicies[0].make);
       ASSERT_EQ(views.size(), expected ? 1U : 0U);
       if (!expected) continue;
-      EXPECT_EQ(typeid(*views[0]), *c.view);
+      const ui::View& made = *views[0];
+      EXPECT_EQ(typeid(made), *c.view);
       EXPECT_FALSE(views[0]->translatesAutoresizingMaskIntoConstraints());
     }
   }
