@@ -19,7 +19,7 @@ without one): at start the service writes its documents into a folder of its own
 them by name; any other name is answered 404 with an HTML page.
 
 Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
-GET streams/<id>/events, GET and POST streams/<id>/messages,
+PUT encounters/<uuid>, GET streams/<id>/events, GET and POST streams/<id>/messages,
 GET streams/<id>/action_messages/<name>, GET patients/101/goals/<goal>,
 GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
@@ -37,6 +37,11 @@ The plan of "stream-visit" asks the patient where they are ("patient_location_se
 the plan of "stream-intake" names the pre-encounter action message "pre_visit_intake", which
 GET streams/stream-intake/action_messages/pre_visit_intake answers as a one-screen form when its
 "model_id" query names that stream (422 otherwise; 404 for other streams or names).
+The stream "stream-queue" has a waiting visit, the active encounter "enc-queue-1", and the queue
+status "unassigned". PUT encounters/<uuid> with the JSON body {"state": "canceled"} ends the
+waiting visit of that uuid and answers it (404 for a uuid without a waiting visit, 422 for any
+other body); from then on GET streams/stream-queue comes without the encounter and without a queue
+status (the profile read at sign-in keeps its first copy).
 The test patient has the goal "goal-walk" (GOAL): its actions open "stream-primary" ("navigate")
 and ask why it is given up ("goal_abandon_with_reason", model "abandon-1"), whose form
 GET action_messages/goal_abandon_with_reason/model/abandon-1 answers; other goals, patients,
@@ -142,6 +147,12 @@ ABANDON_FORM = {
                           "buttons": [{"text": "Submit", "action": "submit"}]}]},
 }
 DEPENDENT_STUB = dict(PATIENT_STUB, id=202, first_name="Tim", name="Tim Lovelace")
+QUEUE_STREAM = "stream-queue"
+QUEUED_ENCOUNTER = {"id": "enc-queue-1", "stream_id": QUEUE_STREAM, "state": "unassigned",
+                    "created_at": "2025-03-01T10:00:00Z", "last_updated_at": "2025-03-01T10:00:00Z",
+                    "patient_waiting_since": "2025-03-01T10:00:00Z", "patient": PATIENT_STUB}
+QUEUE_STATUS = {"headline": "You are in line", "body": "A provider will be with you shortly.",
+                "status": "unassigned", "position": 2}
 STREAMS = {
     "stream-primary": stream("stream-primary", plan(1, "primary-care", "Primary Care"),
                              PATIENT_STUB),
@@ -151,13 +162,15 @@ STREAMS = {
                            PATIENT_STUB),
     "stream-intake": stream("stream-intake", plan(5, "virtual-visit", "Virtual Visit",
                                                   action_message=INTAKE_NAME), PATIENT_STUB),
+    QUEUE_STREAM: dict(stream(QUEUE_STREAM, plan(6, "walk-in", "Walk-In Clinic"), PATIENT_STUB),
+                       active_encounter=QUEUED_ENCOUNTER, patient_queue_status=QUEUE_STATUS),
 }
 PROFILE = {
     "id": 101, "tracker_id": "trk-101", "credential_id": 9001, "first_name": "Ada",
     "last_name": "Lovelace", "name": "Ada Lovelace", "initials": "AL", "type": "Patient",
     "profile_image_url": "", "dob": "1990-12-10", "gender": "female",
     "streams": [STREAMS["stream-primary"], STREAMS["stream-derm"], STREAMS["stream-visit"],
-                STREAMS["stream-intake"]],
+                STREAMS["stream-intake"], STREAMS[QUEUE_STREAM]],
     "dependents": [{"id": 202, "first_name": "Tim", "last_name": "Lovelace", "name": "Tim Lovelace",
                     "gender": "male", "dob": "2015-04-01", "streams": [STREAMS["stream-kids"]]}],
 }
@@ -228,6 +241,7 @@ class Service:
         self.profile_record = copy.deepcopy(PROFILE)
         self.survey_answers = {}  # question name -> the value the patient gave
         self.survey_closed = False
+        self.waiting = {QUEUE_STREAM: QUEUED_ENCOUNTER["id"]}  # stream id -> its waiting visit
         self.received_path = received_path
         self.sdk_token = None
         self.sessions = 0
@@ -363,12 +377,29 @@ class Service:
         return web.json_response(self.stream_record(stream_id, found))
 
     def stream_record(self, stream_id, found):
+        if "active_encounter" in found and stream_id not in self.waiting:
+            found = {k: v for k, v in found.items()
+                     if k not in ("active_encounter", "patient_queue_status")}
         if stream_id != self.survey_stream or self.survey_closed:
             return found
         fields = [dict(field, value=self.survey_answers[field["name"]])
                   if field["name"] in self.survey_answers else field
                   for field in SURVEY["fields"]]
         return dict(found, patient_sat_survey=dict(SURVEY, fields=fields))
+
+    async def update_encounter(self, request):
+        uuid = request.match_info["uuid"]
+        stream_id = next((s for s, waiting in self.waiting.items() if waiting == uuid), None)
+        if stream_id is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        if body != {"state": "canceled"}:
+            return web.json_response({"errors": ["Only canceling is allowed"]}, status=422)
+        del self.waiting[stream_id]
+        return web.json_response(dict(STREAMS[stream_id]["active_encounter"], state="canceled"))
 
     async def update_survey(self, request):
         stream_id = request.match_info["id"]
@@ -511,6 +542,7 @@ class Service:
         app.router.add_put("/api/sdk/v2/profile", self.update_profile)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
+        app.router.add_put("/api/sdk/v2/encounters/{uuid}", self.update_encounter)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
         app.router.add_get("/api/sdk/v2/streams/{id}/action_messages/{name}", self.action_message)
         app.router.add_patch("/api/sdk/v2/streams/{id}/surveys", self.update_survey)
