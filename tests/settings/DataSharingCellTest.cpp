@@ -9,6 +9,7 @@
 #include "model/HIEConsentPatient.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/ViewController.h"
+#include "settings/DataSharingRowLook.h"
 #include "settings/datasharing/DataSharingTableViewCell.h"
 #include "support/Layers.h"
 #include "support/ui/ControllerDriver.h"
@@ -48,16 +49,7 @@ model::HIEConsentPatient patientDeciding(std::optional<std::string> decision) {
   return person;
 }
 
-// The buttons shown, in the row's order: OPT-OUT, NEEDS REVIEW, REVISE, VIEW.
-std::string shownButtons(const DataSharingTableViewCell& cell) {
-  std::string shown;
-  for (const auto& [button, letter] :
-       {std::pair{cell.optOutButton(), 'O'}, std::pair{cell.needsReviewButton(), 'N'},
-        std::pair{cell.reviseButton(), 'R'}, std::pair{cell.viewButton(), 'V'}}) {
-    shown += button->isHidden() ? '-' : letter;
-  }
-  return shown;
-}
+using data_sharing_row_look::shownButtons;
 
 class DataSharingCellTest : public ::testing::Test {
  protected:

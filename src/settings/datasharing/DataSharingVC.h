@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/analytics/AnalyticsClickType.h"
 #include "core/analytics/AnalyticsSender.h"
