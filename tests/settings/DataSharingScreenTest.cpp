@@ -18,6 +18,7 @@
 #include "model/json/Decode.h"
 #include "net/ApiService.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/values/Font.h"
 #include "records/documents/DocumentSession.h"
 #include "records/documents/PDFViewController.h"
 #include "settings/DataSharingRowLook.h"
@@ -213,6 +214,22 @@ TEST_F(DataSharingScreenTest, UpdateTableFillsBothSectionsAndTheHeaderOnlyForDep
             "Health Information Exchange (HIE) is a secure electronic network that allows your "
             "providers to access and share your health information.");
   EXPECT_EQ(screen->dependentsSectionHeader()->label()->text(), "Dependents");
+}
+
+TEST_F(DataSharingScreenTest, ATextSizeChangeResizesTheHeadersAndRedrawsTheRows) {
+  open();
+  for (const auto category :
+       {ui::ContentSizeCategory::large, ui::ContentSizeCategory::accessibilityExtraLarge}) {
+    drive::setContentSizeCategory(category);
+    const auto body = ui::Font::preferredFont(ui::TextStyle::body).pointSize();
+    const auto& explanation = screen->mainSectionHeader()->label()->font();
+    EXPECT_EQ(explanation.pointSize(), body - 2);
+    EXPECT_EQ(explanation.weight(), ui::FontWeight::regular);
+    const auto& dependents = screen->dependentsSectionHeader()->label()->font();
+    EXPECT_EQ(dependents.pointSize(), (body - 2) * 1.5);
+    EXPECT_EQ(dependents.weight(), ui::FontWeight::bold);
+    EXPECT_EQ(row(0, 0)->nameLabel()->font().pointSize(), body - 2);
+  }
 }
 
 TEST_F(DataSharingScreenTest, NoToTheOptOutQuestionSendsNothing) {
