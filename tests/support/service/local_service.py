@@ -24,12 +24,21 @@ GET streams/<id>/action_messages/<name>, GET patients/101/goals/<goal>,
 GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
-POST rte/benefit_check, POST dependents; and the WebSocket at /cable/v2. DELETE profile deletes
+POST rte/benefit_check, POST dependents, GET hie_consent/decisions, GET patients/<id>/hie_consent,
+POST patients/<id>/hie_consent/decisions; and the WebSocket at /cable/v2. DELETE profile deletes
 the test patient's account: 204, and from then on the issued SDK token is refused like any other
 (401). POST rte/benefit_check answers 200 with an empty object, or 500 when its "subscriber_id"
 is "FAIL-500". POST dependents adds a minor dependent to the test patient and answers with the
 profile that holds it; a body without the texts "first_name", "last_name", "dob" and "zipcode"
 gets 422.
+
+Data-sharing consent: GET hie_consent/decisions answers the test patient (101) needing review
+(no decision) and the dependent 202 opted in ("opt_in") with its signed document at
+https://<host>/documents/one-page.pdf. GET patients/<id>/hie_consent answers a one-screen consent
+form for 101 and 202 (404 for others). POST patients/<id>/hie_consent/decisions takes a JSON body
+with the decision as {"hie_consent_decision": {"decision": D}} or "hie_consent_decision[decision]"
+(422 otherwise; 404 for other people), answers an empty object, and from then on the decisions
+answer D for that person (an opted-out person has no document).
 
 PUT profile takes a JSON object; its "current_location" (a text or null) is kept and the profile
 is answered with it from then on (422 for a body that is no object or a location of another type).
@@ -219,6 +228,17 @@ PHARMACIES = [
      "state": "ny", "zipcode": "10002", "specialties": []},
 ]
 
+# The people whose data-sharing consent the service keeps, and the consent form it sends them.
+HIE_PEOPLE = {101: ("Ada Lovelace", "AL"), 202: ("Tim Lovelace", "TL")}
+HIE_CONSENT_FORM = {
+    "name": "hie_consent", "header": "Data sharing",
+    "form": {"screens": [{
+        "header": "Share your health information?",
+        "fields": [{"label": "Full name", "name": "full_name", "type": "text", "required": True}],
+        "buttons": [{"text": "Submit", "action": "submit"}],
+    }]},
+}
+
 CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True,
             "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access."}
 
@@ -254,6 +274,7 @@ class Service:
         self.added = 0  # messages posted or answered while running
         self.sockets = {}  # socket -> the channels it subscribed to
         self.replies = set()
+        self.hie_decisions = {202: "opt_in"}  # person id -> decision; none: needs review
 
     def authorised(self, request):
         header = request.headers.get("Authorization", "")
@@ -529,6 +550,54 @@ class Service:
     async def analytics(self, _request):
         return web.json_response({})
 
+    def hie_person(self, person_id, host):
+        name, initials = HIE_PEOPLE[person_id]
+        record = {"id": person_id, "name": name, "initials": initials, "profile_image_url": ""}
+        decision = self.hie_decisions.get(person_id)
+        if decision is not None:
+            record["hie_consent_decision"] = {"id": f"hie-{person_id}", "decision": decision}
+            if decision == "opt_in":
+                record["hie_consent_decision"]["hie_consent_pdf_url"] = (
+                    f"https://{host}{DOCUMENTS_ROOT}one-page.pdf")
+        return record
+
+    async def hie_decisions_answer(self, request):
+        patient = self.hie_person(101, request.host)
+        patient["dependents"] = [self.hie_person(202, request.host)]
+        return web.json_response(patient)
+
+    def hie_known(self, request):
+        try:
+            person_id = int(request.match_info["patient"])
+        except ValueError:
+            return None
+        return person_id if person_id in HIE_PEOPLE else None
+
+    async def hie_consent_form(self, request):
+        if self.hie_known(request) is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response(HIE_CONSENT_FORM)
+
+    async def hie_submit(self, request):
+        person_id = self.hie_known(request)
+        if person_id is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        decision = None
+        if isinstance(body, dict):
+            nested = body.get("hie_consent_decision")
+            if isinstance(nested, dict):
+                decision = nested.get("decision")
+            else:
+                decision = body.get("hie_consent_decision[decision]")
+        if not isinstance(decision, str) or not decision:
+            return web.json_response({"errors": ["A decision expected"]}, status=422)
+        self.hie_decisions[person_id] = decision
+        return web.json_response({})
+
     async def search_pharmacies(self, _request):
         return web.json_response({"data": PHARMACIES})
 
@@ -559,6 +628,10 @@ class Service:
         app.router.add_delete("/api/sdk/v2/devices/ios/{token}", self.deregister_device)
         app.router.add_post("/api/sdk/v2/analytics", self.analytics)
         app.router.add_get("/api/sdk/v2/pharmacies/search", self.search_pharmacies)
+        app.router.add_get("/api/sdk/v2/hie_consent/decisions", self.hie_decisions_answer)
+        app.router.add_get("/api/sdk/v2/patients/{patient}/hie_consent", self.hie_consent_form)
+        app.router.add_post("/api/sdk/v2/patients/{patient}/hie_consent/decisions",
+                            self.hie_submit)
         return app
 
 
