@@ -104,13 +104,14 @@ TEST_F(AMModalSubmissionTest, SuccessSendsTheAddressOnceThenClosesAndTellsTheDel
 TEST_F(AMModalSubmissionTest, FailureShowsTheErrorAndKeepsTheModal) {
   enter(0, "ann@example.com");
   enter(1, "ann@example.com");
-  rig_.session->script(testing_net::httpAnswer(422, R"({"errors":["Email is taken"]})"));
+  rig_.session->script(
+      testing_net::httpAnswer(422, R"({"error_message":"That address is taken"})"));
   ASSERT_TRUE(drive::tap(*submit()));
   drive::settle();
   const auto alert = drive::presentedAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title(), "Oops, something went wrong");
-  EXPECT_TRUE(alert->message());
+  EXPECT_EQ(alert->message(), "That address is taken");
   EXPECT_EQ(alert->presentingViewController(), modal_);
   EXPECT_EQ(root_->presentedViewController(), modal_);
   EXPECT_EQ(heard_->updates, 0);
