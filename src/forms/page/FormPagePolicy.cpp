@@ -107,4 +107,21 @@ FormPagePolicy FormPagePolicy::internal() {
   return policy;
 }
 
+FormPagePolicy FormPagePolicy::modal() {
+  FormPagePolicy policy;
+  policy.fields = form_page_policy_detail::answerRows();
+  for (const auto type : {FieldType::password, FieldType::email, FieldType::securityCode}) {
+    policy.fields.emplace(type, textInputRow());
+  }
+  policy.setsTitle = false;
+  policy.setsBackground = false;
+  policy.headerFontFactor = 1.2;
+  policy.headerAlignment = ui::TextAlignment::center;
+  policy.bodyAlignment = ui::TextAlignment::center;
+  policy.buttonLook = [](const std::string&) {
+    return FormButtonLook{uikit::Styles::color(uikit::Styles::Color::primary)};
+  };
+  return policy;
+}
+
 }  // namespace halvoran::forms

@@ -107,6 +107,10 @@ struct FormPagePolicy {
   // The plain internal form screen: as the reference without the signature and pharmacy views,
   // every button left in the new button's `primary`, and no targets on the buttons.
   static FormPagePolicy internal();
+  // The centred action-message modal: no title or background of its own (the card has them), the
+  // header 1.2 times larger and centred, the body centred, text inputs for "password", "email"
+  // and "code" too, no signature or pharmacy views, every button `primary`.
+  static FormPagePolicy modal();
 
   // The rows the hosts share.
   static FieldRow dateRow();
