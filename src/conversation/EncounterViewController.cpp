@@ -433,6 +433,12 @@ void EncounterViewController::showSubscriberIDCapture(bool isDependent) {
   conversation::showSubscriberIDCapture(*this, isDependent);
 }
 
+bool conversationInFront() {
+  const auto navigation = uikit::hostNavigationController();
+  const auto top = navigation ? navigation->topViewController() : nullptr;
+  return static_cast<bool>(std::dynamic_pointer_cast<EncounterViewController>(top));
+}
+
 void runFetchEventsOnMainActor(std::function<void()> done) {
   core::fetchEvents(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
                     [done = std::move(done)] {

@@ -154,6 +154,11 @@ class EncounterViewController : public ui::ViewController,
   ui::BarButtonItemPtr infoItem_;
 };
 
+// Whether a conversation screen is on top of the navigation controller that holds the library's
+// root screen: then the conversation is in front and need not be loaded for a video visit. Main
+// thread only.
+bool conversationInFront();
+
 // Loads the newest page of the open conversation and then runs `done` on the main queue, whether
 // the page came or not.
 void runFetchEventsOnMainActor(std::function<void()> done = {});
