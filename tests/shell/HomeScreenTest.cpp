@@ -13,6 +13,7 @@
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/streams/StreamCards.h"
 #include "model/Customer.h"
 #include "model/Patient.h"
@@ -20,6 +21,7 @@
 #include "net/NetworkApiGateway.h"
 #include "platform/foundation/ResourceBundle.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/SplitViewController.h"
 #include "platform/ui/controller/TransitionCoordinator.h"
 #include "platform/ui/values/Font.h"
 #include "shell/UserHeaderFixture.h"
@@ -193,12 +195,19 @@ class HomeScreenTest : public ::testing::Test {
     uikit::installEffectPorts(ports);
   }
 
-  std::shared_ptr<CountingHome> open(State state) {
+  // In a navigation controller as on a phone, or as the first column of a split view.
+  std::shared_ptr<CountingHome> open(State state, bool inSplit = false) {
     start(std::move(state));
     home_ = std::make_shared<CountingHome>(
         uikit::StyledTableView::make({}, ui::TableViewStyle::grouped));
     navigation_ = ui::NavigationController::make(home_);
-    window_ = drive::makeKeyWindow(navigation_);
+    if (inSplit) {
+      const auto split = std::make_shared<ui::SplitViewController>();
+      split->setViewControllers({home_, std::make_shared<ui::ViewController>()});
+      window_ = drive::makeKeyWindow(split);
+    } else {
+      window_ = drive::makeKeyWindow(navigation_);
+    }
     drive::pump();
     return home_;
   }
@@ -476,6 +485,30 @@ TEST_F(HomeScreenTest, ATextSizeChangeRebuildsTheFontsAndReloads) {
   EXPECT_EQ(home->noActiveStreamsTextView()->font(),
             ui::Font::systemFont(size, ui::FontWeight::regular));
   EXPECT_EQ(home->sectionHeader(Home::goals)->label()->font(), ui::Font::boldSystemFont(size));
+}
+
+// Inside the split layout the open stream's card is selected; elsewhere nothing is.
+TEST_F(HomeScreenTest, TheOpenStreamsRowIsSelectedOnlyInsideTheSplitLayout) {
+  struct Case {
+    std::string name;
+    std::string open;
+    bool inSplit;
+    std::optional<ui::IndexPath> selected;
+  };
+  const Case cases[] = {
+      {"split, stream b open", "b", true, ui::IndexPath{0, 1}},
+      {"split, another person's stream open", "c", true, std::nullopt},
+      {"phone, stream b open", "b", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = homeState(patient());
+    state.activeStream = core::EventStream::State(
+        std::make_shared<const model::MembershipStream>(stream(c.open, c.open == "c" ? 202 : 1)));
+    const auto home = open(std::move(state), c.inSplit);
+    EXPECT_EQ(home->tableView()->indexPathForSelectedRow(), c.selected);
+    window_.reset();
+  }
 }
 
 // The table is reloaded alongside a size change and again when it completes: rows changed behind
