@@ -490,8 +490,9 @@ void PatientStreamPickerViewController::scheduleTypingTimeouts(
     timeout.timer = buildTimer_(kTypingTimeout, [weak = weakSelf(), id = model.id] {
       const auto screen = weak.lock();
       if (!screen) return;
-      screen->typingTimers_.erase(id);
-      screen->hideTypingIndicator(id);
+      const std::string streamId = id;  // the entry erased may hold this very timer
+      screen->typingTimers_.erase(streamId);
+      screen->hideTypingIndicator(streamId);
     });
   }
 }
