@@ -511,6 +511,31 @@ TEST_F(HomeScreenTest, TheOpenStreamsRowIsSelectedOnlyInsideTheSplitLayout) {
   }
 }
 
+// The host's banner heads the home on a phone, with the header under it; a pad shows none.
+TEST_F(HomeScreenTest, PinnedBannerHeadsThePhonesHomeOnly) {
+  for (const bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "pad" : "phone");
+    drive::setIdiom(pad ? ui::UserInterfaceIdiom::pad : ui::UserInterfaceIdiom::phone);
+    auto state = homeState(patient());
+    HalvoranConfig::Values values;
+    values.pinnedBanner = std::make_shared<const HalvoranPinnedBanner>(nullptr, "Closed Monday");
+    state.config =
+        core::Version<State::ConfigPtr>(std::make_shared<const HalvoranConfig>(std::move(values)));
+    const auto home = open(std::move(state));
+    EXPECT_EQ(home->pinnedBanner() != nullptr, !pad);
+    // The container's own top (the header inside it ties its top to the container's).
+    std::vector<ui::ConstraintPtr> tops;
+    for (const auto& c :
+         drive::constraintsOf(*home->userHeaderContainerView(), ui::LayoutAttribute::top)) {
+      if (c->firstItem().get() == home->userHeaderContainerView().get()) tops.push_back(c);
+    }
+    ASSERT_EQ(tops.size(), 1U);
+    EXPECT_EQ(tops.front()->secondItem().get(),
+              pad ? home->view().get() : static_cast<ui::View*>(home->pinnedBanner().get()));
+    window_.reset();
+  }
+}
+
 // The table is reloaded alongside a size change and again when it completes: rows changed behind
 // the table's back show at each step.
 TEST_F(HomeScreenTest, ASizeChangeReloadsAlongsideAndAtCompletion) {
