@@ -287,6 +287,9 @@ TEST_F(VideoSessionEventsTest, AnAlertsOKEndsTheVisitAndClosesTheScreen) {
        "Provider ended video call"},
       {"invalid session", [](auto& s) { s.showMessage("This session is no longer valid."); },
        "This session is no longer valid."},
+      {"failed reconnect",
+       [](auto& s) { s.showMessage("Unable to reconnect to the video session."); },
+       "Unable to reconnect to the video session."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
