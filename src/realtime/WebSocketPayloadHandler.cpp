@@ -188,7 +188,17 @@ void WebSocketPayloadHandler::dispatchTyping(const std::string& streamId, const 
   store_.dispatch(core::EventStream::Action::participantsTyping(streamId, {name}, isTyping));
 }
 
-void WebSocketPayloadHandler::loadStreamForVideo(const WebSocketPayload&) {
+// Only the open stream's visit is announced: a frame for any other stream (or with none open)
+// would offer the open stream's patient a visit that is not theirs.
+void WebSocketPayloadHandler::loadStreamForVideo(const WebSocketPayload& payload) {
+  const auto streamId = streamIdOf(payload);
+  const auto open = activeStreamId();
+  if (open.empty() || streamId != open) {
+    logging::Logger::log([&streamId] { return "video:now for stream " + streamId + ", not open"; },
+                         logging::LogType::debug, logging::LogCategory::webSocket,
+                         "loadStreamForVideo(_:)");
+    return;
+  }
   mainQueue_->async([effects = effects_] {
     if (effects->conversationInFront()) return;
     effects->loadStream([] {});

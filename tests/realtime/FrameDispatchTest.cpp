@@ -181,6 +181,52 @@ TEST(FrameDispatchTest, EachFrameYieldsExactlyItsActionsReloadsAndLogLines) {
   }
 }
 
+TEST(FrameDispatchTest, AVideoNoticeLoadsOnlyTheOpenStreamItNames) {
+  struct VideoCase {
+    const char* name;
+    const char* open;
+    std::string channel;
+    std::vector<std::string> journal;
+    std::vector<std::string> debugLines;
+    bool conversationInFront = false;
+  };
+  const VideoCase videoCases[] = {
+      {"the open stream", "s1", "halvoran:pubsub:stream:s1", {"loadStream()"}, {}},
+      {"the open stream in front", "s1", "halvoran:pubsub:stream:s1", {}, {}, true},
+      {"another stream",
+       "s1",
+       "halvoran:pubsub:stream:s2",
+       {},
+       {"video:now for stream s2, not open"}},
+      {"none open",
+       nullptr,
+       "halvoran:pubsub:stream:s1",
+       {},
+       {"video:now for stream s1, not open"}},
+      {"none open, none named",
+       nullptr,
+       "halvoran:pubsub:stream:",
+       {},
+       {"video:now for stream , not open"}},
+  };
+  auto runtime = platform::Runtime::makeManual();
+  for (const auto& c : videoCases) {
+    SCOPED_TRACE(c.name);
+    const CapturedLog log(HalvoranLogLevel::debug);
+    auto journal = std::make_shared<RealtimeJournal>();
+    auto effects = std::make_shared<RecordingEffects>(journal);
+    effects->inFront = c.conversationInFront;
+    auto handler = std::make_shared<WebSocketPayloadHandler>(
+        journalStore(journal, openStream(c.open)), effects, runtime->mainQueue());
+    handler->handle(frame("video:now", "{}", c.channel));
+    runtime->runUntilIdle();
+    EXPECT_EQ(journal->entries(), c.journal);
+    std::vector<std::string> lines;
+    for (const auto& text : c.debugLines) lines.push_back(errorLine(text));
+    EXPECT_EQ(log.messages(platform::LogSeverity::debug), lines);
+  }
+}
+
 TEST(FrameDispatchTest, ReaderErrorsAndConditionsThatEndQuietly) {
   auto runtime = platform::Runtime::makeManual();
   const CapturedLog log(HalvoranLogLevel::info);
@@ -197,7 +243,7 @@ TEST(FrameDispatchTest, ReaderErrorsAndConditionsThatEndQuietly) {
   handler->handle(
       frame("message:typing", R"({"name":"A","status":true})", "halvoran:pubsub:stream:"));
   handler->handle(frame("plan:started", R"({"plan_id":9})"));
-  // The conversation in front stops the video notice.
+  // With no stream open a video notice loads nothing.
   effects->inFront = true;
   handler->handle(frame("video:now", "{}"));
   runtime->runUntilIdle();

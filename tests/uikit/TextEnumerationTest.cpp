@@ -97,7 +97,7 @@ const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kL
     "endCallContentDescription", "turnVideoOnOrOffContentDescription",
     "turnAudioOnOrOffContentDescription", "flipCameraSourceContentDescription",
     "closedCaptionContentDescription", "videoSettingsMenuContentDescription",
-    "closedCaptionSpeakerText",
+    "closedCaptionSpeakerText", "transcriptionFailedMessage",
   }},
   {"PatientSatSurveyStrings", {
     "skipSurveyAlertTitle", "skipSurveyAlertMessage", "surveyTitle", "skipTitle",

@@ -478,7 +478,7 @@ TEST_F(VideoSessionScreenTest, TearingDownStopsTheMeetingAndEndsTheVisitInTheMai
   EXPECT_FALSE(after->activeVideoSession.has_value());
   EXPECT_FALSE(after->models->videoNowSession.value().has_value());
   EXPECT_NE(after->models->videoNowSession.identity(), before->models->videoNowSession.identity());
-  EXPECT_EQ(navigation->topViewController(), screen) << "tearing down does not close";
+  EXPECT_EQ(navigation->topViewController(), home) << "the disconnection's report closes it";
 }
 
 TEST_F(VideoSessionScreenTest, ClosingPopsOrDismissesAndActsOnlyOnce) {

@@ -61,7 +61,7 @@ HALVORAN_TEXT_ENUMERATION(ProviderStrings, HALVORAN_CASES)
   X(endCallContentDescription) X(turnVideoOnOrOffContentDescription) \
   X(turnAudioOnOrOffContentDescription) X(flipCameraSourceContentDescription) \
   X(closedCaptionContentDescription) X(videoSettingsMenuContentDescription) \
-  X(closedCaptionSpeakerText)
+  X(closedCaptionSpeakerText) X(transcriptionFailedMessage)
 HALVORAN_TEXT_ENUMERATION(VideoStrings, HALVORAN_CASES)
 #undef HALVORAN_CASES
 

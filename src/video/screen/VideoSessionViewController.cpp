@@ -184,30 +184,4 @@ void VideoSessionViewController::endSessionAndClose() {
   closeScreen();
 }
 
-// ---- what the connection and the control bar report; the visit's reactions come separately.
-void VideoSessionViewController::didAddLocalVideo(const std::shared_ptr<ui::View>&,
-                                                  std::optional<double>) {}
-void VideoSessionViewController::didAddRemoteVideo(const std::shared_ptr<ui::View>&) {}
-void VideoSessionViewController::didRemoveRemoteVideo() {}
-void VideoSessionViewController::didFail(const std::optional<platform::NSError>&,
-                                         const std::string&) {}
-void VideoSessionViewController::showMessage(const std::string&) {}
-void VideoSessionViewController::didUpdateStatus(const std::string&) {}
-void VideoSessionViewController::didDisconnectFromSession(const std::shared_ptr<VideoConnection>&) {
-}
-void VideoSessionViewController::providerDidEndSession(const std::shared_ptr<VideoConnection>&) {}
-void VideoSessionViewController::didChangeAspect(bool, double) {}
-void VideoSessionViewController::audioDevicesDidChange() {}
-void VideoSessionViewController::didTapDismiss() {}
-void VideoSessionViewController::didToggleClosedCaptions() {}
-bool VideoSessionViewController::didToggleMute() {
-  return connection_->isMicEnabled();
-}
-void VideoSessionViewController::didSwapCamera() {}
-bool VideoSessionViewController::didToggleVideo() {
-  return connection_->isCameraOn();
-}
-void VideoSessionViewController::didTapChangeAudioDevice() {}
-void VideoSessionViewController::toggleTranscriptionMode() {}
-
 }  // namespace halvoran::video

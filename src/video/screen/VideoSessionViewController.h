@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/di/Injectable.h"
 #include "model/Encounter.h"
 #include "model/VideoSession.h"
+#include "platform/publisher/Cancellable.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controller/ViewController.h"
 #include "platform/ui/table/TableView.h"
@@ -46,6 +48,8 @@ class VideoSessionViewController : public ui::ViewController,
 
  public:
   using SessionPtr = std::shared_ptr<const model::VideoSession>;
+  // What the host hears of the visit: "Reason", "Video Meeting ID", "Stream ID", "Encounter ID".
+  using StatusAttributes = std::map<std::string, std::string>;
 
   static constexpr ui::CGFloat controlBarHeight = 70;
   static constexpr const char* kReuseID = "NoteEventCell";
@@ -129,6 +133,11 @@ class VideoSessionViewController : public ui::ViewController,
   std::optional<ui::Size> publisherSize() const;
   std::optional<ui::Size> remoteWindowSize() const;
 
+  // ---- reports to the host
+  StatusAttributes statusAttributes(const std::string& reason) const;
+  // Sent to the host's delegate, when there is one.
+  void reportStatus(const std::string& reason) const;
+
   // ---- the end of a visit
   // Lets the device lock again, disconnects and ends the visit in the main store.
   void tearDownSession();
@@ -172,6 +181,17 @@ class VideoSessionViewController : public ui::ViewController,
 
  private:
   std::shared_ptr<VideoSessionViewController> self();
+  // An alert with `message` whose OK ends the visit and closes the screen.
+  void presentEndingAlert(const std::string& message);
+  void offerAudioDevicesIfMany();
+  void presentAudioDeviceMenu();
+  void setCaptionsTint(bool shown);
+  // Back to the large layout in a spring; the mode changes and the table reloads only when the
+  // animation finishes.
+  void animateBackToLarge(bool hidingCaptions);
+  // Asks the service to switch live transcription on; `function` names the control in the log.
+  void requestTranscription(std::string function);
+  void transcriptionFailed();
   void takeConnection(const SessionPtr& session, const model::Encounter& encounter,
                       const std::vector<model::VideoAttendee>& attendees);
   void becomeDelegate();
@@ -220,6 +240,8 @@ class VideoSessionViewController : public ui::ViewController,
   ui::ConstraintPtr remoteWidth_;
   std::vector<ui::ConstraintPtr> tableConstraints_;
   bool closed_ = false;
+  // The pool's taking over after the patient hangs up; dropped with the screen.
+  platform::Cancellable poolTakeOver_;
 };
 
 }  // namespace halvoran::video

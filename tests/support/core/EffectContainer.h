@@ -11,11 +11,13 @@
 
 namespace halvoran::test_support {
 
-// A container for effects under test: the given store and REST client, the runtime's clock, and a
-// secure store signed in to "https://api.example.test/" with the fixture credential.
+// A container for effects under test: the given store and REST client, the runtime's clock, a
+// secure store signed in to "https://api.example.test/" with the fixture credential, and `more`
+// (services of the layers above, made with the store as the context's main store).
 std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>& runtime,
                                         std::shared_ptr<AppStore> store,
-                                        std::shared_ptr<net::ApiService> service);
+                                        std::shared_ptr<net::ApiService> service,
+                                        std::vector<DI::Registration> more = {});
 
 // The real main store, starting from `state` on the runtime, and an effect container whose REST
 // client sends through `session`.

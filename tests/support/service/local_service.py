@@ -25,7 +25,8 @@ GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE 
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
 POST rte/benefit_check, POST dependents, GET hie_consent/decisions, GET patients/<id>/hie_consent,
-POST patients/<id>/hie_consent/decisions; and the WebSocket at /cable/v2. DELETE profile deletes
+POST patients/<id>/hie_consent/decisions, PUT video_sessions/<id>; and the WebSocket at /cable/v2.
+DELETE profile deletes
 the test patient's account: 204, and from then on the issued SDK token is refused like any other
 (401). POST rte/benefit_check answers 200 with an empty object, or 500 when its "subscriber_id"
 is "FAIL-500". POST dependents adds a minor dependent to the test patient and answers with the
@@ -55,6 +56,11 @@ The test patient has the goal "goal-walk" (GOAL): its actions open "stream-prima
 and ask why it is given up ("goal_abandon_with_reason", model "abandon-1"), whose form
 GET action_messages/goal_abandon_with_reason/model/abandon-1 answers; other goals, patients,
 names and models are 404.
+
+The service keeps a table of video sessions by id; it starts with VIDEO_SESSION (id 7001) for
+"stream-primary": meeting credentials, media addresses and two attendees (the provider and the
+test patient). PUT video_sessions/<id> switches its live transcription on and answers the session
+with "transcription": true; an unknown id is 404.
 
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
@@ -126,6 +132,21 @@ def stream(stream_id, plan_record, patient):
             "patient": patient, "plan": plan_record,
             "provider_group": {"id": 5, "name": "Care Team"}}
 
+
+VIDEO_SESSION = {
+    "id": 7001, "type": "chime", "stream_id": "stream-primary", "session_id": "meeting-7001",
+    "token": "join-token-7001", "external_user_id": "patient-101", "attendee_id": "attendee-101",
+    "urls": {"audio_fallback_url": "wss://fallback.example.test",
+             "audio_host_url": "audio.example.test:3478",
+             "signaling_url": "wss://signal.example.test",
+             "turn_control_url": "https://turn.example.test"},
+    "attendees": [
+        {"id": 5, "attendee_id": "attendee-provider", "initials": "DW", "name": "Dr Who",
+         "profile_image_url": "", "role": "provider", "type": "Doctor"},
+        {"id": 101, "attendee_id": "attendee-101", "initials": "AL", "name": "Ada Lovelace",
+         "profile_image_url": "", "type": "Patient"},
+    ],
+}
 
 INTAKE_NAME = "pre_visit_intake"
 INTAKE_FORM = {
@@ -273,6 +294,7 @@ class Service:
             message(i, "stream-primary", f"Message {i}", PROVIDER_SENDER)
             for i in range(1, SEEDED_MESSAGES + 1)]
         self.sessions_ended = 0
+        self.video_sessions = {str(VIDEO_SESSION["id"]): copy.deepcopy(VIDEO_SESSION)}
         self.added = 0  # messages posted or answered while running
         self.sockets = {}  # socket -> the channels it subscribed to
         self.replies = set()
@@ -377,6 +399,13 @@ class Service:
         if request.query.get("model_id") != stream_id:
             return web.json_response({"errors": ["model_id must name the stream"]}, status=422)
         return web.json_response(INTAKE_FORM)
+
+    async def update_video_session(self, request):
+        found = self.video_sessions.get(request.match_info["id"])
+        if found is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        found["transcription"] = True
+        return web.json_response(found)
 
     async def customer(self, _request):
         return web.json_response(CUSTOMER)
@@ -612,6 +641,7 @@ class Service:
         app.router.add_post("/api/sdk/v2/rte/benefit_check", self.benefit_check)
         app.router.add_put("/api/sdk/v2/profile", self.update_profile)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
+        app.router.add_put("/api/sdk/v2/video_sessions/{id}", self.update_video_session)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_put("/api/sdk/v2/encounters/{uuid}", self.update_encounter)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
