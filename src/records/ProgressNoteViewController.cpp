@@ -2,12 +2,12 @@
 
 namespace halvoran::records {
 
-ProgressNoteViewController::ProgressNoteViewController(Tag,
-                                                       conversation::EventStreamPresenter presenter)
+ProgressNoteViewController::ProgressNoteViewController(
+    Tag, std::shared_ptr<const conversation::EventStreamPresenter> presenter)
     : presenter_(std::move(presenter)) {}
 
 std::shared_ptr<ProgressNoteViewController> ProgressNoteViewController::make(
-    conversation::EventStreamPresenter presenter) {
+    std::shared_ptr<const conversation::EventStreamPresenter> presenter) {
   return std::make_shared<ProgressNoteViewController>(Tag{}, std::move(presenter));
 }
 

@@ -17,11 +17,14 @@ class ProgressNoteViewController : public ui::ViewController {
   struct Tag {};
 
  public:
-  ProgressNoteViewController(Tag, conversation::EventStreamPresenter presenter);
+  ProgressNoteViewController(Tag,
+                             std::shared_ptr<const conversation::EventStreamPresenter> presenter);
   static std::shared_ptr<ProgressNoteViewController> make(
-      conversation::EventStreamPresenter presenter);
+      std::shared_ptr<const conversation::EventStreamPresenter> presenter);
 
-  const conversation::EventStreamPresenter& presenter() const { return presenter_; }
+  const std::shared_ptr<const conversation::EventStreamPresenter>& presenter() const {
+    return presenter_;
+  }
   const std::shared_ptr<const model::Patient>& patient() const { return patient_; }
   void setPatient(std::shared_ptr<const model::Patient> patient) { patient_ = std::move(patient); }
   const std::shared_ptr<const model::StreamEvent>& progressNote() const { return progressNote_; }
@@ -32,7 +35,7 @@ class ProgressNoteViewController : public ui::ViewController {
   void setPlan(std::optional<std::string> plan) { plan_ = std::move(plan); }
 
  private:
-  conversation::EventStreamPresenter presenter_;
+  std::shared_ptr<const conversation::EventStreamPresenter> presenter_;
   std::shared_ptr<const model::Patient> patient_;
   std::shared_ptr<const model::StreamEvent> progressNote_;
   std::optional<std::string> plan_;
