@@ -78,8 +78,6 @@ void presentAssessment(std::weak_ptr<ui::ViewController> presenting, std::string
 
 }  // namespace event_stream_presenter_detail
 
-namespace detail = event_stream_presenter_detail;
-
 EventStreamPresenter::EventStreamPresenter(Tag, std::string timeZone,
                                            std::weak_ptr<ui::ViewController> presenting)
     : timeZone_(std::move(timeZone)), presenting_(std::move(presenting)) {}
@@ -150,7 +148,8 @@ void EventStreamPresenter::fillEvent(const std::shared_ptr<ui::TableViewCell>& c
     // The table's width sizes a picture; a cell outside a table has nothing to measure.
     if (!properties.tableView) return;
     MessageEventCellPresenter::configure(message, event, dateAndTime(event.createdAt).time,
-                                         detail::continuesMessage(row), *properties.tableView);
+                                         event_stream_presenter_detail::continuesMessage(row),
+                                         *properties.tableView);
   } else if (const auto note = std::dynamic_pointer_cast<NoteEventCell>(cell)) {
     const auto texts = dateAndTime(event.createdAt);
     configureNoteCell(note, event, texts.date, texts.time,
@@ -181,14 +180,14 @@ void EventStreamPresenter::noteEventCell(model::ActionButtonAction action,
 
 // Every card that carries the stream, in every person's list, opens it and loads its events.
 void EventStreamPresenter::navigate(const std::string& streamId) {
-  const auto& store = detail::mainStore();
+  const auto& store = event_stream_presenter_detail::mainStore();
   if (!store) return;
   const auto state = store->state();
   for (const auto& [person, cards] : state->models->streamViewModels.value()) {
     for (const auto& card : cards) {
       if (!card.stream || card.stream->id != streamId) continue;
       store->dispatch(core::EventStream::Action::setActiveStream(streamId));
-      detail::startTask([] {
+      event_stream_presenter_detail::startTask([] {
         core::fetchEvents(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts());
       });
     }
@@ -196,7 +195,7 @@ void EventStreamPresenter::navigate(const std::string& streamId) {
 }
 
 void EventStreamPresenter::videoNow(const std::string& streamId) {
-  detail::startTask([streamId] {
+  event_stream_presenter_detail::startTask([streamId] {
     core::startVideoSession(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
                             streamId);
   });
@@ -206,8 +205,8 @@ void EventStreamPresenter::videoNow(const std::string& streamId) {
 void EventStreamPresenter::assessment(const std::optional<std::string>& actionMessageName) {
   trackAssessmentClick(actionMessageName);
   if (!actionMessageName || presenting_.expired()) return;
-  detail::startTask([presenting = presenting_, name = *actionMessageName] {
-    detail::presentAssessment(presenting, name);
+  event_stream_presenter_detail::startTask([presenting = presenting_, name = *actionMessageName] {
+    event_stream_presenter_detail::presentAssessment(presenting, name);
   });
 }
 
