@@ -11,6 +11,7 @@
 #include "core/state/models/Models.h"
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/values/Font.h"
 #include "records/care/CostAndQualityVC.h"
 #include "shell/web/HLVAuthWebView.h"
 #include "support/core/EffectContainer.h"
@@ -174,6 +175,42 @@ TEST_F(CareGuidanceTest, StartChatOpensTheMainStreamAndLeaves) {
     EXPECT_FALSE(navigation->topViewController()->presentedViewController());
     EXPECT_EQ(events->lines, Strings{"product_patient_care care_guidance_home patient "
                                      "cost_and_quality start_chat"});
+  }
+}
+
+// The page's texts, names for assistive technology and the font rule, again after a text-size
+// change.
+TEST_F(CareGuidanceTest, ThePageShowsItsTextsAndFollowsTheTextSize) {
+  open("https://care.example.test/sso");
+  const struct {
+    std::shared_ptr<ui::Label> label;
+    const char* text;
+    const char* identifier;
+  } labels[] = {
+      {screen->titleLbl(), "Find care", "title_label_identifier"},
+      {screen->bodyLbl(), "Near you", "body_label_identifier"},
+      {screen->startChatBodyLbl(),
+       "Connect with a board certified physician in 60 seconds or less.",
+       "start_chat_body_label_identifier"},
+  };
+  for (const auto& l : labels) {
+    EXPECT_EQ(l.label->text(), l.text);
+    EXPECT_EQ(l.label->accessibilityIdentifier(), l.identifier);
+  }
+  EXPECT_EQ(screen->careGuidanceBtn()->accessibilityLabel(), "Find Local Care");
+  EXPECT_EQ(screen->careGuidanceBtn()->accessibilityIdentifier(), "care_guidance_button");
+  EXPECT_EQ(screen->careGuidanceBtn()->config(), uikit::FancyButton::Config::outline);
+  EXPECT_EQ(screen->startChatBtn()->accessibilityLabel(), "START CHAT");
+  EXPECT_EQ(screen->startChatBtn()->accessibilityIdentifier(), "start_chat_button");
+  EXPECT_EQ(screen->logoView()->accessibilityLabel(), "Care Guidance Logo");
+  for (const auto category :
+       {ui::ContentSizeCategory::large, ui::ContentSizeCategory::accessibilityLarge}) {
+    drive::setContentSizeCategory(category);
+    const auto base = ui::Font::preferredFont(ui::TextStyle::body).pointSize() - 2;
+    EXPECT_EQ(screen->titleLbl()->font().pointSize(), base * 1.5);
+    EXPECT_TRUE(screen->titleLbl()->font().isBold());
+    EXPECT_EQ(screen->bodyLbl()->font().pointSize(), base * 1.2);
+    EXPECT_EQ(screen->startChatBodyLbl()->font().pointSize(), base * 1.2);
   }
 }
 
