@@ -11,6 +11,7 @@
 #include "conversation/eventtable/EventStreamViewController.h"
 #include "conversation/eventtable/StreamEventItemBuilder.h"
 #include "core/di/DI.h"
+#include "core/state/MainStore.h"
 #include "core/state/app/AppState.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "model/MembershipStream.h"
@@ -62,8 +63,8 @@ StatePtr stateWith(const EventList& events) {
   return std::make_shared<const core::App::State>(std::move(state));
 }
 
-// The screen on a manual runtime with no store (nothing it dispatches is reduced), its table tall
-// enough for 20 rows of the estimated height.
+// The screen on a manual runtime, its table tall enough for 20 rows of the estimated height. The
+// cells read a main store (a signed-out state the screen does not follow) and the clock.
 struct Screen {
   Screen() {
     previous = platform::Runtime::install(runtime);
@@ -86,7 +87,15 @@ struct Screen {
 
   std::shared_ptr<platform::Runtime> runtime = platform::Runtime::makeManual();
   std::shared_ptr<platform::Runtime> previous;
-  core::DI container{{}, core::DI::Context{runtime, nullptr}};
+  std::shared_ptr<core::AppStore> store = std::make_shared<core::AppStore>(
+      core::makeMainReducers(runtime->dateProvider()),
+      core::App::State(platform::Date(std::chrono::seconds(1'700'000'000))), "halvoran.state.sync",
+      std::vector<core::MiddlewarePtr>{}, false, runtime);
+  core::DI container{
+      {core::DI::service(core::DI::Name::mainStore, [s = store](const auto&) { return s; }),
+       core::DI::service(core::DI::Name::dateProvider,
+                         [](const auto& c) { return c.runtime->dateProvider(); })},
+      core::DI::Context{runtime, nullptr}};
   std::shared_ptr<conversation::EventStreamViewController> screen;
 };
 

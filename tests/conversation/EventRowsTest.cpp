@@ -8,6 +8,7 @@
 #include "conversation/eventtable/EventRows.h"
 #include "conversation/eventtable/StreamEventItemBuilder.h"
 #include "model/helpers/DateHelper.h"
+#include "support/model/ProcessLocale.h"
 #include "support/model/TestDates.h"
 
 namespace halvoran::conversation {
@@ -16,20 +17,6 @@ namespace event_rows_test {
 using model::StreamEventType;
 using model::UserType;
 using testing_support::utc;
-
-// Sets the device zone for the test and gives the previous one back.
-class DeviceZone {
- public:
-  explicit DeviceZone(const std::string& zone) : previous_(model::DateHelper::deviceTimeZone()) {
-    model::DateHelper::setDeviceTimeZone(zone);
-  }
-  ~DeviceZone() { model::DateHelper::setDeviceTimeZone(previous_); }
-  DeviceZone(const DeviceZone&) = delete;
-  DeviceZone& operator=(const DeviceZone&) = delete;
-
- private:
-  std::string previous_;
-};
 
 // An event as a case names it: its id, and the wall time in the device's zone as the minutes
 // and seconds after midnight of 5 March 2024 (a whole day is 1440 minutes).
@@ -133,7 +120,7 @@ StreamEventItemBuilder::EventList eventsOf(const std::vector<Spec>& specs, int o
 TEST(EventRows, RowsFollowTheDaysAndRunsOfTheDeviceZoneEastAndWestOfUtc) {
   // Etc zones count west as positive: Etc/GMT-9 is nine hours east of UTC.
   for (const auto& [zone, offset] : {std::pair{"Etc/GMT-9", 9}, std::pair{"Etc/GMT+8", -8}}) {
-    const DeviceZone device(zone);
+    const testing_support::ScopedDeviceZone device(zone);
     for (const auto& c : rowCases()) {
       const auto events = eventsOf(c.events, offset);
       EXPECT_EQ(describe(ConcreteItemBuilder(300).build(events), events), c.rows)
@@ -143,7 +130,7 @@ TEST(EventRows, RowsFollowTheDaysAndRunsOfTheDeviceZoneEastAndWestOfUtc) {
 }
 
 TEST(EventRows, DaysFollowDaylightSavingTime) {
-  const DeviceZone device("America/New_York");
+  const testing_support::ScopedDeviceZone device("America/New_York");
   // 01:59 EST and 03:01 EDT on 10 March 2024 are one day and two minutes apart; 23:30 EDT on
   // 10 March and 00:15 EDT on 11 March are two days, which a standard-time offset would join.
   const StreamEventItemBuilder::EventList events{

@@ -113,7 +113,9 @@ class EventTableTest : public test_support::ConversationCellsTest {
         "halvoran.state.sync", std::vector<core::MiddlewarePtr>{recorder}, false, env.runtime());
     container = std::make_unique<core::DI>(
         std::vector<core::DI::Registration>{
-            core::DI::service(core::DI::Name::mainStore, [s = store](const auto&) { return s; })},
+            core::DI::service(core::DI::Name::mainStore, [s = store](const auto&) { return s; }),
+            core::DI::service(core::DI::Name::dateProvider,
+                              [](const auto& c) { return c.runtime->dateProvider(); })},
         core::DI::Context{env.runtime(), nullptr});
     uikit::ThemeConfiguration::useContainer(container.get());
   }

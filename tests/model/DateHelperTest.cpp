@@ -109,6 +109,41 @@ TEST(DateHelper, FixedPatternsIgnoreTheUsersLocale) {
   }
 }
 
+// Display texts follow the user's locale and the zone asked for (the device's, read at the call,
+// when none is given); fixed patterns keep English names and the Gregorian calendar everywhere.
+TEST(DateHelper, DisplayAndFixedPatternTexts) {
+  using Style = DateHelper::DisplayStyle;
+  const Date evening = utc(2025, 12, 10, 20, 5);
+  struct Case {
+    const char* locale;
+    const char* zone;
+    Style dateStyle;
+    Style timeStyle;
+    const char* display;
+    const char* fixed;
+  };
+  const Case cases[] = {
+      {"en_US", "America/New_York", Style::none, Style::brief, "3:05\u202fPM", "December 10, 2025"},
+      {"en_US", "Asia/Tokyo", Style::none, Style::brief, "5:05\u202fAM", "December 11, 2025"},
+      {"en_US", "", Style::full, Style::none, "Wednesday, December 10, 2025", "December 10, 2025"},
+      {"de_DE", "America/New_York", Style::none, Style::brief, "15:05", "December 10, 2025"},
+      {"de_DE", "", Style::full, Style::none, "Mittwoch, 10. Dezember 2025", "December 10, 2025"},
+      {"th_TH", "", Style::none, Style::none, "", "December 10, 2025"},
+  };
+  const DeviceZone zone("America/New_York");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.zone);
+    const testing_support::ProcessLocale user(c.locale);
+    EXPECT_EQ(DateHelper::displayText(evening, c.dateStyle, c.timeStyle, c.zone), c.display);
+    EXPECT_EQ(DateHelper::fixedPatternText(evening, "MMMM d, yyyy", c.zone), c.fixed);
+  }
+  const testing_support::ProcessLocale english("en_US");
+  DateHelper::setDeviceTimeZone("Asia/Tokyo");
+  EXPECT_EQ(DateHelper::displayText(evening, Style::full, Style::none),
+            "Thursday, December 11, 2025");
+  EXPECT_EQ(DateHelper::fixedPatternText(evening, "MMMM d, yyyy"), "December 11, 2025");
+}
+
 // A goal day is the first moment of that day in the device's zone, also where the clocks skip
 // from 23:59:59 straight to 01:00 and the day has no midnight; a half-hour zone keeps its day.
 TEST(DateHelper, LocalDaysStartAtTheirFirstMoment) {

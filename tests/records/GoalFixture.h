@@ -13,6 +13,7 @@
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
+#include "model/MembershipStream.h"
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
 #include "support/net/FakeURLSession.h"
@@ -23,6 +24,12 @@
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::records::goal_testing {
+
+// True once `state` has `streamId` open with its events loaded.
+inline bool openWithEvents(const App::State& state, const std::string& streamId) {
+  const auto& stream = state.activeStream->stream.value();
+  return stream && stream->id == streamId && !state.activeStream->events->empty();
+}
 
 // The button types of the patient-care events it was given.
 class RecordingCare final : public core::AnalyticsSender {

@@ -56,10 +56,8 @@ TEST_F(GoalIntegrationTest, TheGoalLoadsAndNavigateOpensItsStreamWithItsEvents) 
     EXPECT_TRUE(ui::test_support::tap(*detail_->actionButtons()[0]));
   });
   StateWaiter waiter(store());
-  ASSERT_TRUE(waiter.waitFor([](const App::State& s) {
-    const auto& stream = s.activeStream->stream.value();
-    return stream && stream->id == "stream-primary" && !s.activeStream->events->empty();
-  }));
+  ASSERT_TRUE(waiter.waitFor(
+      [](const App::State& s) { return goal_testing::openWithEvents(s, "stream-primary"); }));
   EXPECT_TRUE(eventually([this] { return navigation_->viewControllers().size() == 1; }));
   onMain([this] {
     EXPECT_EQ(care_->buttons, std::vector<std::string>{"start_chat"});

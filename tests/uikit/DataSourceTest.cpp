@@ -116,6 +116,7 @@ struct NotePresenter {
 };
 static_assert(TableViewPresenter<NotePresenter>);
 static_assert(!TableViewPresenter<Note>);
+static_assert(TableViewPresenter<SharedPresenter<NotePresenter>>);
 
 struct TableListTest : ::testing::Test {
   ui::test_support::UiEnvironment env;
@@ -170,6 +171,22 @@ TEST_F(TableListTest, InstalledListFeedsTheTable) {
   EXPECT_EQ(table->numberOfSections(), 1U);
   EXPECT_EQ(table->numberOfRows(0), 3U);
   EXPECT_EQ(presenter.calls->size(), 3U);
+}
+
+// A shared presenter fills the rows like one held by value, and goes with the list that owns it.
+TEST_F(TableListTest, ListOwnsItsSharedPresenter) {
+  auto owned = std::make_shared<NotePresenter>();
+  const std::weak_ptr<NotePresenter> weak = owned;
+  auto shared = std::make_shared<TableViewDataSource<Note, SharedPresenter<NotePresenter>>>(
+      SharedPresenter<NotePresenter>(std::move(owned)));
+  EXPECT_EQ(shared->presenter().weak().lock(), weak.lock());
+  shared->dataSource().update(0, notes({4}));
+  const auto cell = shared->cellForRowAt(*table, {0, 0});
+  ASSERT_EQ(weak.lock()->calls->size(), 1U);
+  EXPECT_EQ(weak.lock()->calls->front().cell, cell);
+  EXPECT_EQ(shared->presenter()->calls->front().id, 4);
+  shared.reset();
+  EXPECT_TRUE(weak.expired());
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ std::shared_ptr<EventStreamViewController> EventStreamViewController::make(
     std::shared_ptr<const StreamEventItemBuilder> builder) {
   auto screen = std::make_shared<EventStreamViewController>(Tag{}, std::move(builder));
   // An empty zone is the device's own, followed as it changes.
-  screen->dataSource_ = std::make_shared<DataSource>(
-      EventStreamPresenter(std::string(), std::weak_ptr<ui::ViewController>(screen)));
+  screen->dataSource_ = std::make_shared<DataSource>(uikit::SharedPresenter(
+      EventStreamPresenter::make(std::string(), std::weak_ptr<ui::ViewController>(screen))));
   return screen;
 }
 
@@ -472,8 +472,8 @@ void EventStreamViewController::showProgressNote(
     const std::shared_ptr<const model::StreamEvent>& note) {
   const auto navigation = navigationController();
   if (!navigation) return;
-  auto screen = records::ProgressNoteViewController::make(
-      EventStreamPresenter(std::string(), std::weak_ptr<ui::ViewController>()));
+  auto screen =
+      records::ProgressNoteViewController::make(EventStreamPresenter::make(std::string()));
   if (const auto& store = event_table_detail::eventTableStore()) {
     const auto& stream = event_table_detail::openStream(*store->state());
     screen->setPatient(stream ? stream->patient : nullptr);

@@ -49,7 +49,9 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   struct Tag {};
 
  public:
-  using DataSource = uikit::TableViewDataSource<model::StreamEventItem, EventStreamPresenter>;
+  // The data source owns the presenter; the presenter holds the screen weakly.
+  using DataSource = uikit::TableViewDataSource<model::StreamEventItem,
+                                                uikit::SharedPresenter<EventStreamPresenter>>;
   using StatePtr = std::shared_ptr<const core::App::State>;
   using Done = std::function<void()>;
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -140,7 +141,12 @@ struct ThreadFormatters {
   std::unique_ptr<icu::DateFormat> relative;
   std::string relativeLocale;
   std::unique_ptr<icu::Calendar> dayCalendar;
+  // Display and fixed-pattern formatters by locale, styles or pattern; dropped together when
+  // full, which only a stream of locale changes brings about.
+  std::map<std::string, std::unique_ptr<icu::DateFormat>, std::less<>> byKey;
 };
+
+constexpr std::size_t kFormattersByKeyLimit = 32;
 
 ThreadFormatters& threadFormatters() {
   thread_local ThreadFormatters cache;
@@ -298,6 +304,42 @@ std::string shortStyleDate(Date date, std::string_view zoneId) {
   return utf8(out);
 }
 
+icu::DateFormat::EStyle icuStyle(DateHelper::DisplayStyle style) {
+  using Style = DateHelper::DisplayStyle;
+  switch (style) {
+    case Style::none:
+      return icu::DateFormat::kNone;
+    case Style::brief:
+      return icu::DateFormat::kShort;
+    case Style::medium:
+      return icu::DateFormat::kMedium;
+    case Style::detailed:
+      return icu::DateFormat::kLong;
+    case Style::full:
+      return icu::DateFormat::kFull;
+  }
+  return icu::DateFormat::kNone;
+}
+
+// The thread's formatter under `key`, made by `make` on first use; null when ICU cannot make it.
+template <class Make>
+icu::DateFormat* formatterByKey(const std::string& key, Make make) {
+  auto& byKey = threadFormatters().byKey;
+  if (const auto found = byKey.find(key); found != byKey.end()) return found->second.get();
+  std::unique_ptr<icu::DateFormat> made = make();
+  if (!made) return nullptr;
+  if (byKey.size() >= kFormattersByKeyLimit) byKey.clear();
+  return byKey.emplace(key, std::move(made)).first->second.get();
+}
+
+std::string formatIn(icu::DateFormat* formatter, Date date, std::string_view zoneId) {
+  if (formatter == nullptr) return {};
+  formatter->adoptTimeZone(zoneNamed(zoneId).release());
+  icu::UnicodeString out;
+  formatter->format(toUDate(date), out);
+  return utf8(out);
+}
+
 std::string relativeText(long long s, Date date, std::string_view zoneId) {
   using texts::DateStrings;
   using texts::localized;
@@ -314,6 +356,37 @@ std::string relativeText(long long s, Date date, std::string_view zoneId) {
 }
 
 }  // namespace
+
+std::string DateHelper::displayText(Date date, DisplayStyle dateStyle, DisplayStyle timeStyle,
+                                    std::string_view zoneId) {
+  if (dateStyle == DisplayStyle::none && timeStyle == DisplayStyle::none) return {};
+  const icu::Locale& locale = icu::Locale::getDefault();
+  const std::string key = std::string("display|") + locale.getName() + "|" +
+                          std::to_string(int(dateStyle)) + "|" + std::to_string(int(timeStyle));
+  auto* formatter = formatterByKey(key, [&] {
+    return std::unique_ptr<icu::DateFormat>(
+        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale));
+  });
+  return formatIn(formatter, date, zoneId);
+}
+
+std::string DateHelper::fixedPatternText(Date date, std::string_view pattern,
+                                         std::string_view zoneId) {
+  const std::string key = "pattern|" + std::string(pattern);
+  auto* formatter = formatterByKey(key, [&]() -> std::unique_ptr<icu::DateFormat> {
+    UErrorCode status = U_ZERO_ERROR;
+    auto made = std::make_unique<icu::SimpleDateFormat>(
+        icu::UnicodeString::fromUTF8(
+            icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))),
+        fixedPatternLocale(), status);
+    if (U_FAILURE(status)) return nullptr;
+    std::unique_ptr<icu::Calendar> calendar(made->getCalendar()->clone());
+    makeProleptic(*calendar);
+    made->adoptCalendar(calendar.release());
+    return made;
+  });
+  return formatIn(formatter, date, zoneId);
+}
 
 std::string relativeTimeText(Date date, Date now, std::string_view zoneId) {
   const double interval = std::chrono::duration<double>(date - now).count();

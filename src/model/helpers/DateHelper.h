@@ -31,6 +31,19 @@ class DateHelper {
   static std::optional<Date> parse(Formatter formatter, std::string_view text);
   static std::string format(Formatter formatter, Date date);
 
+  // How much of the date or of the time a display text shows; its form is the user's locale's.
+  enum class DisplayStyle { none, brief, medium, detailed, full };
+
+  // `date` for display in the user's locale (the process's default, read at the call) with the
+  // given date and time styles, in the zone `zoneId`: the device's zone, as it is at the call, when
+  // empty or unknown.
+  static std::string displayText(Date date, DisplayStyle dateStyle, DisplayStyle timeStyle,
+                                 std::string_view zoneId = {});
+  // `date` in a fixed pattern (English names, Gregorian calendar, ASCII digits) in the zone
+  // `zoneId` (the device's when empty or unknown).
+  static std::string fixedPatternText(Date date, std::string_view pattern,
+                                      std::string_view zoneId = {});
+
   // Internet date-time: "2024-03-05T14:07:00Z" or with a numeric offset ("+05:30", "-0800");
   // no fractional seconds, no bare day.
   static std::optional<Date> date(std::optional<std::string_view> iso8601);

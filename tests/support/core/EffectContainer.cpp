@@ -35,11 +35,11 @@ std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>
 }
 
 StoreContainer makeStoreContainer(const std::shared_ptr<platform::Runtime>& runtime,
-                                  App::State state,
-                                  std::shared_ptr<net::NetworkURLSession> session) {
-  auto store = std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()),
-                                          std::move(state), "halvoran.state.sync",
-                                          std::vector<MiddlewarePtr>{}, false, runtime);
+                                  App::State state, std::shared_ptr<net::NetworkURLSession> session,
+                                  std::vector<MiddlewarePtr> middleware) {
+  auto store =
+      std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()), std::move(state),
+                                 "halvoran.state.sync", std::move(middleware), false, runtime);
   auto service = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
       std::move(session), runtime->scheduler(), runtime->globalQueue()));
   auto container = makeEffectContainer(runtime, store, std::move(service));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/di/DI.h"
 #include "core/state/MainStore.h"
@@ -19,14 +20,14 @@ std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>
                                         std::shared_ptr<net::ApiService> service,
                                         std::vector<DI::Registration> more = {});
 
-// The real main store, starting from `state` on the runtime, and an effect container whose REST
-// client sends through `session`.
+// The real main store, starting from `state` on the runtime with `middleware`, and an effect
+// container whose REST client sends through `session`.
 struct StoreContainer {
   std::shared_ptr<AppStore> store;
   std::unique_ptr<DI> container;
 };
 StoreContainer makeStoreContainer(const std::shared_ptr<platform::Runtime>& runtime,
-                                  App::State state,
-                                  std::shared_ptr<net::NetworkURLSession> session);
+                                  App::State state, std::shared_ptr<net::NetworkURLSession> session,
+                                  std::vector<MiddlewarePtr> middleware = {});
 
 }  // namespace halvoran::test_support

@@ -19,4 +19,17 @@ class ProcessLocale {
   std::string previous_;
 };
 
+// Sets the device's time zone (an IANA id; empty: the system's) for as long as it lives, then puts
+// the previous one back.
+class ScopedDeviceZone {
+ public:
+  explicit ScopedDeviceZone(const std::string& zone);
+  ~ScopedDeviceZone();
+  ScopedDeviceZone(const ScopedDeviceZone&) = delete;
+  ScopedDeviceZone& operator=(const ScopedDeviceZone&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 }  // namespace halvoran::testing_support
