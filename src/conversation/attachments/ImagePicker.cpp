@@ -12,8 +12,6 @@
 namespace halvoran::conversation {
 namespace image_picker_detail {
 
-using SourceType = ui::ImagePickerController::SourceType;
-
 platform::QueuePtr mainQueue() {
   return platform::Runtime::shared()->mainQueue();
 }
@@ -23,8 +21,6 @@ std::string cancelTitle() {
 }
 
 }  // namespace image_picker_detail
-
-using namespace image_picker_detail;
 
 ImagePicker::ImagePicker(Tag, FrameworkImagePicker imagePicker,
                          FrameworkAVCaptureDevice captureDevice, ActionFactory action)
@@ -50,7 +46,7 @@ std::shared_ptr<ImagePicker> ImagePicker::self() {
 }
 
 void ImagePicker::onMain(std::weak_ptr<ImagePicker> weak, std::function<void(ImagePicker&)> work) {
-  mainQueue()->async([weak = std::move(weak), work = std::move(work)] {
+  image_picker_detail::mainQueue()->async([weak = std::move(weak), work = std::move(work)] {
     if (const auto picker = weak.lock()) work(*picker);
   });
 }
@@ -60,7 +56,8 @@ std::shared_ptr<ui::AlertController> ImagePicker::present(const std::shared_ptr<
   auto sheet = std::make_shared<ui::AlertController>(
       texts::localized(texts::ImageStrings::uploadPhotoTitle, "Upload Photo"), std::nullopt,
       ui::AlertControllerStyle::actionSheet);
-  sheet->addAction(plainAction(cancelTitle(), ui::AlertActionStyle::cancel, {}));
+  sheet->addAction(
+      plainAction(image_picker_detail::cancelTitle(), ui::AlertActionStyle::cancel, {}));
   const std::weak_ptr<ImagePicker> weak = self();
   if (frameworkImagePicker_.isSourceTypeAvailable(SourceType::camera)) {
     sheet->addAction(
@@ -100,11 +97,11 @@ void ImagePicker::checkCameraPermission() {
   // A status the platform may add later: nothing happens.
 }
 
-void ImagePicker::showImagePicker(SourceType sourceType) {
+void ImagePicker::showImagePicker(ui::ImagePickerController::SourceType sourceType) {
   onMain(self(), [sourceType](ImagePicker& picker) { picker.presentImagePicker(sourceType); });
 }
 
-void ImagePicker::presentImagePicker(SourceType sourceType) {
+void ImagePicker::presentImagePicker(ui::ImagePickerController::SourceType sourceType) {
   const auto controller = ui::ImagePickerController::make();
   controller->setImagePickerDelegate(self());
   controller->setSourceType(sourceType);
@@ -120,7 +117,7 @@ void ImagePicker::showCameraAccessAlert() {
       texts::localized(texts::ImageStrings::cameraAlertBody,
                        "Camera access is required to take a photo."),
       ui::AlertControllerStyle::alert);
-  alert->addAction(action_(cancelTitle(), ui::AlertActionStyle::cancel, {}));
+  alert->addAction(action_(image_picker_detail::cancelTitle(), ui::AlertActionStyle::cancel, {}));
   alert->addAction(
       action_(texts::localized(texts::ImageStrings::allowCameraAlertActionTitle, "Allow Camera"),
               ui::AlertActionStyle::defaultStyle,
@@ -178,7 +175,7 @@ void ImagePicker::pickerDidFinishPicking(
 }
 
 void ImagePicker::deliver(const ui::Image& image) {
-  mainQueue()->async([picker = self(), image] { picker->didSelect(image); });
+  image_picker_detail::mainQueue()->async([picker = self(), image] { picker->didSelect(image); });
 }
 
 void ImagePicker::didSelect(const ui::Image& image) {

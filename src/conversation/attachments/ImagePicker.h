@@ -41,6 +41,7 @@ class ImagePicker : public ui::ViewController,
   struct Tag {};
 
  public:
+  using SourceType = ui::ImagePickerController::SourceType;
   using FrameworkImagePicker = ImagePickerSources;
   using FrameworkAVCaptureDevice = CameraPermission;
   // Makes the actions of the camera-permission alert.
