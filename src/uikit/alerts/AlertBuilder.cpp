@@ -75,9 +75,9 @@ void AlertBuilder::present() {
   }
 }
 
-void anchorPopover(ui::AlertController& alert, const std::shared_ptr<ui::View>& sourceView) {
+void anchorPopover(ui::ViewController& controller, const std::shared_ptr<ui::View>& sourceView) {
   if (!sourceView) return;
-  if (const auto popover = alert.popoverPresentationController()) {
+  if (const auto popover = controller.popoverPresentationController()) {
     popover->setSourceView(sourceView);
     popover->setSourceRect(popoverSourceRect(*sourceView));
   }

@@ -58,9 +58,9 @@ class AlertBuilder : public std::enable_shared_from_this<AlertBuilder> {
   std::weak_ptr<ui::ViewController> originatingVC_;
 };
 
-// Points the popover of `alert` (an action sheet on a pad) at `sourceView` and its bounds, each
-// side at least 1; nothing without a popover or a view.
-void anchorPopover(ui::AlertController& alert, const std::shared_ptr<ui::View>& sourceView);
+// Points the popover of `controller` (an action sheet on a pad, a popover) at `sourceView` and its
+// bounds, each side at least 1; nothing without a popover or a view.
+void anchorPopover(ui::ViewController& controller, const std::shared_ptr<ui::View>& sourceView);
 
 // The container slot a test may fill with the builder that screens should use.
 inline constexpr core::DI::Key<AlertBuilder> alertBuilderKey{core::DI::Slot::alertBuilder};

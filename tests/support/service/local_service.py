@@ -67,7 +67,12 @@ the others start empty. Pages of messages come newest first: "limit" of them (de
 than "max_id" when given, with "links.next" the next page's number while older ones remain.
 A posted message is stored with the next id and the test patient as its sender; the stream's
 provider answers it a moment later: the answer joins the stream's messages and is announced
-("message:added") on every socket.
+("message:added") on every socket. POST streams/<id>/messages also takes a picture as
+multipart/form-data with the fields "message[body]", "message[message_type]" and the file
+"message[attachment]" (422 without the file): the service keeps the picture and answers the
+message with "attachment": {"size", "type", "url"}, where "url" is
+https://127.0.0.1:<port>/attachments/<message id>, served like the documents (no token needed;
+404 for a picture it does not have). Bodies up to MAX_BODY bytes are taken.
 
 Every request it takes (refused ones too) is appended, before it is answered, to the file named
 by "received" in the first line: one JSON object a line, {"method", "path", "query", "headers":
@@ -90,6 +95,8 @@ import argparse
 import asyncio
 import base64
 import copy
+from email import policy
+from email.parser import BytesParser
 import json
 import shutil
 import os
@@ -109,6 +116,8 @@ import make_token_fixtures as tokens  # noqa: E402
 
 SHARED_SECRET = "local-shared-secret"
 DOCUMENTS_ROOT = "/documents/"
+ATTACHMENTS_ROOT = "/attachments/"
+MAX_BODY = 32 * 1024 * 1024
 REQUEST_TOKEN_LIFETIME = 120
 REPLY_DELAY = 0.2
 
@@ -266,6 +275,22 @@ CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True
             "no_stream_access_message": "No care streams yet. Call 555-0100."}
 
 
+def form_parts(content_type, body):
+    """The parts of a multipart/form-data body by field name: (content type, bytes, file name or
+    None). Empty for any other body."""
+    message = BytesParser(policy=policy.HTTP).parsebytes(
+        b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body)
+    if not message.is_multipart():
+        return {}
+    parts = {}
+    for part in message.iter_parts():
+        name = part.get_param("name", header="content-disposition")
+        if name is not None:
+            parts[name] = (part.get_content_type(), part.get_payload(decode=True) or b"",
+                           part.get_filename())
+    return parts
+
+
 def read_documents(folder):
     subprocess.run([sys.executable, os.path.join(HERE, "..", "records", "make_test_pdf.py"),
                     folder], check=True)
@@ -298,6 +323,7 @@ class Service:
         self.added = 0  # messages posted or answered while running
         self.sockets = {}  # socket -> the channels it subscribed to
         self.replies = set()
+        self.attachments = {}  # message id -> (content type, bytes)
         self.hie_decisions = {202: "opt_in"}  # person id -> decision; none: needs review
 
     def authorised(self, request):
@@ -324,7 +350,7 @@ class Service:
     @web.middleware
     async def check_token(self, request, handler):
         await self.record(request)
-        if request.path.startswith(DOCUMENTS_ROOT):
+        if request.path.startswith((DOCUMENTS_ROOT, ATTACHMENTS_ROOT)):
             answer = await handler(request)
         elif not self.authorised(request):
             answer = web.json_response({"errors": ["Unauthorized"]}, status=401)
@@ -502,18 +528,52 @@ class Service:
         stream_id = request.match_info["id"]
         if stream_id not in STREAMS:
             return web.json_response({"errors": ["Not found"]}, status=404)
+        if request.content_type == "multipart/form-data":
+            return await self.post_picture(request, stream_id)
         try:
             body = await request.json()
         except ValueError:
             body = None
         if not isinstance(body, dict) or not isinstance(body.get("body"), str):
             return web.json_response({"errors": ["body is required"]}, status=422)
-        posted = self.add_message(stream_id, body["body"], PATIENT_SENDER,
-                                  body.get("message_type", "Message"))
-        reply = asyncio.get_running_loop().create_task(self.reply(stream_id, body["body"]))
+        return self.posted(stream_id, body["body"], body.get("message_type", "Message"))
+
+    async def post_picture(self, request, stream_id):
+        # The body was read already (every request is recorded first): parse the bytes.
+        parts = form_parts(request.headers.get("Content-Type", ""), await request.read())
+        picture = parts.get("message[attachment]")
+        if picture is None or picture[2] is None:
+            return web.json_response({"errors": ["attachment is required"]}, status=422)
+        body = parts.get("message[body]", (None, b""))[1].decode("utf-8", "replace")
+        message_type = parts.get("message[message_type]", (None, b"Message"))[1].decode()
+        posted = self.posted(stream_id, body, message_type)
+        message_id = json.loads(posted.body)["id"]
+        content_type, data = picture[0], picture[1]
+        self.attachments[message_id] = (content_type, data)
+        for stored in self.messages[stream_id]:
+            if stored["id"] == message_id:
+                stored["attachment"] = {
+                    "size": len(data), "type": content_type,
+                    "url": f"{request.url.origin()}{ATTACHMENTS_ROOT}{message_id}"}
+                return web.json_response(stored, status=201)
+        return web.json_response({"errors": ["Not found"]}, status=404)
+
+    def posted(self, stream_id, body, message_type):
+        added = self.add_message(stream_id, body, PATIENT_SENDER, message_type)
+        reply = asyncio.get_running_loop().create_task(self.reply(stream_id, body))
         self.replies.add(reply)
         reply.add_done_callback(self.replies.discard)
-        return web.json_response(posted, status=201)
+        return web.json_response(added, status=201)
+
+    async def attachment(self, request):
+        try:
+            found = self.attachments.get(int(request.match_info["id"]))
+        except ValueError:
+            found = None
+        if found is None:
+            return web.Response(status=404, text="<html><body>Not Found</body></html>",
+                                content_type="text/html")
+        return web.Response(body=found[1], content_type=found[0])
 
     def add_message(self, stream_id, body, sender, message_type="Message"):
         known = [m["id"] for stored in self.messages.values() for m in stored]
@@ -633,8 +693,9 @@ class Service:
         return web.json_response({"data": PHARMACIES})
 
     def app(self):
-        app = web.Application(middlewares=[self.check_token])
+        app = web.Application(middlewares=[self.check_token], client_max_size=MAX_BODY)
         app.router.add_get(DOCUMENTS_ROOT + "{name}", self.document)
+        app.router.add_get(ATTACHMENTS_ROOT + "{id}", self.attachment)
         app.router.add_get("/api/sdk/v2/profile", self.profile)
         app.router.add_delete("/api/sdk/v2/profile", self.delete_profile)
         app.router.add_post("/api/sdk/v2/dependents", self.add_dependent)
