@@ -137,6 +137,9 @@ TEST(DataSource, ReplaceStoresTheNewRowsWithoutComparingThem) {
   EXPECT_EQ(source.items().size(), 4u);
   EXPECT_EQ(source.rows(0)->size(), 0u);
   EXPECT_EQ(CountedNote::comparisons, 0);
+  // The count is live: a comparison made here is counted.
+  EXPECT_TRUE((CountedNote{1, "a"} == CountedNote{1, "b"}));
+  EXPECT_EQ(CountedNote::comparisons, 1);
 }
 
 // Records every row it is asked to fill and answers the dequeued cell.

@@ -153,15 +153,17 @@ std::optional<PatientGoalsViewController::Page> PatientGoalsViewController::appe
     tableView_->reloadData();
     return asked;
   }
-  rows.insert(rows.end(), group->data.begin(), group->data.end());
-  showRows(std::move(rows));
+  showRows(std::move(rows), group->data);
   return goals_list_detail::nextOf(*group);
 }
 
-void PatientGoalsViewController::showRows(std::vector<model::PatientGoal::Data> rows) {
+// One section built in place: a long list is moved, not copied again, when a page joins it.
+void PatientGoalsViewController::showRows(std::vector<model::PatientGoal::Data> rows,
+                                          const std::vector<model::PatientGoal::Data>& more) {
   uikit::DataSource<model::PatientGoal::Data>::Section section;
-  section.reserve(rows.size());
+  section.reserve(rows.size() + more.size());
   for (auto& goal : rows) section.emplace_back(std::move(goal), kCellIdentifier);
+  for (const auto& goal : more) section.emplace_back(goal, kCellIdentifier);
   goalsDataSource_->dataSource().replace(0, std::move(section));
   tableView_->reloadData();
 }

@@ -133,7 +133,9 @@ class PatientGoalsViewController : public ui::ViewController,
   void setupTable();
   void setupEmptyStateView();
   std::shared_ptr<ui::StackView> makeEmptyStateStack();
-  void showRows(std::vector<model::PatientGoal::Data> rows);
+  // Shows `rows` followed by `more` in place of the list.
+  void showRows(std::vector<model::PatientGoal::Data> rows,
+                const std::vector<model::PatientGoal::Data>& more = {});
   void trackGoalCardTap() const;
 
   const std::shared_ptr<GoalsDataSource> goalsDataSource_ =
