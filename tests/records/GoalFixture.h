@@ -17,6 +17,7 @@
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
 #include "support/net/FakeURLSession.h"
+#include "support/net/HeldURLSession.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/RecordingHud.h"
 #include "support/ui/UiDriver.h"
@@ -31,13 +32,15 @@ inline bool openWithEvents(const App::State& state, const std::string& streamId)
   return stream && stream->id == streamId && !state.activeStream->events->empty();
 }
 
-// The button types of the patient-care events it was given.
+// The patient-care events it was given, and their button types.
 class RecordingCare final : public core::AnalyticsSender {
  public:
   void trackSegmentEvent(const boost::json::object& event) override {
     buttons.emplace_back(event.at("metadata").at("button_type").as_string());
+    events.push_back(event);
   }
   std::vector<std::string> buttons;
+  std::vector<boost::json::object> events;
 };
 
 // The real main store with `user` signed in and the patient's streams "42" and "43" on the home
@@ -56,12 +59,16 @@ class GoalStoreTest : public ::testing::Test {
     uikit::ThemeConfiguration::useContainer(nullptr);
   }
 
-  void restart(std::shared_ptr<const model::Patient> user) {
+  // Signs `user` in on a new store and container whose REST client sends through `session`
+  // (the scripted session when none is given).
+  void restart(std::shared_ptr<const model::Patient> user,
+               std::shared_ptr<net::NetworkURLSession> session = nullptr) {
     const auto& runtime = env_.runtime();
     auto state = test_support::signedIn(std::move(user));
     state.models.edit().streamViewModels = Version(Models::StreamViewModels{
         {101, {test_support::makeCard("42", 101), test_support::makeCard("43", 101)}}});
-    auto made = test_support::makeStoreContainer(runtime, std::move(state), session_);
+    auto made = test_support::makeStoreContainer(runtime, std::move(state),
+                                                 session ? std::move(session) : session_);
     store_ = std::move(made.store);
     container_ = std::move(made.container);
     uikit::ThemeConfiguration::useContainer(container_.get());

@@ -91,11 +91,55 @@ TEST(DataSource, NegativeSectionChangesNothing) {
   source.update(0, notes({1}));
 #ifdef NDEBUG
   EXPECT_TRUE(source.update(-1, notes({2})).empty());
+  source.replace(-1, notes({3}));
   ASSERT_EQ(source.items().size(), 1u);
   EXPECT_EQ(source.items(0), (std::vector<Note>{{1, ""}}));
 #else
   EXPECT_DEATH(source.update(-1, notes({2})), "sections are numbered from 0");
+  EXPECT_DEATH(source.replace(-1, notes({2})), "sections are numbered from 0");
 #endif
+}
+
+// A model that counts how often two of it are compared.
+struct CountedNote {
+  int id = 0;
+  std::string title;
+  static inline int comparisons = 0;
+  friend bool operator==(const CountedNote& a, const CountedNote& b) {
+    ++comparisons;
+    return a.id == b.id;
+  }
+};
+
+TEST(DataSource, ReplaceStoresTheNewRowsWithoutComparingThem) {
+  DataSource<CountedNote> source;
+  source.replace(0, {{{1, "walk"}, "NoteCell"}, {{2, "swim"}, "NoteCell"}});
+  CountedNote::comparisons = 0;
+  // Equal by id, changed otherwise: the new rows are stored as given, none compared.
+  source.replace(0,
+                 {{{1, "run"}, "OtherCell"}, {{2, "swim"}, "NoteCell"}, {{3, "row"}, "NoteCell"}});
+  EXPECT_EQ(CountedNote::comparisons, 0);
+  ASSERT_EQ(source.rows(0)->size(), 3u);
+  EXPECT_EQ(source.item({0, 0})->first.title, "run");
+  EXPECT_EQ(source.item({0, 0})->second, "OtherCell");
+  EXPECT_EQ(source.item({0, 2})->first.id, 3);
+
+  // A section beyond the end: empty sections up to it, the lower ones untouched.
+  source.replace(3, {{{9, "late"}, "NoteCell"}});
+  ASSERT_EQ(source.items().size(), 4u);
+  EXPECT_EQ(source.rows(0)->size(), 3u);
+  EXPECT_EQ(source.rows(1)->size(), 0u);
+  EXPECT_EQ(source.rows(2)->size(), 0u);
+  EXPECT_EQ(source.item({3, 0})->first.title, "late");
+
+  // Replaced by nothing: the section stays, empty.
+  source.replace(0, {});
+  EXPECT_EQ(source.items().size(), 4u);
+  EXPECT_EQ(source.rows(0)->size(), 0u);
+  EXPECT_EQ(CountedNote::comparisons, 0);
+  // The count is live: a comparison made here is counted.
+  EXPECT_TRUE((CountedNote{1, "a"} == CountedNote{1, "b"}));
+  EXPECT_EQ(CountedNote::comparisons, 1);
 }
 
 // Records every row it is asked to fill and answers the dequeued cell.
@@ -171,6 +215,16 @@ TEST_F(TableListTest, InstalledListFeedsTheTable) {
   EXPECT_EQ(table->numberOfSections(), 1U);
   EXPECT_EQ(table->numberOfRows(0), 3U);
   EXPECT_EQ(presenter.calls->size(), 3U);
+
+  // A replaced section shows its new rows at the next reload, changed rows equal by id too.
+  auto renamed = notes({1, 2});
+  renamed[0].first.title = "renamed";
+  list->dataSource().replace(0, renamed);
+  presenter.calls->clear();
+  table->reloadData();
+  EXPECT_EQ(table->numberOfRows(0), 2U);
+  ASSERT_FALSE(presenter.calls->empty());
+  EXPECT_EQ(list->dataSource().item({0, 0})->first.title, "renamed");
 }
 
 // A shared presenter fills the rows like one held by value, and goes with the list that owns it.

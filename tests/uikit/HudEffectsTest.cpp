@@ -18,30 +18,12 @@
 #include "support/core/EffectContainer.h"
 #include "support/model/Fixtures.h"
 #include "support/net/FakeURLSession.h"
+#include "support/net/HeldURLSession.h"
 #include "support/ui/UiDriver.h"
 #include "uikit/hud/HLVHud.h"
 
 namespace halvoran::uikit {
 namespace {
-
-// Holds each request until the test lets the scripted session answer it.
-class HeldSession final : public net::NetworkURLSession {
- public:
-  explicit HeldSession(std::shared_ptr<testing_net::FakeURLSession> inner)
-      : inner_(std::move(inner)) {}
-  void data(const URLRequest& request, net::DataCompletion completion) override {
-    held_.emplace_back(request, std::move(completion));
-  }
-  std::size_t held() const { return held_.size(); }
-  void answer() {
-    for (auto& [request, completion] : held_) inner_->data(request, std::move(completion));
-    held_.clear();
-  }
-
- private:
-  std::shared_ptr<testing_net::FakeURLSession> inner_;
-  std::vector<std::pair<URLRequest, net::DataCompletion>> held_;
-};
 
 // The real store and REST client with the installed HUD as the effects' HUD.
 class HudEffectsTest : public ::testing::Test {
@@ -50,7 +32,7 @@ class HudEffectsTest : public ::testing::Test {
     HLVHud::resetShared();
     const auto& runtime = env_.runtime();
     fake_ = std::make_shared<testing_net::FakeURLSession>(runtime);
-    session_ = std::make_shared<HeldSession>(fake_);
+    session_ = std::make_shared<testing_net::HeldURLSession>(fake_);
     store_ = std::make_shared<AppStore>(
         makeMainReducers(runtime->dateProvider()), App::State::initial(*runtime->dateProvider()),
         "halvoran.state.sync", std::vector<MiddlewarePtr>{}, false, runtime);
@@ -66,7 +48,7 @@ class HudEffectsTest : public ::testing::Test {
   const ui::test_support::UiEnvironment env_;
   const std::shared_ptr<ui::Window> window_ = ui::Window::make();
   std::shared_ptr<testing_net::FakeURLSession> fake_;
-  std::shared_ptr<HeldSession> session_;
+  std::shared_ptr<testing_net::HeldURLSession> session_;
   std::shared_ptr<AppStore> store_;
   std::unique_ptr<DI> container_;
   core::EffectPorts ports_;
@@ -98,7 +80,7 @@ TEST_F(HudEffectsTest, HudBracketsTheRequest) {
     EXPECT_EQ(HLVHud::shared().alpha(), 1);
     EXPECT_TRUE(HLVHud::shared().viewAnimation());
     EXPECT_FALSE(HLVHud::shared().isFadingOut());
-    session_->answer();
+    session_->answerAll();
     ui::test_support::pump();
     ASSERT_TRUE(done);
     if (c.successShown) {

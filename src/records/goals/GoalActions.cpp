@@ -1,6 +1,7 @@
 #include "records/goals/GoalActions.h"
 
 #include "core/analytics/AnalyticsEvents.h"
+#include "core/analytics/ServiceAnalyticsSender.h"
 #include "core/di/DI.h"
 #include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
@@ -55,6 +56,13 @@ std::optional<core::SegmentPayload> patientCarePayload(std::string pageName,
 void trackPatientCare(const std::optional<core::SegmentPayload>& payload,
                       core::AnalyticsSender& sender) {
   if (payload) core::sendSegmentEvent(*payload, sender);
+}
+
+void trackPatientCare(const std::optional<core::SegmentPayload>& payload,
+                      const std::shared_ptr<core::AnalyticsSender>& sender) {
+  if (sender) return trackPatientCare(payload, *sender);
+  core::ServiceAnalyticsSender service(uikit::ThemeConfiguration::container());
+  trackPatientCare(payload, service);
 }
 
 void activateStream(const std::string& streamId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,9 @@ std::optional<core::SegmentPayload> patientCarePayload(std::string pageName,
 // Sends it, unawaited, through `sender`; nothing when there is no event.
 void trackPatientCare(const std::optional<core::SegmentPayload>& payload,
                       core::AnalyticsSender& sender);
+// The same through `sender` when given, else to the service.
+void trackPatientCare(const std::optional<core::SegmentPayload>& payload,
+                      const std::shared_ptr<core::AnalyticsSender>& sender);
 
 // Makes `streamId` the open conversation and loads its events, on a later main-queue turn (at
 // once on the main thread while a test suite runs).

@@ -1,8 +1,12 @@
 #include "records/goals/GoalCards.h"
 
+#include <chrono>
+
+#include "core/di/DI.h"
 #include "model/helpers/DateHelper.h"
 #include "platform/texts/RecordsTexts.h"
 #include "platform/ui/table/TableViewCell.h"
+#include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::records {
 namespace goal_cards_detail {
@@ -22,6 +26,12 @@ GoalCardLook restingLook(std::string_view status) {
 }
 
 }  // namespace goal_cards_detail
+
+platform::Date goalsNow() {
+  const auto& clock = uikit::ThemeConfiguration::container().resolve(core::DI::Name::dateProvider);
+  if (clock) return clock->now();
+  return std::chrono::time_point_cast<platform::Date::duration>(std::chrono::system_clock::now());
+}
 
 bool isPastDue(const std::optional<platform::Date>& pastDueDate, platform::Date now) {
   if (!pastDueDate) return false;

@@ -18,6 +18,9 @@ namespace halvoran::records {
 // readable end day never is.
 bool isPastDue(const std::optional<platform::Date>& pastDueDate, platform::Date now);
 
+// The time goals are judged at: the clock of the container the UI kit reads, else the system's.
+platform::Date goalsNow();
+
 // "Start on <start>", a line break, "Finish by <end>", with " - Past Due" when `pastDue`.
 std::string goalDatesText(const std::string& startDate, const std::string& endDate, bool pastDue);
 

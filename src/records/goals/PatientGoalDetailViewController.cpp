@@ -1,9 +1,7 @@
 #include "records/goals/PatientGoalDetailViewController.h"
 
-#include <chrono>
 #include <utility>
 
-#include "core/analytics/ServiceAnalyticsSender.h"
 #include "core/di/DI.h"
 #include "core/effects/RecordsEffects.h"
 #include "forms/assessment/AssessmentsViewController.h"
@@ -65,12 +63,6 @@ std::optional<std::string> streamOf(const std::string& resource) {
   auto id = resource.substr(first + 1, second == std::string::npos ? second : second - first - 1);
   if (id.empty()) return std::nullopt;
   return id;
-}
-
-platform::Date now() {
-  const auto& clock = uikit::ThemeConfiguration::container().resolve(core::DI::Name::dateProvider);
-  if (clock) return clock->now();
-  return std::chrono::time_point_cast<platform::Date::duration>(std::chrono::system_clock::now());
 }
 
 }  // namespace goal_detail_detail
@@ -240,8 +232,7 @@ void PatientGoalDetailViewController::showGoal(model::IndividualGoal goal) {
   providerLabel_->setText(g.providerName);
   createdAtLabel_->setText(g.createdAtDate);
   categoryLabel_->setText(g.categoryName);
-  datesLabel_->setText(
-      goalDatesText(g.startDate, g.endDate, isPastDue(g.pastDueDate, goal_detail_detail::now())));
+  datesLabel_->setText(goalDatesText(g.startDate, g.endDate, isPastDue(g.pastDueDate, goalsNow())));
   reasonLabel_->setText(g.abandonmentReason);
   reasonLabel_->setHidden(g.abandonmentReason.empty());
   statusLabel_->setText(texts::localized(texts::PatientGoalsStrings::statusGoalText, "Status") +
@@ -352,9 +343,7 @@ void PatientGoalDetailViewController::openConversation(const std::string& stream
 void PatientGoalDetailViewController::trackGoalAction(const std::string& value) const {
   const auto payload =
       patientCarePayload("patient_goal_details", "patient_goals", value, std::nullopt, patientId_);
-  if (analytics_) return trackPatientCare(payload, *analytics_);
-  core::ServiceAnalyticsSender service(uikit::ThemeConfiguration::container());
-  trackPatientCare(payload, service);
+  trackPatientCare(payload, analytics_);
 }
 
 }  // namespace halvoran::records

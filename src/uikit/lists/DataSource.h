@@ -32,14 +32,21 @@ class DataSource {
   std::vector<DiffStep<T>> update(std::int64_t section, Section rows) {
     assert(section >= 0 && "sections are numbered from 0");
     if (section < 0) return {};
-    const auto s = static_cast<std::size_t>(section);
-    if (items_.size() <= s) items_.resize(s + 1);
-    Section& old = items_[s];
+    Section& old = grownTo(section);
     auto steps = detail::diffBy<T>(
         old.size(), rows.size(), [&](std::size_t i) -> const T& { return old[i].first; },
         [&](std::size_t j) -> const T& { return rows[j].first; });
     old = std::move(rows);
     return steps;
+  }
+
+  // Replaces section `section` by `rows`, adding empty sections up to it, without working out the
+  // steps: for lists that reload whole (a page appended to a long list costs no comparison of its
+  // rows). A negative section changes nothing.
+  void replace(std::int64_t section, Section rows) {
+    assert(section >= 0 && "sections are numbered from 0");
+    if (section < 0) return;
+    grownTo(section) = std::move(rows);
   }
 
   // The row at the index path, or null outside the stored rows. Valid until the next update.
@@ -67,6 +74,13 @@ class DataSource {
   }
 
  private:
+  // Section `section` (not negative), after adding empty sections up to it.
+  Section& grownTo(std::int64_t section) {
+    const auto s = static_cast<std::size_t>(section);
+    if (items_.size() <= s) items_.resize(s + 1);
+    return items_[s];
+  }
+
   std::vector<Section> items_;
 };
 

@@ -20,7 +20,7 @@ them by name; any other name is answered 404 with an HTML page.
 
 Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
 PUT encounters/<uuid>, GET streams/<id>/events, GET and POST streams/<id>/messages,
-GET streams/<id>/action_messages/<name>, GET patients/101/goals/<goal>,
+GET streams/<id>/action_messages/<name>, GET patients/101/goals, GET patients/101/goals/<goal>,
 GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
@@ -55,7 +55,10 @@ status (the profile read at sign-in keeps its first copy).
 The test patient has the goal "goal-walk" (GOAL): its actions open "stream-primary" ("navigate")
 and ask why it is given up ("goal_abandon_with_reason", model "abandon-1"), whose form
 GET action_messages/goal_abandon_with_reason/model/abandon-1 answers; other goals, patients,
-names and models are 404.
+names and models are 404. GET patients/101/goals lists the goal cards of its "status" (GOAL_LIST:
+seven "in_progress", one "initiated", none "completed" or "abandoned") GOALS_PAGE_SIZE to a page:
+{status: {"data": [...], "links": {"next": N}}}, page "page" (default 1), "links" only while
+more follow; an unknown status or a page that is not a positive number is 422.
 
 The service keeps a table of video sessions by id; it starts with VIDEO_SESSION (id 7001) for
 "stream-primary": meeting credentials, media addresses and two attendees (the provider and the
@@ -178,6 +181,17 @@ GOAL = {
         {"button_action": "load_action_message", "button_text": "Give up",
          "action_message_name": "goal_abandon_with_reason", "resource": "abandon-1"},
     ],
+}
+# The test patient's goal cards by status, answered GOALS_PAGE_SIZE to a page.
+GOALS_PAGE_SIZE = 3
+GOAL_LIST = {
+    "in_progress": [GOAL] + [
+        {"id": f"goal-active-{n}", "title": f"Active goal {n}", "start_date": "2025-03-01",
+         "end_date": "2099-06-30"} for n in range(2, 8)],
+    "initiated": [{"id": "goal-swim", "title": "Swim weekly", "start_date": "2099-01-01",
+                   "end_date": "2099-12-31"}],
+    "completed": [],
+    "abandoned": [],
 }
 ABANDON_FORM = {
     "name": "goal_abandon_with_reason", "header": "Why are you stopping?",
@@ -440,6 +454,21 @@ class Service:
         if request.match_info["patient"] != "101" or request.match_info["goal"] != GOAL["id"]:
             return web.json_response({"errors": ["Not found"]}, status=404)
         return web.json_response(GOAL)
+
+    async def goals(self, request):
+        if request.match_info["patient"] != "101":
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        status = request.query.get("status")
+        page = request.query.get("page", "1")
+        if status not in GOAL_LIST or not page.isdigit() or int(page) < 1:
+            return web.json_response({"errors": ["Unknown status or page"]}, status=422)
+        cards = GOAL_LIST[status]
+        start = (int(page) - 1) * GOALS_PAGE_SIZE
+        group = {"data": [{k: card[k] for k in ("id", "title", "start_date", "end_date")}
+                          for card in cards[start:start + GOALS_PAGE_SIZE]]}
+        if start + GOALS_PAGE_SIZE < len(cards):
+            group["links"] = {"next": int(page) + 1}
+        return web.json_response({status: group})
 
     async def action_message_model(self, request):
         if (request.match_info["name"], request.match_info["id"]) != (ABANDON_FORM["name"],
@@ -711,6 +740,7 @@ class Service:
         app.router.add_get("/api/sdk/v2/streams/{id}/messages", self.message_page)
         app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
         app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)
+        app.router.add_get("/api/sdk/v2/patients/{patient}/goals", self.goals)
         app.router.add_get("/api/sdk/v2/patients/{patient}/goals/{goal}", self.goal)
         app.router.add_get("/api/sdk/v2/action_messages/{name}/model/{id}",
                            self.action_message_model)

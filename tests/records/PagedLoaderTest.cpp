@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/control/RefreshControl.h"
+#include "records/PagedLoader.h"
+#include "support/Layers.h"
+#include "support/ui/UiDriver.h"
+
+namespace halvoran::records {
+namespace paged_loader_test {
+
+// One page of a list of numbers.
+struct Numbers {
+  std::vector<int> rows;
+  std::optional<std::int64_t> next;
+};
+using Loader = PagedLoader<Numbers>;
+
+// A loader over requests the test answers, showing its list in `rows`; an answer whose next
+// page is 0 keeps the current number.
+class PagedLoaderTest : public ::testing::Test {
+ protected:
+  struct Request {
+    std::optional<Loader::Page> page;
+    Loader::Reply reply;
+  };
+
+  std::unique_ptr<Loader> makeLoader() {
+    Loader::Rules rules;
+    rules.first = [this](Numbers answer) {
+      rows = answer.rows;
+      return answer.next;
+    };
+    rules.next = [this](Numbers answer, Loader::Page asked) {
+      rows.insert(rows.end(), answer.rows.begin(), answer.rows.end());
+      return answer.next == 0 ? std::optional(asked) : answer.next;
+    };
+    rules.arrived = [this](std::optional<Loader::Page> page) { arrived.push_back(page); };
+    auto loader = std::make_unique<Loader>(
+        [this](std::optional<Loader::Page> page, Loader::Reply reply) {
+          requests.push_back({page, std::move(reply)});
+        },
+        std::move(rules));
+    loader->setRefreshControl(refresh);
+    return loader;
+  }
+  // Answers request `index` and lets the answer reach the loader.
+  void answer(std::size_t index, std::optional<Numbers> numbers) {
+    requests.at(index).reply(std::move(numbers));
+    ui::test_support::pump();
+  }
+
+  const ui::test_support::UiEnvironment env_;
+  const std::shared_ptr<ui::RefreshControl> refresh = std::make_shared<ui::RefreshControl>();
+  std::vector<Request> requests;
+  std::vector<int> rows;
+  std::vector<std::optional<Loader::Page>> arrived;
+};
+
+// Only the latest first load counts, and only it ends refreshing.
+TEST_F(PagedLoaderTest, ALaterFirstLoadSupersedesAnEarlierOne) {
+  const auto loader = makeLoader();
+  loader->loadFirst();
+  refresh->beginRefreshing();
+  loader->loadFirst();
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[1].page, std::nullopt);
+  answer(0, Numbers{{1, 2}, 2});
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(refresh->isRefreshing());
+  EXPECT_TRUE(loader->isLoadingFirst());
+  answer(1, Numbers{{7}, 4});
+  EXPECT_EQ(rows, std::vector<int>{7});
+  EXPECT_FALSE(refresh->isRefreshing());
+  EXPECT_EQ(loader->nextPage(), 4);
+  // Every reply arrived, counted or not.
+  EXPECT_EQ(arrived, (std::vector<std::optional<Loader::Page>>{std::nullopt, std::nullopt}));
+}
+
+TEST_F(PagedLoaderTest, PagesGoOneAtATimeOnlyFromTheLastRow) {
+  const auto loader = makeLoader();
+  loader->rowWillDisplay(0, 1);  // nothing known of a next page yet
+  loader->loadFirst();
+  loader->rowWillDisplay(0, 0);
+  answer(0, Numbers{{1, 2, 3}, 2});
+  loader->rowWillDisplay(1, 3);  // not the last row
+  EXPECT_EQ(requests.size(), 1U);
+  loader->rowWillDisplay(2, 3);
+  loader->rowWillDisplay(2, 3);
+  loader->loadNext();
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[1].page, 2);
+  EXPECT_EQ(loader->pageLoading(), 2);
+  // An answer that keeps the number is asked for again at the next display.
+  answer(1, Numbers{{}, 0});
+  EXPECT_EQ(loader->nextPage(), 2);
+  EXPECT_EQ(loader->pageLoading(), std::nullopt);
+  loader->rowWillDisplay(2, 3);
+  ASSERT_EQ(requests.size(), 3U);
+  answer(2, std::nullopt);  // a failure keeps everything
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(loader->nextPage(), 2);
+  loader->rowWillDisplay(2, 3);
+  ASSERT_EQ(requests.size(), 4U);
+  answer(3, Numbers{{4}, std::nullopt});
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(loader->nextPage(), std::nullopt);
+  loader->rowWillDisplay(3, 4);
+  EXPECT_EQ(requests.size(), 4U);
+  EXPECT_EQ(arrived.back(), 2);
+}
+
+// A failed first load keeps the rows and the next page, and still ends refreshing.
+TEST_F(PagedLoaderTest, AFailedFirstLoadKeepsTheListAndEndsRefreshing) {
+  const auto loader = makeLoader();
+  loader->loadFirst();
+  answer(0, Numbers{{1}, 2});
+  refresh->beginRefreshing();
+  loader->loadFirst();
+  answer(1, std::nullopt);
+  EXPECT_EQ(rows, std::vector<int>{1});
+  EXPECT_EQ(loader->nextPage(), 2);
+  EXPECT_FALSE(refresh->isRefreshing());
+  EXPECT_FALSE(loader->isLoadingFirst());
+}
+
+// The loader's owner holds it: a reply that comes after it went reaches nothing.
+TEST_F(PagedLoaderTest, RepliesAfterTheLoaderWentAreDropped) {
+  auto loader = makeLoader();
+  loader->loadFirst();
+  loader.reset();
+  answer(0, Numbers{{1}, 2});
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(arrived.empty());
+}
+
+}  // namespace paged_loader_test
+}  // namespace halvoran::records
