@@ -1,7 +1,9 @@
 #include "records/RecordsListViews.h"
 
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "platform/ui/view/StackView.h"
+#include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::records {
@@ -56,6 +58,15 @@ std::shared_ptr<ui::StackView> makeStack(const EmptyStateViews& views) {
 }
 
 }  // namespace records_list_views_detail
+
+std::shared_ptr<uikit::BackArrowViewController> addRecordsListBackItem(
+    const ui::ViewControllerPtr& controller) {
+  if (ui::Device::current().userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
+    uikit::addLeftCancelButton(controller);
+    return nullptr;
+  }
+  return uikit::addBackArrow(controller);
+}
 
 void styleRecordsTable(ui::TableView& table, const std::shared_ptr<ui::RefreshControl>& refresh,
                        ui::CGFloat headerEstimate, ui::CGFloat rowEstimate) {

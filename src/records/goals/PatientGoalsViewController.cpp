@@ -186,11 +186,7 @@ void PatientGoalsViewController::selectStatus(std::string_view status) {
 // ---- views
 
 void PatientGoalsViewController::setupView() {
-  if (ui::Device::current().userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(self());
-  } else {
-    backButton_ = uikit::addBackArrow(self());
-  }
+  backButton_ = addRecordsListBackItem(self());
   refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   refreshControl_->addTarget(std::weak_ptr(self()),
                              &PatientGoalsViewController::fetchInitialPatientGoals,

@@ -207,11 +207,7 @@ std::optional<PatientLabsViewController::Page> PatientLabsViewController::append
 // ---- views
 
 void PatientLabsViewController::setupView() {
-  if (ui::Device::current().userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(self());
-  } else {
-    backButton_ = uikit::addBackArrow(self());
-  }
+  backButton_ = addRecordsListBackItem(self());
   refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   refreshControl_->addTarget(std::weak_ptr(self()),
                              &PatientLabsViewController::fetchInitialPatientLabs, ui::valueChanged);
