@@ -2,9 +2,11 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GoalFixture.h"
@@ -221,6 +223,73 @@ TEST_F(LabsScreenTest, ACardOpensItsDocumentAndAMissingAddressShowsTheLabAlert) 
     drive::settle();
   }
   model::DateHelper::setDeviceTimeZone("");
+}
+
+TEST_F(LabsScreenTest, AMissingOrUnusableAddressOrAFailingViewerShowsTheLabAlert) {
+  answer(0, labs({{"o1"}}, {{"r1"}}));
+  auto unusable = *screen_->labOrdersDataSource()->dataSource().item({0, 0});
+  unusable.first.requisitionPdfUrl = "not a url";
+  auto missing = *screen_->labResultsDataSource()->dataSource().item({1, 0});
+  missing.first.resultsPdfUrl.reset();
+  screen_->labOrdersDataSource()->dataSource().replace(0, {unusable});
+  screen_->labResultsDataSource()->dataSource().replace(1, {missing});
+  const std::string message =
+      "There was an error accessing your lab, please reload the page and try again";
+  const std::function<void()> ways[] = {
+      [this] {
+        screen_->didSelectRowAt(table(), {0, 0});
+      },
+      [this] {
+        screen_->didSelectRowAt(table(), {1, 0});
+      },
+      [this] { screen_->pdfViewControllerDidFail(); },
+  };
+  for (const auto& way : ways) {
+    way();
+    drive::settle();
+    const auto alert = drive::presentedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), message);
+    EXPECT_EQ(alert->title(), std::nullopt);
+    EXPECT_TRUE(drive::tapAlertAction("OK"));
+    drive::settle();
+  }
+  EXPECT_TRUE(care_->events.empty());
+}
+
+TEST_F(LabsScreenTest, SectionsHaveTheirTitles) {
+  const std::pair<std::size_t, const char*> titles[] = {{0, "Labs Ordered"}, {1, "Lab Results"}};
+  for (const auto& entry : titles) {
+    const auto section = entry.first;
+    const std::string title = entry.second;
+    const auto header = std::dynamic_pointer_cast<LabsSectionHeaderView>(
+        screen_->viewForHeaderInSection(table(), section));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->label()->text(), title);
+  }
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<LabsSectionHeaderView>(screen_->viewForHeaderInSection(table(), 2)),
+      nullptr);
+  EXPECT_EQ(screen_->numberOfSections(table()), 2U);
+}
+
+class DependentLabsTest : public LabsScreenTest {
+ protected:
+  DependentLabsTest() : LabsScreenTest(202) {}
+};
+
+// A dependent's lab reports "dependent"; a signed-in user who is not a patient reports nothing.
+TEST_F(DependentLabsTest, EventsTellADependentAndNeedAPatient) {
+  answer(0, labs({{"o1"}}, {{"r1"}}));
+  screen_->didSelectRowAt(table(), {0, 0});
+  ASSERT_EQ(care_->events.size(), 1U);
+  EXPECT_EQ(care_->events[0].at("metadata").at("patient_type").as_string(), "dependent");
+  care_->events.clear();
+  auto provider = *test_support::makePatient(101);
+  provider.type = model::UserType::provider;
+  restart(std::make_shared<const model::Patient>(provider), held_);
+  screen_->didSelectRowAt(table(), {1, 0});
+  EXPECT_TRUE(care_->events.empty());
 }
 
 }  // namespace labs_screen_test
