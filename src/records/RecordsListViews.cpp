@@ -84,7 +84,7 @@ void styleRecordsTable(ui::TableView& table, const std::shared_ptr<ui::RefreshCo
 
 void layOutEmptyState(ui::View& root, ui::View& table, const EmptyStateViews& views,
                       std::optional<ui::Image> picture, const std::string& title,
-                      const std::string& body) {
+                      const std::string& body, ui::CGFloat bottomMargin) {
   namespace detail = records_list_views_detail;
   auto& empty = *views.view;
   empty.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
@@ -109,8 +109,7 @@ void layOutEmptyState(ui::View& root, ui::View& table, const EmptyStateViews& vi
       stack->topAnchor().constraintGreaterThanOrEqualTo(empty.topAnchor()),
       stack->leadingAnchor().constraintGreaterThanOrEqualTo(empty.leadingAnchor(),
                                                             detail::kStackMargin),
-      stack->bottomAnchor().constraintLessThanOrEqualTo(empty.bottomAnchor(),
-                                                        -detail::kStackMargin),
+      stack->bottomAnchor().constraintLessThanOrEqualTo(empty.bottomAnchor(), -bottomMargin),
   });
 }
 

@@ -35,11 +35,11 @@ struct EmptyStateViews {
 };
 
 // Puts the hidden empty state into `root` over `table` (edge to edge): a centred stack 50 points
-// above the middle, at least 17 from the leading and bottom edges, of `picture` in the primary
-// colour (160 × 160, 25 above the title), `title` in bold (body − 2) × 1.5 and `body` at
-// (body − 2), both centred and wrapped.
+// above the middle, inside the view, at least 17 from its leading edge and `bottomMargin` from its
+// bottom, of `picture` in the primary colour (160 × 160, 25 above the title), `title` in bold
+// (body − 2) × 1.5 and `body` at (body − 2), both centred and wrapped.
 void layOutEmptyState(ui::View& root, ui::View& table, const EmptyStateViews& views,
                       std::optional<ui::Image> picture, const std::string& title,
-                      const std::string& body);
+                      const std::string& body, ui::CGFloat bottomMargin);
 
 }  // namespace halvoran::records

@@ -242,7 +242,7 @@ void PatientGoalsViewController::setupEmptyStateView() {
   layOutEmptyState(
       *view(), *tableView_, empty_, uikit::Styles::bundleImage("healthGoalsTarget"),
       texts::localized(texts::PatientGoalsStrings::goalsNavigationTitleLabel, "Health Goals"),
-      emptyText_);
+      emptyText_, kEmptyStateBottomMargin);
 }
 
 // ---- table

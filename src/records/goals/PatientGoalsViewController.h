@@ -62,6 +62,7 @@ class PatientGoalsViewController : public ui::ViewController,
   static constexpr ui::CGFloat kSegmentTop = 16;
   static constexpr ui::CGFloat kSegmentInset = 10;
   static constexpr ui::CGFloat kTableInset = 16;
+  static constexpr ui::CGFloat kEmptyStateBottomMargin = 17;
 
   PatientGoalsViewController(Tag, std::string emptyStatePatientGoalsText, std::int64_t patientId,
                              std::shared_ptr<core::AnalyticsSender> analytics);

@@ -237,7 +237,8 @@ void PatientLabsViewController::setupEmptyStateView() {
                    uikit::Styles::bundleImage("medicalRecordsLabsIcon"),
                    texts::localized(texts::MedicalRecordsStrings::labsTitleLabel, "Labs"),
                    texts::localized(texts::MedicalRecordsStrings::labsEmptyStateLabel,
-                                    "No lab orders or results available."));
+                                    "No lab orders or results available."),
+                   0);  // the stack may reach the bottom edge
 }
 
 // ---- table
