@@ -20,10 +20,6 @@ namespace goals_list_detail {
 
 using Goals = std::vector<model::PatientGoal::Data>;
 
-ui::CGFloat sized(ui::CGFloat factor) {
-  return (ui::Font::preferredFont(ui::TextStyle::body).pointSize() - 2) * factor;
-}
-
 // The answer's groups in the order the list reads them.
 std::array<const std::optional<model::PatientGoal>*, 4> groupsOf(const model::PatientGoals& g) {
   return {&g.active, &g.upcoming, &g.completed, &g.abandoned};
@@ -38,14 +34,6 @@ const model::PatientGoal* firstPresent(const model::PatientGoals& goals) {
 
 std::optional<std::int64_t> nextOf(const model::PatientGoal& group) {
   return group.links ? group.links->next : std::nullopt;
-}
-
-void wrapCentered(ui::Label& label, const ui::Font& font) {
-  label.setFont(font);
-  label.setTextColor(uikit::Styles::color(uikit::Styles::Color::text));
-  label.setTextAlignment(ui::TextAlignment::center);
-  label.setNumberOfLines(0);
-  label.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
 }
 
 }  // namespace goals_list_detail
@@ -133,10 +121,10 @@ std::optional<PatientGoalsViewController::Page> PatientGoalsViewController::show
   const auto* decides = goals_list_detail::firstPresent(goals);
   if (!decides || decides->data.empty()) {
     // The rows of an earlier load stay under the empty state, but are paged no further.
-    emptyStateView_->setHidden(false);
+    empty_.view->setHidden(false);
     return std::nullopt;
   }
-  emptyStateView_->setHidden(true);
+  empty_.view->setHidden(true);
   std::optional<Page> next;
   for (const auto* group : goals_list_detail::groupsOf(goals)) {
     if (!*group || (*group)->data.empty()) continue;
@@ -198,11 +186,7 @@ void PatientGoalsViewController::selectStatus(std::string_view status) {
 // ---- views
 
 void PatientGoalsViewController::setupView() {
-  if (ui::Device::current().userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(self());
-  } else {
-    backButton_ = uikit::addBackArrow(self());
-  }
+  backButton_ = addRecordsListBackItem(self());
   refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   refreshControl_->addTarget(std::weak_ptr(self()),
                              &PatientGoalsViewController::fetchInitialPatientGoals,
@@ -246,16 +230,7 @@ void PatientGoalsViewController::setupTable() {
       table.trailingAnchor().constraintEqualTo(root->trailingAnchor(), -kTableInset),
       table.bottomAnchor().constraintEqualTo(root->bottomAnchor()),
   });
-  table.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
-  table.setAllowsSelection(true);
-  table.setSeparatorStyle(ui::TableViewSeparatorStyle::none);
-  table.setIndicatorStyle(ui::ScrollIndicatorStyle::white);
-  table.setShowsVerticalScrollIndicator(false);
-  table.setRefreshControl(refreshControl_);
-  table.setSectionHeaderHeight(ui::TableView::automaticDimension);
-  table.setEstimatedSectionHeaderHeight(kHeaderHeight);
-  table.setRowHeight(ui::TableView::automaticDimension);
-  table.setEstimatedRowHeight(kRowHeight);
+  styleRecordsTable(table, refreshControl_, kHeaderHeight, kRowHeight);
   table.registerFactory(kCellIdentifier, [](const std::string& identifier) {
     return shell::UniversalCardCell::make(identifier);
   });
@@ -264,61 +239,10 @@ void PatientGoalsViewController::setupTable() {
 }
 
 void PatientGoalsViewController::setupEmptyStateView() {
-  const auto& root = view();
-  auto& empty = *emptyStateView_;
-  empty.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
-  empty.setContentCompressionResistancePriority(ui::LayoutPriority::required(),
-                                                ui::LayoutAxis::vertical);
-  empty.setHidden(true);
-  empty.setTranslatesAutoresizingMaskIntoConstraints(false);
-  root->addSubview(emptyStateView_);
-  const auto stack = makeEmptyStateStack();
-  empty.addSubview(stack);
-  ui::LayoutConstraint::activate({
-      empty.topAnchor().constraintEqualTo(tableView_->topAnchor()),
-      empty.bottomAnchor().constraintEqualTo(tableView_->bottomAnchor()),
-      empty.leadingAnchor().constraintEqualTo(tableView_->leadingAnchor()),
-      empty.trailingAnchor().constraintEqualTo(tableView_->trailingAnchor()),
-      stack->centerXAnchor().constraintEqualTo(empty.centerXAnchor()),
-      stack->centerYAnchor().constraintEqualTo(empty.centerYAnchor(), -kStackRaise),
-      stack->topAnchor().constraintGreaterThanOrEqualTo(empty.topAnchor()),
-      stack->leadingAnchor().constraintGreaterThanOrEqualTo(empty.leadingAnchor(), kStackMargin),
-      stack->bottomAnchor().constraintLessThanOrEqualTo(empty.bottomAnchor(), -kStackMargin),
-  });
-}
-
-// The goals picture in the primary colour over "Health Goals" and the organisation's text.
-std::shared_ptr<ui::StackView> PatientGoalsViewController::makeEmptyStateStack() {
-  auto stack = std::make_shared<ui::StackView>();
-  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
-  stack->setAxis(ui::LayoutAxis::vertical);
-  stack->setAlignment(ui::StackAlignment::center);
-  stack->setDistribution(ui::StackDistribution::fill);
-  stack->setSpacing(kStackSpacing);
-  const auto tint = uikit::Styles::color(uikit::Styles::Color::primary);
-  if (const auto picture = uikit::Styles::bundleImage("healthGoalsTarget")) {
-    emptyImage_->setImage(picture->withTintColor(tint));
-  }
-  emptyImage_->setTintColor(tint);
-  emptyImage_->setTranslatesAutoresizingMaskIntoConstraints(false);
-  for (const auto axis : {ui::LayoutAxis::horizontal, ui::LayoutAxis::vertical}) {
-    emptyImage_->setContentCompressionResistancePriority(ui::LayoutPriority::required(), axis);
-  }
-  ui::LayoutConstraint::activate({
-      emptyImage_->widthAnchor().constraintEqualToConstant(kImageSide),
-      emptyImage_->heightAnchor().constraintEqualToConstant(kImageSide),
-  });
-  goals_list_detail::wrapCentered(*emptyTitle_,
-                                  ui::Font::boldSystemFont(goals_list_detail::sized(kTitleFactor)));
-  emptyTitle_->setText(
-      texts::localized(texts::PatientGoalsStrings::goalsNavigationTitleLabel, "Health Goals"));
-  goals_list_detail::wrapCentered(*emptyBody_, ui::Font::systemFont(goals_list_detail::sized(1)));
-  emptyBody_->setText(emptyText_);
-  stack->addArrangedSubview(emptyImage_);
-  stack->setCustomSpacing(kImageSpacing, *emptyImage_);
-  stack->addArrangedSubview(emptyTitle_);
-  stack->addArrangedSubview(emptyBody_);
-  return stack;
+  layOutEmptyState(
+      *view(), *tableView_, empty_, uikit::Styles::bundleImage("healthGoalsTarget"),
+      texts::localized(texts::PatientGoalsStrings::goalsNavigationTitleLabel, "Health Goals"),
+      emptyText_, kEmptyStateBottomMargin);
 }
 
 // ---- table

@@ -20,6 +20,7 @@
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/StackView.h"
 #include "records/PagedLoader.h"
+#include "records/RecordsListViews.h"
 #include "records/goals/GoalCards.h"
 #include "uikit/controllers/BackArrowViewController.h"
 #include "uikit/lists/TableViewDataSource.h"
@@ -61,12 +62,7 @@ class PatientGoalsViewController : public ui::ViewController,
   static constexpr ui::CGFloat kSegmentTop = 16;
   static constexpr ui::CGFloat kSegmentInset = 10;
   static constexpr ui::CGFloat kTableInset = 16;
-  static constexpr ui::CGFloat kStackSpacing = 15;
-  static constexpr ui::CGFloat kStackRaise = 50;
-  static constexpr ui::CGFloat kStackMargin = 17;
-  static constexpr ui::CGFloat kImageSide = 160;
-  static constexpr ui::CGFloat kImageSpacing = 25;
-  static constexpr ui::CGFloat kTitleFactor = 1.5;
+  static constexpr ui::CGFloat kEmptyStateBottomMargin = 17;
 
   PatientGoalsViewController(Tag, std::string emptyStatePatientGoalsText, std::int64_t patientId,
                              std::shared_ptr<core::AnalyticsSender> analytics);
@@ -88,10 +84,10 @@ class PatientGoalsViewController : public ui::ViewController,
   const std::shared_ptr<uikit::ScrollableSegmentedControlView>& scrollableSegmentControlView();
   const std::shared_ptr<ui::RefreshControl>& refreshControl() const { return refreshControl_; }
   const std::shared_ptr<uikit::StyledTableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<ui::View>& emptyStateView() const { return emptyStateView_; }
-  const std::shared_ptr<ui::ImageView>& emptyStateImageView() const { return emptyImage_; }
-  const std::shared_ptr<ui::Label>& emptyStateTitleLabel() const { return emptyTitle_; }
-  const std::shared_ptr<ui::Label>& emptyStateBodyLabel() const { return emptyBody_; }
+  const std::shared_ptr<ui::View>& emptyStateView() const { return empty_.view; }
+  const std::shared_ptr<ui::ImageView>& emptyStateImageView() const { return empty_.image; }
+  const std::shared_ptr<ui::Label>& emptyStateTitleLabel() const { return empty_.title; }
+  const std::shared_ptr<ui::Label>& emptyStateBodyLabel() const { return empty_.body; }
   // The segments' actions, made on first use: each sets its status and loads the first page.
   const ui::Action& activeSegmentAction() { return segmentAction(0); }
   const ui::Action& upcomingSegmentAction() { return segmentAction(1); }
@@ -132,7 +128,6 @@ class PatientGoalsViewController : public ui::ViewController,
   void setupSegments();
   void setupTable();
   void setupEmptyStateView();
-  std::shared_ptr<ui::StackView> makeEmptyStateStack();
   // Shows `rows` followed by `more` in place of the list.
   void showRows(std::vector<model::PatientGoal::Data> rows,
                 const std::vector<model::PatientGoal::Data>& more = {});
@@ -151,10 +146,7 @@ class PatientGoalsViewController : public ui::ViewController,
       std::make_shared<ui::RefreshControl>();
   const std::shared_ptr<uikit::StyledTableView> tableView_ =
       uikit::StyledTableView::make({}, ui::TableViewStyle::grouped);
-  const std::shared_ptr<ui::View> emptyStateView_ = std::make_shared<ui::View>();
-  const std::shared_ptr<ui::ImageView> emptyImage_ = std::make_shared<ui::ImageView>();
-  const std::shared_ptr<ui::Label> emptyTitle_ = std::make_shared<ui::Label>();
-  const std::shared_ptr<ui::Label> emptyBody_ = std::make_shared<ui::Label>();
+  const EmptyStateViews empty_;
   std::array<std::optional<ui::Action>, kSegments.size()> segmentActions_;
 };
 

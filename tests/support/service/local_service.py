@@ -21,6 +21,7 @@ them by name; any other name is answered 404 with an HTML page.
 Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
 PUT encounters/<uuid>, GET streams/<id>/events, GET and POST streams/<id>/messages,
 GET streams/<id>/action_messages/<name>, GET patients/101/goals, GET patients/101/goals/<goal>,
+GET patients/101/labs,
 GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
@@ -59,6 +60,10 @@ names and models are 404. GET patients/101/goals lists the goal cards of its "st
 seven "in_progress", one "initiated", none "completed" or "abandoned") GOALS_PAGE_SIZE to a page:
 {status: {"data": [...], "links": {"next": N}}}, page "page" (default 1), "links" only while
 more follow; an unknown status or a page that is not a positive number is 422.
+GET patients/101/labs answers {"lab_orders": one order, "lab_results": the first page of five
+results}, LABS_PAGE_SIZE results to a page with "links.next" while more follow; with "page" and
+"status" "lab_results" only that page of results. Every document address of a lab points at
+"one-page.pdf" on the document server; another status or a bad page is 422.
 
 The service keeps a table of video sessions by id; it starts with VIDEO_SESSION (id 7001) for
 "stream-primary": meeting credentials, media addresses and two attendees (the provider and the
@@ -193,6 +198,14 @@ GOAL_LIST = {
     "completed": [],
     "abandoned": [],
 }
+# The test patient's labs: one order and five results, the results LABS_PAGE_SIZE to a page.
+LABS_PAGE_SIZE = 3
+LAB_ORDERS = [{"id": "lab-order-1", "lab_organization": "Quest", "lab_types": ["CBC", "Lipids"],
+               "ordered_at": "2026-03-07T10:00:00Z", "ordered_by": "Dr Who",
+               "requisition_pdf_url": "one-page.pdf"}]
+LAB_RESULTS = [{"id": f"lab-result-{n}", "lab_organization": "Quest", "lab_types": ["A1C"],
+                "ordered_at": "2026-02-01T10:00:00Z", "results_issued_at": "2026-02-03T10:00:00Z",
+                "ordered_by": "Dr Who", "results_pdf_url": "one-page.pdf"} for n in range(1, 6)]
 ABANDON_FORM = {
     "name": "goal_abandon_with_reason", "header": "Why are you stopping?",
     "form": {"screens": [{"header": "Tell us why",
@@ -470,6 +483,26 @@ class Service:
             group["links"] = {"next": int(page) + 1}
         return web.json_response({status: group})
 
+    async def labs(self, request):
+        if request.match_info["patient"] != "101":
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        page = request.query.get("page", "1")
+        status = request.query.get("status")
+        if not page.isdigit() or int(page) < 1 or (status is not None and status != "lab_results"):
+            return web.json_response({"errors": ["Unknown status or page"]}, status=422)
+        documents = f"https://{request.host}{DOCUMENTS_ROOT}"
+
+        def addressed(record):
+            return {k: documents + v if k.endswith("_pdf_url") else v for k, v in record.items()}
+        start = (int(page) - 1) * LABS_PAGE_SIZE
+        results = {"data": [addressed(r) for r in LAB_RESULTS[start:start + LABS_PAGE_SIZE]]}
+        if start + LABS_PAGE_SIZE < len(LAB_RESULTS):
+            results["links"] = {"next": int(page) + 1}
+        if status is not None:
+            return web.json_response({"lab_results": results})
+        return web.json_response({"lab_orders": {"data": [addressed(o) for o in LAB_ORDERS]},
+                                  "lab_results": results})
+
     async def action_message_model(self, request):
         if (request.match_info["name"], request.match_info["id"]) != (ABANDON_FORM["name"],
                                                                       "abandon-1"):
@@ -741,6 +774,7 @@ class Service:
         app.router.add_post("/api/sdk/v2/streams/{id}/messages", self.post_message)
         app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)
         app.router.add_get("/api/sdk/v2/patients/{patient}/goals", self.goals)
+        app.router.add_get("/api/sdk/v2/patients/{patient}/labs", self.labs)
         app.router.add_get("/api/sdk/v2/patients/{patient}/goals/{goal}", self.goal)
         app.router.add_get("/api/sdk/v2/action_messages/{name}/model/{id}",
                            self.action_message_model)
