@@ -107,4 +107,19 @@ FormPagePolicy FormPagePolicy::internal() {
   return policy;
 }
 
+FormPagePolicy FormPagePolicy::settings(
+    std::function<FormButtonLook(const std::string&)> buttonLook) {
+  constexpr double kSettingsHeaderFactor = 1.2;
+  FormPagePolicy policy;
+  policy.fields = form_page_policy_detail::answerRows();
+  for (const auto type : {FieldType::password, FieldType::email, FieldType::securityCode}) {
+    policy.fields.emplace(type, textInputRow());
+  }
+  policy.headerFontFactor = kSettingsHeaderFactor;
+  policy.headerAlignment = ui::TextAlignment::center;
+  policy.bodyAlignment = ui::TextAlignment::center;
+  policy.buttonLook = std::move(buttonLook);
+  return policy;
+}
+
 }  // namespace halvoran::forms

@@ -107,6 +107,10 @@ struct FormPagePolicy {
   // The plain internal form screen: as the reference without the signature and pharmacy views,
   // every button left in the new button's `primary`, and no targets on the buttons.
   static FormPagePolicy internal();
+  // The security-settings form screen: as the internal screen, and "password", "email" and "code"
+  // shown as text inputs too; the header 1.2 times larger, header and body centred; each button
+  // drawn as `buttonLook` says and tapped through the host.
+  static FormPagePolicy settings(std::function<FormButtonLook(const std::string&)> buttonLook);
 
   // The rows the hosts share.
   static FieldRow dateRow();
