@@ -66,16 +66,18 @@ class CountingDelegate final : public settings::EditProfileFieldViewControllerDe
 };
 
 // A security form as the security settings show it: its first screen in a navigation controller
-// presented from a key window's root.
+// presented from a key window's root. On the manual runtime the presentation is settled at once;
+// a threaded runtime (`settled` false) runs it by itself.
 struct PresentedForm {
   explicit PresentedForm(
-      Built form, std::shared_ptr<settings::EditProfileFieldViewControllerDelegate> owner = nullptr)
+      Built form, std::shared_ptr<settings::EditProfileFieldViewControllerDelegate> owner = nullptr,
+      bool settled = true)
       : model(AMSecSettingsModel::make(std::move(form.first))),
         screen(SettingsAMFormScreen::make(std::move(form.second), model)),
         navigation(ui::NavigationController::make(screen)) {
     screen->setDelegate(owner);
     root->present(navigation, false);
-    ui::test_support::settle();
+    if (settled) ui::test_support::settle();
   }
   // The screen on top of the form's navigation stack.
   std::shared_ptr<SettingsAMFormScreen> top() const {

@@ -620,8 +620,8 @@ class Service:
         return web.json_response({"data": PHARMACIES})
 
     async def security_body(self, request, keys):
-        """The JSON body when it holds exactly `keys` as texts and the right password; else the
-        refusal to answer with."""
+        """The JSON body when it holds exactly `keys` as texts and the right password; else None
+        and the refusal to answer with."""
         try:
             body = await request.json()
         except ValueError:
@@ -639,7 +639,7 @@ class Service:
     async def mfa_phone_number(self, request):
         body, refusal = await self.security_body(request, ("current_password", "phone",
                                                            "mfa_channel"))
-        if refusal:
+        if refusal is not None:
             return refusal
         if not body["phone"].isascii() or not body["phone"].isdigit() or \
                 body["mfa_channel"] not in ("sms", "call"):
@@ -653,7 +653,7 @@ class Service:
     async def mfa_check_code(self, request):
         body, refusal = await self.security_body(request, ("code", "mfa_channel", "phone",
                                                            "mfa_token"))
-        if refusal:
+        if refusal is not None:
             return refusal
         if body["code"] != MFA_CODE or body["mfa_token"] != self.mfa_token():
             return web.json_response({"error_message": "That code is not valid."}, status=422)
@@ -661,12 +661,13 @@ class Service:
 
     async def security_email(self, request):
         _body, refusal = await self.security_body(request, ("current_password", "email"))
-        return refusal or web.json_response({})
+        # A response is a mapping, and an empty one is false: test against None.
+        return refusal if refusal is not None else web.json_response({})
 
     async def security_password(self, request):
         body, refusal = await self.security_body(request, ("current_password", "password",
                                                            "password_confirmation"))
-        if refusal:
+        if refusal is not None:
             return refusal
         if body["password"] != body["password_confirmation"] or len(body["password"]) < 8:
             return web.json_response({"errors": ["Passwords differ or are short"]}, status=422)
