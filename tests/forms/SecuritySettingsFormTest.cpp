@@ -16,6 +16,7 @@
 #include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/TableDriver.h"
+#include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
 #include "uikit/theme/Styles.h"
 
@@ -416,6 +417,20 @@ TEST_F(SecuritySettingsFormTest, ResendSwapsInTheNewAnswerAndSaysSo) {
   EXPECT_EQ(model.mfaVerificationItem()->mfaToken->view(), "token-2");
   EXPECT_EQ(shown.top(), code);
   EXPECT_EQ(*model.formResults().at("code").text(), "12");
+}
+
+TEST_F(SecuritySettingsFormTest, ATapEndsTheEditingSoTheFieldReportsFirst) {
+  const PresentedForm shown(phoneForm());
+  const auto code = acceptPhone(shown);
+  const auto input =
+      std::dynamic_pointer_cast<ActionMessageTextInputFieldView>(code->page().fieldViews().at(0));
+  ASSERT_TRUE(drive::focus(*input->textField()));
+  drive::type(*input->textField(), "1357");
+  EXPECT_FALSE(code->model()->formResults().contains("code"));
+  rig_.session->script(httpAnswer(200, kResendAnswer));
+  ASSERT_TRUE(PresentedForm::tap(*code, 1));
+  EXPECT_FALSE(input->textField()->isFirstResponder());
+  EXPECT_EQ(*code->model()->formResults().at("code").text(), "1357");
 }
 
 TEST_F(SecuritySettingsFormTest, SuccessesCloseTheFormAndTellTheOwnerAsEachShould) {
