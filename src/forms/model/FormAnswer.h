@@ -20,6 +20,7 @@ class FormAnswer {
 
   // The text, or null when the answer is a list.
   const std::string* text() const { return std::get_if<std::string>(&value_); }
+  std::string* text() { return std::get_if<std::string>(&value_); }
   // The list, or null when the answer is a text.
   const std::vector<std::string>* texts() const {
     return std::get_if<std::vector<std::string>>(&value_);

@@ -108,19 +108,26 @@ FormPagePolicy FormPagePolicy::internal() {
 }
 
 FormPagePolicy FormPagePolicy::modal() {
+  FormPagePolicy policy = settings([](const std::string&) {
+    return FormButtonLook{uikit::Styles::color(uikit::Styles::Color::primary)};
+  });
+  policy.setsTitle = false;
+  policy.setsBackground = false;
+  return policy;
+}
+
+FormPagePolicy FormPagePolicy::settings(
+    std::function<FormButtonLook(const std::string&)> buttonLook) {
+  constexpr double kSettingsHeaderFactor = 1.2;
   FormPagePolicy policy;
   policy.fields = form_page_policy_detail::answerRows();
   for (const auto type : {FieldType::password, FieldType::email, FieldType::securityCode}) {
     policy.fields.emplace(type, textInputRow());
   }
-  policy.setsTitle = false;
-  policy.setsBackground = false;
-  policy.headerFontFactor = 1.2;
+  policy.headerFontFactor = kSettingsHeaderFactor;
   policy.headerAlignment = ui::TextAlignment::center;
   policy.bodyAlignment = ui::TextAlignment::center;
-  policy.buttonLook = [](const std::string&) {
-    return FormButtonLook{uikit::Styles::color(uikit::Styles::Color::primary)};
-  };
+  policy.buttonLook = std::move(buttonLook);
   return policy;
 }
 

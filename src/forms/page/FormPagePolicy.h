@@ -111,6 +111,10 @@ struct FormPagePolicy {
   // header 1.2 times larger and centred, the body centred, text inputs for "password", "email"
   // and "code" too, no signature or pharmacy views, every button `primary`.
   static FormPagePolicy modal();
+  // The security-settings form screen: as the internal screen, and "password", "email" and "code"
+  // shown as text inputs too; the header 1.2 times larger, header and body centred; each button
+  // drawn as `buttonLook` says and tapped through the host.
+  static FormPagePolicy settings(std::function<FormButtonLook(const std::string&)> buttonLook);
 
   // The rows the hosts share.
   static FieldRow dateRow();

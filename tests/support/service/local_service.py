@@ -70,6 +70,16 @@ The service keeps a table of video sessions by id; it starts with VIDEO_SESSION 
 test patient). PUT video_sessions/<id> switches its live transcription on and answers the session
 with "transcription": true; an unknown id is 404.
 
+Security settings (the test patient's password is SECURITY_PASSWORD; a body whose
+"current_password" differs gets 422 with {"error_message": WRONG_PASSWORD_MESSAGE}, any other
+malformed body 422): PATCH mfa/phone_number takes "current_password", a digit-only "phone" and
+"mfa_channel" ("sms" or "call"), and answers {"access_token", "mfa_token" (a new one each time),
+"phone_number" ("+1" and the digits), "mfa_channel"}; POST mfa/check_verification_code takes
+"code" (MFA_CODE), "mfa_channel", "phone" and the newest "mfa_token", and answers an empty
+object; PATCH security/email takes "current_password" and a new "email" and nothing else;
+PATCH security/password takes "current_password" and an equal "password" and
+"password_confirmation" of 8 characters or more, which becomes the password.
+
 The stream "stream-primary" starts with SEEDED_MESSAGES messages from its provider (ids 1 up);
 the others start empty. Pages of messages come newest first: "limit" of them (default 50), older
 than "max_id" when given, with "links.next" the next page's number while older ones remain.
@@ -285,6 +295,12 @@ PHARMACIES = [
      "state": "ny", "zipcode": "10002", "specialties": []},
 ]
 
+# The test patient's password and the security code the service "sends"; the refusal of a wrong
+# password.
+SECURITY_PASSWORD = "Current-pass-1"
+MFA_CODE = "246810"
+WRONG_PASSWORD_MESSAGE = "Your current password is incorrect."
+
 # The people whose data-sharing consent the service keeps, and the consent form it sends them.
 HIE_PEOPLE = {101: ("Ada Lovelace", "AL"), 202: ("Tim Lovelace", "TL")}
 HIE_CONSENT_FORM = {
@@ -352,6 +368,8 @@ class Service:
         self.replies = set()
         self.attachments = {}  # message id -> (content type, bytes)
         self.hie_decisions = {202: "opt_in"}  # person id -> decision; none: needs review
+        self.password = SECURITY_PASSWORD
+        self.mfa_tokens = 0  # tokens issued; the newest is the only one a code is checked with
 
     def authorised(self, request):
         header = request.headers.get("Authorization", "")
@@ -754,6 +772,61 @@ class Service:
     async def search_pharmacies(self, _request):
         return web.json_response({"data": PHARMACIES})
 
+    async def security_body(self, request, keys):
+        """The JSON body when it holds exactly `keys` as texts and the right password; else None
+        and the refusal to answer with."""
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        if not isinstance(body, dict) or set(body) != set(keys) or not all(
+                isinstance(body[k], str) for k in keys):
+            return None, web.json_response({"errors": ["Unexpected fields"]}, status=422)
+        if "current_password" in keys and body["current_password"] != self.password:
+            return None, web.json_response({"error_message": WRONG_PASSWORD_MESSAGE}, status=422)
+        return body, None
+
+    def mfa_token(self):
+        return f"mfa-token-{self.mfa_tokens}"
+
+    async def mfa_phone_number(self, request):
+        body, refusal = await self.security_body(request, ("current_password", "phone",
+                                                           "mfa_channel"))
+        if refusal is not None:
+            return refusal
+        if not body["phone"].isascii() or not body["phone"].isdigit() or \
+                body["mfa_channel"] not in ("sms", "call"):
+            return web.json_response({"errors": ["Bad phone or channel"]}, status=422)
+        self.mfa_tokens += 1
+        return web.json_response({"access_token": f"mfa-access-{self.mfa_tokens}",
+                                  "mfa_token": self.mfa_token(),
+                                  "phone_number": "+1" + body["phone"],
+                                  "mfa_channel": body["mfa_channel"]})
+
+    async def mfa_check_code(self, request):
+        body, refusal = await self.security_body(request, ("code", "mfa_channel", "phone",
+                                                           "mfa_token"))
+        if refusal is not None:
+            return refusal
+        if body["code"] != MFA_CODE or body["mfa_token"] != self.mfa_token():
+            return web.json_response({"error_message": "That code is not valid."}, status=422)
+        return web.json_response({})
+
+    async def security_email(self, request):
+        _body, refusal = await self.security_body(request, ("current_password", "email"))
+        # A response is a mapping, and an empty one is false: test against None.
+        return refusal if refusal is not None else web.json_response({})
+
+    async def security_password(self, request):
+        body, refusal = await self.security_body(request, ("current_password", "password",
+                                                           "password_confirmation"))
+        if refusal is not None:
+            return refusal
+        if body["password"] != body["password_confirmation"] or len(body["password"]) < 8:
+            return web.json_response({"errors": ["Passwords differ or are short"]}, status=422)
+        self.password = body["password"]
+        return web.json_response({})
+
     def app(self):
         app = web.Application(middlewares=[self.check_token], client_max_size=MAX_BODY)
         app.router.add_get(DOCUMENTS_ROOT + "{name}", self.document)
@@ -785,6 +858,10 @@ class Service:
         app.router.add_delete("/api/sdk/v2/devices/ios/{token}", self.deregister_device)
         app.router.add_post("/api/sdk/v2/analytics", self.analytics)
         app.router.add_get("/api/sdk/v2/pharmacies/search", self.search_pharmacies)
+        app.router.add_patch("/api/sdk/v2/mfa/phone_number", self.mfa_phone_number)
+        app.router.add_post("/api/sdk/v2/mfa/check_verification_code", self.mfa_check_code)
+        app.router.add_patch("/api/sdk/v2/security/email", self.security_email)
+        app.router.add_patch("/api/sdk/v2/security/password", self.security_password)
         app.router.add_get("/api/sdk/v2/hie_consent/decisions", self.hie_decisions_answer)
         app.router.add_get("/api/sdk/v2/patients/{patient}/hie_consent", self.hie_consent_form)
         app.router.add_post("/api/sdk/v2/patients/{patient}/hie_consent/decisions",
