@@ -124,4 +124,18 @@ FormPagePolicy FormPagePolicy::modal() {
   return policy;
 }
 
+FormPagePolicy FormPagePolicy::assessment() {
+  FormPagePolicy policy;
+  policy.fields = form_page_policy_detail::answerRows();
+  policy.fields.emplace(FieldType::hidden, FieldRow{{}, PrefillKind::text});
+  policy.prefillTarget = PrefillTarget::host;
+  policy.setsTitle = false;
+  policy.setsBackground = false;
+  policy.stackInsets = StackInsets::scrollViewEdges;
+  policy.requiredNote = RequiredNote::requiredNotHidden;
+  policy.hasButtons = false;
+  policy.buttonsTargetHost = false;
+  return policy;
+}
+
 }  // namespace halvoran::forms

@@ -111,6 +111,10 @@ struct FormPagePolicy {
   // header 1.2 times larger and centred, the body centred, text inputs for "password", "email"
   // and "code" too, no signature or pharmacy views, every button `primary`.
   static FormPagePolicy modal();
+  // A page of an assessment: no title, background or buttons (the pager has them), the stack on
+  // the scroll view's edges, prefills to the host, no signature view, and a "hidden" field without
+  // a view whose prefill still counts; the note on required fields leaves "hidden" fields out.
+  static FormPagePolicy assessment();
 
   // The rows the hosts share.
   static FieldRow dateRow();
