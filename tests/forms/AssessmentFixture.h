@@ -42,7 +42,8 @@ class HeardRefresh final : public RefreshViewDelegate {
  public:
   void refreshView() override {
     ++refreshes;
-    dismissedFirst = root && !root->presentedViewController();
+    const auto presented = root ? root->presentedViewController() : nullptr;
+    dismissedFirst = !presented || presented->isBeingDismissed();
   }
   int refreshes = 0;
   bool dismissedFirst = false;
