@@ -5,6 +5,7 @@
 #include "core/effects/ProfileEffects.h"
 #include "forms/modal/AMModalVC.h"
 #include "forms/model/EmailPattern.h"
+#include "forms/model/FormAnswersJson.h"
 #include "platform/ui/controller/AlertController.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
@@ -17,15 +18,8 @@ namespace am_modal_model_detail {
 
 // The answers but the confirmation, as the profile's fields.
 core::ProfileAttributes profileAttributes(const FormModel::Answers& answers) {
-  boost::json::object fields;
-  for (const auto& [name, answer] : answers) {
-    if (name == AMModalModel::kConfirmEmailField) continue;
-    if (const auto* text = answer.text()) {
-      fields[name] = *text;
-    } else if (const auto* texts = answer.texts()) {
-      fields[name] = boost::json::array(texts->begin(), texts->end());
-    }
-  }
+  auto fields = answersJson(answers);
+  fields.erase(AMModalModel::kConfirmEmailField);
   core::ProfileAttributes attrs;
   attrs.fields = std::make_shared<const boost::json::object>(std::move(fields));
   return attrs;

@@ -28,8 +28,12 @@ bool FormModel::validate(const Screen& screen) const {
 }
 
 bool FormModel::isFieldValid(const Field& field) const {
+  return isFieldAnswered(formResults_, field);
+}
+
+bool FormModel::isFieldAnswered(const Answers& answers, const Field& field) {
   if (!field.required.value_or(false) || !field.name) return true;
-  return formResults_.contains(*field.name);
+  return answers.contains(*field.name);
 }
 
 bool FormModel::allFieldsPass(const Screen& screen,
@@ -42,25 +46,36 @@ bool FormModel::noteScreenBuilt(const std::string& screenId) {
 }
 
 void FormModel::addSelection(const std::string& name, const std::string& value) {
-  const auto entry = formResults_.find(name);
-  if (entry != formResults_.end()) {
+  addSelectionTo(formResults_, name, value);
+}
+
+void FormModel::removeSelection(const std::string& name, const std::string& value) {
+  removeSelectionFrom(formResults_, name, value);
+}
+
+void FormModel::addSelectionTo(Answers& answers, const std::string& name,
+                               const std::string& value) {
+  const auto entry = answers.find(name);
+  if (entry != answers.end()) {
     if (auto* list = entry->second.texts()) {
       list->push_back(value);
       return;
     }
   }
-  formResults_.insert_or_assign(name, FormAnswer(std::vector{value}));
+  answers.insert_or_assign(name, FormAnswer(std::vector{value}));
 }
 
-void FormModel::removeSelection(const std::string& name, const std::string& value) {
-  const auto entry = formResults_.find(name);
-  if (entry == formResults_.end()) return;
+bool FormModel::removeSelectionFrom(Answers& answers, const std::string& name,
+                                    const std::string& value) {
+  const auto entry = answers.find(name);
+  if (entry == answers.end()) return false;
   auto* list = entry->second.texts();
-  if (!list) return;
+  if (!list) return false;
   const auto found = std::ranges::find(*list, value);
-  if (found == list->end()) return;
+  if (found == list->end()) return false;
   list->erase(found);
-  if (list->empty()) formResults_.erase(entry);
+  if (list->empty()) answers.erase(entry);
+  return true;
 }
 
 std::shared_ptr<const FormModel::Screen> FormModel::nextScreen(const Screen& after) const {

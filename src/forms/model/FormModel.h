@@ -56,6 +56,13 @@ class FormModel {
   // Fails only a required field with a name and no answer under it, whatever the answer's kind.
   bool isFieldValid(const Field& field) const;
 
+  // The same rules over answers kept outside a model (the assessment pager keeps its own).
+  static bool isFieldAnswered(const Answers& answers, const Field& field);
+  static void addSelectionTo(Answers& answers, const std::string& name, const std::string& value);
+  // Whether the value was there and went.
+  static bool removeSelectionFrom(Answers& answers, const std::string& name,
+                                  const std::string& value);
+
   // Notes that a page of the screen with `screenId` is being built with this model: true the
   // first time, false for every later build (a page pushed again after going back past it).
   // The first build seeds the answers from the prefills; a later one shows what the model holds.

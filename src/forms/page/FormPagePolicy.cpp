@@ -131,4 +131,18 @@ FormPagePolicy FormPagePolicy::settings(
   return policy;
 }
 
+FormPagePolicy FormPagePolicy::assessment() {
+  FormPagePolicy policy;
+  policy.fields = form_page_policy_detail::answerRows();
+  policy.fields.emplace(FieldType::hidden, FieldRow{{}, PrefillKind::text});
+  policy.prefillTarget = PrefillTarget::host;
+  policy.setsTitle = false;
+  policy.setsBackground = false;
+  policy.stackInsets = StackInsets::scrollViewEdges;
+  policy.requiredNote = RequiredNote::requiredNotHidden;
+  policy.hasButtons = false;
+  policy.buttonsTargetHost = false;
+  return policy;
+}
+
 }  // namespace halvoran::forms

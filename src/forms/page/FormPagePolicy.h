@@ -115,6 +115,10 @@ struct FormPagePolicy {
   // shown as text inputs too; the header 1.2 times larger, header and body centred; each button
   // drawn as `buttonLook` says and tapped through the host.
   static FormPagePolicy settings(std::function<FormButtonLook(const std::string&)> buttonLook);
+  // A page of an assessment: no title, background or buttons (the pager has them), the stack on
+  // the scroll view's edges, prefills to the host, no signature view, and a "hidden" field without
+  // a view whose prefill still counts; the note on required fields leaves "hidden" fields out.
+  static FormPagePolicy assessment();
 
   // The rows the hosts share.
   static FieldRow dateRow();

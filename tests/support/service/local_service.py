@@ -22,7 +22,9 @@ Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
 PUT encounters/<uuid>, GET streams/<id>/events, GET and POST streams/<id>/messages,
 GET streams/<id>/action_messages/<name>, GET patients/101/goals, GET patients/101/goals/<goal>,
 GET patients/101/labs,
-GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
+GET action_messages/<name>/model/<id>, POST action_messages/<name>/submissions (answered with an
+empty object for a JSON object with a "form_data" object, 422 otherwise), GET messages/<id>,
+POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
 POST rte/benefit_check, POST dependents, GET hie_consent/decisions, GET patients/<id>/hie_consent,
@@ -769,6 +771,15 @@ class Service:
         self.hie_decisions[person_id] = decision
         return web.json_response({})
 
+    async def submit_action_message(self, request):
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        if not isinstance(body, dict) or not isinstance(body.get("form_data"), dict):
+            return web.json_response({"errors": ["form_data expected"]}, status=422)
+        return web.json_response({})
+
     async def search_pharmacies(self, _request):
         return web.json_response({"data": PHARMACIES})
 
@@ -851,6 +862,8 @@ class Service:
         app.router.add_get("/api/sdk/v2/patients/{patient}/goals/{goal}", self.goal)
         app.router.add_get("/api/sdk/v2/action_messages/{name}/model/{id}",
                            self.action_message_model)
+        app.router.add_post("/api/sdk/v2/action_messages/{name}/submissions",
+                            self.submit_action_message)
         app.router.add_get("/cable/v2", self.cable)
         app.router.add_post("/api/sdk/v2/sessions", self.start_session)
         app.router.add_delete("/api/sdk/v2/sessions", self.end_session)
