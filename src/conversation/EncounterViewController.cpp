@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "conversation/attachments/PatientInputAttachmentViewController.h"
 #include "conversation/eventtable/EventStreamViewController.h"
 #include "conversation/eventtable/StreamEventItemBuilder.h"
 #include "conversation/input/StreamEventInputViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TabBarController.h"
+#include "records/provider/ProviderProfileViewController.h"
 #include "shell/root/SessionViewController.h"
 #include "survey/PatientSatSurveyViewController.h"
 #include "uikit/HostNavigation.h"
@@ -63,12 +65,10 @@ void presentStyled(ui::ViewController& presenter, const ui::ViewControllerPtr& s
   presenter.present(wrapper, uikit::transitionsAnimate());
 }
 
-// The screen that shows the open visit's provider; a titled blank screen until the profile screen
-// joins the library.
+// The screen that shows the open visit's provider, with a presenter of its own.
 ui::ViewControllerPtr providerProfileScreen() {
-  auto screen = std::make_shared<ui::ViewController>();
-  screen->setTitle("About Your Provider");
-  return screen;
+  return records::ProviderProfileViewController::make(
+      std::make_shared<records::ProviderProfilePresenter>());
 }
 
 bool hasProfile(const StreamPtr& stream) {
@@ -200,6 +200,13 @@ void EncounterViewController::setupViews() {
   streamQueueStatusView()->setDelegate(std::weak_ptr<StreamInfoViewDelegate>(self()));
   stackView_->addArrangedSubview(streamQueueStatusView());
   addChildToStack(eventInput());
+  // The paperclip in the input bar: a photo-source picker under an attachment controller that
+  // the input controller holds as its child.
+  const auto attachment =
+      PatientInputAttachmentViewController::make(ui::Button::make(), ImagePicker::make());
+  attachment->willMove(eventInput());
+  eventInput()->setAttachmentView(attachment->view());
+  eventInput()->addChild(attachment);
 }
 
 // The child is told it moves here, joins, puts its view last in the column and is told it moved.

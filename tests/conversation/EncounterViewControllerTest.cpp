@@ -8,6 +8,7 @@
 
 #include "OnboardingFixture.h"
 #include "conversation/EncounterViewController.h"
+#include "conversation/attachments/PatientInputAttachmentViewController.h"
 #include "conversation/eventtable/EventStreamViewController.h"
 #include "conversation/input/StreamEventInputViewController.h"
 #include "conversation/panels/StreamInactiveView.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TabBarController.h"
+#include "records/provider/ProviderProfileViewController.h"
 #include "shell/root/SessionViewController.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
@@ -121,6 +123,14 @@ TEST_F(EncounterScreenTest, TheColumnHoldsTableInactivePanelQueuePanelAndInput) 
   ASSERT_TRUE(screen_->backButton());
   EXPECT_EQ(screen_->backButton()->parent(), screen_);
   EXPECT_EQ(screen_->bottomConstraint()->constant(), 0);
+  // The paperclip: the input controller's child, its view the input bar's attachment view.
+  const auto& inputChildren = screen_->eventInput()->children();
+  const auto attachment = std::find_if(inputChildren.begin(), inputChildren.end(), [](auto& c) {
+    return std::dynamic_pointer_cast<PatientInputAttachmentViewController>(c) != nullptr;
+  });
+  ASSERT_NE(attachment, inputChildren.end());
+  EXPECT_EQ(screen_->eventInput()->attachmentView(), (*attachment)->view());
+  EXPECT_EQ((*attachment)->parent(), screen_->eventInput());
 }
 
 TEST_F(EncounterScreenTest, TheStateAtAppearanceOnlySetsUpTheViewAndTheNextOneDecides) {
@@ -368,7 +378,8 @@ TEST_F(EncounterScreenTest, InfoOpensTheProviderPushedOnAPhoneAndAsASheetOnAPad)
   ASSERT_TRUE(drive::tap(*button));
   drive::settle();
   EXPECT_EQ(navigation_->viewControllers().size(), 2U);
-  EXPECT_EQ(navigation_->topViewController()->title(), "About Your Provider");
+  EXPECT_TRUE(std::dynamic_pointer_cast<records::ProviderProfileViewController>(
+      navigation_->topViewController()));
   navigation_->popViewController(false);
   drive::settle();
 
@@ -378,6 +389,10 @@ TEST_F(EncounterScreenTest, InfoOpensTheProviderPushedOnAPhoneAndAsASheetOnAPad)
   const auto sheet = navigation_->presentedViewController();
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::formSheet);
+  const auto wrapped = std::dynamic_pointer_cast<ui::NavigationController>(sheet);
+  ASSERT_TRUE(wrapped);
+  EXPECT_TRUE(std::dynamic_pointer_cast<records::ProviderProfileViewController>(
+      wrapped->viewControllers().front()));
 }
 
 TEST_F(EncounterScreenTest, InfoWithoutANavigationControllerDoesNothing) {
