@@ -69,6 +69,7 @@ void ProfileUpdateButton::finish(bool saved, const std::function<void(bool)>& do
   setEnabled(true);
   // The patient's failure is the app-wide error already; a family member's save is silent.
   if (dependent_ && !saved) showSaveFailure();
+  if (onSaveEnded_) onSaveEnded_(saved);
   if (done) done(saved);
 }
 

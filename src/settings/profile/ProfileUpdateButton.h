@@ -33,6 +33,11 @@ class ProfileUpdateButton : public ui::BarButtonItem,
   const std::shared_ptr<const model::Dependent>& dependent() const { return dependent_; }
   bool isSaving() const { return saving_; }
 
+  // Told on the main queue when a save of this item ended, and whether it saved.
+  void setOnSaveEnded(std::function<void(bool saved)> listener) {
+    onSaveEnded_ = std::move(listener);
+  }
+
   void didTapSave();
   // Sends the values, unless a save of this item runs; `done` hears on the main queue whether the
   // values were saved (not called for an ignored request).
@@ -46,6 +51,7 @@ class ProfileUpdateButton : public ui::BarButtonItem,
   const std::shared_ptr<ui::View> mainView_;
   const std::shared_ptr<const model::Dependent> dependent_;
   bool saving_ = false;
+  std::function<void(bool)> onSaveEnded_;
 };
 
 }  // namespace halvoran::settings
