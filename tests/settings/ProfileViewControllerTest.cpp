@@ -227,6 +227,19 @@ TEST_F(ProfileViewControllerTest, TheTableIsAsTallAsItsRowsAndTheHeaderShowsTheN
   EXPECT_EQ(screen_->tableHeightConstraint()->constant(),
             screen_->tableView()->contentSize().height);
   EXPECT_FALSE(screen_->tableView()->isScrollEnabled());
+  // More rows: the same constraint follows the new height.
+  const auto heightConstraint = screen_->tableHeightConstraint();
+  const ui::CGFloat before = heightConstraint->constant();
+  for (int added = 0; added < 2; ++added) {
+    screen_->collection()->inputs.push_back(
+        FormFieldInput::make("extra", "Extra", false, FieldType::text("x")));
+    screen_->reloadFields();
+    drive::settle();
+  }
+  EXPECT_EQ(screen_->tableHeightConstraint(), heightConstraint);
+  EXPECT_GT(heightConstraint->constant(), before);
+  EXPECT_EQ(heightConstraint->constant(), screen_->tableView()->contentSize().height);
+  EXPECT_EQ(drive::constraintsOf(*screen_->tableView(), ui::LayoutAttribute::height).size(), 1u);
   EXPECT_FALSE(screen_->header()->isHidden());
   EXPECT_EQ(screen_->header()->firstNameField(), first_);
 
