@@ -1,5 +1,6 @@
 #include <halvoran/Halvoran.h>
 
+#include "conversation/EncounterViewController.h"
 #include "core/di/DI.h"
 #include "facade/Facade.h"
 #include "platform/dispatch/Runtime.h"
@@ -24,9 +25,10 @@ namespace {
 // messages), and the video connection pool.
 const core::DI& processContainer() {
   core::DI::setUpperRegistrations([] {
-    return std::vector{realtime::liveWebSocketMonitorRegistration(
-                           nullptr, [] { return uikit::installedEffectPorts(); }),
-                       video::videoConnectionPoolRegistration()};
+    return std::vector{
+        realtime::liveWebSocketMonitorRegistration(conversation::conversationInFront,
+                                                   [] { return uikit::installedEffectPorts(); }),
+        video::videoConnectionPoolRegistration()};
   });
   return core::DI::shared();
 }

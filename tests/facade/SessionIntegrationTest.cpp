@@ -105,7 +105,7 @@ TEST_F(SessionIntegrationTest, SignsInListsThePatientsChannelsAndLogsOut) {
   EXPECT_EQ(listed,
             (std::vector<std::string>{"Dermatology/dermatology", "Pediatrics/pediatrics",
                                       "Primary Care/primary-care", "Urgent Care/urgent-care",
-                                      "Virtual Visit/virtual-visit"}));
+                                      "Virtual Visit/virtual-visit", "Walk-In Clinic/walk-in"}));
 
   facade_->logOut();
   const auto& secStore = container_->resolve(DI::Name::secStore);

@@ -226,6 +226,21 @@ TEST(FormModelScreens, ARecordWithoutAFormHasNoOtherScreen) {
   EXPECT_EQ(single->previousScreen(only), nullptr);
 }
 
+// A screen counts as built once per model, by its id: a copy of the record is the same screen,
+// an equal-looking record another one, and another model starts afresh.
+TEST(FormModelScreens, EachScreenIsNotedAsBuiltOnce) {
+  const auto first = screenWithBody("one");
+  const Screen copyOfFirst = *first;
+  const Screen lookalike = Screen::make(std::nullopt, "one");
+  FormModel model(formOf({first}), FormModel::Answers{}, 1);
+  EXPECT_TRUE(model.noteScreenBuilt(first->screenId));
+  EXPECT_FALSE(model.noteScreenBuilt(first->screenId));
+  EXPECT_FALSE(model.noteScreenBuilt(copyOfFirst.screenId));
+  EXPECT_TRUE(model.noteScreenBuilt(lookalike.screenId));
+  FormModel other(formOf({first}), FormModel::Answers{}, 1);
+  EXPECT_TRUE(other.noteScreenBuilt(first->screenId));
+}
+
 // ---- creation and the success callback
 
 class RecordingHud final : public core::Hud {

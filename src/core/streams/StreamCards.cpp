@@ -52,6 +52,7 @@ void carryFlags(StreamViewModel& card, const std::vector<StreamViewModel>* befor
   card.isBeingViewed = found->isBeingViewed;
   card.messageReceived = found->messageReceived;
   card.isScrolledToBottom = found->isScrolledToBottom;
+  card.typingNotices = found->typingNotices;
 }
 
 std::vector<StreamViewModel> cardsOf(const std::vector<model::MembershipStream>& streams,

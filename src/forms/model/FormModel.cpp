@@ -37,6 +37,10 @@ bool FormModel::allFieldsPass(const Screen& screen,
   return std::ranges::all_of(screen.fields, test);
 }
 
+bool FormModel::noteScreenBuilt(const std::string& screenId) {
+  return builtScreens_.insert(screenId).second;
+}
+
 void FormModel::addSelection(const std::string& name, const std::string& value) {
   const auto entry = formResults_.find(name);
   if (entry != formResults_.end()) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "forms/model/FormAnswer.h"
@@ -55,6 +56,12 @@ class FormModel {
   // Fails only a required field with a name and no answer under it, whatever the answer's kind.
   bool isFieldValid(const Field& field) const;
 
+  // Notes that a page of the screen with `screenId` is being built with this model: true the
+  // first time, false for every later build (a page pushed again after going back past it).
+  // The first build seeds the answers from the prefills; a later one shows what the model holds.
+  // Holds one id per screen built, so it grows no further than the pages a patient opens.
+  bool noteScreenBuilt(const std::string& screenId);
+
  protected:
   bool allFieldsPass(const Screen& screen, const std::function<bool(const Field&)>& test) const;
 
@@ -65,6 +72,7 @@ class FormModel {
   Answers formResults_;
   const std::int64_t currentPatient_;
   Callback succsessCallback_;
+  std::set<std::string> builtScreens_;
 };
 
 }  // namespace halvoran::forms

@@ -22,6 +22,16 @@ std::optional<KeyboardScroll> scrollForKeyboard(const std::optional<ui::Rect>& a
                                                 ui::Rect viewFrame, ui::CGFloat contentOffsetY,
                                                 ui::Rect keyboardFrame);
 
+// The centred modal's card with the keyboard about to show, after the card moved to the top: with
+// C the content frame, the gap = viewHeight - C's height, the overlap = keyboard height - half the
+// gap, and the visible height H = C's height + contentOffsetY - (overlap + 50). Nothing without an
+// active field, or when (0, bottom of the field) lies inside the rectangle at C's origin, of C's
+// width and height H, unless `compactPhone` (a phone in compact height), which always scrolls the
+// field's bottom onto H, possibly backwards.
+std::optional<KeyboardScroll> modalScrollForKeyboard(
+    const std::optional<ui::Rect>& activeFieldFrame, ui::Rect contentFrame, ui::CGFloat viewHeight,
+    ui::CGFloat contentOffsetY, ui::Rect keyboardFrame, bool compactPhone);
+
 // With the keyboard about to hide: the offset to go back to, or nothing when nothing moved.
 std::optional<ui::CGFloat> scrollBackAfterKeyboard(const KeyboardScroll& scroll);
 

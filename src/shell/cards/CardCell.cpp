@@ -110,6 +110,41 @@ void CardCell::setUpChevron(bool showsChevron) {
   horizontalStackView_->addArrangedSubview(rightChevronStackView_);
 }
 
+std::vector<ui::ConstraintPtr> CardCell::setUpRedDot(const std::shared_ptr<ui::View>& dot) {
+  dot->setBackgroundColor(Styles::color(Styles::Color::error));
+  dot->setClipsToBounds(true);
+  dot->layer().cornerRadius = kRedDotSide / 2;
+  dot->setHidden(true);
+  cardView_->addSubview(dot);
+  useConstraints(*dot);
+  std::vector<ui::ConstraintPtr> ties{
+      dot->topAnchor().constraintEqualTo(verticalStackView_->topAnchor()),
+      dot->trailingAnchor().constraintEqualTo(cardView_->trailingAnchor(), -kRedDotInset)};
+  ui::LayoutConstraint::activate({dot->widthAnchor().constraintEqualToConstant(kRedDotSide),
+                                  dot->heightAnchor().constraintEqualToConstant(kRedDotSide),
+                                  ties[0], ties[1]});
+  return ties;
+}
+
+void CardCell::setUpButtonRow(const std::shared_ptr<ui::View>& container,
+                              const std::shared_ptr<uikit::FancyButton>& button) {
+  button->setConfig(uikit::FancyButton::Config::normal);
+  button->setUserInteractionEnabled(false);
+  button->setContentCompressionResistancePriority(ui::LayoutPriority::required(),
+                                                  ui::LayoutAxis::horizontal);
+  container->addSubview(button);
+  useConstraints(*button);
+  ui::LayoutConstraint::activate({
+      button->topAnchor().constraintEqualTo(container->topAnchor()),
+      button->bottomAnchor().constraintEqualTo(container->bottomAnchor()),
+      button->trailingAnchor().constraintEqualTo(container->trailingAnchor()),
+      button->leadingAnchor().constraintGreaterThanOrEqualTo(container->leadingAnchor()),
+      button->widthAnchor().constraintGreaterThanOrEqualToConstant(kButtonMinimumWidth),
+  });
+  verticalStackView_->addArrangedSubview(container);
+  verticalStackView_->setCustomSpacing(kButtonGap, *horizontalStackView_);
+}
+
 ui::ConstraintPtr CardCell::fixWidth(ui::View& view, ui::CGFloat width) {
   useConstraints(view);
   auto constraint = view.widthAnchor().constraintEqualToConstant(width);

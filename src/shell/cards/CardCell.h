@@ -10,6 +10,7 @@
 #include "platform/ui/view/Label.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "platform/ui/view/StackView.h"
+#include "uikit/buttons/FancyButton.h"
 
 namespace halvoran::shell {
 
@@ -29,6 +30,10 @@ class CardCell : public ui::TableViewCell {
   static constexpr ui::CGFloat kTitleFactor = 1.2;
   static constexpr ui::CGFloat kDetailFactor = 0.9;
   static constexpr std::string_view kChevronImage = "rightChevronIcon";
+  static constexpr ui::CGFloat kRedDotSide = 15;
+  static constexpr ui::CGFloat kRedDotInset = 8;
+  static constexpr ui::CGFloat kButtonGap = 12;
+  static constexpr ui::CGFloat kButtonMinimumWidth = 100;
 
   // The card's colour while the cell is not selected.
   const ui::Color& cardBackgroundColor() const { return cardBackgroundColor_; }
@@ -61,6 +66,14 @@ class CardCell : public ui::TableViewCell {
   // The vertical stack inside the content container, 24 points from its top and bottom, and the
   // content row in it: the hidden leading square `leadingGap` before the labels, then the chevron.
   void setUpContent(ui::CGFloat leadingGap, bool showsChevron);
+  // The hidden red circle over the card, its top level with the content's top and its trailing
+  // edge 8 points inside the card's; answers its top and trailing ties.
+  std::vector<ui::ConstraintPtr> setUpRedDot(const std::shared_ptr<ui::View>& dot);
+  // The call-to-action row under the content row, 12 points below it: the button takes no
+  // touches (a tap selects the row), keeps its width, and sits at the container's trailing edge,
+  // at least 100 points wide.
+  void setUpButtonRow(const std::shared_ptr<ui::View>& container,
+                      const std::shared_ptr<uikit::FancyButton>& button);
   // A fixed width for `view`, active, to be changed in place later.
   static ui::ConstraintPtr fixWidth(ui::View& view, ui::CGFloat width);
 

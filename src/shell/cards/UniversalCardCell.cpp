@@ -39,45 +39,17 @@ void UniversalCardCell::setupView() {
   trailingLineWidth_ = fixWidth(*trailingLineView_, kLineWidth);
 }
 
-// The dot sits over the card, its top on the content's top and its trailing edge 8 inside the
-// card's; hidden until an owner shows it.
+// The dot also ties its leading edge 8 before the content's trailing edge.
 void UniversalCardCell::setUpRedDot() {
-  auto& dot = *redDotView_;
-  dot.setBackgroundColor(Styles::color(Styles::Color::error));
-  dot.setClipsToBounds(true);
-  dot.layer().cornerRadius = kRedDotSide / 2;
-  dot.setHidden(true);
-  cardView()->addSubview(redDotView_);
-  dot.setTranslatesAutoresizingMaskIntoConstraints(false);
-  auto& content = *verticalStackView();
-  ui::LayoutConstraint::activate({
-      dot.widthAnchor().constraintEqualToConstant(kRedDotSide),
-      dot.heightAnchor().constraintEqualToConstant(kRedDotSide),
-      dot.topAnchor().constraintEqualTo(content.topAnchor()),
-      dot.leadingAnchor().constraintEqualTo(content.trailingAnchor(), -kRedDotInset),
-      dot.trailingAnchor().constraintEqualTo(cardView()->trailingAnchor(), -kRedDotInset),
-  });
+  CardCell::setUpRedDot(redDotView_);
+  redDotView_->leadingAnchor()
+      .constraintEqualTo(verticalStackView()->trailingAnchor(), -kRedDotInset)
+      ->setActive(true);
 }
 
 void UniversalCardCell::setUpButton() {
   buttonContainer_->setHidden(true);
-  auto& button = *button_;
-  button.setConfig(uikit::FancyButton::Config::normal);
-  button.setUserInteractionEnabled(false);
-  button.setContentCompressionResistancePriority(ui::LayoutPriority::required(),
-                                                 ui::LayoutAxis::horizontal);
-  buttonContainer_->addSubview(button_);
-  button.setTranslatesAutoresizingMaskIntoConstraints(false);
-  auto& container = *buttonContainer_;
-  ui::LayoutConstraint::activate({
-      button.topAnchor().constraintEqualTo(container.topAnchor()),
-      button.bottomAnchor().constraintEqualTo(container.bottomAnchor()),
-      button.trailingAnchor().constraintEqualTo(container.trailingAnchor()),
-      button.leadingAnchor().constraintGreaterThanOrEqualTo(container.leadingAnchor()),
-      button.widthAnchor().constraintGreaterThanOrEqualToConstant(kButtonMinimumWidth),
-  });
-  verticalStackView()->addArrangedSubview(buttonContainer_);
-  verticalStackView()->setCustomSpacing(kButtonGap, *horizontalStackView());
+  setUpButtonRow(buttonContainer_, button_);
 }
 
 void UniversalCardCell::configure(

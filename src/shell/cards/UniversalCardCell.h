@@ -23,10 +23,6 @@ class UniversalCardCell : public CardCell {
   static constexpr ui::CGFloat kNarrowGap = 8;
   static constexpr ui::CGFloat kReuseTrailingGap = 25;
   static constexpr ui::CGFloat kLeadingGap = 12;
-  static constexpr ui::CGFloat kButtonGap = 12;
-  static constexpr ui::CGFloat kButtonMinimumWidth = 100;
-  static constexpr ui::CGFloat kRedDotSide = 15;
-  static constexpr ui::CGFloat kRedDotInset = 8;
   static constexpr ui::CGFloat kTagSpacing = 4;
 
   UniversalCardCell(Tag, ui::TableViewCellStyle style, std::string reuseIdentifier);

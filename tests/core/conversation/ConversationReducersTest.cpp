@@ -194,7 +194,10 @@ TEST(ConversationReducersTest, TypingNamesOnlyTheOthersOfTheOpenStream) {
     std::vector<std::string> out(s.activeStream->activeParticipants->begin(),
                                  s.activeStream->activeParticipants->end());
     for (const auto& [person, cards] : s.models->streamViewModels.value()) {
-      for (const auto& card : cards) out.push_back(card.id + (card.typing ? ":typing" : ""));
+      for (const auto& card : cards) {
+        const auto notices = card.typingNotices ? "#" + std::to_string(card.typingNotices) : "";
+        out.push_back(card.id + (card.typing ? ":typing" : "") + notices);
+      }
     }
     return out;
   };
@@ -206,14 +209,17 @@ TEST(ConversationReducersTest, TypingNamesOnlyTheOthersOfTheOpenStream) {
   const TypingCase cases[] = {
       {"two type, the patient's own name dropped",
        {E::participantsTyping("s-1", {"Pat", "Ann", "Bob"}, true)},
-       {"Ann", "Bob", "s-1:typing", "s-2"}},
-      {"one stops",
+       {"Ann", "Bob", "s-1:typing#1", "s-2"}},
+      {"one stops: the notices counted stay",
        {E::participantsTyping("s-1", {"Ann", "Bob"}, true),
         E::participantsTyping("s-1", {"Bob"}, false)},
-       {"Ann", "s-1", "s-2"}},
+       {"Ann", "s-1#1", "s-2"}},
+      {"a renewed notice counts again",
+       {E::participantsTyping("s-1", {"Ann"}, true), E::participantsTyping("s-1", {"Ann"}, true)},
+       {"Ann", "s-1:typing#2", "s-2"}},
       {"another stream types: only its cards",
        {E::participantsTyping("s-2", {"Cy"}, true)},
-       {"s-1", "s-2:typing"}},
+       {"s-1", "s-2:typing#1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

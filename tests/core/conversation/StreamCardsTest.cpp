@@ -75,7 +75,7 @@ App::State reduce(App::State state, const std::vector<Action>& actions) {
 }
 
 // Every card as "person/id: header | details | image | assigned | timeSince | flags", flags as
-// V (viewed), B (being viewed), M (message), S (scrolled), T (typing).
+// V (viewed), B (being viewed), M (message), S (scrolled), T (typing), N and the typing notices.
 std::vector<std::string> cards(const App::State& state) {
   std::vector<std::string> out;
   for (const auto& [person, list] : state.models->streamViewModels.value()) {
@@ -83,7 +83,8 @@ std::vector<std::string> cards(const App::State& state) {
     for (const auto& c : list) {
       std::string flags = std::string(c.hasBeenViewedThisSession ? "V" : "") +
                           (c.isBeingViewed ? "B" : "") + (c.messageReceived ? "M" : "") +
-                          (c.isScrolledToBottom ? "S" : "") + (c.typing ? "T" : "");
+                          (c.isScrolledToBottom ? "S" : "") + (c.typing ? "T" : "") +
+                          (c.typingNotices ? "N" + std::to_string(c.typingNotices) : "");
       out.push_back(std::to_string(person) + "/" + c.id + ": " + c.header + " | " + c.details +
                     " | " + c.imageUrl + " | " + (c.isAssigned ? "assigned" : "plan") + " | " +
                     c.timeSince.value_or("-") + " | " + flags);
@@ -161,7 +162,7 @@ TEST(StreamCardsTest, RebuildMakesProviderOrPlanCardsAndKeepsTheViewFlags) {
        kRebuilt,
        {"1/a: Dr Who | MÉDECIN GÉNÉRALISTE | https://face/who | assigned | JUST NOW | ",
         "1/b: Plan b | LUN–VEN 9H | https://logo/b | plan | - | ", "10: no cards"}},
-      {"the view flags survive a rebuild, typing does not",
+      {"the view flags and the typing notices survive a rebuild, typing does not",
        [] {
          return family({stream("a"), stream("b")});
        },
@@ -169,7 +170,8 @@ TEST(StreamCardsTest, RebuildMakesProviderOrPlanCardsAndKeepsTheViewFlags) {
         E::streamViewStateUpdated("a", Flag::isScrolledToBottom(true)),
         E::participantsTyping("a", {"Ann"}, true), kRebuild},
        kRebuilt,
-       {"1/a: " + std::string(kProvider) + "BS", "1/b: " + std::string(kProvider), "10: no cards"}},
+       {"1/a: " + std::string(kProvider) + "BSN1", "1/b: " + std::string(kProvider),
+        "10: no cards"}},
       {"a stream under two persons gets the flag in both lists",
        [] { return family({stream("a")}, {stream("a")}); },
        {kRebuild, E::streamViewStateUpdated("a", Flag::messageReceived(true))},

@@ -129,6 +129,17 @@ TEST(StatusBar, FollowsTheChildAContainerNamesAndItsOwnWithoutOne) {
   EXPECT_EQ(plain.childViewControllerForStatusBarHidden(), nullptr);
 }
 
+TEST(StatusBar, ShowsAndHidesWithAFadeUnlessTheControllerChoosesOtherwise) {
+  class Sliding final : public ViewController {
+   public:
+    StatusBarAnimation preferredStatusBarUpdateAnimation() const override {
+      return StatusBarAnimation::slide;
+    }
+  };
+  EXPECT_EQ(ViewController().preferredStatusBarUpdateAnimation(), StatusBarAnimation::fade);
+  EXPECT_EQ(Sliding().preferredStatusBarUpdateAnimation(), StatusBarAnimation::slide);
+}
+
 TEST(Toolbar, KeepsAStandardAndAScrollEdgeAppearance) {
   UiEnvironment env;
   Toolbar toolbar;

@@ -15,11 +15,34 @@ void FakeURLSession::data(const URLRequest& request, net::DataCompletion complet
       answer = std::move(answers_.front());
       answers_.pop_front();
     }
+    if (held_) {
+      waiting_.emplace_back(std::move(completion), std::move(answer));
+      return;
+    }
   }
+  deliver(std::move(completion), std::move(answer));
+}
+
+void FakeURLSession::deliver(net::DataCompletion completion, net::DataResult answer) const {
   runtime_->globalQueue()->async(
       [completion = std::move(completion), answer = std::move(answer)]() mutable {
         completion(std::move(answer));
       });
+}
+
+void FakeURLSession::hold() {
+  const std::lock_guard lock(mutex_);
+  held_ = true;
+}
+
+void FakeURLSession::release() {
+  std::vector<std::pair<net::DataCompletion, net::DataResult>> waiting;
+  {
+    const std::lock_guard lock(mutex_);
+    held_ = false;
+    waiting.swap(waiting_);
+  }
+  for (auto& [completion, answer] : waiting) deliver(std::move(completion), std::move(answer));
 }
 
 std::vector<URLRequest> FakeURLSession::requests() const {

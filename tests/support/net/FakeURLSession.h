@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/NetworkURLSession.h"
@@ -25,16 +26,24 @@ class FakeURLSession final : public net::NetworkURLSession {
     answers_.push_back(std::move(answer));
   }
   void data(const URLRequest& request, net::DataCompletion completion) override;
+  // While held, the answers of the requests sent wait, in order, until release() delivers them
+  // (as usual, on the global queue); a test sees a request that is still running.
+  void hold();
+  void release();
 
   std::vector<URLRequest> requests() const;
   std::vector<platform::Duration> sendTimes() const;
 
  private:
+  void deliver(net::DataCompletion completion, net::DataResult answer) const;
+
   std::shared_ptr<platform::Runtime> runtime_;
   mutable std::mutex mutex_;
   std::deque<net::DataResult> answers_;
   std::vector<URLRequest> requests_;
   std::vector<platform::Duration> times_;
+  bool held_ = false;
+  std::vector<std::pair<net::DataCompletion, net::DataResult>> waiting_;
 };
 
 // An HTTP answer with `status` and the body text.

@@ -19,17 +19,26 @@ without one): at start the service writes its documents into a folder of its own
 them by name; any other name is answered 404 with an HTML page.
 
 Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
-GET streams/<id>/events, GET and POST streams/<id>/messages,
+PUT encounters/<uuid>, GET streams/<id>/events, GET and POST streams/<id>/messages,
 GET streams/<id>/action_messages/<name>, GET patients/101/goals/<goal>,
 GET action_messages/<name>/model/<id>, GET messages/<id>, POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
-POST rte/benefit_check, POST dependents; and the WebSocket at /cable/v2. DELETE profile deletes
+POST rte/benefit_check, POST dependents, GET hie_consent/decisions, GET patients/<id>/hie_consent,
+POST patients/<id>/hie_consent/decisions; and the WebSocket at /cable/v2. DELETE profile deletes
 the test patient's account: 204, and from then on the issued SDK token is refused like any other
 (401). POST rte/benefit_check answers 200 with an empty object, or 500 when its "subscriber_id"
 is "FAIL-500". POST dependents adds a minor dependent to the test patient and answers with the
 profile that holds it; a body without the texts "first_name", "last_name", "dob" and "zipcode"
 gets 422.
+
+Data-sharing consent: GET hie_consent/decisions answers the test patient (101) needing review
+(no decision) and the dependent 202 opted in ("opt_in") with its signed document at
+https://<host>/documents/one-page.pdf. GET patients/<id>/hie_consent answers a one-screen consent
+form for 101 and 202 (404 for others). POST patients/<id>/hie_consent/decisions takes a JSON body
+with the decision as {"hie_consent_decision": {"decision": D}} or "hie_consent_decision[decision]"
+(422 otherwise; 404 for other people), answers an empty object, and from then on the decisions
+answer D for that person (an opted-out person has no document).
 
 PUT profile takes a JSON object, or multipart/form-data whose parts are named "profile[<name>]"
 with the picture as the file "profile[profile_image]"; PUT dependents/<id> takes the same with
@@ -42,6 +51,11 @@ The plan of "stream-visit" asks the patient where they are ("patient_location_se
 the plan of "stream-intake" names the pre-encounter action message "pre_visit_intake", which
 GET streams/stream-intake/action_messages/pre_visit_intake answers as a one-screen form when its
 "model_id" query names that stream (422 otherwise; 404 for other streams or names).
+The stream "stream-queue" has a waiting visit, the active encounter "enc-queue-1", and the queue
+status "unassigned". PUT encounters/<uuid> with the JSON body {"state": "canceled"} ends the
+waiting visit of that uuid and answers it (404 for a uuid without a waiting visit, 422 for any
+other body); from then on GET streams/stream-queue comes without the encounter and without a queue
+status (the profile read at sign-in keeps its first copy).
 The test patient has the goal "goal-walk" (GOAL): its actions open "stream-primary" ("navigate")
 and ask why it is given up ("goal_abandon_with_reason", model "abandon-1"), whose form
 GET action_messages/goal_abandon_with_reason/model/abandon-1 answers; other goals, patients,
@@ -156,6 +170,12 @@ ABANDON_FORM = {
                           "buttons": [{"text": "Submit", "action": "submit"}]}]},
 }
 DEPENDENT_STUB = dict(PATIENT_STUB, id=202, first_name="Tim", name="Tim Lovelace")
+QUEUE_STREAM = "stream-queue"
+QUEUED_ENCOUNTER = {"id": "enc-queue-1", "stream_id": QUEUE_STREAM, "state": "unassigned",
+                    "created_at": "2025-03-01T10:00:00Z", "last_updated_at": "2025-03-01T10:00:00Z",
+                    "patient_waiting_since": "2025-03-01T10:00:00Z", "patient": PATIENT_STUB}
+QUEUE_STATUS = {"headline": "You are in line", "body": "A provider will be with you shortly.",
+                "status": "unassigned", "position": 2}
 STREAMS = {
     "stream-primary": stream("stream-primary", plan(1, "primary-care", "Primary Care"),
                              PATIENT_STUB),
@@ -165,13 +185,15 @@ STREAMS = {
                            PATIENT_STUB),
     "stream-intake": stream("stream-intake", plan(5, "virtual-visit", "Virtual Visit",
                                                   action_message=INTAKE_NAME), PATIENT_STUB),
+    QUEUE_STREAM: dict(stream(QUEUE_STREAM, plan(6, "walk-in", "Walk-In Clinic"), PATIENT_STUB),
+                       active_encounter=QUEUED_ENCOUNTER, patient_queue_status=QUEUE_STATUS),
 }
 PROFILE = {
     "id": 101, "tracker_id": "trk-101", "credential_id": 9001, "first_name": "Ada",
     "last_name": "Lovelace", "name": "Ada Lovelace", "initials": "AL", "type": "Patient",
     "profile_image_url": "", "dob": "1990-12-10", "gender": "female",
     "streams": [STREAMS["stream-primary"], STREAMS["stream-derm"], STREAMS["stream-visit"],
-                STREAMS["stream-intake"]],
+                STREAMS["stream-intake"], STREAMS[QUEUE_STREAM]],
     "dependents": [{"id": 202, "first_name": "Tim", "last_name": "Lovelace", "name": "Tim Lovelace",
                     "gender": "male", "dob": "2015-04-01", "streams": [STREAMS["stream-kids"]]}],
 }
@@ -220,8 +242,21 @@ PHARMACIES = [
      "state": "ny", "zipcode": "10002", "specialties": []},
 ]
 
+# The people whose data-sharing consent the service keeps, and the consent form it sends them.
+HIE_PEOPLE = {101: ("Ada Lovelace", "AL"), 202: ("Tim Lovelace", "TL")}
+HIE_CONSENT_FORM = {
+    "name": "hie_consent", "header": "Data sharing",
+    "form": {"screens": [{
+        "header": "Share your health information?",
+        "fields": [{"label": "Full name", "name": "full_name", "type": "text", "required": True}],
+        "buttons": [{"text": "Submit", "action": "submit"}],
+    }]},
+}
+
 CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True,
-            "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access."}
+            "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access.",
+            "patient_goals_enabled": True, "lab_ordering_enabled": True,
+            "no_stream_access_message": "No care streams yet. Call 555-0100."}
 
 
 def form_parts(content_type, body):
@@ -267,6 +302,7 @@ class Service:
         self.profile_record = copy.deepcopy(PROFILE)
         self.survey_answers = {}  # question name -> the value the patient gave
         self.survey_closed = False
+        self.waiting = {QUEUE_STREAM: QUEUED_ENCOUNTER["id"]}  # stream id -> its waiting visit
         self.received_path = received_path
         self.sdk_token = None
         self.sessions = 0
@@ -280,6 +316,7 @@ class Service:
         self.sockets = {}  # socket -> the channels it subscribed to
         self.replies = set()
         self.attachments = {}  # message id or profile key -> (content type, bytes)
+        self.hie_decisions = {202: "opt_in"}  # person id -> decision; none: needs review
 
     def authorised(self, request):
         header = request.headers.get("Authorization", "")
@@ -438,12 +475,29 @@ class Service:
         return web.json_response(self.stream_record(stream_id, found))
 
     def stream_record(self, stream_id, found):
+        if "active_encounter" in found and stream_id not in self.waiting:
+            found = {k: v for k, v in found.items()
+                     if k not in ("active_encounter", "patient_queue_status")}
         if stream_id != self.survey_stream or self.survey_closed:
             return found
         fields = [dict(field, value=self.survey_answers[field["name"]])
                   if field["name"] in self.survey_answers else field
                   for field in SURVEY["fields"]]
         return dict(found, patient_sat_survey=dict(SURVEY, fields=fields))
+
+    async def update_encounter(self, request):
+        uuid = request.match_info["uuid"]
+        stream_id = next((s for s, waiting in self.waiting.items() if waiting == uuid), None)
+        if stream_id is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        if body != {"state": "canceled"}:
+            return web.json_response({"errors": ["Only canceling is allowed"]}, status=422)
+        del self.waiting[stream_id]
+        return web.json_response(dict(STREAMS[stream_id]["active_encounter"], state="canceled"))
 
     async def update_survey(self, request):
         stream_id = request.match_info["id"]
@@ -601,6 +655,54 @@ class Service:
     async def analytics(self, _request):
         return web.json_response({})
 
+    def hie_person(self, person_id, host):
+        name, initials = HIE_PEOPLE[person_id]
+        record = {"id": person_id, "name": name, "initials": initials, "profile_image_url": ""}
+        decision = self.hie_decisions.get(person_id)
+        if decision is not None:
+            record["hie_consent_decision"] = {"id": f"hie-{person_id}", "decision": decision}
+            if decision == "opt_in":
+                record["hie_consent_decision"]["hie_consent_pdf_url"] = (
+                    f"https://{host}{DOCUMENTS_ROOT}one-page.pdf")
+        return record
+
+    async def hie_decisions_answer(self, request):
+        patient = self.hie_person(101, request.host)
+        patient["dependents"] = [self.hie_person(202, request.host)]
+        return web.json_response(patient)
+
+    def hie_known(self, request):
+        try:
+            person_id = int(request.match_info["patient"])
+        except ValueError:
+            return None
+        return person_id if person_id in HIE_PEOPLE else None
+
+    async def hie_consent_form(self, request):
+        if self.hie_known(request) is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        return web.json_response(HIE_CONSENT_FORM)
+
+    async def hie_submit(self, request):
+        person_id = self.hie_known(request)
+        if person_id is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        try:
+            body = await request.json()
+        except ValueError:
+            body = None
+        decision = None
+        if isinstance(body, dict):
+            nested = body.get("hie_consent_decision")
+            if isinstance(nested, dict):
+                decision = nested.get("decision")
+            else:
+                decision = body.get("hie_consent_decision[decision]")
+        if not isinstance(decision, str) or not decision:
+            return web.json_response({"errors": ["A decision expected"]}, status=422)
+        self.hie_decisions[person_id] = decision
+        return web.json_response({})
+
     async def search_pharmacies(self, _request):
         return web.json_response({"data": PHARMACIES})
 
@@ -616,6 +718,7 @@ class Service:
         app.router.add_put("/api/sdk/v2/dependents/{id}", self.update_dependent)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
+        app.router.add_put("/api/sdk/v2/encounters/{uuid}", self.update_encounter)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
         app.router.add_get("/api/sdk/v2/streams/{id}/action_messages/{name}", self.action_message)
         app.router.add_patch("/api/sdk/v2/streams/{id}/surveys", self.update_survey)
@@ -632,6 +735,10 @@ class Service:
         app.router.add_delete("/api/sdk/v2/devices/ios/{token}", self.deregister_device)
         app.router.add_post("/api/sdk/v2/analytics", self.analytics)
         app.router.add_get("/api/sdk/v2/pharmacies/search", self.search_pharmacies)
+        app.router.add_get("/api/sdk/v2/hie_consent/decisions", self.hie_decisions_answer)
+        app.router.add_get("/api/sdk/v2/patients/{patient}/hie_consent", self.hie_consent_form)
+        app.router.add_post("/api/sdk/v2/patients/{patient}/hie_consent/decisions",
+                            self.hie_submit)
         return app
 
 

@@ -79,7 +79,10 @@ void typing(const E::ParticipantsTyping& notice, App::State& state) {
     }
     state.activeStream.edit().activeParticipants = Version(std::move(participants));
   }
-  editCards(state, notice.streamId, [&](StreamViewModel& card) { card.typing = notice.isTyping; });
+  editCards(state, notice.streamId, [&](StreamViewModel& card) {
+    card.typing = notice.isTyping;
+    if (notice.isTyping) ++card.typingNotices;
+  });
 }
 
 void updated(const E::StreamPtr& stream, App::State& state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct StreamViewModel {
   std::string header;
   std::string details;
   bool typing = false;
+  // How many "is typing" notices the card has had, kept across rebuilds: a grown count tells an
+  // observer that this stream's notice was renewed.
+  std::uint64_t typingNotices = 0;
   std::optional<std::string> timeSince;
   std::shared_ptr<const model::Provider> user;
   std::string imageUrl;

@@ -3,23 +3,15 @@
 #include <algorithm>
 
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controller/ChildReplacement.h"
 
 namespace halvoran::ui {
 
 void SplitViewController::setViewControllers(std::vector<ViewControllerPtr> controllers) {
   if (controllers.size() > 2) controllers.resize(2);
-  for (const auto& old : std::vector<ViewControllerPtr>(children())) {
-    old->willMove(nullptr);
-    if (const auto& view = old->viewIfLoaded()) view->removeFromSuperview();
-    old->removeFromParent();
-  }
-  const auto self = shared_from_this();
-  for (const auto& controller : controllers) {
-    if (!controller || controller == self) continue;
-    addChild(controller);
+  replaceChildren(*this, controllers, [this](const ViewControllerPtr& controller) {
     if (const auto& root = viewIfLoaded()) root->addSubview(controller->view());
-    controller->didMove(self);
-  }
+  });
   layoutColumns();
 }
 

@@ -24,6 +24,8 @@ class ViewControllerAnimatedTransitioning;
 using ViewControllerPtr = std::shared_ptr<ViewController>;
 
 enum class StatusBarStyle { defaultStyle, lightContent, darkContent };
+// How the status bar shows or hides after an appearance update.
+enum class StatusBarAnimation { none, fade, slide };
 
 // A screen: it owns a root view made on first access, hears the appearance callbacks in the
 // platform's order, holds child controllers and presents one controller at a time. Made with
@@ -132,6 +134,9 @@ class ViewController : public TraitEnvironment,
   // ---- status bar (recorded only)
   virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::defaultStyle; }
   virtual bool prefersStatusBarHidden() const { return false; }
+  virtual StatusBarAnimation preferredStatusBarUpdateAnimation() const {
+    return StatusBarAnimation::fade;
+  }
   // The child that decides the status bar's style (hiddenness) in our place; none by default.
   virtual ViewControllerPtr childViewControllerForStatusBarStyle() const { return nullptr; }
   virtual ViewControllerPtr childViewControllerForStatusBarHidden() const { return nullptr; }

@@ -1,0 +1,525 @@
+#include "settings/datasharing/DataSharingVC.h"
+
+#include <boost/json.hpp>
+#include <boost/url/parse.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/analytics/SegmentPayload.h"
+#include "core/analytics/ServiceAnalyticsSender.h"
+#include "core/di/DI.h"
+#include "core/effects/EffectPorts.h"
+#include "core/effects/ProfileEffects.h"
+#include "core/effects/RecordsEffects.h"
+#include "core/state/MainStore.h"
+#include "core/versions/DoWithVersion.h"
+#include "forms/instream/ActionMessageFormScreenVC.h"
+#include "forms/model/ActionMessageFormModel.h"
+#include "logging/Logger.h"
+#include "net/EmptyApiResponse.h"
+#include "platform/dispatch/Runtime.h"
+#include "platform/texts/AccountTexts.h"
+#include "platform/texts/RecordsTexts.h"
+#include "platform/texts/SharedTexts.h"
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/app/UiNotifications.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/TransitionCoordinator.h"
+#include "platform/ui/values/Font.h"
+#include "uikit/alerts/AlertBuilder.h"
+#include "uikit/controllers/StyledNavigation.h"
+#include "uikit/controllers/ViewControllerUtilities.h"
+#include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/theme/Styles.h"
+#include "uikit/theme/ThemeConfiguration.h"
+#include "uikit/views/StyledTableView.h"
+
+namespace halvoran::settings {
+
+namespace data_sharing_screen_detail {
+
+using Strings = texts::DataSharingStrings;
+constexpr const char* kConsentFileName = "HIE_consent_pdf";
+constexpr ui::CGFloat kHeaderSizeDrop = 2;
+
+const std::shared_ptr<core::AppStore>& dataSharingStore() {
+  return uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
+}
+
+// Runs `work` on a later turn of the main queue.
+void onMain(platform::Task work) {
+  platform::Runtime::shared()->mainQueue()->async(std::move(work));
+}
+
+ui::CGFloat headerTextSize() {
+  return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - kHeaderSizeDrop;
+}
+
+// Written only at the debug level or above.
+void logHIEConsentFormNotParsed(std::string_view function,
+                                logging::SourceLine where = logging::SourceLine::current()) {
+  logging::Logger::log([] { return std::string("Not parsed properly"); }, logging::LogType::debug,
+                       logging::LogCategory::none, function, where);
+}
+
+// An absolute address; the viewer finds out itself whether anything is there.
+bool isDocumentAddress(const std::string& url) {
+  return boost::urls::parse_uri(url).has_value();
+}
+
+net::Parameters optOutBody() {
+  return std::make_shared<const boost::json::object>(
+      boost::json::object{{"hie_consent_decision", boost::json::object{{"decision", "opt_out"}}}});
+}
+
+}  // namespace data_sharing_screen_detail
+
+DataSharingVC::DataSharingVC(Tag, std::shared_ptr<core::AnalyticsSender> analytics)
+    : analytics_(std::move(analytics)) {}
+
+std::shared_ptr<DataSharingVC> DataSharingVC::make(
+    std::shared_ptr<core::AnalyticsSender> analytics) {
+  if (!analytics) {
+    analytics =
+        std::make_shared<core::ServiceAnalyticsSender>(uikit::ThemeConfiguration::container());
+  }
+  return std::make_shared<DataSharingVC>(Tag{}, std::move(analytics));
+}
+
+std::shared_ptr<DataSharingVC> DataSharingVC::self() {
+  return std::static_pointer_cast<DataSharingVC>(shared_from_this());
+}
+
+// ---- lifecycle
+
+void DataSharingVC::viewDidLoad() {
+  ViewController::viewDidLoad();
+  setupView();
+  fetchHIEConsentDecisions();
+}
+
+void DataSharingVC::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (backButton_) backButton_->observeStore();
+  observeStore();
+}
+
+void DataSharingVC::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  if (backButton_) backButton_->cancellables().cancelAll();
+  cancellables_.cancelAll();
+}
+
+void DataSharingVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
+  ViewController::traitCollectionDidChange(previous);
+  if (!tableView_) return;
+  applyHeaderFonts();
+  tableView_->reloadData();
+}
+
+void DataSharingVC::viewWillTransition(
+    ui::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
+  ViewController::viewWillTransition(size, coordinator);
+  if (!coordinator) return;
+  coordinator->animateAlongside({}, [weak = std::weak_ptr(self())] {
+    const auto screen = weak.lock();
+    if (screen && screen->tableView_) screen->tableView_->reloadData();
+  });
+}
+
+// Every new version of the current user (a decision sent, a profile saved) reloads the list.
+void DataSharingVC::observeStore() {
+  const auto& store = data_sharing_screen_detail::dataSharingStore();
+  if (!store) return;
+  store->publisher()
+      .receive(platform::Runtime::shared()->mainQueue())
+      .sink([weak = std::weak_ptr(self())](const core::AppStore::StatePtr& state) {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        core::DoWithVersion(screen, state->currentUser,
+                            [&screen] { screen->fetchHIEConsentDecisions(); });
+      })
+      .store(cancellables_);
+}
+
+// ---- set-up
+
+void DataSharingVC::setupView() {
+  const auto me = self();
+  if (traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
+    uikit::addLeftCancelButton(me);
+  } else {
+    backButton_ = uikit::addBackArrow(me);
+  }
+  view()->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
+  refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
+  refreshControl_->addTarget(std::weak_ptr(me), &DataSharingVC::fetchHIEConsentDecisions,
+                             ui::valueChanged);
+  mainSectionHeader_ = makeHIEExplanationHeader();
+  dependentsSectionHeader_ = makeDependentsHeader();
+  setUpTable();
+}
+
+void DataSharingVC::setUpTable() {
+  const auto me = self();
+  tableView_ = uikit::StyledTableView::make({}, ui::TableViewStyle::insetGrouped);
+  auto& table = *tableView_;
+  table.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
+  table.setAllowsSelection(false);
+  table.setDataSource(std::weak_ptr<ui::TableViewDataSource>(me));
+  table.setDelegate(me);
+  table.setSeparatorStyle(ui::TableViewSeparatorStyle::singleLine);
+  table.setSeparatorInset({});
+  table.setIndicatorStyle(ui::ScrollIndicatorStyle::white);
+  table.setSectionHeaderHeight(ui::TableView::automaticDimension);
+  table.setEstimatedSectionHeaderHeight(headerHeight);
+  table.setRowHeight(ui::TableView::automaticDimension);
+  table.setEstimatedRowHeight(rowHeight);
+  table.setRefreshControl(refreshControl_);
+  table.setShowsVerticalScrollIndicator(true);
+  table.setScrollEnabled(true);
+  table.setContentSizeObserver([weak = std::weak_ptr(me)](ui::Size size) {
+    if (const auto screen = weak.lock()) screen->followContentHeight(size);
+  });
+  table.setTableFooterView(std::make_shared<ui::View>());
+  table.registerFactory(DataSharingTableViewCell::kReuseIdentifier,
+                        [](const std::string& id) { return DataSharingTableViewCell::make(id); });
+  const auto& root = view();
+  root->addSubview(tableView_);
+  table.setTranslatesAutoresizingMaskIntoConstraints(false);
+  ui::LayoutConstraint::activate({
+      table.topAnchor().constraintEqualTo(root->topAnchor()),
+      table.leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+      table.trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+      table.bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+  });
+}
+
+// The height follows the content but yields to the edge pins, so a long list scrolls inside the
+// screen and a short one leaves the rest of the screen to the background.
+void DataSharingVC::followContentHeight(ui::Size size) {
+  if (tableHeight_) {
+    tableHeight_->setConstant(size.height);
+    return;
+  }
+  tableHeight_ = tableView_->heightAnchor().constraintEqualToConstant(size.height);
+  tableHeight_->setPriority(ui::LayoutPriority{kTableHeightPriority});
+  tableHeight_->setActive(true);
+}
+
+std::shared_ptr<uikit::DefaultSectionHeader> DataSharingVC::makeHIEExplanationHeader() const {
+  const auto width = ui::Screen::main().bounds().size.width;
+  auto header =
+      uikit::DefaultSectionHeader::make(uikit::Styles::color(uikit::Styles::Color::backgroundDark),
+                                        ui::Rect{{0, 0}, {width, kHeaderFrameHeight}});
+  header->leadingInset = kHeaderInset;
+  header->trailingInset = kHeaderInset;
+  header->topInset = kExplanationVerticalInset;
+  header->bottomInset = kExplanationVerticalInset;
+  const auto text = texts::localized(
+      data_sharing_screen_detail::Strings::dataSharingPageTitleLabel,
+      "Health Information Exchange (HIE) is a secure electronic network that allows your "
+      "providers to access and share your health information.");
+  const auto& label = header->label();
+  label->setFont(ui::Font::systemFont(data_sharing_screen_detail::headerTextSize()));
+  label->setTextColor(uikit::Styles::color(uikit::Styles::Color::text));
+  label->setNumberOfLines(0);
+  label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+  label->setText(text);
+  header->setAccessibilityLabel(text);
+  header->setNeedsUpdateConstraints();
+  return header;
+}
+
+std::shared_ptr<uikit::DefaultSectionHeader> DataSharingVC::makeDependentsHeader() const {
+  const auto width = ui::Screen::main().bounds().size.width;
+  auto header =
+      uikit::DefaultSectionHeader::make(uikit::Styles::color(uikit::Styles::Color::backgroundDark),
+                                        ui::Rect{{0, 0}, {width, kHeaderFrameHeight}});
+  header->leadingInset = kHeaderInset;
+  header->trailingInset = kHeaderInset;
+  header->bottomInset = kExplanationVerticalInset;
+  const auto text = texts::localized(
+      data_sharing_screen_detail::Strings::dependentsSectionHeaderLabel, "Dependents");
+  const auto& label = header->label();
+  label->setText(text);
+  label->setAccessibilityLabel(text);
+  label->setFont(ui::Font::boldSystemFont(data_sharing_screen_detail::headerTextSize() *
+                                          kDependentsFontFactor));
+  label->setNumberOfLines(0);
+  label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+  header->setAccessibilityLabel(text);
+  header->setNeedsUpdateConstraints();
+  return header;
+}
+
+void DataSharingVC::applyHeaderFonts() {
+  const auto size = data_sharing_screen_detail::headerTextSize();
+  mainSectionHeader_->label()->setFont(ui::Font::systemFont(size));
+  dependentsSectionHeader_->label()->setFont(
+      ui::Font::boldSystemFont(size * kDependentsFontFactor));
+}
+
+// ---- loading
+
+void DataSharingVC::fetchHIEConsentDecisions() {
+  const auto ports = uikit::installedEffectPorts();
+  if (ports.hud) ports.hud->showThemed(true);
+  core::getHIEConsentDecisions(
+      uikit::ThemeConfiguration::container(), ports,
+      [weak = std::weak_ptr(self()),
+       hud = ports.hud](std::optional<model::HIEConsentPatient> answer) {
+        data_sharing_screen_detail::onMain([weak, hud, answer = std::move(answer)] {
+          if (hud) hud->dismissThemed();
+          if (const auto screen = weak.lock()) screen->decisionsLoaded(answer);
+        });
+      });
+}
+
+void DataSharingVC::decisionsLoaded(const std::optional<model::HIEConsentPatient>& answer) {
+  refreshControl_->endRefreshing();
+  updateTable(answer);
+}
+
+void DataSharingVC::updateTable(const std::optional<model::HIEConsentPatient>& answer) {
+  if (!answer) return;
+  const std::string identifier = DataSharingTableViewCell::kReuseIdentifier;
+  primaryRows_->dataSource().update(0, {{*answer, identifier}});
+  uikit::DataSource<model::HIEConsentPatient::HIEDependent>::Section dependents;
+  for (const auto& dependent : answer->dependents) dependents.emplace_back(dependent, identifier);
+  dependentRows_->dataSource().update(1, std::move(dependents));
+  reloadLater();
+}
+
+void DataSharingVC::reloadLater() {
+  data_sharing_screen_detail::onMain([weak = std::weak_ptr(self())] {
+    const auto screen = weak.lock();
+    if (screen && screen->tableView_) screen->tableView_->reloadData();
+  });
+}
+
+// ---- table
+
+std::size_t DataSharingVC::numberOfSections(ui::TableView&) {
+  return 2;
+}
+
+std::size_t DataSharingVC::numberOfRowsInSection(ui::TableView& tableView, std::size_t section) {
+  switch (section) {
+    case 0:
+      return primaryRows_->numberOfRowsInSection(tableView, 0);
+    case 1:
+      return dependentRows_->numberOfRowsInSection(tableView, 1);
+    default:
+      return 0;
+  }
+}
+
+std::shared_ptr<ui::TableViewCell> DataSharingVC::cellForRowAt(ui::TableView& tableView,
+                                                               ui::IndexPath indexPath) {
+  std::shared_ptr<ui::TableViewCell> cell;
+  if (indexPath.section == 0) cell = primaryRows_->cellForRowAt(tableView, indexPath);
+  if (indexPath.section == 1) cell = dependentRows_->cellForRowAt(tableView, indexPath);
+  const auto row = std::dynamic_pointer_cast<DataSharingTableViewCell>(cell);
+  if (!row) return std::make_shared<ui::TableViewCell>();
+  row->setDelegate(self());
+  const auto& person = row->patientModel();
+  row->optOutButton()->setLoading(optingOut_ && person && person->id == *optingOut_);
+  return row;
+}
+
+std::shared_ptr<ui::View> DataSharingVC::viewForHeaderInSection(ui::TableView& tableView,
+                                                                std::size_t section) {
+  if (section == 0) return mainSectionHeader_;
+  if (section == 1 && numberOfRowsInSection(tableView, 1) > 0) return dependentsSectionHeader_;
+  return nullptr;
+}
+
+std::optional<ui::CGFloat> DataSharingVC::heightForHeaderInSection(ui::TableView& tableView,
+                                                                   std::size_t section) {
+  if (section == 0) return ui::TableView::automaticDimension;
+  if (section == 1 && numberOfRowsInSection(tableView, 1) > 0) {
+    return ui::TableView::automaticDimension;
+  }
+  return 0;
+}
+
+bool DataSharingVC::shouldHighlightRowAt(ui::TableView&, ui::IndexPath) {
+  return false;
+}
+
+std::optional<ui::IndexPath> DataSharingVC::willSelectRowAt(ui::TableView&, ui::IndexPath) {
+  return std::nullopt;
+}
+
+// ---- opting out
+
+void DataSharingVC::didTapOptOut(const HIEPerson& patient) {
+  using data_sharing_screen_detail::Strings;
+  // One opt-out at a time: the HUD lets taps through while it runs.
+  if (optingOut_) return;
+  const auto builder = uikit::alertBuilder()->init(
+      self(), texts::localized(Strings::optOutAlertTitle, "Opt-out?"),
+      texts::localized(Strings::optOutAlertMessage, "Are you sure you want to opt-out?"),
+      ui::AlertControllerStyle::alert);
+  const auto& alert = builder->alert();
+  alert->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::noButtonTitle, "NO"),
+                             ui::AlertActionStyle::cancel, nullptr));
+  alert->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::yesButtonTitle, "YES"),
+                             ui::AlertActionStyle::destructive,
+                             [weak = std::weak_ptr(self()), id = patient.id](ui::AlertAction&) {
+                               if (const auto screen = weak.lock()) screen->optOut(id);
+                             }));
+  builder->present();
+}
+
+void DataSharingVC::optOut(std::int64_t patientId) {
+  if (optingOut_) return;
+  optingOut_ = patientId;
+  showOptOutLoading();
+  const auto ports = uikit::installedEffectPorts();
+  if (ports.hud) ports.hud->showThemed(true);
+  const std::weak_ptr<DataSharingVC> weak = self();
+  core::submitHIEConsent(
+      uikit::ThemeConfiguration::container(), ports, patientId,
+      data_sharing_screen_detail::optOutBody(), {},
+      [weak, ports](std::optional<net::EmptyApiResponse> answer) {
+        data_sharing_screen_detail::onMain([weak, ports, sent = answer.has_value()] {
+          if (ports.hud) ports.hud->dismissThemed();
+          if (!sent) {
+            if (const auto screen = weak.lock()) screen->optOutEnded();
+            return;
+          }
+          core::fetchCurrentUser(uikit::ThemeConfiguration::container(), ports, [weak](bool) {
+            data_sharing_screen_detail::onMain([weak] {
+              if (const auto screen = weak.lock()) screen->optOutEnded();
+            });
+          });
+        });
+      });
+  trackConsentClick(core::AnalyticsClickType::optOut);
+}
+
+void DataSharingVC::optOutEnded() {
+  optingOut_.reset();
+  showOptOutLoading();
+}
+
+// The row of the person being opted out shows its OPT-OUT loading; every other row shows it idle.
+void DataSharingVC::showOptOutLoading() {
+  if (!tableView_) return;
+  for (const auto& cell : tableView_->visibleCells()) {
+    const auto row = std::dynamic_pointer_cast<DataSharingTableViewCell>(cell);
+    if (!row) continue;
+    const auto& person = row->patientModel();
+    row->optOutButton()->setLoading(optingOut_ && person && person->id == *optingOut_);
+  }
+}
+
+// ---- the consent form
+
+void DataSharingVC::didTapNeedsReview(const HIEPerson& patient) {
+  fetchHIEConsentForm(patient.id);
+  trackConsentClick(core::AnalyticsClickType::needsReview);
+}
+
+void DataSharingVC::didTapRevise(const HIEPerson& patient) {
+  fetchHIEConsentForm(patient.id);
+  trackConsentClick(core::AnalyticsClickType::revise);
+}
+
+void DataSharingVC::fetchHIEConsentForm(std::int64_t hiePaitent) {
+  const auto ports = uikit::installedEffectPorts();
+  if (ports.hud) ports.hud->showThemed(true);
+  core::getHIEConsentForm(
+      uikit::ThemeConfiguration::container(), ports, hiePaitent,
+      [weak = std::weak_ptr(self()), hud = ports.hud,
+       hiePaitent](std::optional<model::ActionMessages> form) {
+        data_sharing_screen_detail::onMain([weak, hud, hiePaitent, form = std::move(form)] {
+          if (hud) hud->dismissThemed();
+          if (const auto screen = weak.lock()) screen->consentFormLoaded(hiePaitent, form);
+        });
+      });
+}
+
+void DataSharingVC::consentFormLoaded(std::int64_t patientId,
+                                      const std::optional<model::ActionMessages>& form) {
+  if (!form || !form->form || form->form->screens.empty()) {
+    data_sharing_screen_detail::logHIEConsentFormNotParsed("fetchHIEConsentForm(hiePaitent:)");
+    return;
+  }
+  // Once the decision went through, the HUD covers the wait for the list to reload.
+  auto model = std::make_shared<forms::ActionMessageFormModel>(
+      *form, forms::FormModel::Answers{}, patientId, [] {
+        data_sharing_screen_detail::onMain([] {
+          if (const auto hud = uikit::installedEffectPorts().hud) hud->showThemed(true);
+        });
+      });
+  const auto first = std::make_shared<forms::ActionMessageFormScreenVC>(form->form->screens.front(),
+                                                                        std::move(model));
+  const auto wrapper = uikit::styled(first);
+  wrapper->setModalPresentationStyle(traitCollection().userInterfaceIdiom ==
+                                             ui::UserInterfaceIdiom::pad
+                                         ? ui::ModalPresentationStyle::formSheet
+                                         : ui::ModalPresentationStyle::fullScreen);
+  present(wrapper, uikit::transitionsAnimate());
+}
+
+// ---- the signed document
+
+void DataSharingVC::didTapView(const HIEPerson& patient) {
+  const auto& decision = patient.hieConsentDecision;
+  const auto& url = decision ? decision->pdfUrl : std::nullopt;
+  if (!url || !data_sharing_screen_detail::isDocumentAddress(*url)) {
+    showAlert(texts::localized(
+        data_sharing_screen_detail::Strings::pdfGeneratingAlertMessage,
+        "We are working on generating your PDF. Please wait a moment and reload the page"));
+    return;
+  }
+  records::presentDocumentViewer(*this, *url, data_sharing_screen_detail::kConsentFileName, self());
+  trackConsentClick(core::AnalyticsClickType::view);
+}
+
+// Reported once the viewer has gone: an alert cannot come up over a controller on its way out.
+void DataSharingVC::pdfViewControllerDidFail() {
+  auto message = texts::localized(
+      texts::MedicalRecordsStrings::pdfDownloadFailedAlertMessage,
+      "There was an error accessing your form, please reload the page and try again");
+  const auto covering = presentedViewController();
+  if (!covering || !covering->isBeingDismissed()) return showAlert(message);
+  auto& center = ui::NotificationCenter::defaultCenter();
+  const auto token = std::make_shared<ui::NotificationCenter::Token>();
+  *token = center.addObserver(
+      ui::notifications::viewControllerDidDismiss, covering.get(),
+      [weak = std::weak_ptr(self()), message = std::move(message), token](const ui::Notification&) {
+        ui::NotificationCenter::defaultCenter().removeObserver(*token);
+        data_sharing_screen_detail::onMain([weak, message] {
+          if (const auto screen = weak.lock()) screen->showAlert(message);
+        });
+      });
+}
+
+void DataSharingVC::showAlert(const std::string& message) {
+  const auto builder =
+      uikit::alertBuilder()->init(self(), std::nullopt, message, ui::AlertControllerStyle::alert);
+  builder->alert()->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::okButtonTitle, "OK"),
+                             ui::AlertActionStyle::defaultStyle, nullptr));
+  builder->present();
+}
+
+// ---- analytics
+
+void DataSharingVC::trackConsentClick(core::AnalyticsClickType click) const {
+  core::SegmentPayload::Metadata metadata;
+  metadata.pageName = "data_sharing_settings";
+  metadata.activityType = "hie_consent";
+  metadata.buttonType = std::string(core::analyticsClickText(click));
+  core::sendSegmentEvent({"product_patient_settings_click", std::move(metadata)}, *analytics_);
+}
+
+}  // namespace halvoran::settings
