@@ -44,8 +44,13 @@ with the decision as {"hie_consent_decision": {"decision": D}} or "hie_consent_d
 (422 otherwise; 404 for other people), answers an empty object, and from then on the decisions
 answer D for that person (an opted-out person has no document).
 
-PUT profile takes a JSON object; its "current_location" (a text or null) is kept and the profile
-is answered with it from then on (422 for a body that is no object or a location of another type).
+PUT profile takes a JSON object, or multipart/form-data whose parts are named "profile[<name>]"
+with the picture as the file "profile[profile_image]"; PUT dependents/<id> takes the same with
+plain names and the file "profile_image" (404 for another id). Each keeps the plain values it was
+given (texts, numbers, Booleans, null; never the record's id, type, streams or dependents) and a
+picture (served under /attachments/ like a message's, its address becoming "profile_image_url"),
+and answers with the updated profile or dependent, which later GETs of the profile show. A
+"current_location" must be a text or null (422 otherwise, and for a body that is no object).
 The plan of "stream-visit" asks the patient where they are ("patient_location_selection_enabled");
 the plan of "stream-intake" names the pre-encounter action message "pre_visit_intake", which
 GET streams/stream-intake/action_messages/pre_visit_intake answers as a one-screen form when its
@@ -336,6 +341,15 @@ def form_parts(content_type, body):
     return parts
 
 
+# What a profile update may change: plain values under any name but the record's own structure.
+FIXED_PROFILE_KEYS = {"id", "credential_id", "tracker_id", "type", "streams", "dependents"}
+
+
+def kept_values(body):
+    return {name: value for name, value in body.items() if name not in FIXED_PROFILE_KEYS
+            and (value is None or isinstance(value, (str, bool, int, float)))}
+
+
 def read_documents(folder):
     subprocess.run([sys.executable, os.path.join(HERE, "..", "records", "make_test_pdf.py"),
                     folder], check=True)
@@ -368,7 +382,7 @@ class Service:
         self.added = 0  # messages posted or answered while running
         self.sockets = {}  # socket -> the channels it subscribed to
         self.replies = set()
-        self.attachments = {}  # message id -> (content type, bytes)
+        self.attachments = {}  # message id or profile key -> (content type, bytes)
         self.hie_decisions = {202: "opt_in"}  # person id -> decision; none: needs review
         self.password = SECURITY_PASSWORD
         self.mfa_tokens = 0  # tokens issued; the newest is the only one a code is checked with
@@ -449,10 +463,19 @@ class Service:
         return web.json_response({})
 
     async def update_profile(self, request):
-        try:
-            body = await request.json()
-        except ValueError:
-            body = None
+        if request.content_type == "multipart/form-data":
+            parts = form_parts(request.headers.get("Content-Type", ""), await request.read())
+            body = {name[len("profile["):-1]: part for name, part in parts.items()
+                    if name.startswith("profile[") and name.endswith("]")}
+            picture = body.pop("profile_image", None)
+            body = {name: part[1].decode("utf-8", "replace") for name, part in body.items()}
+            if picture is not None:
+                body["profile_image_url"] = self.keep_picture(request, "profile-101", picture)
+        else:
+            try:
+                body = await request.json()
+            except ValueError:
+                body = None
         if not isinstance(body, dict):
             return web.json_response({"errors": ["A JSON object expected"]}, status=422)
         if "current_location" in body:
@@ -460,8 +483,34 @@ class Service:
             if location is not None and not isinstance(location, str):
                 return web.json_response({"errors": ["current_location must be a text"]},
                                          status=422)
-            self.profile_record = dict(self.profile_record, current_location=location)
+        self.profile_record = dict(self.profile_record, **kept_values(body))
         return web.json_response(self.profile_record)
+
+    async def update_dependent(self, request):
+        wanted = request.match_info["id"]
+        found = [d for d in self.profile_record["dependents"] if str(d["id"]) == wanted]
+        if not found:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        if request.content_type == "multipart/form-data":
+            parts = form_parts(request.headers.get("Content-Type", ""), await request.read())
+            picture = parts.pop("profile_image", None)
+            body = {name: part[1].decode("utf-8", "replace") for name, part in parts.items()}
+            if picture is not None:
+                body["profile_image_url"] = self.keep_picture(request, "dependent-" + wanted,
+                                                              picture)
+        else:
+            try:
+                body = await request.json()
+            except ValueError:
+                body = None
+        if not isinstance(body, dict):
+            return web.json_response({"errors": ["A JSON object expected"]}, status=422)
+        found[0].update(kept_values(body))
+        return web.json_response(found[0])
+
+    def keep_picture(self, request, key, picture):
+        self.attachments[key] = (picture[0], picture[1])
+        return f"{request.url.origin()}{ATTACHMENTS_ROOT}{key}"
 
     async def action_message(self, request):
         stream_id = request.match_info["id"]
@@ -630,13 +679,10 @@ class Service:
         message_type = parts.get("message[message_type]", (None, b"Message"))[1].decode()
         posted = self.posted(stream_id, body, message_type)
         message_id = json.loads(posted.body)["id"]
-        content_type, data = picture[0], picture[1]
-        self.attachments[message_id] = (content_type, data)
+        url = self.keep_picture(request, str(message_id), picture)
         for stored in self.messages[stream_id]:
             if stored["id"] == message_id:
-                stored["attachment"] = {
-                    "size": len(data), "type": content_type,
-                    "url": f"{request.url.origin()}{ATTACHMENTS_ROOT}{message_id}"}
+                stored["attachment"] = {"size": len(picture[1]), "type": picture[0], "url": url}
                 return web.json_response(stored, status=201)
         return web.json_response({"errors": ["Not found"]}, status=404)
 
@@ -648,10 +694,7 @@ class Service:
         return web.json_response(added, status=201)
 
     async def attachment(self, request):
-        try:
-            found = self.attachments.get(int(request.match_info["id"]))
-        except ValueError:
-            found = None
+        found = self.attachments.get(request.match_info["id"])
         if found is None:
             return web.Response(status=404, text="<html><body>Not Found</body></html>",
                                 content_type="text/html")
@@ -847,6 +890,7 @@ class Service:
         app.router.add_post("/api/sdk/v2/dependents", self.add_dependent)
         app.router.add_post("/api/sdk/v2/rte/benefit_check", self.benefit_check)
         app.router.add_put("/api/sdk/v2/profile", self.update_profile)
+        app.router.add_put("/api/sdk/v2/dependents/{id}", self.update_dependent)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_put("/api/sdk/v2/video_sessions/{id}", self.update_video_session)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
