@@ -39,8 +39,8 @@ gets 422.
 Data-sharing consent: GET hie_consent/decisions answers the test patient (101) needing review
 (no decision) and the dependent 202 opted in ("opt_in") with its signed document at
 https://<host>/documents/one-page.pdf. GET patients/<id>/hie_consent answers a one-screen consent
-form for 101 and 202 (404 for others). POST patients/<id>/hie_consent/decisions takes a JSON body
-with the decision as {"hie_consent_decision": {"decision": D}} or "hie_consent_decision[decision]"
+form for 101 and 202 (404 for others). POST patients/<id>/hie_consent/decisions takes a JSON or
+multipart body with the decision as {"hie_consent_decision": {"decision": D}} or "hie_consent_decision[decision]"
 (422 otherwise; 404 for other people), answers an empty object, and from then on the decisions
 answer D for that person (an opted-out person has no document).
 
@@ -122,6 +122,9 @@ import base64
 import copy
 from email import policy
 from email.parser import BytesParser
+
+import email.parser
+import email.policy
 import json
 import shutil
 import os
@@ -358,6 +361,21 @@ def read_documents(folder):
         with open(os.path.join(folder, name), "rb") as f:
             documents[name] = f.read()
     return documents
+
+
+def multipart_texts(content_type, body):
+    """The text parts (those without a file name) of a multipart body, by name; None when the
+    body does not parse."""
+    head = ("Content-Type: " + content_type + "\r\nMIME-Version: 1.0\r\n\r\n").encode()
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head + body)
+    if not message.is_multipart() or message.defects:
+        return None
+    texts = {}
+    for part in message.iter_parts():
+        name = part.get_param("name", header="content-disposition")
+        if name is not None and part.get_filename() is None:
+            texts[name] = part.get_payload(decode=True).decode("utf-8", "replace")
+    return texts
 
 
 class Service:
@@ -798,10 +816,13 @@ class Service:
         person_id = self.hie_known(request)
         if person_id is None:
             return web.json_response({"errors": ["Not found"]}, status=404)
-        try:
-            body = await request.json()
-        except ValueError:
-            body = None
+        if request.content_type == "multipart/form-data":
+            body = multipart_texts(request.headers["Content-Type"], await request.read())
+        else:
+            try:
+                body = await request.json()
+            except ValueError:
+                body = None
         decision = None
         if isinstance(body, dict):
             nested = body.get("hie_consent_decision")
