@@ -12,6 +12,7 @@
 #include "core/state/app/AppAction.h"
 #include "core/state/app/AppState.h"
 #include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
 #include "core/storage/SecStore.h"
 #include "halvoran/HalvoranConfig.h"
 #include "logging/Logger.h"
@@ -505,6 +506,78 @@ TEST_F(SessionRootTest, NoUserYetLeavesTheLanguageAlone) {
   // A user arriving later does not start the check again.
   dispatch(core::App::Action::accessGranted(fixtures::makePatient(101)));
   for (const auto& line : rig_->sent()) EXPECT_FALSE(line.starts_with("PUT profile"));
+}
+
+// ---- the split layout
+
+class StatusBarChild : public ui::ViewController {
+ public:
+  ui::StatusBarStyle preferredStatusBarStyle() const override {
+    return ui::StatusBarStyle::darkContent;
+  }
+  bool prefersStatusBarHidden() const override { return true; }
+};
+
+TEST_F(SessionRootTest, TheSplitKeepsTheHomeColumnAt350AndTheConversationSetsTheStatusBar) {
+  start(withAccess(Access::unauthenticated, false));
+  const auto split = std::make_shared<MainSplitViewController>();
+  EXPECT_EQ(split->childViewControllerForStatusBarStyle(), nullptr);
+  const auto conversation = std::make_shared<StatusBarChild>();
+  split->setViewControllers({std::make_shared<ui::ViewController>(), conversation});
+  split->loadViewIfNeeded();
+  EXPECT_EQ(split->preferredDisplayMode(), ui::SplitViewControllerDisplayMode::oneBesideSecondary);
+  EXPECT_EQ(split->minimumPrimaryColumnWidth(), MainSplitViewController::kPrimaryColumnWidth);
+  EXPECT_EQ(split->maximumPrimaryColumnWidth(), MainSplitViewController::kPrimaryColumnWidth);
+  for (const ui::CGFloat width : {768.0, 1366.0}) {
+    split->view()->setFrame({{0, 0}, {width, 1024}});
+    split->view()->layoutIfNeeded();
+    EXPECT_EQ(split->primaryColumnWidth(), 350);
+  }
+  EXPECT_EQ(split->childViewControllerForStatusBarStyle(), conversation);
+  EXPECT_EQ(split->childViewControllerForStatusBarHidden(), conversation);
+  EXPECT_EQ(split->effectiveStatusBarStyle(), ui::StatusBarStyle::darkContent);
+  EXPECT_TRUE(split->effectiveStatusBarHidden());
+}
+
+TEST_F(SessionRootTest, TheSplitOpensTheFirstCardOfTheShownPersonWhenNoStreamIsOpen) {
+  using Cards = core::Models::StreamViewModels;
+  struct Case {
+    const char* name;
+    std::optional<std::string> open;
+    Cards cards;
+    std::optional<std::string> opened;
+  };
+  const std::vector<Case> cases{
+      {"a stream open", "s9", Cards{{101, {fixtures::makeCard("s1", 101)}}}, "s9"},
+      {"no cards", std::nullopt, Cards{}, std::nullopt},
+      {"no cards for anyone shown", std::nullopt, Cards{{101, {}}}, std::nullopt},
+      {"cards", std::nullopt,
+       Cards{{7, {fixtures::makeCard("d1", 7)}},
+             {101, {fixtures::makeCard("s1", 101), fixtures::makeCard("s2", 101)}}},
+       "s1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A patient with cards holds the streams they name, so the store can open them.
+    auto patient = std::make_shared<model::Patient>(*fixtures::makePatient(101));
+    for (const auto& [person, list] : c.cards) {
+      for (const auto& card : list) {
+        if (person == 101) patient->streams.push_back(*fixtures::makeStream(card.id, 101));
+      }
+    }
+    auto state = fixtures::signedIn(patient);
+    state.access = core::Version(Access::unauthenticated);
+    state.models.edit().streamViewModels = core::Version(c.cards);
+    if (c.open) state.activeStream = core::EventStream::State(fixtures::makeStream(*c.open, 101));
+    start(std::move(state));
+    const auto split = std::make_shared<MainSplitViewController>();
+    split->setViewControllers(
+        {std::make_shared<ui::ViewController>(), std::make_shared<ui::ViewController>()});
+    const auto window = driver::makeKeyWindow(split);
+    driver::settle();
+    const auto& active = rig_->store->state()->activeStream->stream.value();
+    EXPECT_EQ(active ? std::optional(active->id) : std::nullopt, c.opened);
+  }
 }
 
 }  // namespace session_root_test
