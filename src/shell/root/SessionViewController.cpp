@@ -70,8 +70,6 @@ std::string deviceLanguageCode() {
 
 }  // namespace session_view_controller_detail
 
-namespace detail = session_view_controller_detail;
-
 SessionViewController::~SessionViewController() {
   ui::NotificationCenter::defaultCenter().removeObservers(this);
 }
@@ -100,7 +98,8 @@ const ui::ViewControllerPtr& SessionViewController::rootViewController() {
 
 void SessionViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  if (const auto store = detail::mainStore()) applyConfig(store->state()->config.value());
+  if (const auto store = session_view_controller_detail::mainStore())
+    applyConfig(store->state()->config.value());
   view()->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
 
   const auto& strip = statusController();
@@ -124,7 +123,7 @@ void SessionViewController::viewDidLoad() {
 }
 
 void SessionViewController::observeStore() {
-  const auto store = detail::mainStore();
+  const auto store = session_view_controller_detail::mainStore();
   if (!store) return;
   cancellables_.insert(store->publisher()
                            .receive(platform::Runtime::shared()->mainQueue())
@@ -145,7 +144,7 @@ void SessionViewController::handle(const StatePtr& state) {
   core::DoWithVersion(me, state->reachable,
                       [&] { reauthenticateIfNeeded(state->reachable.value()); });
   core::DoWithVersion(me, state->currentUser, [] {
-    if (const auto store = detail::mainStore()) {
+    if (const auto store = session_view_controller_detail::mainStore()) {
       store->dispatch(core::App::Action::updateStreamViewModels());
     }
   });
@@ -251,7 +250,7 @@ void SessionViewController::reauthenticateIfNeeded(std::optional<bool> reachable
   const auto& container = uikit::ThemeConfiguration::container();
   const auto secStore = container.resolve(core::DI::Name::secStore);
   if (!secStore || !secStore->jwt()) return;
-  const auto store = detail::mainStore();
+  const auto store = session_view_controller_detail::mainStore();
   if (!store || store->state()->currentUser.value()) return;
   core::authenticateCurrentUser(container, uikit::installedEffectPorts());
 }
@@ -264,7 +263,7 @@ void SessionViewController::presentErrorAlert(const net::CError& error) {
     alert->addAction(
         builder->actionBuilder(texts::localized(texts::SharedStrings::cancelButtonTitle, "Cancel"),
                                ui::AlertActionStyle::cancel, nullptr));
-    const auto store = detail::mainStore();
+    const auto store = session_view_controller_detail::mainStore();
     const auto config = store ? store->state()->config.value() : nullptr;
     if (config && config->enableUserLogOut()) {
       alert->addAction(builder->actionBuilder(
@@ -282,7 +281,8 @@ void SessionViewController::presentErrorAlert(const net::CError& error) {
 }
 
 void SessionViewController::signOut() {
-  if (const auto store = detail::mainStore()) store->dispatch(core::App::Action::logOut());
+  if (const auto store = session_view_controller_detail::mainStore())
+    store->dispatch(core::App::Action::logOut());
   const auto ports = uikit::installedEffectPorts();
   if (const auto delegate = ports.delegate ? ports.delegate() : nullptr) delegate->userLoggedOut();
 }
@@ -290,7 +290,7 @@ void SessionViewController::signOut() {
 void SessionViewController::systemFontDidChange() {
   rootViewController_ = makeRootViewController();
   unauthenticatedVC_ = std::make_shared<UnauthenticatedViewController>();
-  if (const auto store = detail::mainStore()) {
+  if (const auto store = session_view_controller_detail::mainStore()) {
     store->dispatch(core::App::Action::userChangedSystemFont());
   }
 }
@@ -309,37 +309,37 @@ void SessionViewController::presentSettings() {
 }
 
 void SessionViewController::detectPreferredLanguage() {
-  const auto store = detail::mainStore();
+  const auto store = session_view_controller_detail::mainStore();
   if (!store) return;
   const auto user = store->state()->currentUser.value();
   if (!user) return;
   std::optional<model::LanguageType> stored;
   if (user->preferences) stored = user->preferences->preferredLanguageType;
 
-  const auto code = detail::deviceLanguageCode();
-  detail::logLanguage("Device preferred language: " + code);
-  if (stored && code == detail::languageText(*stored)) {
-    detail::logLanguage(
+  const auto code = session_view_controller_detail::deviceLanguageCode();
+  session_view_controller_detail::logLanguage("Device preferred language: " + code);
+  if (stored && code == session_view_controller_detail::languageText(*stored)) {
+    session_view_controller_detail::logLanguage(
         "Preferred language and device default language are the same. Skipping preferred "
         "language update...");
     return;
   }
   if (code.find("en") != std::string::npos) {
-    detail::logLanguage("Updating profile preferred language to English");
+    session_view_controller_detail::logLanguage("Updating profile preferred language to English");
     sendPreferredLanguage(model::LanguageType::english);
   } else if (code.find("es") != std::string::npos) {
-    detail::logLanguage("Updating profile preferred language to Spanish");
+    session_view_controller_detail::logLanguage("Updating profile preferred language to Spanish");
     sendPreferredLanguage(model::LanguageType::spanish);
     presentSpanishLanguagePrompt();
   } else {
-    detail::logLanguage("Unknown device language set: " + code);
+    session_view_controller_detail::logLanguage("Unknown device language set: " + code);
   }
 }
 
 // The customer is asked for whatever the update's outcome.
 void SessionViewController::sendPreferredLanguage(model::LanguageType language) {
   boost::json::object preferences;
-  preferences["preferred_language"] = detail::languageText(language);
+  preferences["preferred_language"] = session_view_controller_detail::languageText(language);
   boost::json::object fields;
   fields["preferences"] = std::move(preferences);
   core::ProfileAttributes attrs;
