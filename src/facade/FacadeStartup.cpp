@@ -6,11 +6,11 @@
 #include "core/storage/SecStore.h"
 #include "facade/Facade.h"
 #include "facade/FacadePorts.h"
-#include "facade/RootViewController.h"
 #include "model/MembershipStream.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "shell/root/SessionViewController.h"
 #include "shell/unauthenticated/HostViews.h"
 #include "uikit/helpers/InstalledHud.h"
 
@@ -68,7 +68,7 @@ void Facade::navigateToChannel(const std::string& id) {
 
 std::shared_ptr<ui::ViewController> Facade::viewController() {
   const std::lock_guard lock(mutex_);
-  if (!root_) root_ = makeRootViewController();
+  if (!root_) root_ = std::make_shared<shell::SessionViewController>();
   return root_;
 }
 

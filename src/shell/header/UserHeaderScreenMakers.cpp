@@ -1,5 +1,6 @@
 #include "shell/header/UserHeaderScreenMakers.h"
 
+#include "settings/SettingsTableViewController.h"
 #include "shell/family/FamilyPickerViewController.h"
 #include "uikit/views/StyledTableView.h"
 
@@ -11,6 +12,7 @@ UserHeaderScreenMakers UserHeaderScreenMakers::defaults() {
   makers.familyPicker = [](const std::shared_ptr<uikit::StyledTableView>& tableView) {
     return FamilyPickerViewController::make(tableView);
   };
+  makers.settings = [] { return std::make_shared<settings::SettingsTableViewController>(); };
   return makers;
 }
 

@@ -1,0 +1,584 @@
+// The root controller the host receives, as the first screen of the host's navigation controller
+// in a key window, over the real store and effects on a scripted session.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversation/EncounterViewController.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/app/AppState.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/state/models/Models.h"
+#include "core/storage/SecStore.h"
+#include "halvoran/HalvoranConfig.h"
+#include "logging/Logger.h"
+#include "model/Patient.h"
+#include "platform/foundation/ResourceBundle.h"
+#include "platform/foundation/SystemFacts.h"
+#include "platform/ui/animation/Animator.h"
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/UiNotifications.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/view/Window.h"
+#include "settings/SettingsTableViewController.h"
+#include "shell/home/PatientStreamPickerViewController.h"
+#include "shell/root/MainSplitViewController.h"
+#include "shell/root/SessionViewController.h"
+#include "shell/status/GlobalStatusViewController.h"
+#include "shell/unauthenticated/UnauthenticatedViewController.h"
+#include "support/Layers.h"
+#include "support/core/CapturedLog.h"
+#include "support/core/SilentHostDelegate.h"
+#include "support/net/FakeURLSession.h"
+#include "support/state/StateFixtures.h"
+#include "support/ui/ControllerDriver.h"
+#include "support/ui/RecordingHud.h"
+#include "support/ui/ScriptedScreenRig.h"
+#include "support/ui/UiDriver.h"
+#include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/theme/Styles.h"
+
+namespace halvoran::shell {
+namespace session_root_test {
+
+namespace driver = ui::test_support;
+namespace fixtures = halvoran::test_support;
+using Access = core::App::Access;
+using Active = core::App::AppActiveState;
+using Strings = std::vector<std::string>;
+using State = core::App::State;
+
+State withAccess(Access access, bool signedIn = true) {
+  State state = fixtures::signedIn(fixtures::makePatient(101));
+  if (!signedIn) state.currentUser = core::Version<State::UserPtr>(nullptr);
+  state.access = core::Version(access);
+  return state;
+}
+
+class SessionRootTest : public ::testing::Test {
+ protected:
+  SessionRootTest() {
+    platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_TEST_SUPPORT_DIR) / ".." /
+                                      ".." / "resources");
+    uikit::registerIconFont();
+    uikit::registerBundleImages();
+    facts_ = platform::systemFacts();
+  }
+  ~SessionRootTest() override {
+    window_.reset();
+    navigation_.reset();
+    root_.reset();
+    platform::setSystemFacts(facts_);
+    platform::ResourceBundle::setPath(std::nullopt);
+  }
+
+  // The root in the host's navigation controller, shown over a store holding `state`.
+  void start(State state, std::vector<std::string> languages = {"en-US"},
+             const std::vector<net::DataResult>& answers = {}) {
+    auto facts = facts_;
+    facts.preferredLanguages = std::move(languages);
+    platform::setSystemFacts(facts);
+    // A case of a table starts over: the previous root, its window and its store go first. The
+    // library's own store, made while no container is installed, sets the log level from its
+    // configuration, so the level the test wants is set again.
+    window_.reset();
+    navigation_.reset();
+    root_.reset();
+    rig_.reset();
+    rig_ = std::make_unique<fixtures::ScriptedScreenRig>(env_.runtime(), std::move(state));
+    for (const auto& answer : answers) rig_->session->script(answer);
+    logging::Logger::setLevel(logLevel_);
+    auto ports = uikit::installedEffectPorts();
+    ports.delegate = [delegate = delegate_]() -> std::shared_ptr<HalvoranDelegate> {
+      return delegate;
+    };
+    uikit::installEffectPorts(ports);
+    root_ = std::make_shared<SessionViewController>();
+    navigation_ = ui::NavigationController::make(root_);
+    window_ = driver::makeKeyWindow(navigation_);
+    driver::settle();
+  }
+  void dispatch(core::App::Action action) {
+    rig_->store->dispatch(std::move(action));
+    driver::settle();
+  }
+  // The content child: the last child that is not the strip.
+  ui::ViewControllerPtr contentChild() const {
+    const auto& children = root_->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (!std::dynamic_pointer_cast<GlobalStatusViewController>(*it)) return *it;
+    }
+    return nullptr;
+  }
+  std::string content() const {
+    const auto child = contentChild();
+    if (!child) return "none";
+    if (std::dynamic_pointer_cast<UnauthenticatedViewController>(child)) return "signed out";
+    if (std::dynamic_pointer_cast<PatientStreamPickerViewController>(child)) return "home";
+    if (std::dynamic_pointer_cast<MainSplitViewController>(child)) return "split";
+    return "other";
+  }
+  // The strip is a child and its view lies above every other subview.
+  void expectStripOnTop() const {
+    const auto& strip = root_->statusController();
+    EXPECT_EQ(strip->parent(), root_);
+    ASSERT_FALSE(root_->view()->subviews().empty());
+    EXPECT_EQ(root_->view()->subviews().back(), strip->view());
+  }
+  // Requests sent so far, as "METHOD path".
+  Strings requests() const {
+    Strings lines;
+    for (const auto& line : rig_->sent()) lines.push_back(line.substr(0, line.find(' ', 5)));
+    return lines;
+  }
+
+  const driver::UiEnvironment env_;
+  const driver::InstalledRecordingHud hud_;
+  platform::SystemFacts facts_;
+  HalvoranLogLevel logLevel_ = HalvoranLogLevel::none;
+  const std::shared_ptr<fixtures::SilentHostDelegate> delegate_ =
+      std::make_shared<fixtures::SilentHostDelegate>();
+  std::unique_ptr<fixtures::ScriptedScreenRig> rig_;
+  std::shared_ptr<SessionViewController> root_;
+  std::shared_ptr<ui::NavigationController> navigation_;
+  std::shared_ptr<ui::Window> window_;
+};
+
+// ---- choosing the content
+
+TEST_F(SessionRootTest, TheFirstStateChoosesTheContentWithAFadeUnderTheStrip) {
+  struct Case {
+    const char* name;
+    Access access;
+    Active active;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+      {"signed out", Access::unauthenticated, Active::active, "signed out"},
+      {"logged out", Access::loggedOut, Active::active, "signed out"},
+      {"signed in", Access::authenticated, Active::active, "home"},
+      {"inactive", Access::authenticated, Active::inactive, "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = withAccess(c.access);
+    state.appActiveState = core::Version(c.active);
+    ui::Animator::reset();
+    start(std::move(state));
+    EXPECT_EQ(content(), c.shown);
+    expectStripOnTop();
+    if (const auto child = contentChild()) {
+      EXPECT_EQ(child->view()->alpha(), 1);
+      EXPECT_EQ(child->view()->superview(), root_->view());
+      bool faded = false;
+      for (const auto& record : ui::Animator::records()) {
+        faded = faded || record.duration == SessionViewController::kSwitchDuration;
+      }
+      EXPECT_TRUE(faded);
+    }
+  }
+}
+
+TEST_F(SessionRootTest, AccessChangesSwitchOnlyToOtherContent) {
+  start(withAccess(Access::unauthenticated));
+  const auto signedOut = contentChild();
+  dispatch(core::App::Action::accessGranted(fixtures::makePatient(101)));
+  EXPECT_EQ(content(), "home");
+  const auto home = contentChild();
+  EXPECT_EQ(signedOut->parent(), nullptr) << "the old content leaves after the fade";
+  EXPECT_EQ(signedOut->viewIfLoaded()->superview(), nullptr);
+
+  // The same access again keeps the very same content.
+  dispatch(core::App::Action::accessGranted(fixtures::makePatient(101)));
+  EXPECT_EQ(contentChild(), home);
+  EXPECT_EQ(root_->children().size(), 2U);
+  expectStripOnTop();
+}
+
+TEST_F(SessionRootTest, ALogOutShowsTheSignedOutContentAndPreparesANewHome) {
+  start(withAccess(Access::authenticated));
+  const auto home = contentChild();
+  ASSERT_EQ(home, root_->rootViewController());
+  const auto colour = uikit::Styles::color(uikit::Styles::Color::primary);
+  dispatch(core::App::Action::logOut());
+  EXPECT_EQ(content(), "signed out");
+  EXPECT_NE(root_->rootViewController(), home) << "the next sign-in starts from a new home";
+  EXPECT_NE(uikit::Styles::color(uikit::Styles::Color::primary), colour) << "cache emptied";
+
+  dispatch(core::App::Action::accessGranted(fixtures::makePatient(101)));
+  EXPECT_EQ(contentChild(), root_->rootViewController());
+  EXPECT_NE(contentChild(), home);
+}
+
+// A sign-out or sign-in met while the application is inactive shows once it is active again.
+TEST_F(SessionRootTest, AnAccessChangeWhileInactiveShowsWhenActiveAgain) {
+  struct Case {
+    const char* name;
+    Access from;
+    core::App::Action change;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+      {"sign-out", Access::authenticated, core::App::Action::logOut(), "signed out"},
+      {"sign-in", Access::unauthenticated,
+       core::App::Action::accessGranted(fixtures::makePatient(101)), "home"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(withAccess(c.from));
+    const auto before = content();
+    dispatch(core::App::Action::appChangedActive(Active::inactive));
+    dispatch(c.change);
+    EXPECT_EQ(content(), before) << "nothing changes while inactive";
+    dispatch(core::App::Action::appChangedActive(Active::active));
+    EXPECT_EQ(content(), c.shown);
+    expectStripOnTop();
+  }
+}
+
+TEST_F(SessionRootTest, APhoneShowsTheHomeAndAPadTheSplitOfHomeAndConversation) {
+  driver::setIdiom(ui::UserInterfaceIdiom::pad);
+  start(withAccess(Access::authenticated));
+  EXPECT_EQ(content(), "split");
+  const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
+  ASSERT_TRUE(split);
+  ASSERT_EQ(split->viewControllers().size(), 2U);
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<PatientStreamPickerViewController>(split->viewControllers()[0]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<conversation::EncounterViewController>(
+      split->viewControllers()[1]));
+
+  driver::setIdiom(ui::UserInterfaceIdiom::phone);
+  EXPECT_TRUE(std::dynamic_pointer_cast<PatientStreamPickerViewController>(
+      root_->makeRootViewController()));
+}
+
+TEST_F(SessionRootTest, ATextSizeChangeReplacesBothContentsAndFadesToTheNewHome) {
+  start(withAccess(Access::authenticated));
+  const auto home = contentChild();
+  const auto signedOut = root_->unauthenticatedVC();
+  ui::Animator::reset();
+  ui::NotificationCenter::defaultCenter().post(ui::notifications::contentSizeCategoryDidChange);
+  driver::settle();
+  EXPECT_EQ(content(), "home");
+  EXPECT_NE(contentChild(), home);
+  EXPECT_EQ(contentChild(), root_->rootViewController());
+  EXPECT_NE(root_->unauthenticatedVC(), signedOut);
+  EXPECT_EQ(home->parent(), nullptr);
+  ASSERT_FALSE(ui::Animator::records().empty());
+  EXPECT_EQ(ui::Animator::records().front().duration, SessionViewController::kSwitchDuration);
+}
+
+// ---- configuration, status bar, settings
+
+TEST_F(SessionRootTest, TheConfigurationSetsTheStyleTitleAndRightItems) {
+  auto config = std::make_shared<HalvoranConfig>();
+  config->setTitle("Care");
+  config->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+  config->setRightBarButtonItems(HalvoranConfig::BarButtonItems{
+      std::make_shared<ui::BarButtonItem>("Help", ui::BarButtonItemStyle::plain)});
+  auto state = withAccess(Access::authenticated);
+  state.config = core::Version<State::ConfigPtr>(config);
+  start(std::move(state));
+  EXPECT_EQ(root_->navigationItem()->title(), "Care");
+  EXPECT_EQ(root_->navigationItem()->rightBarButtonItems().size(), 1U);
+  EXPECT_EQ(root_->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::dark);
+  EXPECT_EQ(navigation_->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::dark);
+  EXPECT_EQ(root_->preferredStatusBarStyle(), ui::StatusBarStyle::lightContent);
+
+  dispatch(core::App::Action::configUpdated(std::make_shared<HalvoranConfig>()));
+  EXPECT_EQ(root_->navigationItem()->title(), std::nullopt);
+  EXPECT_TRUE(root_->navigationItem()->rightBarButtonItems().empty());
+  EXPECT_EQ(root_->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::unspecified);
+}
+
+TEST_F(SessionRootTest, SettingsArePushedOnTheHostsNavigation) {
+  start(withAccess(Access::authenticated));
+  root_->presentSettings();
+  driver::settle();
+  EXPECT_TRUE(std::dynamic_pointer_cast<settings::SettingsTableViewController>(
+      navigation_->topViewController()));
+  // Without a navigation controller nothing happens.
+  const auto alone = std::make_shared<SessionViewController>();
+  alone->presentSettings();
+}
+
+// ---- errors
+
+net::CError errorWith(net::HTTPStatus status) {
+  net::CError error;
+  error.title = "Problem";
+  error.message = "It went wrong";
+  error.httpStatus = status;
+  return error;
+}
+
+Strings actionTitles(const ui::AlertController& alert) {
+  Strings titles;
+  for (const auto& action : alert.actions()) titles.push_back(action->title().value_or(""));
+  return titles;
+}
+
+TEST_F(SessionRootTest, AnErrorShowsAnAlertWhoseActionsFollowTheStatusAndTheLogOutSwitch) {
+  struct Case {
+    net::HTTPStatus status;
+    bool logOutAllowed;
+    Strings actions;
+  };
+  const std::vector<Case> cases{
+      {net::HTTPStatus::unauthorized, false, {"Cancel"}},
+      {net::HTTPStatus::unauthorized, true, {"Cancel", "Sign Out"}},
+      {net::HTTPStatus::notFound, true, {"OK"}},
+      {net::HTTPStatus::unknown, false, {"OK"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.status) * 10 + int{c.logOutAllowed});
+    auto config = std::make_shared<HalvoranConfig>();
+    config->setEnableUserLogOut(c.logOutAllowed);
+    auto state = withAccess(Access::authenticated);
+    state.config = core::Version<State::ConfigPtr>(config);
+    start(std::move(state));
+    dispatch(core::App::Action::error(errorWith(c.status)));
+    const auto alert = driver::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Problem");
+    EXPECT_EQ(alert->message(), "It went wrong");
+    EXPECT_EQ(actionTitles(*alert), c.actions);
+    ASSERT_TRUE(driver::tapAlertAction(c.actions.front()));
+    driver::settle();
+    EXPECT_EQ(content(), "home");
+  }
+}
+
+TEST_F(SessionRootTest, SignOutFromTheAlertLogsOutThenTellsTheHost) {
+  auto config = std::make_shared<HalvoranConfig>();
+  config->setEnableUserLogOut(true);
+  auto state = withAccess(Access::authenticated);
+  state.config = core::Version<State::ConfigPtr>(config);
+  start(std::move(state));
+  dispatch(core::App::Action::error(errorWith(net::HTTPStatus::unauthorized)));
+  ASSERT_TRUE(driver::tapAlertAction("Sign Out"));
+  driver::settle();
+  EXPECT_EQ(rig_->store->state()->access.value(), Access::loggedOut);
+  EXPECT_EQ(delegate_->loggedOut, 1);
+  EXPECT_EQ(content(), "signed out");
+}
+
+// ---- the profile after reachability
+
+TEST_F(SessionRootTest, TheProfileIsAskedForWhenReachableWithATokenAndNoUser) {
+  struct Case {
+    const char* name;
+    std::optional<bool> reachable;
+    bool token;
+    bool signedIn;
+    bool asks;
+  };
+  const std::vector<Case> cases{
+      {"reachable", true, true, false, true},     {"unknown", std::nullopt, true, false, true},
+      {"unreachable", false, true, false, false}, {"no token", true, false, false, false},
+      {"signed in", true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every request is refused at once, so none is tried again.
+    start(withAccess(c.signedIn ? Access::authenticated : Access::unauthenticated, c.signedIn),
+          {"fr-FR"}, std::vector<net::DataResult>(6, testing_net::httpAnswer(404)));
+    if (!c.token) {
+      rig_->container->resolve(core::DI::Name::secStore)->setJwt(nullptr);
+    }
+    const auto before = requests().size();
+    dispatch(core::App::Action::reachabilityChanged(c.reachable));
+    Strings profile;
+    const auto all = requests();
+    for (auto i = before; i < all.size(); ++i) {
+      if (all[i] == "GET profile") profile.push_back(all[i]);
+    }
+    EXPECT_EQ(profile.size(), c.asks ? 1U : 0U);
+  }
+}
+
+// ---- the preferred language
+
+std::shared_ptr<const model::Patient> patientPreferring(
+    std::optional<model::LanguageType> language) {
+  auto patient = std::make_shared<model::Patient>(*fixtures::makePatient(101));
+  if (language) {
+    auto preferences = std::make_shared<model::PatientPreferences>();
+    preferences->preferredLanguageType = *language;
+    patient->preferences = preferences;
+  }
+  return patient;
+}
+
+TEST_F(SessionRootTest, TheDeviceLanguageIsReconciledWithTheStoredPreferenceOnce) {
+  using L = model::LanguageType;
+  constexpr const char* kSkip =
+      "Preferred language and device default language are the same. Skipping preferred language "
+      "update...";
+  struct Case {
+    std::optional<L> stored;
+    Strings languages;
+    std::string sent;  // the preference sent, empty for none
+    bool prompt;
+    std::string log;
+  };
+  const std::vector<Case> cases{
+      {std::nullopt, {"en-US"}, "en", false, "Updating profile preferred language to English"},
+      {std::nullopt, {"es-MX"}, "es", true, "Updating profile preferred language to Spanish"},
+      {std::nullopt, {"fr-FR"}, "", false, "Unknown device language set: fr"},
+      {std::nullopt, {}, "", false, "Unknown device language set: "},
+      {L::english, {"en-GB"}, "", false, kSkip},
+      {L::english, {"es"}, "es", true, "Updating profile preferred language to Spanish"},
+      {L::english, {"fr"}, "", false, "Unknown device language set: fr"},
+      {L::english, {}, "", false, "Unknown device language set: "},
+      {L::spanish, {"en"}, "en", false, "Updating profile preferred language to English"},
+      {L::spanish, {"es-ES"}, "", false, kSkip},
+      {L::spanish, {"fr"}, "", false, "Unknown device language set: fr"},
+      {L::spanish, {}, "", false, "Unknown device language set: "},
+  };
+  fixtures::CapturedLog log(HalvoranLogLevel::info);
+  logLevel_ = HalvoranLogLevel::info;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.languages.empty() ? "none" : c.languages.front());
+    log.clear();
+    // The update is refused: the customer is asked for all the same.
+    start(fixtures::signedIn(patientPreferring(c.stored)), c.languages,
+          {testing_net::httpAnswer(422, R"({"errors": ["no"]})"), testing_net::httpAnswer(404),
+           testing_net::httpAnswer(404), testing_net::httpAnswer(404)});
+    const auto code = c.languages.empty() ? "" : c.languages.front().substr(0, 2);
+    const auto messages = log.messages();
+    auto has = [&](const std::string& text) {
+      for (const auto& m : messages) {
+        if (m.find(text) != std::string::npos) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(has("Device preferred language: " + code));
+    EXPECT_TRUE(has(c.log)) << c.log;
+
+    Strings updates;
+    std::size_t update = 0;
+    std::size_t customerAfter = 0;
+    const auto sent = rig_->sent();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      if (sent[i].starts_with("PUT profile ")) {
+        updates.push_back(sent[i].substr(12));
+        update = i;
+      } else if (sent[i].starts_with("GET customer") && !updates.empty() && i > update) {
+        ++customerAfter;
+      }
+    }
+    if (c.sent.empty()) {
+      EXPECT_TRUE(updates.empty());
+    } else {
+      ASSERT_EQ(updates.size(), 1U);
+      EXPECT_EQ(updates[0], R"({"preferences":{"preferred_language":")" + c.sent + R"("}})");
+      EXPECT_GE(customerAfter, 1U) << "the customer follows the update, even a failed one";
+    }
+    const auto alert = driver::presentedAlert();
+    if (c.prompt) {
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->title(), std::nullopt);
+      EXPECT_EQ(alert->message(),
+                "\u201DWe\u2019ve detected Spanish is your preferred language. Real-time "
+                "translations will be enabled for your chat messages and progress notes. Due to "
+                "3rd party technology limitations, translation errors may occur.\u201C");
+      EXPECT_EQ(actionTitles(*alert), Strings{"OK"});
+      driver::tapAlertAction("OK");
+      driver::settle();
+    } else {
+      EXPECT_FALSE(alert);
+    }
+  }
+}
+
+TEST_F(SessionRootTest, NoUserYetLeavesTheLanguageAlone) {
+  const fixtures::CapturedLog log(HalvoranLogLevel::info);
+  logLevel_ = HalvoranLogLevel::info;
+  start(withAccess(Access::unauthenticated, false), {"es"});
+  for (const auto& line : rig_->sent()) EXPECT_FALSE(line.starts_with("PUT profile"));
+  for (const auto& m : log.messages()) EXPECT_EQ(m.find("Device preferred language"), m.npos);
+  // A user arriving later does not start the check again.
+  dispatch(core::App::Action::accessGranted(fixtures::makePatient(101)));
+  for (const auto& line : rig_->sent()) EXPECT_FALSE(line.starts_with("PUT profile"));
+}
+
+// ---- the split layout
+
+class StatusBarChild : public ui::ViewController {
+ public:
+  ui::StatusBarStyle preferredStatusBarStyle() const override {
+    return ui::StatusBarStyle::darkContent;
+  }
+  bool prefersStatusBarHidden() const override { return true; }
+};
+
+TEST_F(SessionRootTest, TheSplitKeepsTheHomeColumnAt350AndTheConversationSetsTheStatusBar) {
+  start(withAccess(Access::unauthenticated, false));
+  const auto split = std::make_shared<MainSplitViewController>();
+  EXPECT_EQ(split->childViewControllerForStatusBarStyle(), nullptr);
+  const auto conversation = std::make_shared<StatusBarChild>();
+  split->setViewControllers({std::make_shared<ui::ViewController>(), conversation});
+  split->loadViewIfNeeded();
+  EXPECT_EQ(split->preferredDisplayMode(), ui::SplitViewControllerDisplayMode::oneBesideSecondary);
+  EXPECT_EQ(split->minimumPrimaryColumnWidth(), MainSplitViewController::kPrimaryColumnWidth);
+  EXPECT_EQ(split->maximumPrimaryColumnWidth(), MainSplitViewController::kPrimaryColumnWidth);
+  for (const ui::CGFloat width : {768.0, 1366.0}) {
+    split->view()->setFrame({{0, 0}, {width, 1024}});
+    split->view()->layoutIfNeeded();
+    EXPECT_EQ(split->primaryColumnWidth(), 350);
+  }
+  EXPECT_EQ(split->childViewControllerForStatusBarStyle(), conversation);
+  EXPECT_EQ(split->childViewControllerForStatusBarHidden(), conversation);
+  EXPECT_EQ(split->effectiveStatusBarStyle(), ui::StatusBarStyle::darkContent);
+  EXPECT_TRUE(split->effectiveStatusBarHidden());
+}
+
+TEST_F(SessionRootTest, TheSplitOpensTheFirstCardOfTheShownPersonWhenNoStreamIsOpen) {
+  using Cards = core::Models::StreamViewModels;
+  struct Case {
+    const char* name;
+    std::optional<std::string> open;
+    Cards cards;
+    std::optional<std::string> opened;
+  };
+  const std::vector<Case> cases{
+      {"a stream open", "s9", Cards{{101, {fixtures::makeCard("s1", 101)}}}, "s9"},
+      {"no cards", std::nullopt, Cards{}, std::nullopt},
+      {"no cards for anyone shown", std::nullopt, Cards{{101, {}}}, std::nullopt},
+      {"cards", std::nullopt,
+       Cards{{7, {fixtures::makeCard("d1", 7)}},
+             {101, {fixtures::makeCard("s1", 101), fixtures::makeCard("s2", 101)}}},
+       "s1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A patient with cards holds the streams they name, so the store can open them.
+    auto patient = std::make_shared<model::Patient>(*fixtures::makePatient(101));
+    for (const auto& [person, list] : c.cards) {
+      for (const auto& card : list) {
+        if (person == 101) patient->streams.push_back(*fixtures::makeStream(card.id, 101));
+      }
+    }
+    auto state = fixtures::signedIn(patient);
+    state.access = core::Version(Access::unauthenticated);
+    state.models.edit().streamViewModels = core::Version(c.cards);
+    if (c.open) state.activeStream = core::EventStream::State(fixtures::makeStream(*c.open, 101));
+    start(std::move(state));
+    const auto split = std::make_shared<MainSplitViewController>();
+    split->setViewControllers(
+        {std::make_shared<ui::ViewController>(), std::make_shared<ui::ViewController>()});
+    const auto window = driver::makeKeyWindow(split);
+    driver::settle();
+    const auto& active = rig_->store->state()->activeStream->stream.value();
+    EXPECT_EQ(active ? std::optional(active->id) : std::nullopt, c.opened);
+  }
+}
+
+}  // namespace session_root_test
+}  // namespace halvoran::shell
