@@ -122,7 +122,6 @@ import base64
 import copy
 from email import policy
 from email.parser import BytesParser
-
 import email.parser
 import email.policy
 import json
