@@ -1,5 +1,7 @@
 #include "conversation/EncounterViewController.h"
 
+#include <halvoran/HalvoranDelegate.h>
+
 #include <cmath>
 #include <utility>
 
@@ -10,20 +12,30 @@
 #include "conversation/panels/StreamInactiveView.h"
 #include "conversation/panels/StreamQueueStatusView.h"
 #include "core/effects/EventStreamEffects.h"
+#include "core/effects/VideoEffects.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppState.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
+#include "core/state/video/VideoAction.h"
+#include "core/state/video/VideoNowData.h"
 #include "core/versions/DoWithVersion.h"
 #include "model/Encounter.h"
 #include "model/MembershipStream.h"
+#include "model/Patient.h"
 #include "model/Provider.h"
+#include "model/VideoSession.h"
 #include "platform/dispatch/Runtime.h"
+#include "platform/texts/AccountTexts.h"
+#include "platform/texts/ConversationTexts.h"
 #include "platform/texts/SharedTexts.h"
+#include "platform/texts/TextFormat.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/control/Button.h"
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TabBarController.h"
+#include "platform/ui/media/CaptureDevice.h"
 #include "records/provider/ProviderProfileViewController.h"
 #include "shell/root/SessionViewController.h"
 #include "survey/PatientSatSurveyViewController.h"
@@ -34,6 +46,7 @@
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
+#include "video/screen/VideoSessionViewController.h"
 
 namespace halvoran::conversation {
 namespace encounter_screen_detail {
@@ -74,6 +87,79 @@ ui::ViewControllerPtr providerProfileScreen() {
 bool hasProfile(const StreamPtr& stream) {
   const auto& encounter = stream ? stream->activeEncounter : nullptr;
   return encounter && encounter->provider && !encounter->provider->bio.empty();
+}
+
+// ---- the camera and microphone gate of one video session
+
+// What one check of the gate carries from step to step; the steps after a prompt run on the
+// thread its answer came on.
+struct VideoGate {
+  std::weak_ptr<EncounterViewController> screen;
+  std::string encounterId;
+  std::string streamId;
+  std::shared_ptr<const model::VideoSession> session;
+  std::shared_ptr<const model::Encounter> encounter;
+};
+using GatePtr = std::shared_ptr<const VideoGate>;
+using GateStep = void (*)(const GatePtr&);
+
+void onMainQueue(std::function<void()> step) {
+  platform::Runtime::shared()->mainQueue()->async(std::move(step));
+}
+
+// A refused or blocked permission: the alert, and the session leaves the state so that the next
+// invitation is not dropped as one for an active session.
+void refuseVideo(const GatePtr& gate) {
+  onMainQueue([gate] {
+    if (const auto screen = gate->screen.lock()) screen->presentPermissionDeniedAlert();
+    if (const auto store = mainStore()) store->dispatch(core::Video::Action::endSession());
+  });
+}
+
+// Tells the host that the patient refused a prompt; nothing without a host delegate.
+void reportPermissionRequest(const VideoGate& gate, const std::string& reason) {
+  const auto ports = uikit::installedEffectPorts();
+  const auto host = ports.delegate ? ports.delegate() : nullptr;
+  if (!host) return;
+  host->videoSessionConnectionStatus(HalvoranDelegate::Attributes{
+      {"Reason", reason}, {"Encounter ID", gate.encounterId}, {"Stream ID", gate.streamId}});
+}
+
+// One device of the gate: refused or blocked ends the check, authorised goes on with `next`,
+// undecided asks first; a status that is none of the four known ends the check silently.
+void checkCaptureDevice(ui::MediaType type, const char* reason, const GatePtr& gate,
+                        GateStep next) {
+  using Status = ui::AuthorizationStatus;
+  const auto status = ui::CaptureDevice::authorizationStatus(type);
+  if (status == Status::restricted || status == Status::denied) return refuseVideo(gate);
+  if (status == Status::authorized) return next(gate);
+  if (status != Status::notDetermined) return;
+  ui::CaptureDevice::requestAccess(type, [gate, reason = std::string(reason), next](bool granted) {
+    if (granted) return next(gate);
+    reportPermissionRequest(*gate, reason);
+    refuseVideo(gate);
+  });
+}
+
+// Pushes the video screen of the session on the conversation's navigation controller.
+void joinVideoSession(const GatePtr& gate) {
+  onMainQueue([gate] {
+    const auto screen = gate->screen.lock();
+    const auto navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation) return;
+    navigation->pushViewController(video::VideoSessionViewController::make(
+                                       gate->session, ui::Application::shared(), gate->streamId,
+                                       *gate->encounter, gate->session->attendees),
+                                   uikit::transitionsAnimate());
+  });
+}
+
+void checkMicrophone(const GatePtr& gate) {
+  checkCaptureDevice(ui::MediaType::audio, "Audio permissions denied", gate, joinVideoSession);
+}
+
+void checkCamera(const GatePtr& gate) {
+  checkCaptureDevice(ui::MediaType::video, "Video permissions denied", gate, checkMicrophone);
 }
 
 }  // namespace encounter_screen_detail
@@ -298,10 +384,15 @@ void EncounterViewController::stateDidChange(const encounter_screen_detail::Stat
   if (!current) return;
   const std::weak_ptr<EncounterViewController> weak = self();
   core::DoWithVersion(weak, current->models->videoNowSession,
-                      [this] { videoNowSessionDidChange(); });
+                      [&] { videoNowSessionDidChange(*current); });
   const auto& stream = current->activeStream->stream.value();
   if (current->activeVideoSession && stream && stream->activeEncounter) {
-    core::DoWithVersion(weak, *current->activeVideoSession, [this] { checkVideoPermissions(); });
+    const auto& session = current->activeVideoSession->value();
+    core::DoWithVersion(weak, *current->activeVideoSession, [&] {
+      if (!session) return;
+      checkVideoPermissions(stream->activeEncounter->uuid, session->streamId, session,
+                            stream->activeEncounter);
+    });
   }
   core::DoWithVersion(weak, current->activeStream->stream, [&] {
     activeStreamDidChange(previous ? &*previous->activeStream : nullptr, *current);
@@ -434,6 +525,100 @@ void EncounterViewController::infoTapped() {
   const auto wrapper = uikit::styled(profile);
   wrapper->setModalPresentationStyle(ui::ModalPresentationStyle::formSheet);
   navigation->present(wrapper, uikit::transitionsAnimate());
+}
+
+// ---- video invitation and the camera and microphone gate
+
+void EncounterViewController::videoNowSessionDidChange(const core::App::State& state) {
+  if (isPresentingAlert()) return;
+  const auto& invitation = state.models->videoNowSession.value();
+  if (!invitation) return;
+  const auto& stream = state.activeStream->stream.value();
+  if (invitation->streamId != (stream ? stream->id : std::string())) return;
+  const auto& patient = state.currentUser.value();
+  if (!patient || state.activeVideoSession) return;
+  presentVideoInvitation(*patient, *invitation);
+}
+
+void EncounterViewController::presentVideoInvitation(const model::Patient& patient,
+                                                     const core::VideoNowData& data) {
+  using texts::EncounterStrings;
+  const auto message =
+      patient.name == data.patientName
+          ? texts::localizedFormat(EncounterStrings::videoAlertBody,
+                                   "%@ wants to start a video call. Do you want to join?",
+                                   {data.providerName})
+          : texts::localizedFormat(EncounterStrings::dependentVideoAlertBody,
+                                   "%@ wants to start a video call about %@. Do you want to join?",
+                                   {data.providerName, data.patientName});
+  const auto builder = uikit::alertBuilder()->init(
+      shared_from_this(),
+      texts::localized(EncounterStrings::videoAlertTitle, "Incoming Video Call"), message,
+      ui::AlertControllerStyle::alert);
+  const std::weak_ptr<EncounterViewController> weak = self();
+  builder->alert()->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::noButtonTitle, "NO"),
+                             ui::AlertActionStyle::cancel, [weak](ui::AlertAction&) {
+                               if (const auto screen = weak.lock())
+                                 screen->declineVideoInvitation();
+                             }));
+  builder->alert()->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::yesButtonTitle, "YES"),
+                             ui::AlertActionStyle::defaultStyle, [weak](ui::AlertAction&) {
+                               if (const auto screen = weak.lock()) screen->acceptVideoInvitation();
+                             }));
+  builder->present();
+}
+
+void EncounterViewController::declineVideoInvitation() {
+  if (const auto store = encounter_screen_detail::mainStore()) {
+    store->dispatch(core::Video::Action::endSession());
+  }
+}
+
+void EncounterViewController::acceptVideoInvitation() {
+  const auto store = encounter_screen_detail::mainStore();
+  if (!store) return;
+  const auto state = store->state();
+  // The signed-in user is always a patient: the invitation names the stream.
+  const auto& invitation = state->models->videoNowSession.value();
+  if (!invitation || invitation->streamId.empty()) return;
+  encounter_screen_detail::onMainQueue([streamId = invitation->streamId] {
+    core::startVideoSession(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
+                            streamId);
+  });
+}
+
+void EncounterViewController::checkVideoPermissions(
+    const std::string& encounterId, const std::string& streamId,
+    const std::shared_ptr<const model::VideoSession>& session,
+    const std::shared_ptr<const model::Encounter>& encounter) {
+  encounter_screen_detail::checkCamera(std::make_shared<const encounter_screen_detail::VideoGate>(
+      encounter_screen_detail::VideoGate{self(), encounterId, streamId, session, encounter}));
+}
+
+void EncounterViewController::presentPermissionDeniedAlert() {
+  using texts::EncounterStrings;
+  const auto builder = uikit::alertBuilder()->init(
+      shared_from_this(),
+      texts::localized(EncounterStrings::permissionDeniedAlertTitle, "Permission Denied"),
+      texts::localized(EncounterStrings::permissionDeniedAlertBody,
+                       "We don't have permission to access your microphone or camera.\n\n You "
+                       "can grant this permission in iOS settings."),
+      ui::AlertControllerStyle::alert);
+  builder->alert()->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::cancelButtonTitle, "Cancel"),
+                             ui::AlertActionStyle::cancel, nullptr));
+  builder->alert()->addAction(builder->actionBuilder(
+      texts::localized(texts::SettingsStrings::settingsTitle, "Settings"),
+      ui::AlertActionStyle::defaultStyle, [](ui::AlertAction&) { openAppSettings(); }));
+  builder->present();
+}
+
+void EncounterViewController::openAppSettings() {
+  auto& application = ui::Application::shared();
+  const std::string url = ui::Application::openSettingsURLString;
+  if (application.canOpenURL(url)) application.open(url);
 }
 
 void EncounterViewController::showSubscriberIDCapture(bool isDependent) {

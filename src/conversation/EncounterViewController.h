@@ -23,8 +23,14 @@ struct State;
 namespace halvoran::core::EventStream {
 struct State;
 }  // namespace halvoran::core::EventStream
+namespace halvoran::core {
+struct VideoNowData;
+}  // namespace halvoran::core
 namespace halvoran::model {
+struct Encounter;
 struct MembershipStream;
+struct Patient;
+struct VideoSession;
 }  // namespace halvoran::model
 
 namespace halvoran::conversation {
@@ -105,6 +111,16 @@ class EncounterViewController : public ui::ViewController,
   std::shared_ptr<ui::ViewController> presentingController() override { return shared_from_this(); }
   void showSubscriberIDCapture(bool isDependent) override;
 
+  // ---- video invitation and the camera and microphone gate
+  // NO: ends the video session in the store.
+  void declineVideoInvitation();
+  // YES: asks the service for a video session of the invitation's stream, on the next main-queue
+  // turn; nothing without an invitation or with an empty stream id.
+  void acceptVideoInvitation();
+  // The permission alert: "Cancel" closes it, "Settings" opens the application's settings page.
+  void presentPermissionDeniedAlert();
+  static void openAppSettings();
+
   // One delivery of the main store's state; each reaction runs once per new version of its field.
   void stateDidChange(const std::shared_ptr<const core::App::State>& previous,
                       const std::shared_ptr<const core::App::State>& current);
@@ -118,8 +134,11 @@ class EncounterViewController : public ui::ViewController,
   void updateBottomOffset(ui::CGFloat offset);
   void observeStore();
 
-  void videoNowSessionDidChange() {}
-  void checkVideoPermissions() {}
+  void videoNowSessionDidChange(const core::App::State& state);
+  void presentVideoInvitation(const model::Patient& patient, const core::VideoNowData& data);
+  void checkVideoPermissions(const std::string& encounterId, const std::string& streamId,
+                             const std::shared_ptr<const model::VideoSession>& session,
+                             const std::shared_ptr<const model::Encounter>& encounter);
   void activeStreamDidChange(const core::EventStream::State* previous,
                              const core::App::State& current);
   void updateTitle(const std::optional<std::string>& title);

@@ -28,7 +28,8 @@ POST sessions, DELETE sessions,
 POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered with an empty
 object; tests read the events from what the service received), DELETE profile,
 POST rte/benefit_check, POST dependents, GET hie_consent/decisions, GET patients/<id>/hie_consent,
-POST patients/<id>/hie_consent/decisions, PUT video_sessions/<id>; and the WebSocket at /cable/v2.
+POST patients/<id>/hie_consent/decisions, PUT video_sessions/<id>, POST streams/<id>/video_sessions;
+and the WebSocket at /cable/v2.
 DELETE profile deletes
 the test patient's account: 204, and from then on the issued SDK token is refused like any other
 (401). POST rte/benefit_check answers 200 with an empty object, or 500 when its "subscriber_id"
@@ -75,7 +76,11 @@ results}, LABS_PAGE_SIZE results to a page with "links.next" while more follow; 
 The service keeps a table of video sessions by id; it starts with VIDEO_SESSION (id 7001) for
 "stream-primary": meeting credentials, media addresses and two attendees (the provider and the
 test patient). PUT video_sessions/<id> switches its live transcription on and answers the session
-with "transcription": true; an unknown id is 404.
+with "transcription": true; an unknown id is 404. POST streams/<id>/video_sessions makes a new
+session of that stream (the next id, its own meeting and the same two attendees: the stream's
+provider and the test patient), keeps it in the table and answers it; an unknown stream is 404.
+"stream-video" (not in the profile's list, so other lists stay as they are) has an encounter open
+with Dr Who.
 
 Security settings (the test patient's password is SECURITY_PASSWORD; a body whose
 "current_password" differs gets 422 with {"error_message": WRONG_PASSWORD_MESSAGE}, any other
@@ -238,6 +243,13 @@ QUEUED_ENCOUNTER = {"id": "enc-queue-1", "stream_id": QUEUE_STREAM, "state": "un
                     "patient_waiting_since": "2025-03-01T10:00:00Z", "patient": PATIENT_STUB}
 QUEUE_STATUS = {"headline": "You are in line", "body": "A provider will be with you shortly.",
                 "status": "unassigned", "position": 2}
+MAX_VIDEO_SESSIONS = 100
+VIDEO_STREAM = "stream-video"
+VIDEO_ENCOUNTER = {"id": "enc-video-1", "stream_id": VIDEO_STREAM, "state": "assigned",
+                   "created_at": "2025-03-01T10:00:00Z", "last_updated_at": "2025-03-01T10:00:00Z",
+                   "patient": PATIENT_STUB,
+                   "provider": {"id": 5, "name": "Dr Who", "type": "Doctor", "initials": "DW",
+                                "profile_image_url": ""}}
 STREAMS = {
     "stream-primary": stream("stream-primary", plan(1, "primary-care", "Primary Care"),
                              PATIENT_STUB),
@@ -249,6 +261,8 @@ STREAMS = {
                                                   action_message=INTAKE_NAME), PATIENT_STUB),
     QUEUE_STREAM: dict(stream(QUEUE_STREAM, plan(6, "walk-in", "Walk-In Clinic"), PATIENT_STUB),
                        active_encounter=QUEUED_ENCOUNTER, patient_queue_status=QUEUE_STATUS),
+    VIDEO_STREAM: dict(stream(VIDEO_STREAM, plan(7, "video-visit", "Video Visit"), PATIENT_STUB),
+                       active_encounter=VIDEO_ENCOUNTER),
 }
 PROFILE = {
     "id": 101, "tracker_id": "trk-101", "credential_id": 9001, "first_name": "Ada",
@@ -538,6 +552,20 @@ class Service:
         if request.query.get("model_id") != stream_id:
             return web.json_response({"errors": ["model_id must name the stream"]}, status=422)
         return web.json_response(INTAKE_FORM)
+
+    async def create_video_session(self, request):
+        stream_id = request.match_info["id"]
+        if stream_id not in STREAMS:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        session_id = max(int(key) for key in self.video_sessions) + 1
+        made = copy.deepcopy(VIDEO_SESSION)
+        made.update(id=session_id, stream_id=stream_id, session_id=f"meeting-{session_id}",
+                    token=f"join-token-{session_id}")
+        self.video_sessions[str(session_id)] = made
+        # The table keeps the first session and the newest ones only.
+        while len(self.video_sessions) > MAX_VIDEO_SESSIONS:
+            del self.video_sessions[min((k for k in self.video_sessions if k != "7001"), key=int)]
+        return web.json_response(made)
 
     async def update_video_session(self, request):
         found = self.video_sessions.get(request.match_info["id"])
@@ -913,6 +941,7 @@ class Service:
         app.router.add_put("/api/sdk/v2/dependents/{id}", self.update_dependent)
         app.router.add_get("/api/sdk/v2/customer", self.customer)
         app.router.add_put("/api/sdk/v2/video_sessions/{id}", self.update_video_session)
+        app.router.add_post("/api/sdk/v2/streams/{id}/video_sessions", self.create_video_session)
         app.router.add_get("/api/sdk/v2/streams/{id}", self.stream)
         app.router.add_put("/api/sdk/v2/encounters/{uuid}", self.update_encounter)
         app.router.add_get("/api/sdk/v2/streams/{id}/events", self.events)
