@@ -86,7 +86,8 @@ TEST_F(AccountDeletionIntegrationTest, AFailureKeepsThePatientSignedInAndDeleteW
     // The button loads until the answer came.
     ASSERT_TRUE(eventually([this] { return !screen_->deleteButton()->loading(); }));
     EXPECT_EQ(profileDeletions(), attempt);
-    EXPECT_TRUE(store().state()->error.has_value());
+    // The failure reaches the store on its own turn, which may follow the button's.
+    EXPECT_TRUE(eventually([this] { return store().state()->error.has_value(); }));
     onMain([this] {
       EXPECT_EQ(navigation_->topViewController(), screen_);
       EXPECT_EQ(navigation_->viewControllers().size(), 2U);

@@ -49,8 +49,9 @@ TEST_F(HomeScreenIntegrationTest, ListsThePatientsStreamsInOrderAndTheCardsTheCu
                        uikit::StyledTableView::make({}, ui::TableViewStyle::grouped));
     window_ = ui::test_support::makeKeyWindow(ui::NavigationController::make(home_));
   });
-  const std::vector<std::string> expected{"Primary Care",  "Dermatology", "Urgent Care",
-                                          "Virtual Visit", "Goals card",  "Medical Records card"};
+  const std::vector<std::string> expected{"Primary Care",        "Dermatology",    "Urgent Care",
+                                          "Virtual Visit",       "Walk-In Clinic", "Goals card",
+                                          "Medical Records card"};
   std::vector<std::string> last;
   EXPECT_TRUE(eventually([&] {
     last = shown();
