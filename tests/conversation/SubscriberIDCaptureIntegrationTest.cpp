@@ -105,7 +105,9 @@ TEST_F(SubscriberIDCaptureIntegrationTest, AFailedCheckReturnsToEditingAndASucce
   verify("FAIL-500");
   ASSERT_TRUE(eventually([this] { return !screen_->isVerifying(); }));
   ASSERT_TRUE(waiter().waitFor([](const App::State& s) { return s.error.has_value(); }));
-  EXPECT_EQ(errorCount(), 1U) << "the application error is raised once";
+  // The recording sink hears the state on its own turn, which may follow the waiter's.
+  EXPECT_TRUE(eventually([this] { return errorCount() == 1U; }))
+      << "the application error is raised once";
   onMain([this] {
     EXPECT_TRUE(screen_->verifyButton()->isEnabled());
     EXPECT_EQ(screen_->subscriberIDTextField()->text(), "FAIL-500");
