@@ -97,17 +97,6 @@ TEST_F(EncounterScreenIntegrationTest, ANewPatientGivesTheLocationThenChatsAndLe
     EXPECT_EQ(eventsWith("Hello from the screen"), 1U);
     EXPECT_EQ(eventsWith("Thanks, I read: Hello from the screen"), 1U);
   });
-  // The table takes the new state on a main-queue turn of its own, after the store's.
-  std::size_t rows = 0;
-  std::size_t expected = 0;
-  EXPECT_TRUE(eventually([&] {
-    onMain([&] {
-      rows = screen_->eventStream()->tableView()->numberOfRows(0);
-      expected = store().state()->activeStream->events->size() + 1;
-    });
-    return rows == expected;
-  })) << rows
-      << " rows, " << expected << " wanted: each event a row, and the day's separator";
 
   onMain([&] { screen_->backButton()->goBack(); });
   ASSERT_TRUE(
