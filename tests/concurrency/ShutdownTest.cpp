@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "core/di/LiveServices.h"
+#include "core/storage/LibraryDirectory.h"
 #include "core/versions/DoWithVersion.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/foundation/LogSink.h"
+#include "platform/foundation/SystemFacts.h"
 #include "support/Layers.h"
 
 namespace halvoran {
@@ -51,17 +53,18 @@ TEST(Shutdown, ExitWhileMainQueueObserversRun) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// A worker that reads the host's certificate folder until the object holding it goes at exit, as
-// the library's WebSocket thread does when the host returns from main with the library running.
-class FolderReader {
+// A worker that reads one of the library's shared values until the object holding it goes at exit,
+// as the library's WebSocket and request threads do when the host returns from main with the
+// library running.
+class SharedValueReader {
  public:
-  FolderReader()
-      : thread_([this] {
+  explicit SharedValueReader(void (*read)())
+      : thread_([this, read] {
           while (!go_) std::this_thread::yield();
-          while (!stop_) (void)core::hostCertificateDirectory();
+          while (!stop_) read();
         }) {}
   void go() { go_ = true; }
-  ~FolderReader() {
+  ~SharedValueReader() {
     stop_ = true;
     thread_.join();
   }
@@ -72,19 +75,39 @@ class FolderReader {
   std::thread thread_;
 };
 
-// The folder is first set after the worker's owner exists, so the owner goes first at exit and the
-// folder must still be readable while it stops.
-TEST(Shutdown, ExitWhileAWorkerReadsTheHostCertificateFolder) {
+struct SharedValueCase {
+  const char* name;
+  void (*read)();   // what the worker reads
+  void (*first)();  // the first use, made after the worker's owner exists
+};
+
+const SharedValueCase kSharedValues[] = {
+    {"the host's certificate folder", [] { (void)core::hostCertificateDirectory(); },
+     [] { core::setHostCertificateDirectory("/tmp/host-certificates-at-exit"); }},
+    {"the system facts", [] { (void)platform::systemFacts(); },
+     [] { (void)platform::systemFacts(); }},
+    {"the library folder", [] { (void)core::libraryDirectory(); },
+     [] { core::setLibraryDirectory("/tmp/library-at-exit"); }},
+    {"the caches folder", [] { (void)core::cachesDirectory(); },
+     [] { (void)core::cachesDirectory(); }},
+};
+
+// Each value is first used after the worker's owner exists, so the owner goes first at exit and
+// the value must still be readable while it stops.
+TEST(Shutdown, ExitWhileAWorkerReadsASharedValue) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        static FolderReader reader;
-        core::setHostCertificateDirectory("/tmp/host-certificates-at-exit");
-        reader.go();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  for (const auto& value : kSharedValues) {
+    SCOPED_TRACE(value.name);
+    EXPECT_EXIT(
+        {
+          static SharedValueReader reader(value.read);
+          value.first();
+          reader.go();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

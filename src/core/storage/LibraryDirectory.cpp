@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -28,14 +29,16 @@ class Override {
   std::optional<std::filesystem::path> directory_;
 };
 
+// Never destroyed, like every folder the library's threads read: they still run while a host
+// returns from main.
 Override& libraryChoice() {
-  static Override instance;
-  return instance;
+  static Override* const instance = std::make_unique<Override>().release();
+  return *instance;
 }
 
 Override& cachesChoice() {
-  static Override instance;
-  return instance;
+  static Override* const instance = std::make_unique<Override>().release();
+  return *instance;
 }
 
 // An absolute path from the environment, or nothing (relative values are ignored).

@@ -19,9 +19,11 @@ struct FactsSlot {
   std::shared_ptr<const SystemFacts> facts;
 };
 
+// Never destroyed: the library's request and WebSocket threads read the facts while a host
+// returns from main, after the statics made later than those threads have gone.
 FactsSlot& factsSlot() {
-  static FactsSlot s;
-  return s;
+  static FactsSlot* const s = std::make_unique<FactsSlot>().release();
+  return *s;
 }
 
 std::string unquote(std::string_view value) {
