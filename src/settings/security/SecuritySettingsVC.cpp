@@ -11,7 +11,6 @@
 #include "forms/settings/SettingsAMFormScreen.h"
 #include "model/Patient.h"
 #include "platform/dispatch/Runtime.h"
-#include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TransitionCoordinator.h"
 #include "platform/ui/values/Font.h"
@@ -22,7 +21,6 @@
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
-#include "uikit/views/StyledTableView.h"
 
 namespace halvoran::settings {
 
@@ -30,15 +28,10 @@ namespace security_settings_screen_detail {
 
 constexpr const char* kEmailRow = "email";
 constexpr const char* kMfaPhoneRow = "mfa_phone_number";
-constexpr ui::CGFloat kHeaderSizeDrop = 2;
 
 std::shared_ptr<const model::Patient> signedInPatient() {
   const auto& store = uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
   return store ? store->state()->currentUser.value() : nullptr;
-}
-
-ui::CGFloat headerTextSize() {
-  return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - kHeaderSizeDrop;
 }
 
 // The form a row of this kind opens; nothing for a kind without one.
@@ -78,7 +71,7 @@ void SecuritySettingsVC::viewDidLoad() {
   uikit::DataSource<FormFieldInputPtr>::Section section;
   for (const auto& row : securityFields_) section.emplace_back(row, kReuseIdentifier);
   rows_->dataSource().update(0, std::move(section));
-  tableView_->reloadData();
+  reloadTable();
 }
 
 void SecuritySettingsVC::viewWillAppear(bool animated) {
@@ -96,10 +89,9 @@ void SecuritySettingsVC::viewDidDisappear(bool animated) {
 void SecuritySettingsVC::traitCollectionDidChange(
     const std::optional<ui::TraitCollection>& previous) {
   ViewController::traitCollectionDidChange(previous);
-  if (!tableView_) return;
-  mainSectionHeader_->label()->setFont(
-      ui::Font::systemFont(security_settings_screen_detail::headerTextSize()));
-  tableView_->reloadData();
+  if (!list_) return;
+  mainSectionHeader_->label()->setFont(ui::Font::systemFont(settingsListHeaderTextSize()));
+  reloadTable();
 }
 
 void SecuritySettingsVC::viewWillTransition(
@@ -144,69 +136,17 @@ void SecuritySettingsVC::setupView() {
 
 void SecuritySettingsVC::setUpTable() {
   const auto me = self();
-  tableView_ = uikit::StyledTableView::make({}, ui::TableViewStyle::insetGrouped);
-  auto& table = *tableView_;
-  table.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
+  list_.emplace(*view(), refreshControl_, headerHeight, rowHeight);
+  auto& table = *list_->table();
   table.setAllowsSelection(true);
   table.setDataSource(std::weak_ptr<ui::TableViewDataSource>(me));
   table.setDelegate(me);
-  table.setSeparatorStyle(ui::TableViewSeparatorStyle::singleLine);
-  table.setSeparatorInset({});
-  table.setIndicatorStyle(ui::ScrollIndicatorStyle::white);
-  table.setSectionHeaderHeight(ui::TableView::automaticDimension);
-  table.setEstimatedSectionHeaderHeight(headerHeight);
-  table.setRowHeight(ui::TableView::automaticDimension);
-  table.setEstimatedRowHeight(rowHeight);
-  table.setRefreshControl(refreshControl_);
-  table.setShowsVerticalScrollIndicator(true);
-  table.setScrollEnabled(true);
-  table.setContentSizeObserver([weak = std::weak_ptr(me)](ui::Size size) {
-    if (const auto screen = weak.lock()) screen->followContentHeight(size);
-  });
-  table.setTableFooterView(std::make_shared<ui::View>());
   table.registerClass<AMFormInputCell>(kReuseIdentifier);
-  const auto& root = view();
-  root->addSubview(tableView_);
-  table.setTranslatesAutoresizingMaskIntoConstraints(false);
-  ui::LayoutConstraint::activate({
-      table.topAnchor().constraintEqualTo(root->topAnchor()),
-      table.leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      table.trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      table.bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-  });
-}
-
-// The height follows the content but yields to the edge pins, so a long list scrolls inside the
-// screen and a short one leaves the rest of the screen to the background.
-void SecuritySettingsVC::followContentHeight(ui::Size size) {
-  if (tableHeight_) {
-    tableHeight_->setConstant(size.height);
-    return;
-  }
-  tableHeight_ = tableView_->heightAnchor().constraintEqualToConstant(size.height);
-  tableHeight_->setPriority(ui::LayoutPriority{kTableHeightPriority});
-  tableHeight_->setActive(true);
 }
 
 // No text: the header only leaves room above the rows.
-std::shared_ptr<uikit::DefaultSectionHeader> SecuritySettingsVC::makeSecurityHeader() const {
-  const auto width = ui::Screen::main().bounds().size.width;
-  auto header =
-      uikit::DefaultSectionHeader::make(uikit::Styles::color(uikit::Styles::Color::backgroundDark),
-                                        ui::Rect{{0, 0}, {width, kHeaderFrameHeight}});
-  header->leadingInset = kHeaderInset;
-  header->trailingInset = kHeaderInset;
-  header->topInset = kHeaderVerticalInset;
-  header->bottomInset = kHeaderVerticalInset;
-  const auto& label = header->label();
-  label->setFont(ui::Font::systemFont(security_settings_screen_detail::headerTextSize()));
-  label->setTextColor(uikit::Styles::color(uikit::Styles::Color::text));
-  label->setNumberOfLines(0);
-  label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-  label->setText("");
-  header->setAccessibilityLabel("");
-  header->setNeedsUpdateConstraints();
-  return header;
+std::shared_ptr<uikit::DefaultSectionHeader> SecuritySettingsVC::makeSecurityHeader() {
+  return makeSettingsListHeader("");
 }
 
 // ---- the rows
@@ -226,7 +166,7 @@ void SecuritySettingsVC::refreshFields() {
 }
 
 void SecuritySettingsVC::reloadTable() {
-  if (tableView_) tableView_->reloadData();
+  if (list_) list_->table()->reloadData();
 }
 
 void SecuritySettingsVC::updatePatientInfo() {

@@ -10,6 +10,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewProtocols.h"
 #include "platform/ui/view/LayoutConstraint.h"
+#include "settings/SettingsListTable.h"
 #include "settings/profile/EditProfileFieldViewControllerDelegate.h"
 #include "settings/rows/FormFieldInput.h"
 #include "settings/security/SecurityEmailText.h"
@@ -37,19 +38,15 @@ class SecuritySettingsVC : public ui::ViewController,
   static constexpr const char* kReuseIdentifier = "AMFormInputTableViewCell";
   static constexpr ui::CGFloat headerHeight = 35;
   static constexpr ui::CGFloat rowHeight = 160;
-  static constexpr ui::CGFloat kHeaderInset = 16;
-  static constexpr ui::CGFloat kHeaderVerticalInset = 20;
-  static constexpr ui::CGFloat kHeaderFrameHeight = 40;
   static constexpr ui::Size kFormSize{500, 500};
-  // Under the edge pins, so a list taller than the screen scrolls.
-  static constexpr float kTableHeightPriority = 250;
 
   SecuritySettingsVC(Tag, std::vector<FormFieldInputPtr> securityFields);
   static std::shared_ptr<SecuritySettingsVC> make(std::vector<FormFieldInputPtr> securityFields);
 
   const std::vector<FormFieldInputPtr>& securityFields() const { return securityFields_; }
   const std::shared_ptr<Rows>& securitySettingsDataSource() const { return rows_; }
-  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+  // Null until the view has loaded.
+  std::shared_ptr<ui::TableView> tableView() const { return list_ ? list_->table() : nullptr; }
   const std::shared_ptr<ui::RefreshControl>& refreshControl() const { return refreshControl_; }
   const std::shared_ptr<uikit::DefaultSectionHeader>& mainSectionHeader() const {
     return mainSectionHeader_;
@@ -57,7 +54,9 @@ class SecuritySettingsVC : public ui::ViewController,
   // Null on a pad.
   const std::shared_ptr<uikit::BackArrowViewController>& backButton() const { return backButton_; }
   // Made at the table's first content-size report.
-  const ui::ConstraintPtr& tableHeightConstraint() const { return tableHeight_; }
+  ui::ConstraintPtr tableHeightConstraint() const {
+    return list_ ? list_->heightConstraint() : nullptr;
+  }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -92,8 +91,7 @@ class SecuritySettingsVC : public ui::ViewController,
   std::shared_ptr<SecuritySettingsVC> self();
   void setupView();
   void setUpTable();
-  void followContentHeight(ui::Size size);
-  std::shared_ptr<uikit::DefaultSectionHeader> makeSecurityHeader() const;
+  static std::shared_ptr<uikit::DefaultSectionHeader> makeSecurityHeader();
   void observeStore();
   void reloadTable();
 
@@ -102,10 +100,9 @@ class SecuritySettingsVC : public ui::ViewController,
   const std::vector<FormFieldInputPtr> securityFields_;
   std::shared_ptr<uikit::DefaultSectionHeader> mainSectionHeader_;
   std::shared_ptr<uikit::BackArrowViewController> backButton_;
-  std::shared_ptr<ui::TableView> tableView_;
   const std::shared_ptr<ui::RefreshControl> refreshControl_ =
       std::make_shared<ui::RefreshControl>();
-  ui::ConstraintPtr tableHeight_;
+  std::optional<SettingsListTable> list_;
 };
 
 }  // namespace halvoran::settings
