@@ -156,6 +156,7 @@ void SecuritySettingsVC::refreshFields() {
   const auto patient = signedInPatient();
   if (!patient) return;
   for (const auto& row : securityFields_) {
+    if (!row) continue;
     if (row->name() == kEmailRow) {
       row->setFieldType(FieldType::email(securityEmailText(patient->email)));
     } else if (row->name() == kMfaPhoneRow) {
