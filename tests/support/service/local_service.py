@@ -87,8 +87,10 @@ Security settings (the test patient's password is SECURITY_PASSWORD; a body whos
 malformed body 422): PATCH mfa/phone_number takes "current_password", a digit-only "phone" and
 "mfa_channel" ("sms" or "call"), and answers {"access_token", "mfa_token" (a new one each time),
 "phone_number" ("+1" and the digits), "mfa_channel"}; POST mfa/check_verification_code takes
-"code" (MFA_CODE), "mfa_channel", "phone" and the newest "mfa_token", and answers an empty
-object; PATCH security/email takes "current_password" and a new "email" and nothing else;
+"code" (MFA_CODE), "mfa_channel", "phone" and the newest "mfa_token", answers an empty
+object and keeps the phone and channel as the profile's "mfa_phone_number" and "mfa_channel";
+PATCH security/email takes "current_password" and a new "email" and nothing else, and keeps the
+address as the profile's "email";
 PATCH security/password takes "current_password" and an equal "password" and
 "password_confirmation" of 8 characters or more, which becomes the password.
 
@@ -912,12 +914,17 @@ class Service:
             return refusal
         if body["code"] != MFA_CODE or body["mfa_token"] != self.mfa_token():
             return web.json_response({"error_message": "That code is not valid."}, status=422)
+        self.profile_record = dict(self.profile_record, mfa_phone_number=body["phone"],
+                                   mfa_channel=body["mfa_channel"])
         return web.json_response({})
 
     async def security_email(self, request):
-        _body, refusal = await self.security_body(request, ("current_password", "email"))
+        body, refusal = await self.security_body(request, ("current_password", "email"))
         # A response is a mapping, and an empty one is false: test against None.
-        return refusal if refusal is not None else web.json_response({})
+        if refusal is not None:
+            return refusal
+        self.profile_record = dict(self.profile_record, email=body["email"])
+        return web.json_response({})
 
     async def security_password(self, request):
         body, refusal = await self.security_body(request, ("current_password", "password",
