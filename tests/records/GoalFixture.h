@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,13 +61,15 @@ class GoalStoreTest : public ::testing::Test {
   }
 
   // Signs `user` in on a new store and container whose REST client sends through `session`
-  // (the scripted session when none is given).
+  // (the scripted session when none is given); `edit` changes the first state further.
   void restart(std::shared_ptr<const model::Patient> user,
-               std::shared_ptr<net::NetworkURLSession> session = nullptr) {
+               std::shared_ptr<net::NetworkURLSession> session = nullptr,
+               const std::function<void(App::State&)>& edit = {}) {
     const auto& runtime = env_.runtime();
     auto state = test_support::signedIn(std::move(user));
     state.models.edit().streamViewModels = Version(Models::StreamViewModels{
         {101, {test_support::makeCard("42", 101), test_support::makeCard("43", 101)}}});
+    if (edit) edit(state);
     auto made = test_support::makeStoreContainer(runtime, std::move(state),
                                                  session ? std::move(session) : session_);
     store_ = std::move(made.store);
