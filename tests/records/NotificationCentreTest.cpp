@@ -68,23 +68,15 @@ void withCustomer(App::State& state, model::NotificationCounts::Counts counts) {
 // The centre of patient 101, presented in a navigation controller of its own over a home screen
 // in a key window, over the real store (patient 101 signed in, organisation 7 known) and a REST
 // client whose answers the test releases. Its view has loaded, so the first load is on its way.
-class NotificationCentreTest : public goal_testing::GoalStoreTest {
+class NotificationCentreTest : public goal_testing::HeldListTest {
  public:
   NotificationCentreTest() {
-    platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_TEST_SUPPORT_DIR) / ".." /
-                                      ".." / "resources");
-    uikit::registerBundleImages();
     restart(test_support::makePatient(101), held_, [](App::State& state) {
       withCustomer(state, {{"101", 3}});
     });
     window_ = drive::makeKeyWindow(home_);
     open();
   }
-  ~NotificationCentreTest() override {
-    held_->drop();
-    platform::ResourceBundle::setPath(std::nullopt);
-  }
-
   // Presents a new centre, closing the one shown before.
   void open() {
     if (home_->presentedViewController()) {
@@ -104,28 +96,9 @@ class NotificationCentreTest : public goal_testing::GoalStoreTest {
     }
     return ids;
   }
-  void answer(std::size_t index, net::DataResult result) {
-    held_->answer(index, std::move(result));
-    drive::pump();
-  }
-  void answer(std::size_t index, const std::string& body) { answer(index, httpAnswer(200, body)); }
-  void lastRowShows() {
-    const auto count = table().numberOfRows(0);
-    ASSERT_GT(count, 0U);
-    ui::TableViewCell cell;
-    centre_->willDisplay(table(), cell, {0, count - 1});
-    drive::pump();
-  }
-  bool pull() {
-    const bool taken = drive::pullToRefresh(table());
-    drive::pump();
-    return taken;
-  }
+  void lastRowShows() { HeldListTest::lastRowShows(table(), 0); }
+  bool pull() { return HeldListTest::pull(table()); }
 
-  const std::shared_ptr<testing_net::HeldURLSession> held_ =
-      std::make_shared<testing_net::HeldURLSession>(session_);
-  const std::shared_ptr<goal_testing::RecordingCare> care_ =
-      std::make_shared<goal_testing::RecordingCare>();
   const std::shared_ptr<ui::ViewController> home_ = std::make_shared<ui::ViewController>();
   std::shared_ptr<InAppNotificationsViewController> centre_;
   std::shared_ptr<ui::Window> window_;
