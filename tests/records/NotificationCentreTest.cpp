@@ -206,15 +206,27 @@ TEST_F(NotificationCentreTest, PagesGoOnceEachAndALatePageIsDropped) {
   EXPECT_EQ(held_->held(), 0U);
 }
 
-TEST_F(NotificationCentreTest, EveryCellHandedOutAnswersToTheCentre) {
-  answer(0, pageOf({notification(1, {button("navigate", std::nullopt, "streams/42")})}));
-  const auto cell = std::dynamic_pointer_cast<InAppNotificationsTableViewCell>(
-      centre_->cellForRowAt(table(), {0, 0}));
-  ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(cell->delegate(), centre_);
-  EXPECT_EQ(cell->messageLabel()->text(), "Message 1");
-  EXPECT_EQ(cell->sentAtLabel()->text(), "3/8/2026");
-  EXPECT_EQ(cell->actionButtons().size(), 1U);
+// A time stamp that does not parse leaves the date line empty.
+TEST_F(NotificationCentreTest, EveryCellHandedOutShowsItsRowAndAnswersToTheCentre) {
+  auto undated = notification(2);
+  undated["sent_at"] = "last Tuesday";
+  answer(0, pageOf({notification(1, {button("navigate", std::nullopt, "streams/42")}), undated}));
+  struct Case {
+    std::size_t row;
+    const char* message;
+    const char* date;
+    std::size_t buttons;
+  };
+  for (const auto& c : {Case{0, "Message 1", "3/8/2026", 1}, Case{1, "Message 2", "", 0}}) {
+    SCOPED_TRACE(c.row);
+    const auto cell = std::dynamic_pointer_cast<InAppNotificationsTableViewCell>(
+        centre_->cellForRowAt(table(), {0, c.row}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->delegate(), centre_);
+    EXPECT_EQ(cell->messageLabel()->text(), c.message);
+    EXPECT_EQ(cell->sentAtLabel()->text(), c.date);
+    EXPECT_EQ(cell->actionButtons().size(), c.buttons);
+  }
   EXPECT_EQ(std::dynamic_pointer_cast<InAppNotificationsTableViewCell>(
                 centre_->cellForRowAt(table(), {1, 0})),
             nullptr);
