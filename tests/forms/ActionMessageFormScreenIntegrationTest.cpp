@@ -12,6 +12,7 @@
 #include "forms/fields/ActionMessageSignatureFieldView.h"
 #include "forms/fields/ActionMessageTextInputFieldView.h"
 #include "forms/instream/ActionMessageFormScreenVC.h"
+#include "forms/signature/HLVSignatureVC.h"
 #include "forms/signature/SignatureCanvas.h"
 #include "platform/graphics/ImageDecoding.h"
 #include "platform/ui/app/Screen.h"
@@ -21,8 +22,10 @@
 #include "support/net/PythonPeer.h"
 #include "support/service/LiveScreenTest.h"
 #include "support/ui/ControllerDriver.h"
+#include "support/ui/GestureDriver.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
+#include "support/ui/ValueDriver.h"
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 
@@ -103,30 +106,44 @@ class ActionMessageFormScreenIntegrationTest : public testing_service::LiveScree
   std::shared_ptr<ActionMessageFormScreenVC> screen_;
 };
 
-// The name typed and a signature of the whole box: one multipart body with the bracket
-// keys and one PNG of the box at the screen's scale.
+// The name typed, the box tapped, a stroke drawn on the capture screen and accepted: one
+// multipart body with the bracket keys and one PNG of the box at the screen's scale.
 TEST_F(ActionMessageFormScreenIntegrationTest, OptInSendsTheAnswersAndTheDrawnSignature) {
   open();
   ASSERT_FALSE(HasFatalFailure());
-  onMain([this] {
+  std::shared_ptr<ActionMessageSignatureFieldView> sig;
+  onMain([this, &sig] {
     const auto name =
         std::dynamic_pointer_cast<ActionMessageTextInputFieldView>(screen_->page().fieldViews()[0]);
     ASSERT_TRUE(drive::focus(*name->textField()));
     drive::type(*name->textField(), "Ada Lovelace");
     drive::endEditing(*screen_->view());
-    const auto sig =
+    sig =
         std::dynamic_pointer_cast<ActionMessageSignatureFieldView>(screen_->page().fieldViews()[1]);
-    // The box's picture at the screen's scale, as the capture screen hands it over.
-    const auto box = signatureBoxSize({302, 700});
-    const auto scale = ui::Screen::main().scale();
-    auto pixels = std::make_shared<platform::Bitmap>();
-    pixels->width = static_cast<int>(box.width * scale);
-    pixels->height = static_cast<int>(box.height * scale);
-    pixels->pixels.assign(static_cast<std::size_t>(pixels->width) * pixels->height * 4, 0xff);
-    pixels->scale = scale;
-    sig->signatureCaptured(ui::Image::bitmap(pixels));
+    ASSERT_FALSE(drive::fireTap(*sig->sigBackgroundView()).empty());
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  std::shared_ptr<HLVSignatureVC> capture;
+  ASSERT_TRUE(eventually([this, &capture] {
+    const auto shown =
+        std::dynamic_pointer_cast<ui::NavigationController>(screen_->presentedViewController());
+    if (!shown || shown->isBeingPresented()) return false;
+    capture = std::dynamic_pointer_cast<HLVSignatureVC>(shown->topViewController());
+    return capture != nullptr;
+  }));
+  onMain([&capture] {
+    // The toolkit solves no constraints: the box gets the size its constraints give it.
+    capture->signatureView()->setFrame({{0, 0}, signatureBoxSize({302, 700})});
+    ASSERT_TRUE(drive::drawStroke(*capture->signatureView()->canvas(), {{4, 4}, {14, 4}}));
+    ASSERT_TRUE(drive::tap(*capture->navigationItem()->rightBarButtonItem()));
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(eventually([this] { return !screen_->presentedViewController(); }));
+  onMain([this, &sig] {
+    EXPECT_TRUE(sig->signatureImgView()->image());
     ASSERT_TRUE(screen_->page().screenButtons()[1]->isEnabled());
   });
+  ASSERT_FALSE(HasFatalFailure());
   tapButton(1);
   ASSERT_TRUE(eventually([this] { return !root_->presentedViewController(); }));
 

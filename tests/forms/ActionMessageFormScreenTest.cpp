@@ -11,16 +11,20 @@
 #include "forms/fields/ActionMessageSignatureFieldView.h"
 #include "forms/fields/ActionMessageTextInputFieldView.h"
 #include "forms/instream/ActionMessageFormScreenVC.h"
+#include "forms/pharmacy/PharmacySelectSearchViewController.h"
+#include "forms/signature/HLVSignatureVC.h"
 #include "platform/ui/control/Button.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "support/Layers.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
+#include "support/ui/GestureDriver.h"
 #include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
+#include "support/ui/ValueDriver.h"
 #include "uikit/controllers/StyledNavigation.h"
 
 namespace halvoran::forms {
@@ -444,6 +448,66 @@ TEST_F(ActionMessageFormScreenTest, SignatureRequiredOptIn) {
   EXPECT_NE(sent[0].find(R"(name="hie_consent_decision[decision]")"), std::string::npos);
   EXPECT_NE(sent[0].find(R"(name="hie_consent_decision[sig]")"), std::string::npos);
   EXPECT_NE(sent[0].find("image/png"), std::string::npos);
+}
+
+// ---- the field screens
+
+class NoPharmacyChosen final : public PharmacySelectSearchDelegate {
+ public:
+  bool didChoosePharmacy(const model::Pharmacies::Pharmacy&) override { return false; }
+};
+
+// A tap on the signature box opens the capture screen over the form, titled from the subtext; a
+// stroke and Accept close it, and the form holds and shows the signature.
+TEST_F(ActionMessageFormScreenTest, TheSignatureBoxOpensTheCaptureScreenOverTheForm) {
+  const auto screens = std::vector{screenOf("Only", {field(Type::signature, "sig", true)},
+                                            {button("hie_consent_opt_in", false)})};
+  const auto screen = open(modelOf(screens));
+  const auto sig =
+      std::dynamic_pointer_cast<ActionMessageSignatureFieldView>(screen->page().fieldViews()[0]);
+  ASSERT_TRUE(sig);
+  ASSERT_FALSE(drive::fireTap(*sig->sigBackgroundView()).empty());
+  drive::settle();
+  const auto shown =
+      std::dynamic_pointer_cast<ui::NavigationController>(navigation_->presentedViewController());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->presentingViewController(), navigation_);
+  const auto capture = std::dynamic_pointer_cast<HLVSignatureVC>(shown->topViewController());
+  ASSERT_TRUE(capture);
+  EXPECT_EQ(capture->title(), "Patient");
+  EXPECT_EQ(capture->delegate(), sig);
+  capture->signatureView()->setFrame({0, 0, 300, 100});
+  ASSERT_TRUE(drive::drawStroke(*capture->signatureView()->canvas(), {{10, 10}, {40, 30}}));
+  ASSERT_TRUE(drive::tap(*capture->navigationItem()->rightBarButtonItem()));
+  drive::settle();
+  EXPECT_FALSE(navigation_->presentedViewController());
+  EXPECT_EQ(root_->presentedViewController(), navigation_) << "the form stays";
+  EXPECT_EQ(screen->model()->signatures().count("sig"), 1U);
+  EXPECT_TRUE(sig->signatureImgView()->image());
+  EXPECT_TRUE(buttonOf(*screen, "hie_consent_opt_in")->isEnabled());
+}
+
+// The pharmacy search opens over the form for the asking field, as the form's first action
+// screen, after the "add_pharmacy" event.
+TEST_F(ActionMessageFormScreenTest, ThePharmacySearchOpensOverTheFormForTheField) {
+  const auto screen = open(modelOf(threeScreens()));
+  mark();
+  answerOK();
+  const auto field = std::make_shared<NoPharmacyChosen>();
+  screen->openPharmacySearch(field);
+  drive::settle();
+  const auto shown =
+      std::dynamic_pointer_cast<ui::NavigationController>(navigation_->presentedViewController());
+  ASSERT_TRUE(shown);
+  const auto search =
+      std::dynamic_pointer_cast<PharmacySelectSearchViewController>(shown->topViewController());
+  ASSERT_TRUE(search);
+  EXPECT_EQ(search->pharmacySearchDelegate(), field);
+  EXPECT_EQ(search->actionScreen(), 1);
+  const auto sent = events();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(sent[0].at("metadata").at("page_name"), "action_message_screen_1_subscreen_1");
+  EXPECT_EQ(sent[0].at("metadata").at("button_type"), "add_pharmacy");
 }
 
 // ---- built again

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/values/Font.h"
 #include "platform/ui/values/TraitCollection.h"
 #include "settings/profile/UserProfileHeader.h"
 #include "settings/rows/FormFieldInput.h"
@@ -105,19 +106,24 @@ TEST_F(UserProfileHeaderTest, NothingIsBuiltWithoutBothNames) {
 
 TEST_F(UserProfileHeaderTest, AccessibilitySizesStackTheAvatarAboveACardAsWideAsTheHeader) {
   header_->setUpView();
+  // Built at the default text size: 15-point rows.
+  EXPECT_EQ(header_->headerContentView()->textLabel()->font(), ui::Font::boldSystemFont(15));
+  EXPECT_EQ(header_->lastContentView()->secondaryTextLabel()->font(), ui::Font::systemFont(15));
+  // The rows' text size is two points under the body text of the size in force.
   struct Case {
     ui::ContentSizeCategory category;
     ui::LayoutAxis axis;
     ui::StackAlignment alignment;
     ui::CGFloat side;
     bool contentEdges;
+    ui::CGFloat rowTextSize;
   } const cases[] = {
       {ui::ContentSizeCategory::accessibilityMedium, ui::LayoutAxis::vertical,
-       ui::StackAlignment::center, 0, true},
-      {ui::ContentSizeCategory::large, ui::LayoutAxis::horizontal, ui::stackAlignmentTop, 16,
-       false},
+       ui::StackAlignment::center, 0, true, 26},
+      {ui::ContentSizeCategory::large, ui::LayoutAxis::horizontal, ui::stackAlignmentTop, 16, false,
+       15},
       {ui::ContentSizeCategory::accessibilityExtraLarge, ui::LayoutAxis::vertical,
-       ui::StackAlignment::center, 0, true},
+       ui::StackAlignment::center, 0, true, 38},
   };
   first_->setFieldType(FieldType::text("Anna"));
   for (const auto& c : cases) {
@@ -134,8 +140,14 @@ TEST_F(UserProfileHeaderTest, AccessibilitySizesStackTheAvatarAboveACardAsWideAs
     EXPECT_EQ(edges[3]->constant(), -c.side);
     EXPECT_EQ(header_->contentLeadingConstraint()->isActive(), c.contentEdges);
     EXPECT_EQ(header_->contentTrailingConstraint()->isActive(), c.contentEdges);
-    // The rows read their fields again.
+    // The rows read their fields again and take the new size: bold titles, regular values.
     EXPECT_EQ(header_->firstContentView()->configuration().secondaryText, "Anna");
+    const auto bold = ui::Font::boldSystemFont(c.rowTextSize);
+    EXPECT_EQ(header_->headerContentView()->textLabel()->font(), bold);
+    for (const auto& row : {header_->firstContentView(), header_->lastContentView()}) {
+      EXPECT_EQ(row->textLabel()->font(), bold);
+      EXPECT_EQ(row->secondaryTextLabel()->font(), ui::Font::systemFont(c.rowTextSize));
+    }
   }
 }
 
