@@ -280,8 +280,9 @@ TEST_F(SecuritySettingsScreenTest, RowsOpenTheirFormsInAFormSheetByTheirKind) {
 TEST_F(SecuritySettingsScreenTest, LockedRowsOtherKindsAndNoPatientOpenNothing) {
   auto rows = securityRows();
   rows[1]->setDisabled(true);
+  rows.push_back(nullptr);
   open(rows);
-  for (const std::size_t row : {1U, 3U}) {
+  for (const std::size_t row : {1U, 3U, 4U}) {
     drive::tapRow(*screen->tableView(), {0, row});
     drive::settle();
     EXPECT_FALSE(navigation->presentedViewController()) << row;
