@@ -119,6 +119,22 @@ TEST_F(NotificationCentreTest, TheScreenHasItsTitleCancelItemAndEmptyStateReady)
   EXPECT_EQ(bell->name(), "bell.fill");
   EXPECT_EQ(centre_->numberOfSections(table()), 1U);
   EXPECT_EQ(centre_->numberOfRowsInSection(table(), 1), 0U);
+  // The table keeps 16 points inside the safe area's sides and spans it from top to bottom.
+  const auto safe = centre_->view()->safeAreaLayoutGuide();
+  const std::pair<ui::LayoutAttribute, ui::CGFloat> edges[] = {
+      {ui::LayoutAttribute::leading, 16},
+      {ui::LayoutAttribute::trailing, -16},
+      {ui::LayoutAttribute::top, 0},
+      {ui::LayoutAttribute::bottom, 0},
+  };
+  for (const auto& [attribute, inset] : edges) {
+    SCOPED_TRACE(int(attribute));
+    bool found = false;
+    for (const auto& constraint : drive::constraintsOf(table(), attribute)) {
+      found = found || (constraint->secondItem() == safe && constraint->constant() == inset);
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 // Each case is a pull after the rows 1 and 2 were shown (with page 2 next); refreshing always

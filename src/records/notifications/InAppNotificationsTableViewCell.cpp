@@ -62,14 +62,19 @@ std::shared_ptr<InAppNotificationsTableViewCell> InAppNotificationsTableViewCell
 }
 
 void InAppNotificationsTableViewCell::setupView() {
-  namespace detail = notification_cell_detail;
   setSelectionStyle(ui::TableViewCellSelectionStyle::none);
   setBackgroundColor(ui::Color::clear());
   setUserInteractionEnabled(true);
+  placeRow();
+  setupTexts();
+}
+
+// The icon, then the texts, 16 inside the content view.
+void InAppNotificationsTableViewCell::placeRow() {
   const auto content = contentView();
   auto& row = *horizontalStack_;
-  detail::setUpStack(row, ui::LayoutAxis::horizontal, ui::StackDistribution::fill,
-                     ui::stackAlignmentTop);
+  notification_cell_detail::setUpStack(row, ui::LayoutAxis::horizontal, ui::StackDistribution::fill,
+                                       ui::stackAlignmentTop);
   row.setSpacing(kSpacing);
   row.setContentCompressionResistancePriority(ui::LayoutPriority::required(),
                                               ui::LayoutAxis::vertical);
@@ -87,6 +92,11 @@ void InAppNotificationsTableViewCell::setupView() {
       typeImageView_->widthAnchor().constraintEqualToConstant(kIconSide),
       typeImageView_->heightAnchor().constraintEqualToConstant(kIconSide),
   });
+}
+
+// The message, the date and the (hidden) buttons, stacked.
+void InAppNotificationsTableViewCell::setupTexts() {
+  namespace detail = notification_cell_detail;
   detail::setUpStack(*verticalStack_, ui::LayoutAxis::vertical, ui::StackDistribution::fill,
                      ui::StackAlignment::fill);
   verticalStack_->setSpacing(kSpacing);

@@ -83,6 +83,8 @@ class InAppNotificationsTableViewCell : public ui::TableViewCell {
 
  private:
   void setupView();
+  void placeRow();
+  void setupTexts();
   void applyFonts();
   void addActionButton(const model::InAppNotifications::Data::ActionButton& entry);
   void clearActionButtons();

@@ -217,8 +217,14 @@ void InAppNotificationsViewController::setupView() {
                              ui::valueChanged);
   loader_.setRefreshControl(refreshControl_);
   navigationItem()->setTitle(notification_centre_detail::notificationsTitle());
+  view()->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
+  placeTable();
+  setupEmptyStateView();
+}
+
+// The table 16 inside the safe area's sides, from its top to its bottom.
+void InAppNotificationsViewController::placeTable() {
   const auto& root = view();
-  root->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
   auto& table = *tableView_;
   table.setTranslatesAutoresizingMaskIntoConstraints(false);
   root->addSubview(tableView_);
@@ -236,7 +242,6 @@ void InAppNotificationsViewController::setupView() {
                         });
   table.setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
   table.setDelegate(self());
-  setupEmptyStateView();
 }
 
 void InAppNotificationsViewController::setupEmptyStateView() {

@@ -111,6 +111,7 @@ class InAppNotificationsViewController : public ui::ViewController,
   void fetchNextNotificationsPage(std::optional<Page> page, Loader::Reply reply);
   Notifications shownRows() const;
   void setupView();
+  void placeTable();
   void setupEmptyStateView();
 
   const std::shared_ptr<DataSource> rows_ =
