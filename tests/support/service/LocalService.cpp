@@ -41,6 +41,9 @@ std::vector<std::string> commandLine(const LocalService::Options& options) {
     args.insert(args.end(), {"--fail", method, path});
   }
   if (options.surveyStream) args.insert(args.end(), {"--survey-stream", *options.surveyStream});
+  for (const auto& stream : options.listedStreams) {
+    args.insert(args.end(), {"--listed-stream", stream});
+  }
   return args;
 }
 

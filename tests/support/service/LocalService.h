@@ -37,6 +37,8 @@ class LocalService {
     std::vector<std::pair<std::string, std::string>> fail;
     // The stream whose GET carries the two-question survey; none by default.
     std::optional<std::string> surveyStream;
+    // Streams the service serves that the profile lists after its own: {"stream-video"}.
+    std::vector<std::string> listedStreams;
   };
 
   explicit LocalService(Options options = {});
