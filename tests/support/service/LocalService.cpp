@@ -73,6 +73,8 @@ std::optional<std::string> ReceivedRequest::header(std::string_view name) const 
   return std::nullopt;
 }
 
+LocalService::LocalService() : LocalService(Options{}) {}
+
 LocalService::LocalService(Options options) {
   const auto peer = testing_net::startPeerProcess(commandLine(options));
   pid_ = peer.pid;
