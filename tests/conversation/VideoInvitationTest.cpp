@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,21 +12,32 @@
 #include <utility>
 #include <vector>
 
+#include "ConversationCellsFixture.h"
 #include "OnboardingFixture.h"
 #include "conversation/EncounterViewController.h"
 #include "conversation/eventtable/EventStreamViewController.h"
+#include "core/state/MainStore.h"
+#include "core/state/app/AppState.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
 #include "core/state/video/VideoAction.h"
 #include "core/state/video/VideoNowData.h"
+#include "core/versions/Version.h"
 #include "model/VideoSession.h"
+#include "platform/dispatch/Runtime.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/media/CaptureDevice.h"
+#include "support/core/EffectContainer.h"
 #include "support/core/SilentHostDelegate.h"
+#include "support/core/StateWaiter.h"
+#include "support/net/FakeURLSession.h"
+#include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/UiDriver.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/theme/ThemeConfiguration.h"
 #include "video/screen/VideoSessionViewController.h"
 
 namespace halvoran::conversation {
@@ -77,6 +90,10 @@ struct StatusHost final : halvoran::test_support::SilentHostDelegate {
   std::vector<Attributes> seen() {
     const std::lock_guard lock(mutex);
     return statuses;
+  }
+  void clear() {
+    const std::lock_guard lock(mutex);
+    statuses.clear();
   }
   std::mutex mutex;
   std::vector<Attributes> statuses;
@@ -260,13 +277,15 @@ void PrintTo(const Outcome& o, std::ostream* os) {
   *os << " alert " << o.alert << " pushed " << o.pushed << " ended " << o.ended;
 }
 
-TEST_F(VideoInvitationTest, TheGateAsksInOrderReportsRefusalsAndPushesOrExplains) {
-  struct Kind {
-    const char* name;
-    Device device;
-    enum { go, refusedInPrompt, blocked, stops } result;
-  };
-  const std::vector<Kind> kinds{
+// One kind of device in the matrix and what the gate makes of it.
+struct Kind {
+  const char* name;
+  Device device;
+  enum { go, refusedInPrompt, blocked, stops } result;
+};
+
+const std::vector<Kind>& kinds() {
+  static const std::vector<Kind> all{
       {"authorised", {Status::authorized}, Kind::go},
       {"granted in a prompt", {Status::notDetermined, true}, Kind::go},
       {"refused in a prompt", {Status::notDetermined, false}, Kind::refusedInPrompt},
@@ -274,11 +293,62 @@ TEST_F(VideoInvitationTest, TheGateAsksInOrderReportsRefusalsAndPushesOrExplains
       {"restricted", {Status::restricted}, Kind::blocked},
       {"another value", {Status(7)}, Kind::stops},
   };
-  for (const auto& camera : kinds) {
-    for (const auto& microphone : kinds) {
+  return all;
+}
+
+// What the gate does with a camera and a microphone as they are.
+Outcome expectedOutcome(const Kind& camera, const Kind& microphone) {
+  Outcome expected;
+  const auto apply = [&expected](const Kind& kind, MediaType type, const char* reason) {
+    if (kind.device.status == Status::notDetermined) expected.prompts.push_back(type);
+    if (kind.result == Kind::refusedInPrompt) expected.reasons.push_back(reason);
+    if (kind.result == Kind::refusedInPrompt || kind.result == Kind::blocked) {
+      expected.alert = expected.ended = true;
+    }
+    return kind.result == Kind::go;
+  };
+  if (apply(camera, MediaType::video, "Video permissions denied") &&
+      apply(microphone, MediaType::audio, "Audio permissions denied")) {
+    expected.pushed = true;
+  }
+  return expected;
+}
+
+// The refusals the host heard of, checking the attributes of each against "stream-1".
+std::vector<std::string> reportedRefusals(StatusHost& host) {
+  std::vector<std::string> reasons;
+  for (const auto& attributes : host.seen()) {
+    // The video screen reports its own connection as well.
+    if (!attributes.at("Reason").ends_with("permissions denied")) continue;
+    EXPECT_EQ(attributes.size(), 3U);
+    EXPECT_EQ(attributes.at("Encounter ID"), "enc-stream-1");
+    EXPECT_EQ(attributes.at("Stream ID"), "stream-1");
+    reasons.push_back(attributes.at("Reason"));
+  }
+  return reasons;
+}
+
+// What the screen shows: the permission alert, or the video screen of "stream-1" on top.
+void readScreen(const EncounterViewController& screen, const ui::NavigationController& navigation,
+                Outcome& seen) {
+  const auto alert =
+      std::dynamic_pointer_cast<ui::AlertController>(screen.presentedViewController());
+  seen.alert = alert && alert->title() == "Permission Denied";
+  const auto video =
+      std::dynamic_pointer_cast<video::VideoSessionViewController>(navigation.topViewController());
+  seen.pushed = static_cast<bool>(video);
+  if (video) {
+    EXPECT_EQ(video->streamId(), "stream-1");
+    EXPECT_EQ(video->encounterId(), "enc-stream-1");
+  }
+}
+
+TEST_F(VideoInvitationTest, TheGateAsksInOrderReportsRefusalsAndPushesOrExplains) {
+  for (const auto& camera : kinds()) {
+    for (const auto& microphone : kinds()) {
       SCOPED_TRACE(std::string("camera ") + camera.name + ", microphone " + microphone.name);
       restart(nullptr);
-      host_->statuses.clear();
+      host_->clear();
       const auto capture = std::make_shared<ScriptedCapture>(camera.device, microphone.device);
       ui::CaptureDevice::setHost(capture);
       const auto screen = EncounterViewController::make();
@@ -288,48 +358,62 @@ TEST_F(VideoInvitationTest, TheGateAsksInOrderReportsRefusalsAndPushesOrExplains
       drive::settle();
       sessionArrives();
 
-      Outcome expected;
-      const auto apply = [&expected](const Kind& kind, MediaType type, const char* reason) {
-        if (kind.device.status == Status::notDetermined) expected.prompts.push_back(type);
-        if (kind.result == Kind::refusedInPrompt) expected.reasons.push_back(reason);
-        if (kind.result == Kind::refusedInPrompt || kind.result == Kind::blocked) {
-          expected.alert = expected.ended = true;
-        }
-        return kind.result == Kind::go;
-      };
-      if (apply(camera, MediaType::video, "Video permissions denied") &&
-          apply(microphone, MediaType::audio, "Audio permissions denied")) {
-        expected.pushed = true;
-      }
-
       Outcome seen;
       seen.prompts = capture->prompts();
-      for (const auto& attributes : host_->seen()) {
-        // The video screen reports its own connection as well.
-        if (!attributes.at("Reason").ends_with("permissions denied")) continue;
-        EXPECT_EQ(attributes.size(), 3U);
-        EXPECT_EQ(attributes.at("Encounter ID"), "enc-stream-1");
-        EXPECT_EQ(attributes.at("Stream ID"), "stream-1");
-        seen.reasons.push_back(attributes.at("Reason"));
-      }
-      const auto alert =
-          std::dynamic_pointer_cast<ui::AlertController>(screen->presentedViewController());
-      seen.alert = alert && alert->title() == "Permission Denied";
-      const auto top = navigation->topViewController();
-      seen.pushed =
-          static_cast<bool>(std::dynamic_pointer_cast<video::VideoSessionViewController>(top));
+      seen.reasons = reportedRefusals(*host_);
+      readScreen(*screen, *navigation, seen);
       seen.ended = !sessionActive();
-      EXPECT_EQ(seen, expected);
-      if (seen.pushed) {
-        const auto video = std::static_pointer_cast<video::VideoSessionViewController>(top);
-        EXPECT_EQ(video->streamId(), "stream-1");
-        EXPECT_EQ(video->encounterId(), "enc-stream-1");
-      }
-      if (alert) {
-        ASSERT_TRUE(drive::tapAlertAction(*alert, "Cancel"));
+      EXPECT_EQ(seen, expectedOutcome(camera, microphone));
+      if (seen.alert) {
+        ASSERT_TRUE(drive::tapAlertAction("Cancel"));
       }
       drive::settle();
     }
+  }
+}
+
+TEST_F(VideoInvitationTest, TheAlertAndThePushWaitForTheNextMainQueueTurn) {
+  struct Case {
+    const char* what;
+    Device camera;
+    Device microphone;
+    bool pushed;
+  };
+  const std::vector<Case> cases{
+      {"both authorised", {Status::authorized}, {Status::authorized}, true},
+      {"the camera denied", {Status::denied}, {Status::authorized}, false},
+      {"the microphone restricted", {Status::authorized}, {Status::restricted}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart(nullptr);
+    ui::CaptureDevice::setHost(std::make_shared<ScriptedCapture>(c.camera, c.microphone));
+    const auto screen = EncounterViewController::make();
+    const auto navigation = ui::NavigationController::make(screen);
+    screen->eventStream()->setRequests({});
+    window_ = drive::makeKeyWindow(navigation);
+    drive::settle();
+    // A state with a new session, delivered to the screen inside one turn of the main queue.
+    auto state = std::make_shared<core::App::State>(*store_->state());
+    auto session = std::make_shared<model::VideoSession>();
+    session->streamId = "stream-1";
+    state->activeVideoSession = core::Version<std::shared_ptr<const model::VideoSession>>(session);
+    const std::shared_ptr<const core::App::State> next = state;
+    Outcome inTurn;
+    platform::Runtime::shared()->mainQueue()->async([&] {
+      screen->stateDidChange(store_->state(), next);
+      readScreen(*screen, *navigation, inTurn);
+    });
+    drive::settle();
+    EXPECT_FALSE(inTurn.alert || inTurn.pushed) << "shown within the delivering turn";
+    Outcome after;
+    readScreen(*screen, *navigation, after);
+    EXPECT_EQ(after.pushed, c.pushed);
+    EXPECT_EQ(after.alert, !c.pushed);
+    if (after.alert) {
+      ASSERT_TRUE(drive::tapAlertAction("Cancel"));
+    }
+    drive::settle();
   }
 }
 
@@ -368,6 +452,143 @@ TEST_F(VideoInvitationTest, SettingsOpensTheApplicationsPageAndCancelOnlyCloses)
   ASSERT_TRUE(drive::tapAlertAction("Settings"));
   drive::settle();
   EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"app-settings:"});
+}
+
+// ---- the gate on a threaded runtime
+
+// The real store and the screens on a threaded runtime whose main queue runs on a thread of its
+// own; the capture answers come on threads of their own.
+class VideoGateThreadTest : public test_support::ConversationCellsTest {
+ protected:
+  VideoGateThreadTest() {
+    runtime_->runMainOnOwnThread();
+    previousRuntime_ = platform::Runtime::install(runtime_);
+    auto patient = *halvoran::test_support::makePatient(101);
+    patient.firstName = "Ada";
+    auto state = halvoran::test_support::signedIn(
+        std::make_shared<const model::Patient>(std::move(patient)));
+    state.activeStream = EventStream::State(halvoran::test_support::makeStream("stream-1", 101));
+    auto made = halvoran::test_support::makeStoreContainer(
+        runtime_, std::move(state), std::make_shared<testing_net::FakeURLSession>(runtime_));
+    store_ = std::move(made.store);
+    container_ = std::move(made.container);
+    uikit::ThemeConfiguration::useContainer(container_.get());
+    waiter_.emplace(*store_);
+    core::EffectPorts ports;
+    ports.mainQueue = runtime_->mainQueue();
+    ports.animated = false;
+    ports.delegate = [host = host_] { return host; };
+    previousPorts_ = uikit::installEffectPorts(ports);
+  }
+  ~VideoGateThreadTest() override {
+    onMain([this] { closeScreen(); });
+    waiter_.reset();
+    uikit::installEffectPorts(previousPorts_);
+    uikit::ThemeConfiguration::useContainer(nullptr);
+    ui::CaptureDevice::setHost(nullptr);
+    runtime_->stop();
+    platform::Runtime::install(previousRuntime_);
+  }
+
+  void onMain(const std::function<void()>& work) {
+    std::promise<void> done;
+    runtime_->mainQueue()->async([&] {
+      work();
+      done.set_value();
+    });
+    ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  }
+  bool eventually(const std::function<bool()>& check) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      bool holds = false;
+      onMain([&] { holds = check(); });
+      if (holds) return true;
+      std::this_thread::yield();
+    }
+    return false;
+  }
+  bool sessionActive() const { return store_->state()->activeVideoSession.has_value(); }
+  void endSession() {
+    store_->dispatch(core::Video::Action::endSession());
+    ASSERT_TRUE(waiter_->waitFor([](const core::App::State& s) { return !s.activeVideoSession; }));
+  }
+
+  // A conversation screen in a key window, observing the store; main thread.
+  void openScreen() {
+    screen_ = EncounterViewController::make();
+    navigation_ = ui::NavigationController::make(screen_);
+    screen_->eventStream()->setRequests({});
+    window_ = drive::makeKeyWindow(navigation_);
+  }
+  // Main thread.
+  void closeScreen() {
+    if (drive::presentedAlert()) drive::tapAlertAction("Cancel");
+    window_.reset();
+    navigation_.reset();
+    screen_.reset();
+  }
+
+  const std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeThreaded(2);
+  std::shared_ptr<platform::Runtime> previousRuntime_;
+  std::shared_ptr<core::AppStore> store_;
+  std::unique_ptr<core::DI> container_;
+  std::optional<halvoran::test_support::StateWaiter> waiter_;
+  core::EffectPorts previousPorts_;
+  const std::shared_ptr<StatusHost> host_ = std::make_shared<StatusHost>();
+  std::shared_ptr<EncounterViewController> screen_;
+  std::shared_ptr<ui::NavigationController> navigation_;
+  std::shared_ptr<ui::Window> window_;
+};
+
+TEST_F(VideoGateThreadTest, TheGateGivesTheSameAnswersWithTheMainQueueOnItsOwnThread) {
+  int round = 0;
+  for (const auto& camera : kinds()) {
+    for (const auto& microphone : kinds()) {
+      SCOPED_TRACE(std::string("camera ") + camera.name + ", microphone " + microphone.name);
+      host_->clear();
+      const auto capture = std::make_shared<ScriptedCapture>(camera.device, microphone.device);
+      ui::CaptureDevice::setHost(capture);
+      onMain([this] { openScreen(); });
+      auto session = std::make_shared<model::VideoSession>();
+      session->streamId = "stream-1";
+      store_->dispatch(core::Video::Action::createSession(std::move(session)));
+      const auto expected = expectedOutcome(camera, microphone);
+
+      ASSERT_TRUE(eventually([&] { return capture->prompts().size() == expected.prompts.size(); }));
+      Outcome seen;
+      if (expected.pushed || expected.alert) {
+        ASSERT_TRUE(eventually([&] {
+          readScreen(*screen_, *navigation_, seen);
+          return seen.pushed || seen.alert;
+        }));
+        if (expected.ended) {
+          ASSERT_TRUE(
+              waiter_->waitFor([](const core::App::State& s) { return !s.activeVideoSession; }));
+        }
+      }
+      // The store reduces and publishes in order: once a later state is out, the screen's
+      // delivery of the session has run on the main queue before the next turn queued there.
+      const auto marker = "elsewhere-" + std::to_string(++round);
+      store_->dispatch(core::Video::Action::videoNowInitiated({marker, "Dr Who", "Ada"}));
+      ASSERT_TRUE(waiter_->waitFor([&marker](const core::App::State& s) {
+        const auto& invitation = s.models->videoNowSession.value();
+        return invitation && invitation->streamId == marker;
+      }));
+      onMain([&] {
+        seen.ended = !sessionActive();
+        if (!expected.pushed && !expected.alert) readScreen(*screen_, *navigation_, seen);
+      });
+      seen.prompts = capture->prompts();
+      seen.reasons = reportedRefusals(*host_);
+      EXPECT_EQ(seen, expected);
+      // Work still queued may hold the screen a moment; it must go before the next session.
+      const std::weak_ptr<EncounterViewController> closed = screen_;
+      onMain([this] { closeScreen(); });
+      ASSERT_TRUE(eventually([&closed] { return closed.expired(); }));
+      endSession();
+    }
+  }
 }
 
 }  // namespace video_invitation_test

@@ -41,6 +41,9 @@ std::vector<std::string> commandLine(const LocalService::Options& options) {
     args.insert(args.end(), {"--fail", method, path});
   }
   if (options.surveyStream) args.insert(args.end(), {"--survey-stream", *options.surveyStream});
+  for (const auto& stream : options.listedStreams) {
+    args.insert(args.end(), {"--listed-stream", stream});
+  }
   return args;
 }
 
@@ -69,6 +72,8 @@ std::optional<std::string> ReceivedRequest::header(std::string_view name) const 
   }
   return std::nullopt;
 }
+
+LocalService::LocalService() : LocalService(Options{}) {}
 
 LocalService::LocalService(Options options) {
   const auto peer = testing_net::startPeerProcess(commandLine(options));

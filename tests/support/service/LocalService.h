@@ -37,9 +37,13 @@ class LocalService {
     std::vector<std::pair<std::string, std::string>> fail;
     // The stream whose GET carries the two-question survey; none by default.
     std::optional<std::string> surveyStream;
+    // Streams the service serves that the profile lists after its own: {"stream-video"}. Given a
+    // default so that callers naming the members before it in order need not name it.
+    std::vector<std::string> listedStreams = {};
   };
 
-  explicit LocalService(Options options = {});
+  LocalService();
+  explicit LocalService(Options options);
   ~LocalService();
   LocalService(const LocalService&) = delete;
   LocalService& operator=(const LocalService&) = delete;

@@ -85,8 +85,8 @@ test patient). PUT video_sessions/<id> switches its live transcription on and an
 with "transcription": true; an unknown id is 404. POST streams/<id>/video_sessions makes a new
 session of that stream (the next id, its own meeting and the same two attendees: the stream's
 provider and the test patient), keeps it in the table and answers it; an unknown stream is 404.
-"stream-video" (not in the profile's list, so other lists stay as they are) has an encounter open
-with Dr Who.
+"stream-video" has an encounter open with Dr Who; the profile lists it only under
+--listed-stream, so other tests' lists stay as they are.
 
 Security settings (the test patient's password is SECURITY_PASSWORD; a body whose
 "current_password" differs gets 422 with {"error_message": WRONG_PASSWORD_MESSAGE}, any other
@@ -125,6 +125,8 @@ Options (arguments):
                        value (422 for an unknown question or a value of the wrong JSON type) and
                        answers the stream; "is_completed_mobile" or "is_skipped" true closes the
                        survey, and the stream comes without it from then on.
+  --listed-stream ID   the profile lists stream ID (one the service serves) after its own
+                       streams; repeatable. "stream-video" is listed only this way.
 
 When stdin closes it prints a second JSON line, what it saw: {"sessions_ended": N, "messages": N},
 where "messages" counts the messages posted and answered while it ran.
@@ -421,9 +423,14 @@ class Service:
         self.failing = {(method.upper(), API_ROOT + path.lstrip("/")) for method, path in options.fail}
         self.survey_stream = options.survey_stream
         self.profile_record = copy.deepcopy(PROFILE)
+        listed = [s["id"] for s in self.profile_record["streams"]]
+        self.profile_record["streams"] += [copy.deepcopy(STREAMS[stream_id])
+                                           for stream_id in dict.fromkeys(options.listed_stream)
+                                           if stream_id not in listed]
         self.survey_answers = {}  # question name -> the value the patient gave
         self.survey_closed = False
         self.waiting = {QUEUE_STREAM: QUEUED_ENCOUNTER["id"]}  # stream id -> its waiting visit
+        self.canceled = set()  # streams whose waiting visit was canceled
         self.received_path = received_path
         self.sdk_token = None
         self.sessions = 0
@@ -668,7 +675,7 @@ class Service:
         return web.json_response(self.stream_record(stream_id, found))
 
     def stream_record(self, stream_id, found):
-        if "active_encounter" in found and stream_id not in self.waiting:
+        if stream_id in self.canceled:
             found = {k: v for k, v in found.items()
                      if k not in ("active_encounter", "patient_queue_status")}
         if stream_id != self.survey_stream or self.survey_closed:
@@ -690,6 +697,7 @@ class Service:
         if body != {"state": "canceled"}:
             return web.json_response({"errors": ["Only canceling is allowed"]}, status=422)
         del self.waiting[stream_id]
+        self.canceled.add(stream_id)
         return web.json_response(dict(STREAMS[stream_id]["active_encounter"], state="canceled"))
 
     async def update_survey(self, request):
@@ -1039,6 +1047,8 @@ def read_options():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--fail", nargs=2, action="append", default=[], metavar=("METHOD", "PATH"))
     parser.add_argument("--survey-stream", default=None, metavar="ID")
+    parser.add_argument("--listed-stream", action="append", default=[], metavar="ID",
+                        choices=sorted(STREAMS))
     return parser.parse_args()
 
 
