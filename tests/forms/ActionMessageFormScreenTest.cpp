@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "FieldTestSupport.h"
+#include "forms/fields/ActionMessagePharmacySelectFieldView.h"
 #include "forms/fields/ActionMessageSignatureFieldView.h"
 #include "forms/fields/ActionMessageTextInputFieldView.h"
 #include "forms/instream/ActionMessageFormScreenVC.h"
+#include "forms/pharmacy/PharmacySelectResultsViewController.h"
 #include "forms/pharmacy/PharmacySelectSearchViewController.h"
 #include "forms/signature/HLVSignatureVC.h"
 #include "platform/ui/control/Button.h"
@@ -22,6 +24,7 @@
 #include "support/ui/GestureDriver.h"
 #include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
+#include "support/ui/TableDriver.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
 #include "support/ui/ValueDriver.h"
@@ -546,6 +549,93 @@ TEST_F(ActionMessageFormScreenTest, ScreenPushedAgainShowsTheAnswers) {
   const auto shownSig =
       std::dynamic_pointer_cast<ActionMessageSignatureFieldView>(again->page().fieldViews()[1]);
   EXPECT_TRUE(shownSig->signatureImgView()->image());
+  EXPECT_TRUE(buttonOf(*again, "hie_consent_opt_in")->isEnabled());
+}
+
+// ---- the pharmacy field
+
+// A required pharmacy field "rx" prefilled with "b" over options "a", "b" and "c".
+Field pharmacyField() {
+  auto made = field(Type::pharmacySelect, "rx", true);
+  made.value = model::PrefillValue{"b", std::nullopt};
+  for (const char* value : {"a", "b", "c"}) {
+    made.options.push_back({.label = std::string("Pharmacy ") + value,
+                            .value = value,
+                            .addressLine1 = "1 Main St",
+                            .addressLine2 = std::nullopt,
+                            .city = "albany",
+                            .state = "ny",
+                            .zipcode = "12207",
+                            .specialties = {}});
+  }
+  return made;
+}
+
+std::shared_ptr<ActionMessagePharmacySelectFieldView> pharmacyViewOf(
+    ActionMessageFormScreenVC& screen) {
+  return std::dynamic_pointer_cast<ActionMessagePharmacySelectFieldView>(
+      screen.page().fieldViews().at(0));
+}
+
+// ADD PHARMACY sends "add_pharmacy" and opens the search; the card chosen in the results closes
+// the search and becomes the answer. Back and forward again, the page shows the added pharmacy
+// chosen, and its prefill does not come back.
+TEST_F(ActionMessageFormScreenTest, APharmacyFromTheSearchBecomesTheAnswerAndStays) {
+  auto screens = threeScreens();
+  screens[0] = screenOf("One", {}, {button("next")});
+  screens[1] =
+      screenOf("Two", {pharmacyField()}, {button("back"), button("hie_consent_opt_in", false)});
+  const auto model = modelOf(screens);
+  open(model);
+  ASSERT_TRUE(tapButton("next"));
+  const auto second = top();
+  EXPECT_EQ(model->formResults(), (FormModel::Answers{{"rx", "b"}})) << "the prefill, reported";
+  EXPECT_TRUE(buttonOf(*second, "hie_consent_opt_in")->isEnabled());
+
+  mark();
+  ASSERT_TRUE(drive::tap(*pharmacyViewOf(*second)->addPharmacyButton()));
+  drive::settle();
+  const auto search =
+      std::dynamic_pointer_cast<ui::NavigationController>(navigation_->presentedViewController());
+  ASSERT_TRUE(search);
+  const auto query =
+      std::dynamic_pointer_cast<PharmacySelectSearchViewController>(search->topViewController());
+  ASSERT_TRUE(query);
+  const auto sent = events();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].at("metadata").at("button_type"), "add_pharmacy");
+  EXPECT_EQ(sent[0].at("metadata").at("page_name"), "action_message_screen_1_subscreen_1");
+
+  // The search's own event and the search itself may go in either order: both get the list.
+  const auto found = testing_net::httpAnswer(
+      200, R"({"data":[{"id":41,"name":"Corner Drug","address_line1":"9 Elm St",
+               "city":"albany","state":"ny","zipcode":"12207","specialties":[]}]})");
+  rig_.session->script(found);
+  rig_.session->script(found);
+  ASSERT_TRUE(drive::tap(*query->searchButton()));
+  drive::settle();
+  const auto results =
+      std::dynamic_pointer_cast<PharmacySelectResultsViewController>(search->topViewController());
+  ASSERT_TRUE(results);
+  results->tableView()->setFrame({0, 0, 390, 700});
+  results->tableView()->layoutIfNeeded();
+  ASSERT_TRUE(drive::tapRow(*results->tableView(), {0, 0}));
+  drive::settle();
+  EXPECT_FALSE(navigation_->presentedViewController()) << "the search closed";
+  EXPECT_EQ(model->formResults(), (FormModel::Answers{{"rx", "41"}}));
+  EXPECT_EQ(pharmacyViewOf(*second)->chosenValue(), "41");
+
+  ASSERT_TRUE(tapButton("back"));
+  ASSERT_TRUE(tapButton("next"));
+  const auto again = top();
+  ASSERT_NE(again, second);
+  const auto shown = pharmacyViewOf(*again);
+  ASSERT_EQ(shown->options().size(), 4U);
+  EXPECT_EQ(shown->options()[0].value, "41");
+  EXPECT_EQ(shown->options()[0].label, "Corner Drug");
+  EXPECT_EQ(shown->chosenValue(), "41");
+  EXPECT_EQ(shown->tableView()->indexPathsForSelectedRows(), (std::vector<ui::IndexPath>{{0, 0}}));
+  EXPECT_EQ(model->formResults(), (FormModel::Answers{{"rx", "41"}})) << "no prefill again";
   EXPECT_TRUE(buttonOf(*again, "hie_consent_opt_in")->isEnabled());
 }
 

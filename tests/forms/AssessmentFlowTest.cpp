@@ -105,6 +105,40 @@ TEST_F(AssessmentFlowTest, HiddenPrefillIsHeldOnceItsPageIsBuilt) {
   EXPECT_TRUE(pager_->submitButton()->isEnabled());
 }
 
+// A pharmacy field has its view on a page: its matching prefill is held once, as the view reports
+// it; a pharmacy added on one page is offered by the same field on a later page.
+TEST_F(AssessmentFlowTest, PharmacyFieldsShareTheAddedPharmaciesAcrossPages) {
+  auto pharmacyOn = [](std::optional<std::string> prefill) {
+    auto made = form_page_fixture::optionField(Type::pharmacySelect, "rx", true);
+    if (prefill) made.value = model::PrefillValue{std::move(prefill), std::nullopt};
+    return made;
+  };
+  open(assessmentOf({screenOf({pharmacyOn("b")}), screenOf({pharmacyOn(std::nullopt)})}));
+  const auto first = std::dynamic_pointer_cast<ActionMessagePharmacySelectFieldView>(
+      pager_->pages()[0]->page().fieldViews().at(0));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(pager_->assessmentResults(), (FormModel::Answers{{"rx", "b"}}));
+  EXPECT_TRUE(pager_->nextButton()->isEnabled());
+
+  model::Pharmacies::Pharmacy found{.id = "77",
+                                    .addressLine1 = "1 Main St",
+                                    .addressLine2 = std::nullopt,
+                                    .city = "albany",
+                                    .name = "Corner Drug",
+                                    .specialties = {},
+                                    .state = "ny",
+                                    .zipcode = "12207"};
+  ASSERT_TRUE(first->didChoosePharmacy(found));
+  EXPECT_EQ(pager_->assessmentResults(), (FormModel::Answers{{"rx", "77"}}));
+  ASSERT_TRUE(drive::tap(*pager_->nextButton()));
+  const auto second = std::dynamic_pointer_cast<ActionMessagePharmacySelectFieldView>(
+      pager_->pages()[1]->page().fieldViews().at(0));
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->options().size(), 4U);
+  EXPECT_EQ(second->options()[0].value, "77");
+  EXPECT_EQ(pager_->assessmentResults(), (FormModel::Answers{{"rx", "77"}}));
+}
+
 // A page whose required, named field gets no view can never be answered: SUBMIT stays off.
 TEST_F(AssessmentFlowTest, RequiredSignatureKeepsSubmitOff) {
   open(assessmentOf({screenOf({form_page_fixture::field(Type::signature, "sig", true),

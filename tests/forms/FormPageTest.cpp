@@ -142,7 +142,8 @@ TEST_F(FormPageTest, RequiredNoteFollowsTheRule) {
 }
 
 // One view per field of a type the policy shows, reporting to the builder (the signature to the
-// host); every other field is skipped. The signature is the reference page's only.
+// host); every other field is skipped. The signature and pharmacy views are the reference page's
+// only.
 TEST_F(FormPageTest, EachTypeGetsItsView) {
   struct Case {
     Type type;
@@ -160,7 +161,7 @@ TEST_F(FormPageTest, EachTypeGetsItsView) {
       {Type::textArea, &typeid(ActionMessageTextAreaFieldView), false},
       {Type::select, &typeid(ActionMessageSelectFieldView), false},
       {Type::signature, &typeid(ActionMessageSignatureFieldView), true},
-      {Type::pharmacySelect, nullptr, false},
+      {Type::pharmacySelect, &typeid(ActionMessagePharmacySelectFieldView), true},
       {Type::hidden, nullptr, false},
       {Type::password, nullptr, false},
       {Type::email, nullptr, false},

@@ -9,12 +9,13 @@ AssessmentScreenViewController::AssessmentScreenViewController(
     : formScreen_(std::move(formScreen)), assessmentBodyString_(std::move(assessmentBodyString)) {}
 
 std::shared_ptr<AssessmentScreenViewController> AssessmentScreenViewController::make(
-    std::shared_ptr<const Screen> formScreen, std::optional<std::string> assessmentBodyString) {
+    std::shared_ptr<const Screen> formScreen, std::optional<std::string> assessmentBodyString,
+    std::shared_ptr<PharmacyOptionLists> pharmacyOptions) {
   auto screen = std::make_shared<AssessmentScreenViewController>(Tag{}, std::move(formScreen),
                                                                  std::move(assessmentBodyString));
   // No model: the pager keeps the answers, and the page has no buttons to judge.
   FormPageBuilder::Page page{screen->formScreen_, nullptr, screen->assessmentBodyString_,
-                             std::nullopt};
+                             std::nullopt, std::move(pharmacyOptions)};
   screen->page_ = FormPageBuilder::make(screen, std::move(page), FormPagePolicy::assessment());
   screen->page_->setDelegates(
       FormPageDelegates{screen, screen, screen, screen, screen, screen, {}, screen});

@@ -47,8 +47,11 @@ class AssessmentScreenViewController final : public ui::ViewController,
 
   AssessmentScreenViewController(Tag, std::shared_ptr<const Screen> formScreen,
                                  std::optional<std::string> assessmentBodyString);
+  // `pharmacyOptions`: the pager's lists of pharmacies, shared by its pages; none gives each
+  // pharmacy view its field's own options.
   static std::shared_ptr<AssessmentScreenViewController> make(
-      std::shared_ptr<const Screen> formScreen, std::optional<std::string> assessmentBodyString);
+      std::shared_ptr<const Screen> formScreen, std::optional<std::string> assessmentBodyString,
+      std::shared_ptr<PharmacyOptionLists> pharmacyOptions = nullptr);
 
   std::shared_ptr<AssessmentScreenViewControllerDelegate> delegate() const {
     return delegate_.lock();

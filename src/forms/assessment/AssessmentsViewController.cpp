@@ -87,7 +87,8 @@ void AssessmentsViewController::setupView() {
   setUpContainer();
   if (!actionMessages_.form) return;
   for (const auto& screen : actionMessages_.form->screens) {
-    auto page = AssessmentScreenViewController::make(screen, actionMessages_.body);
+    auto page =
+        AssessmentScreenViewController::make(screen, actionMessages_.body, pharmacyOptions_);
     page->setDelegate(std::weak_ptr<AssessmentScreenViewControllerDelegate>(self()));
     pages_.push_back(std::move(page));
   }

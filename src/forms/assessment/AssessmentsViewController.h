@@ -149,6 +149,9 @@ class AssessmentsViewController final : public ui::ViewController,
   const std::shared_ptr<ui::View> submitButtonContainer_ = std::make_shared<ui::View>();
   const std::shared_ptr<uikit::FancyButton> submitButton_ = uikit::FancyButton::make();
   std::vector<std::shared_ptr<AssessmentScreenViewController>> pages_;
+  // The pharmacies of the assessment's pharmacy fields, those added from the search included.
+  const std::shared_ptr<PharmacyOptionLists> pharmacyOptions_ =
+      std::make_shared<PharmacyOptionLists>();
   std::weak_ptr<RefreshViewDelegate> refreshDelegate_;
   RequestGuard submitGuard_;
 };

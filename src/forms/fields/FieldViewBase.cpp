@@ -45,6 +45,26 @@ bool FieldViewBase::isAccessibilityContentSize() const {
   return uikit::isAccessibilityCategory(*this);
 }
 
+void addFieldStack(ui::View& field, const std::shared_ptr<ui::StackView>& stackView,
+                   ui::CGFloat spacing, ui::LayoutPriority heightPriority) {
+  auto& stack = *stackView;
+  stack.setAxis(ui::LayoutAxis::vertical);
+  stack.setDistribution(ui::StackDistribution::fill);
+  stack.setAlignment(ui::StackAlignment::fill);
+  stack.setSpacing(spacing);
+  stack.setTranslatesAutoresizingMaskIntoConstraints(false);
+  field.addSubview(stackView);
+  auto height = stack.heightAnchor().constraintEqualTo(field.heightAnchor());
+  height->setPriority(heightPriority);
+  ui::LayoutConstraint::activate({
+      stack.topAnchor().constraintEqualTo(field.topAnchor()),
+      stack.bottomAnchor().constraintEqualTo(field.bottomAnchor()),
+      stack.leadingAnchor().constraintEqualTo(field.leadingAnchor()),
+      stack.trailingAnchor().constraintEqualTo(field.trailingAnchor()),
+      height,
+  });
+}
+
 bool FieldViewBase::buildFrame(std::initializer_list<model::ActionMessagesFieldType> served,
                                ui::LayoutPriority stackHeightPriority) {
   holdFieldVertically(*this);
@@ -52,22 +72,7 @@ bool FieldViewBase::buildFrame(std::initializer_list<model::ActionMessagesFieldT
     return false;
   }
   built_ = true;
-  auto& stack = *stackView_;
-  stack.setAxis(ui::LayoutAxis::vertical);
-  stack.setDistribution(ui::StackDistribution::fill);
-  stack.setAlignment(ui::StackAlignment::fill);
-  stack.setSpacing(kStackSpacing);
-  stack.setTranslatesAutoresizingMaskIntoConstraints(false);
-  addSubview(stackView_);
-  auto height = stack.heightAnchor().constraintEqualTo(heightAnchor());
-  height->setPriority(stackHeightPriority);
-  ui::LayoutConstraint::activate({
-      stack.topAnchor().constraintEqualTo(topAnchor()),
-      stack.bottomAnchor().constraintEqualTo(bottomAnchor()),
-      stack.leadingAnchor().constraintEqualTo(leadingAnchor()),
-      stack.trailingAnchor().constraintEqualTo(trailingAnchor()),
-      height,
-  });
+  addFieldStack(*this, stackView_, kStackSpacing, stackHeightPriority);
   auto& title = *label_;
   title.setText(fieldTitleText(field_));
   title.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
@@ -75,7 +80,7 @@ bool FieldViewBase::buildFrame(std::initializer_list<model::ActionMessagesFieldT
   title.setTextAlignment(ui::TextAlignment::left);
   holdFieldVertically(title);
   title.setFont(fieldFont());
-  stack.addArrangedSubview(label_);
+  stackView_->addArrangedSubview(label_);
   return true;
 }
 

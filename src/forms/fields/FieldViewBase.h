@@ -18,6 +18,11 @@
 
 namespace halvoran::forms {
 
+// Puts `stackView` in `field` as its vertical content column: filling, `spacing` apart, on the
+// field's four edges, its height tied to the field's at `heightPriority`.
+void addFieldStack(ui::View& field, const std::shared_ptr<ui::StackView>& stackView,
+                   ui::CGFloat spacing, ui::LayoutPriority heightPriority);
+
 // The rules every field view of a form page follows: a view is built only for a field of a type
 // it serves and with a label; the title is the label with " *" for a required field; texts use the
 // field font, set again when the text size changes; the input box has a thin border and grows from

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "forms/model/FormModel.h"
+#include "forms/model/PharmacyOptionList.h"
 #include "platform/ui/values/Image.h"
 
 namespace halvoran::forms {
@@ -18,6 +20,10 @@ class ActionMessageFormModel : public FormModel {
   std::map<std::string, ui::Image>& signatures() { return signatures_; }
   const std::map<std::string, ui::Image>& signatures() const { return signatures_; }
 
+  // The pharmacies each pharmacy field of the form offers, the ones added from the search
+  // included; shared by every page of the form.
+  const std::shared_ptr<PharmacyOptionLists>& pharmacyOptions() const { return pharmacyOptions_; }
+
   bool validate(const Screen& screen) const override;
   // A required, named signature field fails without a picture under its name (its answers are not
   // read); every other field is tested as FormModel tests it.
@@ -25,6 +31,8 @@ class ActionMessageFormModel : public FormModel {
 
  private:
   std::map<std::string, ui::Image> signatures_;
+  const std::shared_ptr<PharmacyOptionLists> pharmacyOptions_ =
+      std::make_shared<PharmacyOptionLists>();
 };
 
 }  // namespace halvoran::forms

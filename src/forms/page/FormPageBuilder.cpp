@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/model/ActionMessageFormModel.h"
 #include "forms/page/FormMarkdown.h"
 #include "model/helpers/StringHelpers.h"
 #include "platform/texts/SharedTexts.h"
@@ -33,10 +34,13 @@ bool isRequired(const Field& field) {
 
 FormPageBuilder::Page FormPageBuilder::Page::of(std::shared_ptr<const Screen> screen,
                                                 std::shared_ptr<FormModel> model) {
-  Page page{std::move(screen), std::move(model), std::nullopt, std::nullopt};
+  Page page{std::move(screen), std::move(model), std::nullopt, std::nullopt, nullptr};
   if (page.model) {
     page.introText = page.model->actionMessages().body;
     page.title = page.model->actionMessages().header;
+  }
+  if (const auto* held = dynamic_cast<const ActionMessageFormModel*>(page.model.get())) {
+    page.pharmacyOptions = held->pharmacyOptions();
   }
   return page;
 }
@@ -189,7 +193,8 @@ void FormPageBuilder::addFields(bool firstBuild) {
       // would add up, and an answer taken away would come back).
       auto shown = field;
       if (!firstBuild) shown.value.reset();
-      view = row->second.makeView(FieldViewRequest{shown, delegates_, page_.model.get()});
+      view = row->second.makeView(
+          FieldViewRequest{shown, delegates_, page_.model.get(), page_.pharmacyOptions.get()});
     }
     if (view) addFieldView(view);
     if (firstBuild) {

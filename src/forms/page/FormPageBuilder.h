@@ -94,8 +94,12 @@ class FormPageBuilder final : public std::enable_shared_from_this<FormPageBuilde
     std::optional<std::string> introText;
     // The form's header, shown upper-cased where the policy sets a title.
     std::optional<std::string> title;
+    // The pharmacies of the form's pharmacy fields, shared by its pages; none: each pharmacy
+    // view lists its field's own options.
+    std::shared_ptr<PharmacyOptionLists> pharmacyOptions;
 
-    // The screen of `model`'s form, introduced by the form's body under the form's header.
+    // The screen of `model`'s form, introduced by the form's body under the form's header, with
+    // the model's pharmacy lists when it keeps them.
     static Page of(std::shared_ptr<const Screen> screen, std::shared_ptr<FormModel> model);
   };
 

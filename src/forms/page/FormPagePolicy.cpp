@@ -87,10 +87,25 @@ FieldRow FormPagePolicy::signatureRow() {
                                         &FormPageDelegates::signature, PrefillKind::none);
 }
 
+FieldRow FormPagePolicy::pharmacySelectRow() {
+  return {[](const FieldViewRequest& request) -> ui::ViewPtr {
+            const auto& field = request.field;
+            auto list = request.pharmacyOptions && field.name
+                            ? request.pharmacyOptions->forField(*field.name)
+                            : nullptr;
+            auto view = ActionMessagePharmacySelectFieldView::make(field, std::move(list));
+            view->setPharmacySelectDelegate(request.delegates.pharmacy);
+            view->applyPrefill();
+            return view;
+          },
+          PrefillKind::none};
+}
+
 FormPagePolicy FormPagePolicy::reference() {
   FormPagePolicy policy;
   policy.fields = form_page_policy_detail::answerRows();
   policy.fields.emplace(FieldType::signature, signatureRow());
+  policy.fields.emplace(FieldType::pharmacySelect, pharmacySelectRow());
   policy.buttonLook = [](const std::string& action) {
     const bool optOut = action == form_page_policy_detail::kOptOutAction;
     return FormButtonLook{
@@ -134,6 +149,7 @@ FormPagePolicy FormPagePolicy::settings(
 FormPagePolicy FormPagePolicy::assessment() {
   FormPagePolicy policy;
   policy.fields = form_page_policy_detail::answerRows();
+  policy.fields.emplace(FieldType::pharmacySelect, pharmacySelectRow());
   policy.fields.emplace(FieldType::hidden, FieldRow{{}, PrefillKind::text});
   policy.prefillTarget = PrefillTarget::host;
   policy.setsTitle = false;

@@ -8,11 +8,13 @@
 
 #include "forms/fields/ActionMessageDateFieldView.h"
 #include "forms/fields/ActionMessageMultiSelectFieldView.h"
+#include "forms/fields/ActionMessagePharmacySelectFieldView.h"
 #include "forms/fields/ActionMessageRadioFieldView.h"
 #include "forms/fields/ActionMessageSelectFieldView.h"
 #include "forms/fields/ActionMessageSignatureFieldView.h"
 #include "forms/fields/ActionMessageTextAreaFieldView.h"
 #include "forms/fields/ActionMessageTextInputFieldView.h"
+#include "forms/model/PharmacyOptionList.h"
 #include "forms/pharmacy/PharmacySearchDelegates.h"
 #include "model/ActionMessages.h"
 #include "platform/ui/values/AttributedString.h"
@@ -49,6 +51,9 @@ struct FieldViewRequest {
   const FormPageDelegates& delegates;
   // The page's model; null on a page whose answers its host keeps.
   FormModel* model;
+  // The pharmacies each pharmacy field of the form offers; null where the host keeps none (each
+  // view then lists its field's own options).
+  PharmacyOptionLists* pharmacyOptions = nullptr;
 };
 // Makes the view of one field, with its delegate set from the request.
 using FieldViewMaker = std::function<ui::ViewPtr(const FieldViewRequest&)>;
@@ -101,8 +106,8 @@ struct FormPagePolicy {
   bool buttonsTargetHost = true;
 
   // The page of the form screen shown from the conversation: every field type that has a view,
-  // the signature included, prefills into the model; opting out drawn in `error`, every other
-  // button in `primary`; buttons tapped through the host.
+  // the signature and pharmacy fields included, prefills into the model; opting out drawn in
+  // `error`, every other button in `primary`; buttons tapped through the host.
   static FormPagePolicy reference();
   // The plain internal form screen: as the reference without the signature and pharmacy views,
   // every button left in the new button's `primary`, and no targets on the buttons.
@@ -116,7 +121,8 @@ struct FormPagePolicy {
   // drawn as `buttonLook` says and tapped through the host.
   static FormPagePolicy settings(std::function<FormButtonLook(const std::string&)> buttonLook);
   // A page of an assessment: no title, background or buttons (the pager has them), the stack on
-  // the scroll view's edges, prefills to the host, no signature view, and a "hidden" field without
+  // the scroll view's edges, prefills to the host, no signature view (the pharmacy view is there),
+  // and a "hidden" field without
   // a view whose prefill still counts; the note on required fields leaves "hidden" fields out.
   static FormPagePolicy assessment();
 
@@ -128,6 +134,9 @@ struct FormPagePolicy {
   static FieldRow textAreaRow();
   static FieldRow selectRow();
   static FieldRow signatureRow();
+  // The pharmacy view over the field's shared list, reporting to the host; it reports a matching
+  // prefill itself, so nothing is written for it.
+  static FieldRow pharmacySelectRow();
   // The single-line types every host shows as text inputs: "decimal", "integer", "tel", "text"
   // and "zipcode".
   static constexpr FieldType kTextInputTypes[] = {FieldType::decimal, FieldType::integer,
