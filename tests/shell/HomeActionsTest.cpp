@@ -421,6 +421,20 @@ TEST_F(HomeActionsTest, APendingLabsRequestOpensTheLabsOnceTheCustomerAllowsIt) 
   }
 }
 
+// Through the home's own subscription: the labs cover the home, which stops following the state.
+TEST_F(HomeActionsTest, ALabsRequestReachingTheShownHomePushesTheLabsOnce) {
+  open(homeState(patient(), nullptr, customer(true, true)));
+  dispatch(core::App::Action::navigateToLabsNext(true));
+  drive::settle();
+  EXPECT_NE(std::dynamic_pointer_cast<records::PatientLabsViewController>(
+                navigation_->topViewController()),
+            nullptr);
+  EXPECT_EQ(navigation_->viewControllers().size(), 2U);
+  EXPECT_FALSE(store_->state()->navigateToLabs.value());
+  EXPECT_EQ(cardEvents(), std::vector<boost::json::value>{
+                              cardEvent("patient_labs", "labs_card", "patient")});
+}
+
 TEST_F(HomeActionsTest, APatientAskedForAnEmailGetsTheFormAndTheLogNamesOnlyTheId) {
   for (const bool required : {true, false}) {
     SCOPED_TRACE(required ? "required" : "not required");
