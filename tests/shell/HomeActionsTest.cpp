@@ -431,8 +431,8 @@ TEST_F(HomeActionsTest, ALabsRequestReachingTheShownHomePushesTheLabsOnce) {
             nullptr);
   EXPECT_EQ(navigation_->viewControllers().size(), 2U);
   EXPECT_FALSE(store_->state()->navigateToLabs.value());
-  EXPECT_EQ(cardEvents(), std::vector<boost::json::value>{
-                              cardEvent("patient_labs", "labs_card", "patient")});
+  EXPECT_EQ(cardEvents(),
+            std::vector<boost::json::value>{cardEvent("patient_labs", "labs_card", "patient")});
 }
 
 TEST_F(HomeActionsTest, APatientAskedForAnEmailGetsTheFormAndTheLogNamesOnlyTheId) {
