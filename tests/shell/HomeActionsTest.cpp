@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "records/care/CostAndQualityVC.h"
 #include "records/goals/PatientGoalsViewController.h"
 #include "records/labs/PatientLabsViewController.h"
+#include "records/notifications/InAppNotificationsViewController.h"
 #include "shell/HomeScreenFixture.h"
 #include "support/core/CapturedLog.h"
 
@@ -378,46 +380,150 @@ TEST_F(HomeActionsTest, CardScreensCarryTheirData) {
   EXPECT_EQ(care->ssoURL(), "https://care.example.test/sso");
 }
 
-// A request the home cannot serve yet stays for the next delivery, and the later steps still run.
-TEST_F(HomeActionsTest, APendingLabsRequestOpensTheLabsOnceTheCustomerAllowsIt) {
+std::shared_ptr<const model::Customer> organisation(bool labs, bool notifications) {
+  auto made = std::make_shared<model::Customer>(*customer(true, labs));
+  made->inAppNotificationsEnabled = notifications;
+  return made;
+}
+
+// What the home shows above itself: the pushed screen, then the presented one ("labs", "centre").
+std::vector<std::string> shownAbove(const ui::NavigationController& navigation) {
+  const auto name = [](const ui::ViewControllerPtr& c) -> std::string {
+    if (std::dynamic_pointer_cast<records::PatientLabsViewController>(c)) return "labs";
+    if (std::dynamic_pointer_cast<records::InAppNotificationsViewController>(c)) return "centre";
+    return "other";
+  };
+  std::vector<std::string> out;
+  if (navigation.viewControllers().size() > 1) out.push_back(name(navigation.topViewController()));
+  if (const auto wrapper = std::dynamic_pointer_cast<ui::NavigationController>(
+          navigation.presentedViewController())) {
+    EXPECT_EQ(wrapper->modalPresentationStyle(), ui::ModalPresentationStyle::formSheet);
+    out.push_back(name(wrapper->topViewController()));
+  }
+  return out;
+}
+
+// A request the home cannot serve yet stays for the next delivery and skips only its own step:
+// the other request and the recording of the delivery still happen.
+TEST_F(HomeActionsTest, PendingRequestsOpenTheirScreensOnceTheCustomerAllowsThem) {
   struct Case {
     std::string name;
     bool pad;
     std::shared_ptr<const model::Customer> org;
-    bool alreadyHandling;
-    bool opens;
-    bool requestLeft;
-    bool handlingAfter;
+    bool labsAlreadyBeingOpened;
+    std::vector<std::string> shown;
+    bool labsRequestLeft;
+    bool centreRequestLeft;
+    bool labsHandlingAfter;
   };
   const Case cases[] = {
-      {"no customer", false, nullptr, false, false, true, false},
-      {"labs off", false, customer(true, false), false, false, true, false},
-      {"labs on", false, customer(true, true), false, true, false, true},
-      {"labs on, on a pad: the flag clears at once", true, customer(true, true), false, true, false,
+      {"no customer", false, nullptr, false, {}, true, true, false},
+      {"both off", false, organisation(false, false), false, {}, true, true, false},
+      {"labs off, notifications on",
+       false,
+       organisation(false, true),
+       false,
+       {"centre"},
+       true,
+       false,
        false},
-      {"labs on, one already being opened", false, customer(true, true), true, false, true, true},
+      {"labs on, notifications off",
+       false,
+       organisation(true, false),
+       false,
+       {"labs"},
+       false,
+       true,
+       true},
+      {"both on: labs pushed, the centre over them",
+       false,
+       organisation(true, true),
+       false,
+       {"labs", "centre"},
+       false,
+       false,
+       true},
+      {"labs on a pad: the flag clears at once",
+       true,
+       organisation(true, false),
+       false,
+       {"labs"},
+       false,
+       true,
+       false},
+      {"notifications on a pad",
+       true,
+       organisation(false, true),
+       false,
+       {"centre"},
+       true,
+       false,
+       false},
+      {"labs already being opened", false, organisation(true, false), true, {}, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     drive::setIdiom(c.pad ? ui::UserInterfaceIdiom::pad : ui::UserInterfaceIdiom::phone);
     detach(homeState(patient(), nullptr, c.org));
-    if (c.alreadyHandling) {
+    if (c.labsAlreadyBeingOpened) {
       dispatch(core::App::Action::navigateToLabsNext(true));
       home_->handleStateUpdate(store_->state(), nullptr);
       drive::settle();
       navigation_->popToRootViewController(false);
     }
+    analytics_->events.clear();
     dispatch(core::App::Action::navigateToLabsNext(true));
+    dispatch(core::App::Action::navigateToNotificationCenterNext(true));
     const auto delivered = store_->state();
     home_->handleStateUpdate(delivered, nullptr);
     drive::settle();
-    const auto labsShown = std::dynamic_pointer_cast<records::PatientLabsViewController>(
-                               navigation_->topViewController()) != nullptr ||
-                           navigation_->presentedViewController() != nullptr;
-    EXPECT_EQ(labsShown, c.opens);
-    EXPECT_EQ(store_->state()->navigateToLabs.value(), c.requestLeft);
-    EXPECT_EQ(home_->handlePendingLabsNotificationAfterInitialization(), c.handlingAfter);
+    EXPECT_EQ(shownAbove(*navigation_), c.shown);
+    EXPECT_EQ(store_->state()->navigateToLabs.value(), c.labsRequestLeft);
+    EXPECT_EQ(store_->state()->navigateToNotificationCenter.value(), c.centreRequestLeft);
+    EXPECT_EQ(home_->handlePendingLabsNotificationAfterInitialization(), c.labsHandlingAfter);
+    EXPECT_FALSE(home_->handlePendingInAppNotificationAfterInitialization());
     EXPECT_EQ(home_->prevState(), delivered) << "the delivery is always recorded";
+    EXPECT_EQ(cardEvents().size(), static_cast<std::size_t>(std::count(
+                                       c.shown.begin(), c.shown.end(), std::string("labs"))))
+        << "only the labs send a card event";
+  }
+}
+
+// On every device a form sheet with the shown person's centre; no card event.
+TEST_F(HomeActionsTest, TheNotificationCentreIsAFormSheetForTheShownPerson) {
+  struct Case {
+    std::string name;
+    bool pad;
+    bool dependentShown;
+    bool signedIn;
+    std::optional<std::int64_t> patientId;
+  };
+  const Case cases[] = {
+      {"phone", false, false, true, 1},
+      {"pad", true, false, true, 1},
+      {"a dependent shown", false, true, true, 202},
+      {"nobody signed in", false, false, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    drive::setIdiom(c.pad ? ui::UserInterfaceIdiom::pad : ui::UserInterfaceIdiom::phone);
+    const auto user = c.signedIn ? patient() : nullptr;
+    open(homeState(user, c.dependentShown ? dependentOf(*user, 202) : nullptr));
+    drive::settle();
+    const auto stackBefore = navigation_->viewControllers().size();
+    home_->showNotificationCenter();
+    drive::settle();
+    EXPECT_EQ(navigation_->viewControllers().size(), stackBefore) << "nothing is pushed";
+    const auto wrapper =
+        std::dynamic_pointer_cast<ui::NavigationController>(navigation_->presentedViewController());
+    const auto centre = std::dynamic_pointer_cast<records::InAppNotificationsViewController>(
+        wrapper ? wrapper->topViewController() : nullptr);
+    EXPECT_EQ(centre ? std::optional(centre->patientId()) : std::nullopt, c.patientId);
+    if (wrapper) {
+      EXPECT_EQ(wrapper->modalPresentationStyle(), ui::ModalPresentationStyle::formSheet);
+    }
+    EXPECT_TRUE(cardEvents().empty());
+    window_.reset();
   }
 }
 

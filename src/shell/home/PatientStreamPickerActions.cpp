@@ -26,6 +26,7 @@
 #include "records/goals/GoalActions.h"
 #include "records/goals/PatientGoalsViewController.h"
 #include "records/labs/PatientLabsViewController.h"
+#include "records/notifications/InAppNotificationsViewController.h"
 #include "shell/home/HomeScreenDetail.h"
 #include "shell/home/PatientStreamPickerViewController.h"
 #include "uikit/controllers/StyledNavigation.h"
@@ -53,6 +54,12 @@ bool conversationOnTop(const std::shared_ptr<ui::NavigationController>& navigati
 // Loads the open stream's events; nobody waits for the answer.
 void startFetchEvents() {
   core::fetchEvents(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts());
+}
+
+// The organisation record in the main store now; null before it has loaded.
+std::shared_ptr<const model::Customer> currentCustomer() {
+  const auto state = home_screen_detail::homeCurrentState();
+  return state ? state->customer.value() : nullptr;
 }
 
 // The signed-in patient with care guidance; null otherwise.
@@ -165,8 +172,7 @@ void PatientStreamPickerViewController::showCareGuidance() {
 }
 
 void PatientStreamPickerViewController::showGoals() {
-  const auto state = homeCurrentState();
-  const auto& customer = state ? state->customer.value() : nullptr;
+  const auto customer = home_actions_detail::currentCustomer();
   if (!currentPatientId_ || !customer) return;
   const auto patientId = *currentPatientId_;
   const auto screen = records::PatientGoalsViewController::make(
@@ -186,6 +192,16 @@ void PatientStreamPickerViewController::showLabs() {
   // A phone keeps the request handled until the home shows again.
   if (homeIsPad()) handlePendingLabsNotificationAfterInitialization_ = false;
   trackLabsCardTapped(patientId);
+}
+
+// The handling ends also when nothing opens: only this call ends it, and a flag left set would
+// turn away every later request for as long as the home lives.
+void PatientStreamPickerViewController::showNotificationCenter() {
+  if (currentPatientId_) {
+    presentFormSheet(
+        records::InAppNotificationsViewController::make(*currentPatientId_, analytics_));
+  }
+  handlePendingInAppNotificationAfterInitialization_ = false;
 }
 
 void PatientStreamPickerViewController::showCardScreen(const ui::ViewControllerPtr& screen) {
@@ -231,8 +247,7 @@ void PatientStreamPickerViewController::trackLabsCardTapped(std::int64_t patient
 
 void PatientStreamPickerViewController::handlePendingLabsNavigation(const core::App::State& state) {
   if (!state.navigateToLabs.value() || handlePendingLabsNotificationAfterInitialization_) return;
-  const auto current = homeCurrentState();
-  const auto& customer = current ? current->customer.value() : nullptr;
+  const auto customer = home_actions_detail::currentCustomer();
   if (!customer || !customer->labOrderingEnabled) return;
   handlePendingLabsNotificationAfterInitialization_ = true;
   homeMainStore()->dispatch(core::App::Action::navigateToLabsNext(false));
@@ -240,7 +255,17 @@ void PatientStreamPickerViewController::handlePendingLabsNavigation(const core::
 }
 
 void PatientStreamPickerViewController::handlePendingNotificationCenterNavigation(
-    const core::App::State&) {}
+    const core::App::State& state) {
+  if (!state.navigateToNotificationCenter.value() ||
+      handlePendingInAppNotificationAfterInitialization_) {
+    return;
+  }
+  const auto customer = home_actions_detail::currentCustomer();
+  if (!customer || !customer->inAppNotificationsEnabled) return;
+  handlePendingInAppNotificationAfterInitialization_ = true;
+  homeMainStore()->dispatch(core::App::Action::navigateToNotificationCenterNext(false));
+  showNotificationCenter();
+}
 
 // ---- single-sign-on e-mail
 

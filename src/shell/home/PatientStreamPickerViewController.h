@@ -169,6 +169,8 @@ class PatientStreamPickerViewController : public ui::ViewController,
   void showCareGuidance();
   void showGoals();
   void showLabs();
+  // The notification centre, a form sheet on every device; ends the handling of a request for it.
+  void showNotificationCenter();
   // The card events, sent without waiting and only while a patient is signed in.
   void trackCareGuidanceCardTapped(std::int64_t patientId);
   void trackGoalsCardTapped(std::int64_t patientId);
