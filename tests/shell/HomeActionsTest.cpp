@@ -489,6 +489,21 @@ TEST_F(HomeActionsTest, PendingRequestsOpenTheirScreensOnceTheCustomerAllowsThem
   }
 }
 
+// A request served while nobody is shown opens nothing, and does not turn away the next one.
+TEST_F(HomeActionsTest, ANotificationCentreRequestWithNobodyShownLeavesTheNextOneServed) {
+  detach(homeState(nullptr, nullptr, organisation(false, true)));
+  dispatch(core::App::Action::navigateToNotificationCenterNext(true));
+  home_->handleStateUpdate(store_->state(), nullptr);
+  drive::settle();
+  EXPECT_TRUE(shownAbove(*navigation_).empty());
+  EXPECT_FALSE(home_->handlePendingInAppNotificationAfterInitialization());
+  edit([](State& s) { s.currentUser = core::Version<State::UserPtr>(patient()); });
+  dispatch(core::App::Action::navigateToNotificationCenterNext(true));
+  home_->handleStateUpdate(store_->state(), home_->prevState());
+  drive::settle();
+  EXPECT_EQ(shownAbove(*navigation_), std::vector<std::string>{"centre"});
+}
+
 // On every device a form sheet with the shown person's centre; no card event.
 TEST_F(HomeActionsTest, TheNotificationCentreIsAFormSheetForTheShownPerson) {
   struct Case {
