@@ -28,6 +28,7 @@
 #include "shell/banner/PinnedBannerHost.h"
 #include "shell/cards/HomeListLayout.h"
 #include "shell/cards/SimplifiedCardCell.h"
+#include "shell/home/HomeScreenDetail.h"
 #include "shell/home/StreamCardCell.h"
 #include "shell/unauthenticated/HostViews.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
@@ -129,10 +130,12 @@ using home_screen_detail::homeMainStore;
 using uikit::Styles;
 
 PatientStreamPickerViewController::PatientStreamPickerViewController(
-    Tag, TimerFactory buildTimer, std::shared_ptr<ui::TableView> tableView)
+    Tag, TimerFactory buildTimer, std::shared_ptr<ui::TableView> tableView,
+    std::shared_ptr<core::AnalyticsSender> analytics)
     : buildTimer_(std::move(buildTimer)),
       tableView_(std::move(tableView)),
-      header_(UserHeaderViewController::make()) {
+      header_(UserHeaderViewController::make()),
+      analytics_(std::move(analytics)) {
   if (const auto state = home_screen_detail::homeCurrentState()) {
     if (const auto& user = state->currentUser.value()) currentPatientId_ = user->id;
   }
@@ -143,10 +146,11 @@ PatientStreamPickerViewController::PatientStreamPickerViewController(
 }
 
 std::shared_ptr<PatientStreamPickerViewController> PatientStreamPickerViewController::make(
-    TimerFactory buildTimer, std::shared_ptr<ui::TableView> tableView) {
+    TimerFactory buildTimer, std::shared_ptr<ui::TableView> tableView,
+    std::shared_ptr<core::AnalyticsSender> analytics) {
   if (!buildTimer) buildTimer = scheduledTimerFactory();
-  return std::make_shared<PatientStreamPickerViewController>(Tag{}, std::move(buildTimer),
-                                                             std::move(tableView));
+  return std::make_shared<PatientStreamPickerViewController>(
+      Tag{}, std::move(buildTimer), std::move(tableView), std::move(analytics));
 }
 
 PatientStreamPickerViewController::TimerFactory
@@ -429,8 +433,6 @@ bool PatientStreamPickerViewController::shouldHighlightRowAt(ui::TableView&, ui:
   return true;
 }
 
-void PatientStreamPickerViewController::didSelectRowAt(ui::TableView&, ui::IndexPath) {}
-
 // ---- state
 
 void PatientStreamPickerViewController::handleStateUpdate(const StatePtr& state,
@@ -561,20 +563,5 @@ void PatientStreamPickerViewController::selectRow(const core::StreamViewModel& m
   }
   uikit::deselectSelectedRow(*tableView_, uikit::transitionsAnimate());
 }
-
-// ---- filled in by the screen's actions
-
-void PatientStreamPickerViewController::activeStreamDidChange(const core::App::State&,
-                                                              const StatePtr&) {}
-
-void PatientStreamPickerViewController::openStream(const core::StreamViewModel&) {}
-
-void PatientStreamPickerViewController::showCaptureEmailSSOIfNeeded(
-    const std::shared_ptr<const model::Patient>&) {}
-
-void PatientStreamPickerViewController::handlePendingLabsNavigation(const core::App::State&) {}
-
-void PatientStreamPickerViewController::handlePendingNotificationCenterNavigation(
-    const core::App::State&) {}
 
 }  // namespace halvoran::shell

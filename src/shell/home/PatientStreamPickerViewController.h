@@ -22,9 +22,12 @@
 #include "uikit/lists/TableViewDataSource.h"
 #include "uikit/views/DefaultSectionHeader.h"
 
-namespace halvoran::core::App {
+namespace halvoran::core {
+class AnalyticsSender;
+namespace App {
 struct State;
-}  // namespace halvoran::core::App
+}  // namespace App
+}  // namespace halvoran::core
 namespace halvoran::model {
 struct Customer;
 struct Patient;
@@ -72,10 +75,14 @@ class PatientStreamPickerViewController : public ui::ViewController,
   static constexpr const char* kGoalsCardId = "2";
   static constexpr const char* kLabsCardId = "3";
 
+  // The card events, and those of the screens the cards open, go to `analytics`, or to the
+  // service when none is given.
   PatientStreamPickerViewController(Tag, TimerFactory buildTimer,
-                                    std::shared_ptr<ui::TableView> tableView);
+                                    std::shared_ptr<ui::TableView> tableView,
+                                    std::shared_ptr<core::AnalyticsSender> analytics = nullptr);
   static std::shared_ptr<PatientStreamPickerViewController> make(
-      TimerFactory buildTimer, std::shared_ptr<ui::TableView> tableView);
+      TimerFactory buildTimer, std::shared_ptr<ui::TableView> tableView,
+      std::shared_ptr<core::AnalyticsSender> analytics = nullptr);
   // Timers over the toolkit's main-queue delays.
   static TimerFactory scheduledTimerFactory();
 
@@ -150,10 +157,29 @@ class PatientStreamPickerViewController : public ui::ViewController,
   // was started for; a timer for anything else than a stream id does nothing.
   void hideTypingIndicator(const std::optional<std::string>& streamId);
 
-  // ---- what the screen's actions fill in; nothing happens here yet
+  // ---- actions
+  // Opens a conversation for a new open stream unless this appearance already did for it; the
+  // events are loaded again even when the conversation is already on top.
   virtual void activeStreamDidChange(const core::App::State& state, const StatePtr& previousState);
+  // Makes the card's stream the open one and starts loading its events, without waiting.
   void openStream(const core::StreamViewModel& model);
+  // Pushes a new conversation screen on a phone; the split layout shows its own.
+  void showEncounter();
+  // The card screens: each opens nothing while what it needs is missing.
+  void showCareGuidance();
+  void showGoals();
+  void showLabs();
+  // The notification centre, a form sheet on every device; ends the handling of a request for it.
+  void showNotificationCenter();
+  // The card events, sent without waiting and only while a patient is signed in.
+  void trackCareGuidanceCardTapped(std::int64_t patientId);
+  void trackGoalsCardTapped(std::int64_t patientId);
+  void trackLabsCardTapped(std::int64_t patientId);
+  // Offers the single-sign-on e-mail form over the home while the patient's record asks for it.
   void showCaptureEmailSSOIfNeeded(const std::shared_ptr<const model::Patient>& user);
+  // A requested opening of the labs screen or the notification centre. A request the home cannot
+  // serve yet (no customer, the feature off) stays in the state for the next delivery and skips
+  // only its own step.
   void handlePendingLabsNavigation(const core::App::State& state);
   void handlePendingNotificationCenterNavigation(const core::App::State& state);
 
@@ -182,6 +208,13 @@ class PatientStreamPickerViewController : public ui::ViewController,
   std::shared_ptr<uikit::DefaultSectionHeader> makeStreamSectionHeader(const std::string& title);
   // The items of a section 0 to 3 (0 for the others).
   std::size_t itemCount(std::size_t section) const;
+  // The stream card in `row` of section 0, when there is one.
+  std::optional<core::StreamViewModel> streamCard(std::size_t row) const;
+  void tapStreamCard(std::size_t row);
+  // Pushes `screen` on a phone; on a pad presents it as a form sheet in a themed wrapper.
+  void showCardScreen(const ui::ViewControllerPtr& screen);
+  // Presents `screen` as a form sheet in a themed wrapper from the home's navigation controller.
+  void presentFormSheet(const ui::ViewControllerPtr& screen);
 
   StreamsDataSource streamsDataSource_{PatientStreamPickerPresenter{}};
   CostAndQualityDataSource costAndQualityDataSource_{CostAndQualityPresenter{}};
@@ -204,6 +237,7 @@ class PatientStreamPickerViewController : public ui::ViewController,
   std::vector<std::shared_ptr<uikit::DefaultSectionHeader>> sectionHeaders_;
   platform::CancellableSet cancellables_;
   StatePtr prevState_;
+  const std::shared_ptr<core::AnalyticsSender> analytics_;
 };
 
 }  // namespace halvoran::shell
