@@ -55,6 +55,11 @@ TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentAndOnlyForAPati
   ASSERT_TRUE(dependent.has_value());
   EXPECT_EQ(dependent->metadata->patientType, "dependent");
   EXPECT_EQ(dependent->metadata->detail, "lab-1");
+  EXPECT_EQ(dependent->metadata->customerId, std::nullopt);
+  const auto withOrganisation = patientCarePayload(
+      "notification_center_home", "notification_center", "close", "close:0", 101, 7);
+  ASSERT_TRUE(withOrganisation.has_value());
+  EXPECT_EQ(withOrganisation->metadata->customerId, 7);
 
   auto provider = *test_support::makePatient(101);
   provider.type = model::UserType::provider;
@@ -62,6 +67,18 @@ TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentAndOnlyForAPati
   EXPECT_EQ(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
   restart(nullptr);
   EXPECT_EQ(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
+}
+
+TEST(GoalActionButtons, ANavigateResourceNamesItsStreamInItsSecondPart) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"streams/42", "42"},       {"streams/42/events", "42"},   {"/42", "42"},
+      {"streams/", std::nullopt}, {"streams//42", std::nullopt}, {"42", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [resource, stream] : cases) {
+    SCOPED_TRACE(resource);
+    EXPECT_EQ(navigateStreamId(resource), stream);
+  }
 }
 
 // A switch the caller makes right after the call tells when the activation ran: after it (the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,14 +16,18 @@
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
 #include "model/MembershipStream.h"
+#include "platform/foundation/ResourceBundle.h"
+#include "platform/ui/table/TableView.h"
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
 #include "support/net/FakeURLSession.h"
 #include "support/net/HeldURLSession.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/RecordingHud.h"
+#include "support/ui/TableDriver.h"
 #include "support/ui/UiDriver.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::records::goal_testing {
@@ -60,13 +66,15 @@ class GoalStoreTest : public ::testing::Test {
   }
 
   // Signs `user` in on a new store and container whose REST client sends through `session`
-  // (the scripted session when none is given).
+  // (the scripted session when none is given); `edit` changes the first state further.
   void restart(std::shared_ptr<const model::Patient> user,
-               std::shared_ptr<net::NetworkURLSession> session = nullptr) {
+               std::shared_ptr<net::NetworkURLSession> session = nullptr,
+               const std::function<void(App::State&)>& edit = {}) {
     const auto& runtime = env_.runtime();
     auto state = test_support::signedIn(std::move(user));
     state.models.edit().streamViewModels = Version(Models::StreamViewModels{
         {101, {test_support::makeCard("42", 101), test_support::makeCard("43", 101)}}});
+    if (edit) edit(state);
     auto made = test_support::makeStoreContainer(runtime, std::move(state),
                                                  session ? std::move(session) : session_);
     store_ = std::move(made.store);
@@ -85,6 +93,50 @@ class GoalStoreTest : public ::testing::Test {
   std::shared_ptr<AppStore> store_;
   std::unique_ptr<DI> container_;
   core::EffectPorts previousPorts_;
+};
+
+// A records list over that store whose requests wait for the test's answers, with the source
+// tree's resource bundle and its pictures, and the patient-care events recorded.
+class HeldListTest : public GoalStoreTest {
+ protected:
+  HeldListTest() {
+    platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_TEST_SUPPORT_DIR) / ".." /
+                                      ".." / "resources");
+    uikit::registerBundleImages();
+  }
+  ~HeldListTest() override {
+    held_->drop();
+    platform::ResourceBundle::setPath(std::nullopt);
+  }
+
+  // Answers held request `index` and lets the answer reach the screen.
+  void answer(std::size_t index, net::DataResult result) {
+    held_->answer(index, std::move(result));
+    ui::test_support::pump();
+  }
+  void answer(std::size_t index, const std::string& body) {
+    answer(index, testing_net::httpAnswer(200, body));
+  }
+  // Pulls the list down; whether that started a refresh.
+  static bool pull(ui::TableView& table) {
+    const bool taken = ui::test_support::pullToRefresh(table);
+    ui::test_support::pump();
+    return taken;
+  }
+  // The last row of `section` is about to show, as a scroll to it would tell the table's delegate.
+  static void lastRowShows(ui::TableView& table, std::size_t section) {
+    const auto rows = table.numberOfRows(section);
+    const auto delegate = table.delegate();
+    ASSERT_GT(rows, 0U);
+    ASSERT_NE(delegate, nullptr);
+    ui::TableViewCell cell;
+    delegate->willDisplay(table, cell, {section, rows - 1});
+    ui::test_support::pump();
+  }
+
+  const std::shared_ptr<testing_net::HeldURLSession> held_ =
+      std::make_shared<testing_net::HeldURLSession>(session_);
+  const std::shared_ptr<RecordingCare> care_ = std::make_shared<RecordingCare>();
 };
 
 }  // namespace halvoran::records::goal_testing

@@ -47,24 +47,16 @@ const net::DataResult kFailure = httpAnswer(500, R"({"errors": ["Down"]})");
 // The goals list of patient `screenPatient` as the root of a navigation controller in a key
 // window, over the real store (the patient 101 signed in) and a REST client whose answers the test
 // releases. The list has appeared, so its first page is on its way.
-class GoalsListTest : public goal_testing::GoalStoreTest {
+class GoalsListTest : public goal_testing::HeldListTest {
  public:
   explicit GoalsListTest(std::int64_t screenPatient = 101)
       : screen_(PatientGoalsViewController::make("Set goals with your care team.", screenPatient,
                                                  care_)) {
-    platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_TEST_SUPPORT_DIR) / ".." /
-                                      ".." / "resources");
-    uikit::registerBundleImages();
     uikit::registerIconFont();
     restart(test_support::makePatient(101), held_);
     screen_->view()->setFrame({0, 0, 390, 844});
     window_ = drive::makeKeyWindow(navigation_ = ui::NavigationController::make(screen_));
     drive::pump();
-  }
-
-  ~GoalsListTest() override {
-    held_->drop();
-    platform::ResourceBundle::setPath(std::nullopt);
   }
 
   ui::TableView& table() const { return *screen_->tableView(); }
@@ -76,12 +68,6 @@ class GoalsListTest : public goal_testing::GoalStoreTest {
     }
     return out;
   }
-  // Answers held request `index` and lets the answer reach the screen.
-  void answer(std::size_t index, net::DataResult result) {
-    held_->answer(index, std::move(result));
-    drive::pump();
-  }
-  void answer(std::size_t index, const std::string& body) { answer(index, httpAnswer(200, body)); }
   // Gives the table a frame (constraints are not solved here) and shows its rows.
   void layOut() {
     table().setFrame({0, 0, 358, 600});
@@ -89,13 +75,7 @@ class GoalsListTest : public goal_testing::GoalStoreTest {
     drive::pump();
   }
   // The list's last row is about to show, as a scroll to it would tell.
-  void lastRowShows() {
-    const auto rows = table().numberOfRows(0);
-    ASSERT_GT(rows, 0U);
-    ui::TableViewCell cell;
-    screen_->willDisplay(table(), cell, {0, rows - 1});
-    drive::pump();
-  }
+  void lastRowShows() { HeldListTest::lastRowShows(table(), 0); }
   // The first page of "in_progress" with a1..a3 and the next page 2.
   void showFirstPage() {
     ASSERT_EQ(held_->held(), 1U);
@@ -106,11 +86,7 @@ class GoalsListTest : public goal_testing::GoalStoreTest {
     return std::dynamic_pointer_cast<PatientGoalDetailViewController>(
         navigation_->topViewController());
   }
-  bool pull() {
-    const bool taken = drive::pullToRefresh(table());
-    drive::pump();
-    return taken;
-  }
+  bool pull() { return HeldListTest::pull(table()); }
   bool selectSegment(std::size_t index) {
     const auto& control = screen_->scrollableSegmentControlView()->segmentedControl();
     const bool taken = drive::selectSegment(*control, index);
@@ -118,8 +94,6 @@ class GoalsListTest : public goal_testing::GoalStoreTest {
     return taken;
   }
 
-  const std::shared_ptr<HeldURLSession> held_ = std::make_shared<HeldURLSession>(session_);
-  const std::shared_ptr<RecordingCare> care_ = std::make_shared<RecordingCare>();
   std::shared_ptr<PatientGoalsViewController> screen_;
   std::shared_ptr<ui::NavigationController> navigation_;
   std::shared_ptr<ui::Window> window_;

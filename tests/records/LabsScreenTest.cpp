@@ -58,20 +58,13 @@ const net::DataResult kFailure = httpAnswer(500, R"({"errors": ["Down"]})");
 // The labs of patient `screenPatient` as the root of a navigation controller in a key window, over
 // the real store (`user` signed in) and a REST client whose answers the test releases. The view
 // has loaded, so the full load is on its way.
-class LabsScreenTest : public goal_testing::GoalStoreTest {
+class LabsScreenTest : public goal_testing::HeldListTest {
  public:
   explicit LabsScreenTest(std::int64_t screenPatient = 101)
       : screen_(PatientLabsViewController::make(screenPatient, care_)) {
-    platform::ResourceBundle::setPath(std::filesystem::path(HALVORAN_TEST_SUPPORT_DIR) / ".." /
-                                      ".." / "resources");
-    uikit::registerBundleImages();
     restart(test_support::makePatient(101), held_);
     window_ = drive::makeKeyWindow(navigation_ = ui::NavigationController::make(screen_));
     drive::pump();
-  }
-  ~LabsScreenTest() override {
-    held_->drop();
-    platform::ResourceBundle::setPath(std::nullopt);
   }
 
   ui::TableView& table() const { return *screen_->tableView(); }
@@ -91,28 +84,9 @@ class LabsScreenTest : public goal_testing::GoalStoreTest {
     }
     return ids;
   }
-  void answer(std::size_t index, net::DataResult result) {
-    held_->answer(index, std::move(result));
-    drive::pump();
-  }
-  void answer(std::size_t index, const std::string& body) { answer(index, httpAnswer(200, body)); }
-  void lastResultShows() {
-    const auto rows = table().numberOfRows(1);
-    ASSERT_GT(rows, 0U);
-    ui::TableViewCell cell;
-    screen_->willDisplay(table(), cell, {1, rows - 1});
-    drive::pump();
-  }
-  bool pull() {
-    const bool taken = drive::pullToRefresh(table());
-    drive::pump();
-    return taken;
-  }
+  void lastResultShows() { lastRowShows(table(), 1); }
+  bool pull() { return HeldListTest::pull(table()); }
 
-  const std::shared_ptr<testing_net::HeldURLSession> held_ =
-      std::make_shared<testing_net::HeldURLSession>(session_);
-  const std::shared_ptr<goal_testing::RecordingCare> care_ =
-      std::make_shared<goal_testing::RecordingCare>();
   std::shared_ptr<PatientLabsViewController> screen_;
   std::shared_ptr<ui::NavigationController> navigation_;
   std::shared_ptr<ui::Window> window_;

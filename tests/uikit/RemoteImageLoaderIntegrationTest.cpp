@@ -62,10 +62,11 @@ class RemoteImageLoaderIntegration : public ::testing::Test {
   fs::path files() const { return root_.path() / "files"; }
   std::string url(const std::string& path) const { return peer_->url(path); }
 
-  // Runs the main queue here until `done` or 30 s.
+  // Runs the main queue here until `done` or 120 s: a 33 MB body over TLS under ThreadSanitizer on
+  // a loaded machine has taken more than 30 s.
   template <class Done>
   void pumpUntil(Done done) {
-    const auto limit = Clock::now() + std::chrono::seconds(30);
+    const auto limit = Clock::now() + std::chrono::seconds(120);
     while (!done() && Clock::now() < limit) {
       runtime_->pumpMain();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

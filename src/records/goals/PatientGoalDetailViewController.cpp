@@ -4,8 +4,6 @@
 
 #include "core/di/DI.h"
 #include "core/effects/RecordsEffects.h"
-#include "forms/assessment/AssessmentsViewController.h"
-#include "model/ActionMessages.h"
 #include "platform/texts/RecordsTexts.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -13,7 +11,6 @@
 #include "platform/ui/view/LayoutConstraint.h"
 #include "records/goals/GoalActions.h"
 #include "records/goals/GoalCards.h"
-#include "uikit/controllers/StyledNavigation.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/TextSize.h"
@@ -52,17 +49,6 @@ std::shared_ptr<ui::View> spacer(bool resistsLow) {
                                                   ui::LayoutAxis::vertical);
   }
   return view;
-}
-
-// The stream id of a "navigate" resource ("streams/42"): its second "/"-separated part, when
-// there is one and it is not empty.
-std::optional<std::string> streamOf(const std::string& resource) {
-  const auto first = resource.find('/');
-  if (first == std::string::npos) return std::nullopt;
-  const auto second = resource.find('/', first + 1);
-  auto id = resource.substr(first + 1, second == std::string::npos ? second : second - first - 1);
-  if (id.empty()) return std::nullopt;
-  return id;
 }
 
 }  // namespace goal_detail_detail
@@ -247,33 +233,14 @@ void PatientGoalDetailViewController::showGoal(model::IndividualGoal goal) {
 
 void PatientGoalDetailViewController::addActionButton(
     const model::IndividualGoal::ActionButton& entry) {
-  const auto container = std::make_shared<ui::View>();
-  container->setBackgroundColor(ui::Color::clear());
-  auto button = uikit::FancyButton::make();
-  button->setBackground(uikit::Styles::color(actionButtonColor(entry.actionMessageName)));
-  button->setConfig(actionButtonConfig(entry.actionMessageName));
-  button->setTitle(entry.buttonText);
-  button->setAccessibilityLabel(entry.buttonText);
-  button->setAccessibilityIdentifier(entry.buttonAction);
-  button->setStoredValue(entry.actionMessageName);
-  for (const auto axis : {ui::LayoutAxis::horizontal}) {
-    button->setContentHuggingPriority(ui::LayoutPriority::required(), axis);
-    button->setContentCompressionResistancePriority(ui::LayoutPriority::required(), axis);
-  }
-  button->addTarget(std::weak_ptr(self()), &PatientGoalDetailViewController::actionButtonTapped,
-                    ui::ControlEvent::touchUpInside);
-  button->setTranslatesAutoresizingMaskIntoConstraints(false);
-  container->addSubview(button);
-  ui::LayoutConstraint::activate({
-      button->topAnchor().constraintEqualTo(container->topAnchor()),
-      button->bottomAnchor().constraintEqualTo(container->bottomAnchor()),
-      button->leadingAnchor().constraintEqualTo(container->leadingAnchor()),
-      button->trailingAnchor().constraintEqualTo(container->trailingAnchor()),
-      button->heightAnchor().constraintGreaterThanOrEqualToConstant(kButtonMinimumHeight),
-  });
-  actionStack_->addArrangedSubview(container);
-  actionStack_->setCustomSpacing(kSectionSpacing, *container);
-  buttons_.push_back(std::move(button));
+  auto made = makeActionButton(entry.buttonAction, entry.buttonText, entry.actionMessageName,
+                               kButtonMinimumHeight);
+  made.button->addTarget(std::weak_ptr(self()),
+                         &PatientGoalDetailViewController::actionButtonTapped,
+                         ui::ControlEvent::touchUpInside);
+  actionStack_->addArrangedSubview(made.container);
+  actionStack_->setCustomSpacing(kSectionSpacing, *made.container);
+  buttons_.push_back(std::move(made.button));
 }
 
 // Each button stands for its own entry, so two entries of one action never stand in for each
@@ -293,8 +260,7 @@ void PatientGoalDetailViewController::actionButtonTapped(ui::Control& sender) {
 void PatientGoalDetailViewController::performGoalAction(
     const model::IndividualGoal::ActionButton& entry) {
   if (entry.buttonAction == "navigate") {
-    const auto stream =
-        entry.resource ? goal_detail_detail::streamOf(*entry.resource) : std::nullopt;
+    const auto stream = entry.resource ? navigateStreamId(*entry.resource) : std::nullopt;
     if (!stream) return;
     openConversation(*stream);
     return trackGoalAction("start_chat");
@@ -306,26 +272,8 @@ void PatientGoalDetailViewController::performGoalAction(
 
 void PatientGoalDetailViewController::openAssessment(const std::string& name,
                                                      const std::string& modelId) {
-  const auto ports = uikit::installedEffectPorts();
-  if (ports.hud) ports.hud->showThemed(true);
-  core::fetchActionMessageModel(
-      uikit::ThemeConfiguration::container(), ports, name, modelId,
-      [weak = std::weak_ptr(self()), hud = ports.hud](std::optional<model::ActionMessages> form) {
-        uikit::runOnMain([weak, hud, form = std::move(form)] {
-          if (hud) hud->dismissThemed();
-          const auto screen = weak.lock();
-          const auto navigation = screen ? screen->navigationController() : nullptr;
-          if (!form || !navigation) return;
-          auto assessment = forms::AssessmentsViewController::make(*form, false);
-          assessment->setRefreshDelegate(std::weak_ptr<forms::RefreshViewDelegate>(screen));
-          auto wrapper = uikit::styled(assessment);
-          const bool pad =
-              screen->traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
-          wrapper->setModalPresentationStyle(pad ? ui::ModalPresentationStyle::formSheet
-                                                 : ui::ModalPresentationStyle::fullScreen);
-          navigation->present(wrapper, uikit::transitionsAnimate());
-        });
-      });
+  presentActionMessageAssessment(self(), std::weak_ptr<forms::RefreshViewDelegate>(self()), name,
+                                 modelId);
 }
 
 // Back to the home screen on a phone; on a pad the goals screens close.

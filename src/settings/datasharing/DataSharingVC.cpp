@@ -23,7 +23,6 @@
 #include "platform/texts/RecordsTexts.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/ui/app/NotificationCenter.h"
-#include "platform/ui/app/Screen.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TransitionCoordinator.h"
@@ -34,7 +33,6 @@
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
-#include "uikit/views/StyledTableView.h"
 
 namespace halvoran::settings {
 
@@ -42,7 +40,6 @@ namespace data_sharing_screen_detail {
 
 using Strings = texts::DataSharingStrings;
 constexpr const char* kConsentFileName = "HIE_consent_pdf";
-constexpr ui::CGFloat kHeaderSizeDrop = 2;
 
 const std::shared_ptr<core::AppStore>& dataSharingStore() {
   return uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
@@ -51,10 +48,6 @@ const std::shared_ptr<core::AppStore>& dataSharingStore() {
 // Runs `work` on a later turn of the main queue.
 void onMain(platform::Task work) {
   platform::Runtime::shared()->mainQueue()->async(std::move(work));
-}
-
-ui::CGFloat headerTextSize() {
-  return ui::Font::preferredFont(ui::TextStyle::body).pointSize() - kHeaderSizeDrop;
 }
 
 // Written only at the debug level or above.
@@ -114,9 +107,9 @@ void DataSharingVC::viewDidDisappear(bool animated) {
 
 void DataSharingVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
   ViewController::traitCollectionDidChange(previous);
-  if (!tableView_) return;
+  if (!list_) return;
   applyHeaderFonts();
-  tableView_->reloadData();
+  list_->table()->reloadData();
 }
 
 void DataSharingVC::viewWillTransition(
@@ -125,7 +118,7 @@ void DataSharingVC::viewWillTransition(
   if (!coordinator) return;
   coordinator->animateAlongside({}, [weak = std::weak_ptr(self())] {
     const auto screen = weak.lock();
-    if (screen && screen->tableView_) screen->tableView_->reloadData();
+    if (screen && screen->list_) screen->list_->table()->reloadData();
   });
 }
 
@@ -164,99 +157,37 @@ void DataSharingVC::setupView() {
 
 void DataSharingVC::setUpTable() {
   const auto me = self();
-  tableView_ = uikit::StyledTableView::make({}, ui::TableViewStyle::insetGrouped);
-  auto& table = *tableView_;
-  table.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
+  list_.emplace(*view(), refreshControl_, headerHeight, rowHeight);
+  auto& table = *list_->table();
   table.setAllowsSelection(false);
   table.setDataSource(std::weak_ptr<ui::TableViewDataSource>(me));
   table.setDelegate(me);
-  table.setSeparatorStyle(ui::TableViewSeparatorStyle::singleLine);
-  table.setSeparatorInset({});
-  table.setIndicatorStyle(ui::ScrollIndicatorStyle::white);
-  table.setSectionHeaderHeight(ui::TableView::automaticDimension);
-  table.setEstimatedSectionHeaderHeight(headerHeight);
-  table.setRowHeight(ui::TableView::automaticDimension);
-  table.setEstimatedRowHeight(rowHeight);
-  table.setRefreshControl(refreshControl_);
-  table.setShowsVerticalScrollIndicator(true);
-  table.setScrollEnabled(true);
-  table.setContentSizeObserver([weak = std::weak_ptr(me)](ui::Size size) {
-    if (const auto screen = weak.lock()) screen->followContentHeight(size);
-  });
-  table.setTableFooterView(std::make_shared<ui::View>());
   table.registerFactory(DataSharingTableViewCell::kReuseIdentifier,
                         [](const std::string& id) { return DataSharingTableViewCell::make(id); });
-  const auto& root = view();
-  root->addSubview(tableView_);
-  table.setTranslatesAutoresizingMaskIntoConstraints(false);
-  ui::LayoutConstraint::activate({
-      table.topAnchor().constraintEqualTo(root->topAnchor()),
-      table.leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-      table.trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-      table.bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-  });
-}
-
-// The height follows the content but yields to the edge pins, so a long list scrolls inside the
-// screen and a short one leaves the rest of the screen to the background.
-void DataSharingVC::followContentHeight(ui::Size size) {
-  if (tableHeight_) {
-    tableHeight_->setConstant(size.height);
-    return;
-  }
-  tableHeight_ = tableView_->heightAnchor().constraintEqualToConstant(size.height);
-  tableHeight_->setPriority(ui::LayoutPriority{kTableHeightPriority});
-  tableHeight_->setActive(true);
 }
 
 std::shared_ptr<uikit::DefaultSectionHeader> DataSharingVC::makeHIEExplanationHeader() const {
-  const auto width = ui::Screen::main().bounds().size.width;
-  auto header =
-      uikit::DefaultSectionHeader::make(uikit::Styles::color(uikit::Styles::Color::backgroundDark),
-                                        ui::Rect{{0, 0}, {width, kHeaderFrameHeight}});
-  header->leadingInset = kHeaderInset;
-  header->trailingInset = kHeaderInset;
-  header->topInset = kExplanationVerticalInset;
-  header->bottomInset = kExplanationVerticalInset;
-  const auto text = texts::localized(
+  return makeSettingsListHeader(texts::localized(
       data_sharing_screen_detail::Strings::dataSharingPageTitleLabel,
       "Health Information Exchange (HIE) is a secure electronic network that allows your "
-      "providers to access and share your health information.");
-  const auto& label = header->label();
-  label->setFont(ui::Font::systemFont(data_sharing_screen_detail::headerTextSize()));
-  label->setTextColor(uikit::Styles::color(uikit::Styles::Color::text));
-  label->setNumberOfLines(0);
-  label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-  label->setText(text);
-  header->setAccessibilityLabel(text);
-  header->setNeedsUpdateConstraints();
-  return header;
+      "providers to access and share your health information."));
 }
 
+// Bold and larger, and close to the rows above it.
 std::shared_ptr<uikit::DefaultSectionHeader> DataSharingVC::makeDependentsHeader() const {
-  const auto width = ui::Screen::main().bounds().size.width;
-  auto header =
-      uikit::DefaultSectionHeader::make(uikit::Styles::color(uikit::Styles::Color::backgroundDark),
-                                        ui::Rect{{0, 0}, {width, kHeaderFrameHeight}});
-  header->leadingInset = kHeaderInset;
-  header->trailingInset = kHeaderInset;
-  header->bottomInset = kExplanationVerticalInset;
   const auto text = texts::localized(
       data_sharing_screen_detail::Strings::dependentsSectionHeaderLabel, "Dependents");
+  auto header = makeSettingsListHeader(text);
+  header->topInset = kDependentsTopInset;
   const auto& label = header->label();
-  label->setText(text);
   label->setAccessibilityLabel(text);
-  label->setFont(ui::Font::boldSystemFont(data_sharing_screen_detail::headerTextSize() *
-                                          kDependentsFontFactor));
-  label->setNumberOfLines(0);
-  label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-  header->setAccessibilityLabel(text);
+  label->setFont(ui::Font::boldSystemFont(settingsListHeaderTextSize() * kDependentsFontFactor));
   header->setNeedsUpdateConstraints();
   return header;
 }
 
 void DataSharingVC::applyHeaderFonts() {
-  const auto size = data_sharing_screen_detail::headerTextSize();
+  const auto size = settingsListHeaderTextSize();
   mainSectionHeader_->label()->setFont(ui::Font::systemFont(size));
   dependentsSectionHeader_->label()->setFont(
       ui::Font::boldSystemFont(size * kDependentsFontFactor));
@@ -296,7 +227,7 @@ void DataSharingVC::updateTable(const std::optional<model::HIEConsentPatient>& a
 void DataSharingVC::reloadLater() {
   data_sharing_screen_detail::onMain([weak = std::weak_ptr(self())] {
     const auto screen = weak.lock();
-    if (screen && screen->tableView_) screen->tableView_->reloadData();
+    if (screen && screen->list_) screen->list_->table()->reloadData();
   });
 }
 
@@ -411,8 +342,8 @@ void DataSharingVC::optOutEnded() {
 
 // The row of the person being opted out shows its OPT-OUT loading; every other row shows it idle.
 void DataSharingVC::showOptOutLoading() {
-  if (!tableView_) return;
-  for (const auto& cell : tableView_->visibleCells()) {
+  if (!list_) return;
+  for (const auto& cell : list_->table()->visibleCells()) {
     const auto row = std::dynamic_pointer_cast<DataSharingTableViewCell>(cell);
     if (!row) continue;
     const auto& person = row->patientModel();

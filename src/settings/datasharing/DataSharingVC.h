@@ -16,6 +16,7 @@
 #include "platform/ui/table/TableViewProtocols.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "records/documents/PDFViewController.h"
+#include "settings/SettingsListTable.h"
 #include "settings/datasharing/DataSharingPresenters.h"
 #include "settings/datasharing/DataSharingTableViewCell.h"
 #include "uikit/controllers/BackArrowViewController.h"
@@ -44,12 +45,9 @@ class DataSharingVC : public ui::ViewController,
 
   static constexpr ui::CGFloat headerHeight = 35;
   static constexpr ui::CGFloat rowHeight = 160;
-  static constexpr ui::CGFloat kHeaderInset = 16;
-  static constexpr ui::CGFloat kExplanationVerticalInset = 20;
-  static constexpr ui::CGFloat kHeaderFrameHeight = 40;
+  // The header's default space above its label.
+  static constexpr ui::CGFloat kDependentsTopInset = 5;
   static constexpr ui::CGFloat kDependentsFontFactor = 1.5;
-  // Under the edge pins, so a list taller than the screen scrolls.
-  static constexpr float kTableHeightPriority = 250;
 
   DataSharingVC(Tag, std::shared_ptr<core::AnalyticsSender> analytics);
   // Clicks go to `analytics`, or to the service when none is given.
@@ -62,7 +60,8 @@ class DataSharingVC : public ui::ViewController,
   const std::shared_ptr<DependentRows>& dataSharingDependentsDataSource() const {
     return dependentRows_;
   }
-  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+  // Null until the view has loaded.
+  std::shared_ptr<ui::TableView> tableView() const { return list_ ? list_->table() : nullptr; }
   const std::shared_ptr<ui::RefreshControl>& refreshControl() const { return refreshControl_; }
   const std::shared_ptr<uikit::DefaultSectionHeader>& mainSectionHeader() const {
     return mainSectionHeader_;
@@ -73,7 +72,9 @@ class DataSharingVC : public ui::ViewController,
   // Null on a pad.
   const std::shared_ptr<uikit::BackArrowViewController>& backButton() const { return backButton_; }
   // Made at the table's first content-size report.
-  const ui::ConstraintPtr& tableHeightConstraint() const { return tableHeight_; }
+  ui::ConstraintPtr tableHeightConstraint() const {
+    return list_ ? list_->heightConstraint() : nullptr;
+  }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -113,7 +114,6 @@ class DataSharingVC : public ui::ViewController,
   std::shared_ptr<DataSharingVC> self();
   void setupView();
   void setUpTable();
-  void followContentHeight(ui::Size size);
   std::shared_ptr<uikit::DefaultSectionHeader> makeHIEExplanationHeader() const;
   std::shared_ptr<uikit::DefaultSectionHeader> makeDependentsHeader() const;
   void applyHeaderFonts();
@@ -136,10 +136,9 @@ class DataSharingVC : public ui::ViewController,
   std::shared_ptr<uikit::DefaultSectionHeader> mainSectionHeader_;
   std::shared_ptr<uikit::DefaultSectionHeader> dependentsSectionHeader_;
   std::shared_ptr<uikit::BackArrowViewController> backButton_;
-  std::shared_ptr<ui::TableView> tableView_;
   const std::shared_ptr<ui::RefreshControl> refreshControl_ =
       std::make_shared<ui::RefreshControl>();
-  ui::ConstraintPtr tableHeight_;
+  std::optional<SettingsListTable> list_;
   // The person whose opt-out is being sent; further opt-outs wait until it ends.
   std::optional<std::int64_t> optingOut_;
 };

@@ -1,5 +1,6 @@
 #include "shell/header/UserHeaderScreenMakers.h"
 
+#include "records/notifications/InAppNotificationsViewController.h"
 #include "settings/SettingsTableViewController.h"
 #include "shell/family/FamilyPickerViewController.h"
 #include "uikit/views/StyledTableView.h"
@@ -13,6 +14,9 @@ UserHeaderScreenMakers UserHeaderScreenMakers::defaults() {
     return FamilyPickerViewController::make(tableView);
   };
   makers.settings = [] { return std::make_shared<settings::SettingsTableViewController>(); };
+  makers.notificationCentre = [](std::int64_t patientId) {
+    return records::InAppNotificationsViewController::make(patientId);
+  };
   return makers;
 }
 

@@ -21,7 +21,7 @@ them by name; any other name is answered 404 with an HTML page.
 Paths under /api/sdk/v2/: GET and PUT profile, GET customer, GET streams/<id>,
 PUT encounters/<uuid>, GET streams/<id>/events, GET and POST streams/<id>/messages,
 GET streams/<id>/action_messages/<name>, GET patients/101/goals, GET patients/101/goals/<goal>,
-GET patients/101/labs,
+GET patients/101/labs, GET patients/<id>/in_app_notifications,
 GET action_messages/<name>/model/<id>, POST action_messages/<name>/submissions (answered with an
 empty object for a JSON object with a "form_data" object, 422 otherwise), GET messages/<id>,
 POST sessions, DELETE sessions,
@@ -72,6 +72,12 @@ GET patients/101/labs answers {"lab_orders": one order, "lab_results": the first
 results}, LABS_PAGE_SIZE results to a page with "links.next" while more follow; with "page" and
 "status" "lab_results" only that page of results. Every document address of a lab points at
 "one-page.pdf" on the document server; another status or a bad page is 422.
+GET patients/101/in_app_notifications answers the test patient's notifications (NOTIFICATIONS:
+the first with two "navigate" buttons, to "streams/stream-primary" and "streams/stream-derm", the
+second with a "load_action_message" button of "goal_complete_confirmation", model "complete-1")
+NOTIFICATIONS_PAGE_SIZE to a page, page "page" (default 1): {"data": [...], "links": {"next": N}},
+"links" only while more follow; the dependent 202 has none; other patients are 404 and a page
+that is not a positive number is 422.
 
 The service keeps a table of video sessions by id; it starts with VIDEO_SESSION (id 7001) for
 "stream-primary": meeting credentials, media addresses and two attendees (the provider and the
@@ -87,8 +93,10 @@ Security settings (the test patient's password is SECURITY_PASSWORD; a body whos
 malformed body 422): PATCH mfa/phone_number takes "current_password", a digit-only "phone" and
 "mfa_channel" ("sms" or "call"), and answers {"access_token", "mfa_token" (a new one each time),
 "phone_number" ("+1" and the digits), "mfa_channel"}; POST mfa/check_verification_code takes
-"code" (MFA_CODE), "mfa_channel", "phone" and the newest "mfa_token", and answers an empty
-object; PATCH security/email takes "current_password" and a new "email" and nothing else;
+"code" (MFA_CODE), "mfa_channel", "phone" and the newest "mfa_token", answers an empty
+object and keeps the phone and channel as the profile's "mfa_phone_number" and "mfa_channel";
+PATCH security/email takes "current_password" and a new "email" and nothing else, and keeps the
+address as the profile's "email";
 PATCH security/password takes "current_password" and an equal "password" and
 "password_confirmation" of 8 characters or more, which becomes the password.
 
@@ -230,6 +238,22 @@ LAB_ORDERS = [{"id": "lab-order-1", "lab_organization": "Quest", "lab_types": ["
 LAB_RESULTS = [{"id": f"lab-result-{n}", "lab_organization": "Quest", "lab_types": ["A1C"],
                 "ordered_at": "2026-02-01T10:00:00Z", "results_issued_at": "2026-02-03T10:00:00Z",
                 "ordered_by": "Dr Who", "results_pdf_url": "one-page.pdf"} for n in range(1, 6)]
+# The test patient's in-app notifications, NOTIFICATIONS_PAGE_SIZE to a page.
+NOTIFICATIONS_PAGE_SIZE = 2
+NOTIFICATIONS = [
+    {"id": 9001, "message": "Your care team has news for you", "sent_at": "2026-03-08T10:00:00Z",
+     "action_buttons": [
+         {"button_action": "navigate", "button_text": "Primary care",
+          "resource": "streams/stream-primary"},
+         {"button_action": "navigate", "button_text": "Dermatology",
+          "resource": "streams/stream-derm"}]},
+    {"id": 9002, "message": "Did you reach your goal?", "sent_at": "2026-03-07T10:00:00Z",
+     "action_buttons": [
+         {"button_action": "load_action_message", "button_text": "I did",
+          "action_message_name": "goal_complete_confirmation", "resource": "complete-1"}]},
+    {"id": 9003, "message": "Welcome to your care team", "sent_at": "2026-03-01T10:00:00Z",
+     "action_buttons": []},
+]
 ABANDON_FORM = {
     "name": "goal_abandon_with_reason", "header": "Why are you stopping?",
     "form": {"screens": [{"header": "Tell us why",
@@ -597,6 +621,19 @@ class Service:
             group["links"] = {"next": int(page) + 1}
         return web.json_response({status: group})
 
+    async def in_app_notifications(self, request):
+        listed = {"101": NOTIFICATIONS, "202": []}.get(request.match_info["patient"])
+        if listed is None:
+            return web.json_response({"errors": ["Not found"]}, status=404)
+        page = request.query.get("page", "1")
+        if not page.isdigit() or int(page) < 1:
+            return web.json_response({"errors": ["Bad page"]}, status=422)
+        start = (int(page) - 1) * NOTIFICATIONS_PAGE_SIZE
+        answer = {"data": listed[start:start + NOTIFICATIONS_PAGE_SIZE]}
+        if start + NOTIFICATIONS_PAGE_SIZE < len(listed):
+            answer["links"] = {"next": int(page) + 1}
+        return web.json_response(answer)
+
     async def labs(self, request):
         if request.match_info["patient"] != "101":
             return web.json_response({"errors": ["Not found"]}, status=404)
@@ -912,12 +949,17 @@ class Service:
             return refusal
         if body["code"] != MFA_CODE or body["mfa_token"] != self.mfa_token():
             return web.json_response({"error_message": "That code is not valid."}, status=422)
+        self.profile_record = dict(self.profile_record, mfa_phone_number=body["phone"],
+                                   mfa_channel=body["mfa_channel"])
         return web.json_response({})
 
     async def security_email(self, request):
-        _body, refusal = await self.security_body(request, ("current_password", "email"))
+        body, refusal = await self.security_body(request, ("current_password", "email"))
         # A response is a mapping, and an empty one is false: test against None.
-        return refusal if refusal is not None else web.json_response({})
+        if refusal is not None:
+            return refusal
+        self.profile_record = dict(self.profile_record, email=body["email"])
+        return web.json_response({})
 
     async def security_password(self, request):
         body, refusal = await self.security_body(request, ("current_password", "password",
@@ -952,6 +994,8 @@ class Service:
         app.router.add_get("/api/sdk/v2/messages/{id}", self.one_message)
         app.router.add_get("/api/sdk/v2/patients/{patient}/goals", self.goals)
         app.router.add_get("/api/sdk/v2/patients/{patient}/labs", self.labs)
+        app.router.add_get("/api/sdk/v2/patients/{patient}/in_app_notifications",
+                           self.in_app_notifications)
         app.router.add_get("/api/sdk/v2/patients/{patient}/goals/{goal}", self.goal)
         app.router.add_get("/api/sdk/v2/action_messages/{name}/model/{id}",
                            self.action_message_model)
