@@ -14,6 +14,7 @@
 #include "settings/family/MyFamilyViewController.h"
 #include "settings/profile/ProfileViewController.h"
 #include "settings/rows/SettingsRows.h"
+#include "settings/security/SecuritySettingsVC.h"
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -99,6 +100,16 @@ void showInsurance(const ui::ViewControllerPtr& from) {
                                   conversation::ImagePicker::make(), false);
   screen->setTitle(texts::localized(Strings::insuranceTitle, "Insurance"));
   push(from, screen);
+}
+
+void showSecurity(const ui::ViewControllerPtr& from) {
+  using namespace settings_row_actions_detail;
+  const auto patient = signedInPatient();
+  const auto customer = storedCustomer();
+  if (!patient || !customer) return;
+  const auto screen = SecuritySettingsVC::make(securityRows(*patient, *customer));
+  screen->setTitle(texts::localized(texts::SettingsStrings::securityTitle, "Security"));
+  pushOrPresentSheet(from, screen);
 }
 
 void showDataSharing(const ui::ViewControllerPtr& from) {

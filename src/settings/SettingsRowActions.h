@@ -19,6 +19,9 @@ void showProfile(const ui::ViewControllerPtr& from);
 void showMedical(const ui::ViewControllerPtr& from);
 // The first insurance plan, read-only; nothing without a plan.
 void showInsurance(const ui::ViewControllerPtr& from);
+// The security settings of the signed-in patient's login; a sheet on a pad. Nothing without the
+// organisation's record, which decides the rows.
+void showSecurity(const ui::ViewControllerPtr& from);
 // The data-sharing consent screen; a sheet on a pad.
 void showDataSharing(const ui::ViewControllerPtr& from);
 // One dependent's profile editor, opened from the family list.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/state/app/AppAction.h"
 #include "core/state/app/AppState.h"
 #include "model/Customer.h"
 #include "model/Patient.h"
@@ -15,6 +16,8 @@
 #include "settings/datasharing/DataSharingVC.h"
 #include "settings/family/MyFamilyViewController.h"
 #include "settings/profile/ProfileViewController.h"
+#include "settings/rows/SettingsRows.h"
+#include "settings/security/SecuritySettingsVC.h"
 #include "support/Layers.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
@@ -46,7 +49,7 @@ std::shared_ptr<const model::Patient> patientWith(bool withPlan) {
   return patient;
 }
 
-enum class Situation { patient, noPatient, noNavigation, noPlan };
+enum class Situation { patient, noPatient, noNavigation, noPlan, noCustomer };
 
 const char* describe(Situation situation) {
   switch (situation) {
@@ -58,6 +61,8 @@ const char* describe(Situation situation) {
       return "no navigation controller";
     case Situation::noPlan:
       return "patient without a plan";
+    case Situation::noCustomer:
+      return "no organisation record";
   }
   return "";
 }
@@ -78,6 +83,7 @@ struct Opening {
   static core::App::State state(Situation situation) {
     if (situation == Situation::noPatient) return core::App::State(platform::Date{});
     auto state = fixtures::signedIn(patientWith(situation != Situation::noPlan));
+    if (situation == Situation::noCustomer) return state;
     state.customer =
         core::Version(core::App::State::CustomerPtr(std::make_shared<const model::Customer>()));
     return state;
@@ -120,6 +126,7 @@ TEST_F(SettingsRowActionsTest, EachRowOpensItsScreenOrNothing) {
     bool needsPatient;
     bool needsPlan;
     bool sheetOnPad;
+    bool needsCustomer = false;
   };
   auto isProfile = [](const ui::ViewControllerPtr& c) {
     return std::dynamic_pointer_cast<ProfileViewController>(c) != nullptr;
@@ -131,6 +138,11 @@ TEST_F(SettingsRowActionsTest, EachRowOpensItsScreenOrNothing) {
       {"family member",
        [](const ui::ViewControllerPtr& from) { showEditFamilyMember(from, familyMember()); },
        "Edit Family Member", isProfile, true, false, false},
+      {"security", showSecurity, "Security",
+       [](const ui::ViewControllerPtr& c) {
+         return std::dynamic_pointer_cast<SecuritySettingsVC>(c) != nullptr;
+       },
+       true, false, true, true},
       {"data sharing", showDataSharing, "Data Sharing",
        [](const ui::ViewControllerPtr& c) {
          return std::dynamic_pointer_cast<DataSharingVC>(c) != nullptr;
@@ -145,7 +157,8 @@ TEST_F(SettingsRowActionsTest, EachRowOpensItsScreenOrNothing) {
   for (const auto& c : cases) {
     for (const bool pad : {false, true}) {
       for (const auto situation :
-           {Situation::patient, Situation::noPatient, Situation::noNavigation, Situation::noPlan}) {
+           {Situation::patient, Situation::noPatient, Situation::noNavigation, Situation::noPlan,
+            Situation::noCustomer}) {
         SCOPED_TRACE(std::string(c.name) + (pad ? ", pad, " : ", phone, ") + describe(situation));
         drive::setIdiom(pad ? ui::UserInterfaceIdiom::pad : ui::UserInterfaceIdiom::phone);
         Opening opening(env.runtime(), situation);
@@ -155,7 +168,8 @@ TEST_F(SettingsRowActionsTest, EachRowOpensItsScreenOrNothing) {
         const auto screen = opening.shown(presented);
         const bool opens = situation != Situation::noNavigation &&
                            !(c.needsPatient && situation == Situation::noPatient) &&
-                           !(c.needsPlan && situation == Situation::noPlan);
+                           !(c.needsPlan && situation == Situation::noPlan) &&
+                           !(c.needsCustomer && situation == Situation::noCustomer);
         ASSERT_EQ(screen != nullptr, opens);
         if (!opens) continue;
         EXPECT_TRUE(c.isScreen(screen));
@@ -201,6 +215,24 @@ TEST_F(SettingsRowActionsTest, ProfileEditorsGetTheirRowsAndANewPictureSourceEac
   ASSERT_TRUE(insurance);
   EXPECT_FALSE(insurance->saveButton());
   EXPECT_FALSE(insurance->collection()->extraInputs);
+}
+
+TEST_F(SettingsRowActionsTest, SecurityOpensWithTheRowsOfThePatientAndTheOrganisation) {
+  Opening opening(env.runtime(), Situation::patient);
+  auto customer = std::make_shared<model::Customer>();
+  customer->isCredentialsEditable = true;
+  opening.rig.store->dispatch(core::App::Action::updateCustomer(customer));
+  drive::settle();
+  showSecurity(opening.opener);
+  drive::settle();
+  const auto security =
+      std::dynamic_pointer_cast<SecuritySettingsVC>(opening.navigation->topViewController());
+  ASSERT_TRUE(security);
+  ASSERT_EQ(security->securityFields().size(), 2U);
+  EXPECT_EQ(security->securityFields()[0]->name(), "email");
+  EXPECT_FALSE(security->securityFields()[0]->disabled());
+  EXPECT_EQ(std::get<field_type::Password>(security->securityFields()[1]->fieldType()).text,
+            kPasswordMask);
 }
 
 TEST_F(SettingsRowActionsTest, TheFamilyListOpensOnAPlainStyledTable) {

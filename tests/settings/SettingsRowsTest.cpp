@@ -333,6 +333,80 @@ TEST_F(SettingsRowsTest, ThemePicturesFallBackWhenTheirSymbolIsMissing) {
   EXPECT_EQ(medications->icon()->name(), "staroflife");
 }
 
+TEST_F(SettingsRowsTest, SecurityRowsFollowTheOrganisationsSwitches) {
+  struct Case {
+    const char* name;
+    std::string email;
+    std::optional<std::string> mfaPhone;
+    bool credentialsEditable;
+    bool mfa;
+    std::vector<std::string> rows;
+    std::string shownEmail;
+  };
+  const Case cases[] = {
+      {"placeholder address, all on",
+       "x@example.com",
+       "5551234",
+       true,
+       true,
+       {"email", "password", "mfa_phone_number"},
+       "Set Email"},
+      {"capitals are a real address",
+       "x@EXAMPLE.com",
+       std::nullopt,
+       true,
+       true,
+       {"email", "password", "mfa_phone_number"},
+       "x@EXAMPLE.com"},
+      {"credentials fixed",
+       "ann@mail.test",
+       std::nullopt,
+       false,
+       true,
+       {"email", "mfa_phone_number"},
+       "ann@mail.test"},
+      {"no two-step sign-in",
+       "ann@mail.test",
+       "5551234",
+       true,
+       false,
+       {"email", "password"},
+       "ann@mail.test"},
+      {"both off", "ann@mail.test", std::nullopt, false, false, {"email"}, "ann@mail.test"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto p = patient();
+    p.email = c.email;
+    p.mfaPhoneNumber = c.mfaPhone;
+    model::Customer organisation;
+    organisation.isCredentialsEditable = c.credentialsEditable;
+    organisation.isMFAEnabled = c.mfa;
+    const auto rows = securityRows(p, organisation);
+    EXPECT_EQ(names(rows), c.rows);
+    const auto email = named(rows, "email");
+    EXPECT_EQ(email->displayName(), "Email");
+    EXPECT_EQ(kindOf<field_type::Email>(*email).text, c.shownEmail);
+    EXPECT_EQ(email->disabled(), !c.credentialsEditable);
+    EXPECT_EQ(email->icon()->name(), "envelope");
+    if (c.credentialsEditable) {
+      const auto password = named(rows, "password");
+      EXPECT_EQ(password->displayName(), "Change Password");
+      EXPECT_EQ(kindOf<field_type::Password>(*password).text, kPasswordMask);
+      EXPECT_FALSE(password->disabled());
+      EXPECT_EQ(password->icon()->name(), "lock.fill");
+    }
+    if (c.mfa) {
+      const auto phone = named(rows, "mfa_phone_number");
+      EXPECT_EQ(phone->displayName(), "Multi-Factor Authentication - Update Phone Number");
+      EXPECT_EQ(kindOf<field_type::MfaPhone>(*phone).text, c.mfaPhone.value_or(""));
+      EXPECT_FALSE(phone->disabled());
+      EXPECT_EQ(phone->icon()->name(), "phone");
+      EXPECT_EQ(phone->icon()->renderingMode(), ui::RenderingMode::alwaysOriginal);
+    }
+  }
+}
+
 TEST_F(SettingsRowsTest, ThePasswordMaskIsTenTextStyleRecordCircles) {
   std::string expected;
   for (int i = 0; i < 10; ++i) expected += "\xE2\x8F\xBA\xEF\xB8\x8E";

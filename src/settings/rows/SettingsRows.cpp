@@ -7,6 +7,7 @@
 #include "model/ProfileImage.h"
 #include "model/helpers/StringHelpers.h"
 #include "platform/texts/AccountTexts.h"
+#include "settings/security/SecurityEmailText.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::settings {
@@ -193,6 +194,30 @@ std::vector<FormFieldInputPtr> insuranceRows(const model::PayorPlan& plan) {
           FieldType::text(verified ? *plan.subscriberId
                                    : texts::localized(Strings::notVerifiedTitle, "not verified"))),
   };
+}
+
+std::vector<FormFieldInputPtr> securityRows(const model::Patient& patient,
+                                            const model::Customer& customer) {
+  using namespace settings_rows_detail;
+  using texts::SecurityStrings;
+  std::vector<FormFieldInputPtr> rows{
+      row("email", texts::localized(SecurityStrings::email, "Email"),
+          !customer.isCredentialsEditable, FieldType::email(securityEmailText(patient.email)),
+          rowIcon("envelope")),
+  };
+  if (customer.isCredentialsEditable) {
+    rows.push_back(
+        row("password", texts::localized(texts::MFAStrings::changePasswordTitle, "Change Password"),
+            false, FieldType::password(std::string(kPasswordMask)), rowIcon("lock.fill")));
+  }
+  if (customer.isMFAEnabled) {
+    rows.push_back(row("mfa_phone_number",
+                       texts::localized(SecurityStrings::mfaChangePhone,
+                                        "Multi-Factor Authentication - Update Phone Number"),
+                       false, FieldType::mfaPhone(patient.mfaPhoneNumber.value_or("")),
+                       rowIcon("phone")));
+  }
+  return rows;
 }
 
 ProfileRows dependentRows(const model::Dependent& dependent) {

@@ -49,5 +49,10 @@ std::vector<FormFieldInputPtr> medicalRows(const model::Dependent& dependent);
 std::vector<FormFieldInputPtr> insuranceRows(const model::PayorPlan& plan);
 // One dependent's profile: header, birth date, sex and the medical rows.
 ProfileRows dependentRows(const model::Dependent& dependent);
+// The e-mail (locked unless the organisation lets patients change credentials), then the
+// password row shown as `kPasswordMask` when it does, then the sign-in phone when the
+// organisation uses two-step sign-in.
+std::vector<FormFieldInputPtr> securityRows(const model::Patient& patient,
+                                            const model::Customer& customer);
 
 }  // namespace halvoran::settings
