@@ -207,6 +207,30 @@ TEST(DateHelper, PaddedDateAndHourMinuteInTheDeviceZone) {
   }
 }
 
+TEST(DateHelper, CompletedYearsCountOnlyReachedAnniversaries) {
+  struct Case {
+    const char* zone;
+    Date from, to;
+    std::int64_t years;
+  } const cases[] = {
+      {"UTC", utc(2016, 3, 1), utc(2024, 2, 29), 7},
+      {"UTC", utc(2016, 3, 1), utc(2024, 3, 1), 8},
+      // A 29 February comes round on 28 February in other years.
+      {"UTC", utc(2016, 2, 29), utc(2017, 2, 27, 23, 59), 0},
+      {"UTC", utc(2016, 2, 29), utc(2017, 2, 28), 1},
+      {"UTC", utc(2020, 5, 5), utc(2020, 5, 5), 0},
+      {"UTC", utc(2020, 5, 5), utc(2019, 5, 4), -1},
+      {"Pacific/Kiritimati", utc(2010, 1, 1), utc(2019, 12, 31, 23, 30), 9},
+      {"Pacific/Honolulu", utc(2010, 1, 1), utc(2020, 1, 1), 10},
+      {"UTC", utc(1, 1, 1), utc(9999, 12, 31), 9998},
+  };
+  for (const auto& c : cases) {
+    const DeviceZone zone(c.zone);
+    EXPECT_EQ(DateHelper::completedYears(c.from, c.to), c.years)
+        << c.zone << " " << c.from.time_since_epoch().count();
+  }
+}
+
 TEST(DateHelper, DeviceZoneChangeReachesOtherThreadsFormatters) {
   DateHelper::setDeviceTimeZone("Asia/Tokyo");
   EXPECT_EQ(DateHelper::parse(DateHelper::Formatter::localDay, "2024-03-05"), utc(2024, 3, 4, 15));

@@ -164,6 +164,20 @@ TEST_F(AvatarViewTest, NoAddressCancelsTheRunningLoad) {
   EXPECT_EQ(avatar->imageView()->image(), std::nullopt);
 }
 
+// A reused avatar forgets its person: the load stops and nothing shows until it is configured.
+TEST_F(AvatarViewTest, ClearingForReuseStopsTheLoadAndHidesTheInitials) {
+  const auto avatar = AvatarView::make();
+  avatar->configure("https://h/a.png?sig=1", "ab");
+  avatar->imageView()->setAlpha(0);
+  avatar->clearForReuse();
+  EXPECT_EQ(loader_->entries(Kind::cancel).size(), 1U);
+  EXPECT_FALSE(loader_->finish(*avatar->imageView(), ui::Image::checkmark()));
+  EXPECT_EQ(avatar->imageView()->currentUrl(), std::nullopt);
+  EXPECT_FALSE(avatar->imageView()->isHidden());
+  EXPECT_EQ(avatar->imageView()->alpha(), 1);
+  EXPECT_TRUE(avatar->initialsLabel()->isHidden());
+}
+
 // The ring is a layer colour: a snapshot that the avatar resolves again on every trait change.
 TEST_F(AvatarViewTest, RingFollowsDarkAppearance) {
   const ui::Color light(1, 0, 0);

@@ -34,11 +34,7 @@ std::shared_ptr<ui::View> AvatarPair::container(
 }
 
 void AvatarPair::clear(uikit::AvatarView& avatar) {
-  const auto& picture = avatar.imageView();
-  picture->setImage(std::optional<std::string>());
-  picture->setHidden(false);
-  picture->setAlpha(1);
-  avatar.initialsLabel()->setHidden(true);
+  avatar.clearForReuse();
 }
 
 }  // namespace halvoran::conversation

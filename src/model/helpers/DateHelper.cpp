@@ -269,6 +269,17 @@ std::int64_t DateHelper::localDayNumber(Date date) {
   return U_SUCCESS(status) ? day : utcDays;
 }
 
+std::optional<std::int64_t> DateHelper::completedYears(Date from, Date to) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::GregorianCalendar calendar(deviceZone().release(), fixedPatternLocale(), status);
+  if (U_FAILURE(status)) return std::nullopt;
+  makeProleptic(calendar);
+  calendar.setTime(toUDate(from), status);
+  const std::int32_t years = calendar.fieldDifference(toUDate(to), UCAL_YEAR, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return years;
+}
+
 std::string DateHelper::deviceTimeZone() {
   const std::lock_guard lock(zoneMutex);
   return zoneSetting;

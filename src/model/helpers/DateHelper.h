@@ -64,6 +64,11 @@ class DateHelper {
   // reuses one calendar, made again when the device zone changes.
   static std::int64_t localDayNumber(Date date);
 
+  // The whole years from `from` to `to` on the Gregorian calendar in the device's zone: a year
+  // counts once its anniversary there is reached (a 29 February's on 28 February in other years).
+  // Negative when `to` is earlier; nothing when the calendar cannot count.
+  static std::optional<std::int64_t> completedYears(Date from, Date to);
+
   // The day of a birth date: every "T00:00:00Z" removed, the rest read as a UTC day.
   static std::optional<Date> utcDayDate(std::string_view text);
 };

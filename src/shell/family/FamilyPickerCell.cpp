@@ -77,11 +77,7 @@ void FamilyPickerCell::setRedDotSide(ui::CGFloat side) {
 // A reused row shows no picture of the member it showed before, and no initials until configured.
 void FamilyPickerCell::prepareForReuse() {
   TableViewCell::prepareForReuse();
-  const auto& picture = avatar_->imageView();
-  picture->setImage(std::optional<std::string>());
-  picture->setHidden(false);
-  picture->setAlpha(1);
-  avatar_->initialsLabel()->setHidden(true);
+  avatar_->clearForReuse();
 }
 
 }  // namespace halvoran::shell

@@ -100,6 +100,14 @@ void AvatarView::setBorder(const ui::Color& color, ui::CGFloat width) {
   ring.cornerCurve = ui::CornerCurve::circular;
 }
 
+void AvatarView::clearForReuse() {
+  const auto& picture = imageView();
+  picture->setImage(std::optional<std::string>());
+  picture->setHidden(false);
+  picture->setAlpha(1);
+  initialsLabel()->setHidden(true);
+}
+
 void AvatarView::setImage(ui::Image image) {
   image_ = std::move(image);
   imageView()->setHidden(false);

@@ -30,6 +30,10 @@ class AvatarView : public ui::View {
   // The ring's colour (resolved again on every appearance change) and width.
   void setBorder(const ui::Color& color, ui::CGFloat width);
 
+  // Forgets the person shown: no picture (the load stops, no placeholder), the picture view shown
+  // and opaque for the next one, the initials hidden until configured. For reused rows.
+  void clearForReuse();
+
   // A local picture in place of the remote one (one just picked, say).
   const ui::Image& image() const { return image_; }
   void setImage(ui::Image image);

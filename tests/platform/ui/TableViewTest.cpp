@@ -301,6 +301,18 @@ TEST(TableView, SelectionRules) {
   }
 }
 
+TEST(TableView, ARowWhoseCellTakesNoTouchesCannotBeTapped) {
+  TableFixture f;
+  f.table->reloadData();
+  f.cell({0, 1}).setUserInteractionEnabled(false);
+  EXPECT_FALSE(test_support::tapRow(*f.table, {0, 1}));
+  EXPECT_TRUE(std::none_of(f.source->calls.begin(), f.source->calls.end(),
+                           [](const std::string& call) { return call.rfind("will", 0) == 0; }));
+  EXPECT_TRUE(f.table->indexPathsForSelectedRows().empty());
+  EXPECT_TRUE(test_support::tapRow(*f.table, {0, 0}));
+  EXPECT_EQ(f.table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 0}}));
+}
+
 TEST(TableView, ProgrammaticSelectionCallsNoDelegateAndSurvivesReload) {
   TableFixture f(1000);
   f.table->setAllowsMultipleSelection(true);

@@ -362,7 +362,7 @@ HIE_CONSENT_FORM = {
 }
 
 CUSTOMER = {"id": 1, "name": "Local Health", "is_patient_settings_visible": True,
-            "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access.",
+            "is_dependent_linking_enabled": True, "is_settings_editable": True, "delete_account_legal_text": "Deleting ends access.",
             "patient_goals_enabled": True, "lab_ordering_enabled": True,
             "no_stream_access_message": "No care streams yet. Call 555-0100."}
 

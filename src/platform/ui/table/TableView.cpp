@@ -325,6 +325,9 @@ std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
 
 bool TableView::userTapRow(IndexPath indexPath) {
   if (!allowsSelection_ || !contains(indexPath)) return false;
+  // A cell that takes no touches lets none reach its row.
+  const auto cell = cellForRow(indexPath);
+  if (cell && !cell->isUserInteractionEnabled()) return false;
   const auto delegate = delegate_.lock();
   if (delegate && !delegate->shouldHighlightRowAt(*this, indexPath)) return false;
   if (allowsMultiple_ && isRowSelected(indexPath))

@@ -24,11 +24,11 @@ enum class TableViewScrollPosition { none, top, middle, bottom };
 // never holds more cells than the table has shown at once: more could never be reused, and a data
 // source that makes new cells instead of dequeuing would otherwise grow it with every reload.
 //
-// Selection: a user's tap goes through willSelect (which may redirect or refuse) and didSelect;
-// in single mode it deselects the previous row (with the delegate), and tapping the selected row
-// selects it again; in multiple mode tapping a selected row deselects it. selectRow and
-// deselectRow call no delegate. reloadData keeps the selected rows that still exist. Selected
-// rows are reported in the order they were selected.
+// Selection: a user's tap (refused when the row's cell takes no touches) goes through willSelect
+// (which may redirect or refuse) and didSelect; in single mode it deselects the previous row (with
+// the delegate), and tapping the selected row selects it again; in multiple mode tapping a
+// selected row deselects it. selectRow and deselectRow call no delegate. reloadData keeps the
+// selected rows that still exist. Selected rows are reported in the order they were selected.
 class TableView : public ScrollView {
  public:
   static constexpr CGFloat automaticDimension = -1;
