@@ -1,7 +1,8 @@
-// A console host: hands the library its configuration and delegate, signs its patient in with an
-// SDK token and secret, lists the patient's channels, opens one, sends a message and shows the
-// provider's reply, logs out once the service has ended the session, and exits. Every failure
-// ends with one line and exit status 1.
+// A console host: hands the library its configuration and delegate, puts the library's root screen
+// in a navigation controller in its key window, signs its patient in with an SDK token and secret,
+// prints the home's cards as the screen shows them, lists the patient's channels, opens one, sends
+// a message and shows the provider's reply, logs out once the service has ended the session, and
+// exits. Every failure ends with one line and exit status 1.
 #include <halvoran/Halvoran.h>
 #include <unistd.h>
 
@@ -12,24 +13,32 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-// Not yet public: where the pinned certificates are, the main queue's thread, and the conversation
-// (its screen sends messages and shows replies in a host with a user interface).
+// Not yet public: where the pinned certificates are, the main queue's thread, the conversation
+// (its screen sends messages and shows replies in a host with a user interface), and the view
+// tree of the home screen, read back to print its cards.
 #include "core/di/DI.h"
 #include "core/di/LiveServices.h"
 #include "core/effects/EventStreamEffects.h"
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamState.h"
+#include "core/streams/StreamCards.h"
 #include "model/Patient.h"
 #include "model/StreamEvent.h"
 #include "net/Base64.h"
 #include "platform/dispatch/Runtime.h"
 #include "platform/foundation/ResourceBundle.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/view/Window.h"
+#include "shell/home/PatientStreamPickerViewController.h"
+#include "shell/home/StreamCardCell.h"
 
 namespace {
 
@@ -220,6 +229,88 @@ std::optional<halvoran::model::StreamEvent> awaitReply() {
   return std::nullopt;
 }
 
+// ---- the host's window
+
+// Runs `work` on the main queue and waits for it; false when it did not run within 30 s (the
+// promise outlives a late run).
+bool onMainAndWait(std::function<void()> work) {
+  auto ran = std::make_shared<std::promise<void>>();
+  auto done = ran->get_future();
+  onMain([work = std::move(work), ran] {
+    work();
+    ran->set_value();
+  });
+  return done.wait_for(30s) == std::future_status::ready;
+}
+
+// The host's key window, holding the library's root screen in a navigation controller, as a host
+// with a user interface shows it. It lives as long as the process: the library's threads may still
+// run while the host returns from main.
+void showRootScreen(Halvoran& sdk) {
+  static auto* const window = std::make_unique<std::shared_ptr<halvoran::ui::Window>>().release();
+  onMainAndWait([&sdk] {
+    *window = halvoran::ui::Window::make();
+    (*window)->setRootViewController(
+        halvoran::ui::NavigationController::make(sdk.viewController()));
+    (*window)->makeKeyAndVisible();
+  });
+}
+
+using Home = halvoran::shell::PatientStreamPickerViewController;
+
+// The home screen the root shows once signed in; null before.
+std::shared_ptr<Home> shownHome(Halvoran& sdk) {
+  const auto& children = sdk.viewController()->children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (auto home = std::dynamic_pointer_cast<Home>(*child)) return home;
+  }
+  return nullptr;
+}
+
+struct Card {
+  std::string title;
+  std::string details;
+};
+
+// The stream cards of the home as its table shows them; empty until the table shows as many cards
+// as the signed-in patient has.
+std::vector<Card> shownCards(Halvoran& sdk) {
+  const auto home = shownHome(sdk);
+  if (!home || !home->isViewLoaded()) return {};
+  auto& table = *home->tableView();
+  const auto rows = table.numberOfRows(Home::streams);
+  if (rows == 0 || rows != halvoran::core::currentPatientStreamViewModels(*state()).size())
+    return {};
+  std::vector<Card> cards;
+  for (std::size_t row = 0; row < rows; ++row) {
+    const auto cell = std::dynamic_pointer_cast<halvoran::shell::StreamCardCell>(
+        home->cellForRowAt(table, halvoran::ui::IndexPath{Home::streams, row}));
+    if (!cell) return {};
+    cards.push_back(
+        {cell->nameLabel()->text().value_or(""), cell->detailsLabel()->text().value_or("")});
+  }
+  return cards;
+}
+
+// Prints the home's cards once the screen shows them; false when it shows none within 10 s.
+bool printHomeCards(Halvoran& sdk) {
+  std::vector<Card> cards;
+  waitUntil(
+      [&] {
+        // Each read fills a value of its own, so one that comes too late writes nothing of ours.
+        auto shown = std::make_shared<std::vector<Card>>();
+        if (onMainAndWait([shown, &sdk] { *shown = shownCards(sdk); })) cards = *shown;
+        return !cards.empty();
+      },
+      10s);
+  if (cards.empty()) return false;
+  std::printf("demo: the home shows %zu cards\n", cards.size());
+  for (const auto& card : cards) {
+    std::printf("demo:   %s: %s\n", card.title.c_str(), card.details.c_str());
+  }
+  return true;
+}
+
 // ---- the host's flow
 
 // The sign-in: empty when it succeeded, else the one line that says why not.
@@ -265,10 +356,12 @@ int run(const Options& options) {
   config->setLogLevel(halvoran::HalvoranLogLevel::none);
   sdk.setSDKConfiguration(config);
   sdk.startSDK(std::nullopt);
+  showRootScreen(sdk);
 
   if (const auto refused = signIn(sdk, options); !refused.empty()) return fail(refused);
   std::printf("demo: signed in as credential %lld (token state valid)\n",
               static_cast<long long>(delegate->credentialId()));
+  if (!printHomeCards(sdk)) return fail("the home showed no cards within 10 s");
 
   const auto channels = listChannels(sdk);
   if (channels.empty()) return fail("the patient has no channels");

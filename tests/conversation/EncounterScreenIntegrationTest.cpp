@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "conversation/EncounterViewController.h"
 #include "conversation/eventtable/EventStreamViewController.h"
@@ -14,6 +17,7 @@
 #include "core/state/app/AppState.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "model/StreamEvent.h"
+#include "model/helpers/DateHelper.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "support/Layers.h"
 #include "support/core/StateWaiter.h"
@@ -39,6 +43,15 @@ class EncounterScreenIntegrationTest : public testing_service::ServiceScreenTest
       if (event->body == body) ++count;
     }
     return count;
+  }
+
+  // The rows the table shows for `events`: one each, and one separator for each day (the messages
+  // of a run that crosses midnight fall on two).
+  static std::size_t rowsFor(const std::vector<std::shared_ptr<const model::StreamEvent>>& events) {
+    std::set<std::int64_t> days;
+    for (const auto& event : events)
+      days.insert(model::DateHelper::localDayNumber(event->createdAt));
+    return events.size() + days.size();
   }
 
   std::shared_ptr<EncounterViewController> screen_;
@@ -97,6 +110,17 @@ TEST_F(EncounterScreenIntegrationTest, ANewPatientGivesTheLocationThenChatsAndLe
     EXPECT_EQ(eventsWith("Hello from the screen"), 1U);
     EXPECT_EQ(eventsWith("Thanks, I read: Hello from the screen"), 1U);
   });
+  // The table takes each state on a main-queue turn of its own, after the store has it: the rows
+  // are counted against the state in the same turn, until the table has caught up. The check
+  // already runs on the main thread.
+  std::size_t rows = 0;
+  std::size_t wanted = 0;
+  EXPECT_TRUE(eventually([&] {
+    rows = screen_->eventStream()->tableView()->numberOfRows(0);
+    wanted = rowsFor(store().state()->activeStream->events.value());
+    return rows == wanted;
+  })) << rows
+      << " rows, " << wanted << " wanted: each event a row, and each day's separator";
 
   onMain([&] { screen_->backButton()->goBack(); });
   ASSERT_TRUE(

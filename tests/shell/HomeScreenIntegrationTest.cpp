@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HomeCardTitles.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "shell/home/PatientStreamPickerViewController.h"
 #include "shell/home/StreamCardCell.h"
@@ -23,12 +24,7 @@ class HomeScreenIntegrationTest : public testing_service::LiveScreenTest {
   // The titles of the stream cards the table shows, then one line per card section it shows.
   std::vector<std::string> shown() const {
     auto& table = *home_->tableView();
-    std::vector<std::string> out;
-    for (std::size_t row = 0; row < table.numberOfRows(Home::streams); ++row) {
-      const auto card = std::dynamic_pointer_cast<StreamCardCell>(
-          home_->cellForRowAt(table, ui::IndexPath{Home::streams, row}));
-      out.push_back(card ? card->nameLabel()->text().value_or("") : "<not a card>");
-    }
+    std::vector<std::string> out = home_cards::cardTitles(*home_);
     for (const auto section : {Home::costAndQuality, Home::goals, Home::medicalRecords}) {
       if (table.numberOfRows(section) == 0) continue;
       out.push_back(home_->sectionHeader(section)->label()->text().value_or("") + " card");

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "conversation/EncounterViewController.h"
+#include "conversation/eventtable/EventStreamViewController.h"
+#include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/app/AppState.h"
+#include "core/state/conversation/EventStreamAction.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
 #include "core/storage/SecStore.h"
@@ -39,6 +42,7 @@
 #include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/UiDriver.h"
+#include "uikit/controllers/BackArrowViewController.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
 
@@ -102,7 +106,7 @@ class SessionRootTest : public ::testing::Test {
     window_ = driver::makeKeyWindow(navigation_);
     driver::settle();
   }
-  void dispatch(core::App::Action action) {
+  void dispatch(core::Action action) {
     rig_->store->dispatch(std::move(action));
     driver::settle();
   }
@@ -578,6 +582,111 @@ TEST_F(SessionRootTest, TheSplitOpensTheFirstCardOfTheShownPersonWhenNoStreamIsO
     const auto& active = rig_->store->state()->activeStream->stream.value();
     EXPECT_EQ(active ? std::optional(active->id) : std::nullopt, c.opened);
   }
+}
+
+// ---- the back arrow under the root
+
+// Signed in with one card, of the patient's stream "s1".
+State withOneStream() {
+  auto patient = std::make_shared<model::Patient>(*fixtures::makePatient(101));
+  patient->streams.push_back(*fixtures::makeStream("s1", 101, fixtures::EncounterLook::none));
+  auto state = fixtures::signedIn(patient);
+  state.access = core::Version(Access::authenticated);
+  state.models.edit().streamViewModels = core::Version(core::Models::StreamViewModels{
+      {101, {fixtures::makeCard("s1", 101, fixtures::EncounterLook::none)}}});
+  return state;
+}
+
+// At each pop, after the store has taken what was dispatched before it: whether the
+// conversation was closed by then.
+class PopWitness final : public ui::NavigationControllerDelegate {
+ public:
+  explicit PopWitness(std::shared_ptr<core::AppStore> store) : store_(std::move(store)) {}
+  void willShow(ui::NavigationController&, ui::ViewController&, bool) override {
+    driver::pump();
+    closedAtPop.push_back(!store_->state()->activeStream->stream.value());
+  }
+  std::vector<bool> closedAtPop;
+
+ private:
+  std::shared_ptr<core::AppStore> store_;
+};
+
+class SessionRootBackArrowTest : public SessionRootTest {
+ protected:
+  // On a phone: the root signed in, then stream "s1" opened and its conversation pushed on the
+  // host's navigation controller, where the library's screens go.
+  void pushConversation() {
+    start(withOneStream());
+    dispatch(core::EventStream::Action::setActiveStream("s1"));
+    ASSERT_TRUE(rig_->store->state()->activeStream->stream.value());
+    conversation_ = conversation::EncounterViewController::make();
+    conversation_->eventStream()->setRequests({});
+    navigation_->pushViewController(conversation_, false);
+    driver::settle();
+    ASSERT_EQ(navigation_->topViewController(), conversation_);
+  }
+  ~SessionRootBackArrowTest() override {
+    conversation_.reset();
+    driver::setIdiom(ui::UserInterfaceIdiom::phone);
+  }
+
+  std::shared_ptr<conversation::EncounterViewController> conversation_;
+};
+
+TEST_F(SessionRootBackArrowTest, OnAPhoneTheArrowClosesTheConversationThenPopsToTheHome) {
+  pushConversation();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto& back = conversation_->backButton();
+  ASSERT_TRUE(conversation_->navigationItem()->leftBarButtonItem());
+  EXPECT_EQ(conversation_->navigationItem()->leftBarButtonItem(), back->arrowItem());
+  const auto witness = std::make_shared<PopWitness>(rig_->store);
+  navigation_->setDelegate(witness);
+
+  EXPECT_TRUE(driver::tap(*back->arrow()->button()));
+  driver::settle();
+  EXPECT_EQ(witness->closedAtPop, std::vector<bool>{true}) << "closed before the pop";
+  EXPECT_EQ(navigation_->topViewController(), root_);
+  EXPECT_FALSE(rig_->store->state()->activeStream->stream.value());
+  EXPECT_EQ(content(), "home");
+  expectStripOnTop();
+}
+
+TEST_F(SessionRootBackArrowTest, TheArrowShowsTheRedDotWhileThePatientHasUnreadMessages) {
+  pushConversation();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto& arrow = *conversation_->backButton()->arrow();
+  const auto label = [&] { return arrow.button()->accessibilityLabel().value_or(""); };
+  EXPECT_FALSE(arrow.showRedDot());
+  EXPECT_EQ(label(), "Back");
+
+  struct Case {
+    int unread;
+    bool dot;
+    std::string label;
+  };
+  for (const auto& c : {Case{3, true, "Back, red dot shown"}, Case{0, false, "Back"}}) {
+    SCOPED_TRACE(c.unread);
+    dispatch(core::App::Action::updateNotificationCount({{"101", c.unread}}));
+    EXPECT_EQ(arrow.showRedDot(), c.dot);
+    EXPECT_EQ(arrow.redDot()->isHidden(), !c.dot);
+    EXPECT_EQ(label(), c.label);
+  }
+}
+
+TEST_F(SessionRootBackArrowTest, InsideTheSplitTheConversationOffersNoArrow) {
+  driver::setIdiom(ui::UserInterfaceIdiom::pad);
+  start(withOneStream());
+  const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
+  ASSERT_TRUE(split);
+  const auto shown = std::dynamic_pointer_cast<conversation::EncounterViewController>(
+      split->viewControllers().back());
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(shown->isViewLoaded());
+  ASSERT_TRUE(rig_->store->state()->activeStream->stream.value()) << "the split opened a stream";
+  EXPECT_FALSE(shown->backButton()->navigationItem()->leftBarButtonItem());
+  EXPECT_FALSE(shown->navigationItem()->leftBarButtonItem());
+  EXPECT_FALSE(root_->navigationItem()->leftBarButtonItem()) << "nor on the host's bar";
 }
 
 }  // namespace session_root_test

@@ -126,6 +126,15 @@ const Case kCases[] = {
      },
      {"B.willMove(parent)", "B.load", "B.willAppear", "B.didAppear", "B.didMove(parent)"},
      {}},
+    {"show a view, then add its controller as a child",
+     [](Scene& s) { s.window = makeKeyWindow(s.a); },
+     [](Scene& s) {
+       s.a->view()->addSubview(s.b->view());
+       s.a->addChild(s.b);
+       s.b->didMove(s.a);
+     },
+     {"B.load", "B.willMove(parent)", "B.willAppear", "B.didAppear", "B.didMove(parent)"},
+     {}},
     {"remove a shown child",
      [](Scene& s) {
        s.window = makeKeyWindow(s.a);

@@ -8,6 +8,7 @@
 
 #include "core/di/LiveServices.h"
 #include "core/storage/ArchiverStore.h"
+#include "support/core/QueueWait.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::testing_service {
@@ -34,12 +35,7 @@ LibraryOnService::~LibraryOnService() {
 }
 
 bool LibraryOnService::onMain(const std::function<void()>& work) {
-  std::promise<void> ran;
-  runtime_->mainQueue()->async([&] {
-    work();
-    ran.set_value();
-  });
-  return ran.get_future().wait_for(30s) == std::future_status::ready;
+  return test_support::runAndWait(*runtime_->mainQueue(), work, 30s);
 }
 
 bool LibraryOnService::eventually(const std::function<bool()>& check) {

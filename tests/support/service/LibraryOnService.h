@@ -31,7 +31,8 @@ class LibraryOnService {
   const std::shared_ptr<Facade>& facade() const { return facade_; }
   const std::shared_ptr<platform::Runtime>& runtime() const { return runtime_; }
 
-  // Runs `work` on the main thread and waits for it; false when it did not run within 30 s.
+  // Runs `work` on the main thread and waits for it; false when it did not run within 30 s. On
+  // the main thread already (inside a check of `eventually`), it runs `work` at once.
   bool onMain(const std::function<void()>& work);
   // Asks `check` on the main thread until it holds or ten seconds pass.
   bool eventually(const std::function<bool()>& check);

@@ -148,6 +148,9 @@ void ViewController::addChild(const ViewControllerPtr& child) {
   if (child->parent()) child->removeFromParent();
   child->willMove(shared_from_this());
   attachChild(child, children_.size());
+  // A view shown before its controller became the child (a content switch adds the view first)
+  // appears now, as it would have had the controller been a child when the view came in.
+  child->rootViewMoved();
 }
 
 void ViewController::removeFromParent() {

@@ -1,0 +1,88 @@
+// The root screen the facade hands the host, in the host's navigation controller, on the whole
+// library against the local service: the store reduces on its own thread, and the screen changes
+// only on the main thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HomeCardTitles.h"
+#include "platform/ui/app/UiThread.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "shell/home/PatientStreamPickerViewController.h"
+#include "shell/root/SessionViewController.h"
+#include "shell/status/GlobalStatusViewController.h"
+#include "shell/unauthenticated/UnauthenticatedViewController.h"
+#include "support/Layers.h"
+#include "support/service/LiveScreenTest.h"
+#include "support/ui/ControllerDriver.h"
+
+namespace halvoran::shell {
+namespace session_root_integration_test {
+
+using Home = PatientStreamPickerViewController;
+
+class SessionRootIntegrationTest : public testing_service::LiveScreenTest {
+ protected:
+  SessionRootIntegrationTest()
+      : previousHandler_(
+            ui::setUiThreadViolationHandler([count = offMainChanges_](const char*) { ++*count; })) {
+  }
+  ~SessionRootIntegrationTest() override { ui::setUiThreadViolationHandler(previousHandler_); }
+
+  // The root's content: its last child that is not the status strip.
+  ui::ViewControllerPtr content() const {
+    const auto& children = root_->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (!std::dynamic_pointer_cast<GlobalStatusViewController>(*it)) return *it;
+    }
+    return nullptr;
+  }
+  // The titles of the stream cards the home shows; none before the home.
+  std::vector<std::string> cardTitles() const {
+    const auto home = std::dynamic_pointer_cast<Home>(content());
+    if (!home || !home->isViewLoaded()) return {};
+    return home_cards::cardTitles(*home);
+  }
+
+  const std::shared_ptr<std::atomic<int>> offMainChanges_ = std::make_shared<std::atomic<int>>(0);
+  const ui::UiThreadViolationHandler previousHandler_;
+  std::shared_ptr<SessionViewController> root_;
+};
+
+TEST_F(SessionRootIntegrationTest, TheHostsRootTurnsFromSignedOutToTheHomeOnTheMainThread) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  onMain([this] {
+    root_ = std::dynamic_pointer_cast<SessionViewController>(facade_->viewController());
+    ASSERT_TRUE(root_);
+    EXPECT_EQ(facade_->viewController(), root_) << "one root, kept";
+    window_ = ui::test_support::makeKeyWindow(ui::NavigationController::make(root_));
+  });
+  ASSERT_TRUE(root_);
+  EXPECT_TRUE(eventually([this] {
+    return std::dynamic_pointer_cast<UnauthenticatedViewController>(content()) != nullptr;
+  }));
+
+  signIn();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> expected{"Primary Care", "Dermatology", "Urgent Care",
+                                          "Virtual Visit", "Walk-In Clinic"};
+  std::vector<std::string> last;
+  EXPECT_TRUE(eventually([&] {
+    last = cardTitles();
+    return last == expected;
+  })) << testing::PrintToString(last);
+  onMain([this] {
+    EXPECT_EQ(facade_->hostNavigationController(), root_->navigationController());
+    EXPECT_EQ(root_->view()->subviews().back(), root_->statusController()->view())
+        << "the strip stays above the content";
+    root_.reset();
+  });
+  EXPECT_EQ(offMainChanges_->load(), 0) << "views changed off the main thread";
+}
+
+}  // namespace session_root_integration_test
+}  // namespace halvoran::shell
