@@ -614,17 +614,17 @@ class PopWitness final : public ui::NavigationControllerDelegate {
 
 class SessionRootBackArrowTest : public SessionRootTest {
  protected:
-  // On a phone: the root signed in, then stream "s1" opened and its conversation pushed on the
-  // host's navigation controller, where the library's screens go.
+  // On a phone: the root signed in, then stream "s1" opened; the home pushes its conversation on
+  // the host's navigation controller, where the library's screens go.
   void pushConversation() {
     start(withOneStream());
     dispatch(core::EventStream::Action::setActiveStream("s1"));
     ASSERT_TRUE(rig_->store->state()->activeStream->stream.value());
-    conversation_ = conversation::EncounterViewController::make();
-    conversation_->eventStream()->setRequests({});
-    navigation_->pushViewController(conversation_, false);
     driver::settle();
-    ASSERT_EQ(navigation_->topViewController(), conversation_);
+    ASSERT_EQ(navigation_->viewControllers().size(), 2U) << "one conversation pushed";
+    conversation_ = std::dynamic_pointer_cast<conversation::EncounterViewController>(
+        navigation_->topViewController());
+    ASSERT_TRUE(conversation_);
   }
   ~SessionRootBackArrowTest() override {
     conversation_.reset();
