@@ -30,7 +30,7 @@
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
-#include "uikit/hud/HLVHud.h"
+#include "uikit/helpers/InstalledHud.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 #include "uikit/views/BrandedFooterView.h"
@@ -242,11 +242,11 @@ void SettingsTableViewController::didSelect(ui::IndexPath indexPath) {
 
 // Shows the progress overlay while the profile is fetched; `done` runs on the main queue after.
 void SettingsTableViewController::refreshCurrentUser(std::function<void()> done) {
-  uikit::HLVHud::showThemed(true);
+  if (const auto hud = uikit::installedHud()) hud->showThemed(true);
   core::fetchCurrentUser(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
                          [done = std::move(done)](bool) {
                            uikit::runOnMain([done] {
-                             uikit::HLVHud::dismissThemed();
+                             if (const auto hud = uikit::installedHud()) hud->dismissThemed();
                              if (done) done();
                            });
                          });

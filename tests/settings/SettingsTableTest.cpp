@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <halvoran/HalvoranConfig.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,13 @@
 #include "settings/support/SupportViewController.h"
 #include "shell/debug/DebugViewController.h"
 #include "support/core/SilentHostDelegate.h"
+#include "support/model/Fixtures.h"
+#include "support/net/FakeURLSession.h"
 #include "support/state/StateFixtures.h"
+#include "support/ui/ControllerDriver.h"
+#include "support/ui/RecordingHud.h"
+#include "support/ui/ScriptedScreenRig.h"
+#include "support/ui/UiDriver.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
 
@@ -298,6 +305,88 @@ TEST_F(SettingsTableTest, LaysTheTableOnAllEdgesWithoutABanner) {
   EXPECT_EQ(screen->navigationItem()->title(), "Settings");
   EXPECT_TRUE(screen->backButton());
   EXPECT_EQ(screen->preferredStatusBarStyle(), ui::StatusBarStyle::lightContent);
+}
+
+// The test patient as the service answers it, with one plan named "Fresh".
+std::string refreshedPatient() {
+  std::string body(halvoran::fixtures::kPatient);
+  body.replace(body.rfind('}'), 1,
+               R"(, "payor_plans": [{"name": "Fresh", "payor": {"name": "P"},
+                  "copay_message": "c"}]})");
+  return body;
+}
+
+// The settings screen pushed over the real store and REST client on a scripted session.
+class SettingsTableScriptedTest : public ::testing::Test {
+ protected:
+  SettingsTableScriptedTest() {
+    rig_.store->dispatch(core::App::Action::updateCustomer(organisation(true)));
+    drive::pump();
+    navigation_->pushViewController(screen_, false);
+    drive::settle();
+  }
+  ~SettingsTableScriptedTest() override { platform::StringTables::clear(); }
+
+  std::shared_ptr<const model::PayorPlan> heldPlan() const {
+    const auto& user = rig_.store->state()->currentUser.value();
+    return user && !user->payorPlans.empty() ? user->payorPlans.front() : nullptr;
+  }
+
+  drive::UiEnvironment env;
+  halvoran::test_support::ScriptedScreenRig rig_{env.runtime(),
+                                                 halvoran::test_support::signedIn(patient(true))};
+  ui::test_support::InstalledRecordingHud hud_;
+  std::shared_ptr<Screen> screen_ = Screen::make();
+  std::shared_ptr<ui::NavigationController> navigation_ =
+      ui::NavigationController::make(std::make_shared<ui::ViewController>());
+  std::shared_ptr<ui::Window> window_ = drive::makeKeyWindow(navigation_);
+};
+
+TEST_F(SettingsTableScriptedTest, InsuranceRefreshesThePatientThenListsThePlansInAnyLanguage) {
+  struct Case {
+    const char* name;
+    const char* title;
+    int status;
+    const char* expectedPlan;
+  };
+  const Case cases[] = {
+      {"English", "Insurance", 200, "Fresh"},
+      {"another language", "Seguro", 200, "Fresh"},
+      {"the refresh failing", "Insurance", 500, ""},
+  };
+  for (const auto& c : cases) {
+    platform::StringTables::add("Localizable", {{"SettingsStrings_insuranceTitle", c.title}});
+    rig_.store->dispatch(core::App::Action::updateCurrentUser(patient(true)));
+    drive::settle();
+    const auto row = std::find_if(screen_->itemMatrix()[0].begin(), screen_->itemMatrix()[0].end(),
+                                  [](const auto& item) { return item.kind == Kind::insurance; });
+    ASSERT_NE(row, screen_->itemMatrix()[0].end()) << c.name;
+    EXPECT_EQ(row->name, c.title) << c.name;
+    rig_.session->script(testing_net::httpAnswer(c.status, refreshedPatient()));
+    hud_->calls.clear();
+    const auto sentBefore = rig_.sent().size();
+    screen_->didSelect({0, static_cast<std::size_t>(row - screen_->itemMatrix()[0].begin())});
+    drive::settle();
+    ASSERT_EQ(rig_.sent().size(), sentBefore + 1) << c.name;
+    EXPECT_EQ(rig_.sent().back().rfind("GET profile", 0), 0U) << rig_.sent().back();
+    EXPECT_EQ(hud_->calls, (std::vector<std::string>{"show", "dismiss"})) << c.name;
+    const auto top = navigation_->topViewController();
+    EXPECT_NE(top, screen_) << c.name;
+    EXPECT_EQ(top->title(), "Insurance") << c.name;
+    ASSERT_TRUE(heldPlan());
+    EXPECT_EQ(heldPlan()->name, c.expectedPlan) << c.name;
+    navigation_->popToViewController(screen_, false);
+    drive::settle();
+  }
+}
+
+TEST_F(SettingsTableScriptedTest, SupportFetchesTheCustomerAndPushesTheSupportScreenAtOnce) {
+  rig_.session->script(testing_net::httpAnswer(200, "{}"));
+  screen_->openSupport();
+  EXPECT_TRUE(std::dynamic_pointer_cast<SupportViewController>(navigation_->topViewController()));
+  drive::settle();
+  ASSERT_FALSE(rig_.sent().empty());
+  EXPECT_EQ(rig_.sent().back().rfind("GET customer", 0), 0U) << rig_.sent().back();
 }
 
 }  // namespace settings_table_test
