@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <halvoran/HalvoranActionModal.h>
 #include <halvoran/HalvoranConfig.h>
 
 #include <algorithm>
@@ -297,10 +298,59 @@ TEST_F(SettingsTableTest, RebuildsOncePerNewVersionWhileShownWithOneSubscription
   EXPECT_EQ(screen->subscriptionCount(), 1U);
 }
 
+TEST_F(SettingsTableTest, ReloadsOnlyForANewVersionOfAWatchedField) {
+  const auto screen = openAll();
+  const auto& table = screen->tableView();
+  table->setFrame({0, 0, 320, 2000});
+  table->layoutIfNeeded();
+  const auto first = table->cellForRow({0, 0});
+  ASSERT_TRUE(first);
+  store_->dispatch(core::App::Action::reachabilityChanged(false));
+  drive::pump();
+  table->layoutIfNeeded();
+  EXPECT_EQ(table->cellForRow({0, 0}), first);
+  store_->dispatch(core::App::Action::updateCustomer(organisation(true)));
+  drive::pump();
+  table->layoutIfNeeded();
+  EXPECT_NE(table->cellForRow({0, 0}), first);
+}
+
+// What the table's top edge is pinned to.
+std::shared_ptr<ui::LayoutItem> tableTopItem(const Screen& screen) {
+  const auto tops = drive::constraintsOf(*screen.tableView(), ui::LayoutAttribute::top);
+  for (const auto& top : tops) {
+    if (top->firstItem() == screen.tableView()) return top->secondItem();
+  }
+  return nullptr;
+}
+
+TEST_F(SettingsTableTest, PutsTheHostsBannerAboveTheTable) {
+  auto config = std::make_shared<HalvoranConfig>();
+  config->setPinnedBanner(std::make_shared<const HalvoranPinnedBanner>(
+      std::make_shared<const HalvoranActionModal>("Get help", "Contact us", "We are here",
+                                                  "Any time",
+                                                  HalvoranActionModal::ContactOptions{}),
+      std::nullopt));
+  store_->dispatch(core::App::Action::configUpdated(config));
+  drive::pump();
+  const auto screen = open<Screen>();
+  const auto banner = screen->pinnedBanner();
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->superview(), screen->view());
+  EXPECT_EQ(tableTopItem(*screen), banner);
+  ASSERT_TRUE(banner->openModal());
+  banner->openModal()();
+  drive::settle();
+  const auto sheet = navigation_->presentedViewController();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::formSheet);
+}
+
 TEST_F(SettingsTableTest, LaysTheTableOnAllEdgesWithoutABanner) {
   const auto screen = open<Screen>();
   EXPECT_FALSE(screen->pinnedBanner());
   EXPECT_EQ(screen->tableView()->superview(), screen->view());
+  EXPECT_EQ(tableTopItem(*screen), screen->view());
   EXPECT_EQ(screen->tableView()->style(), ui::TableViewStyle::grouped);
   EXPECT_EQ(screen->navigationItem()->title(), "Settings");
   EXPECT_TRUE(screen->backButton());
