@@ -108,11 +108,7 @@ void ProgressNoteViewController::viewDidDisappear(bool animated) {
 
 // A Cancel item on a pad, the back arrow elsewhere.
 void ProgressNoteViewController::addNavigation() {
-  if (traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(self());
-  } else {
-    backButton_ = uikit::addBackArrow(self());
-  }
+  backButton_ = uikit::addCancelOrBackArrow(self());
 }
 
 void ProgressNoteViewController::labelBackItem() {

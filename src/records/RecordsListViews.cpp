@@ -59,15 +59,6 @@ std::shared_ptr<ui::StackView> makeStack(const EmptyStateViews& views) {
 
 }  // namespace records_list_views_detail
 
-std::shared_ptr<uikit::BackArrowViewController> addRecordsListBackItem(
-    const ui::ViewControllerPtr& controller) {
-  if (ui::Device::current().userInterfaceIdiom() == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(controller);
-    return nullptr;
-  }
-  return uikit::addBackArrow(controller);
-}
-
 void styleRecordsTable(ui::TableView& table, const std::shared_ptr<ui::RefreshControl>& refresh,
                        ui::CGFloat headerEstimate, ui::CGFloat rowEstimate) {
   table.setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));

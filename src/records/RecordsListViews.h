@@ -16,11 +16,6 @@ namespace halvoran::records {
 
 // What the paged record lists (goals, labs) share of their looks.
 
-// The way back from a records list: a left Cancel item on a pad, else the back arrow, which is
-// answered (null on a pad).
-std::shared_ptr<uikit::BackArrowViewController> addRecordsListBackItem(
-    const ui::ViewControllerPtr& controller);
-
 // The list's table: theme background, selection allowed, no separators, white indicators with the
 // vertical one hidden, `refresh` attached, automatic header and row heights with these estimates.
 void styleRecordsTable(ui::TableView& table, const std::shared_ptr<ui::RefreshControl>& refresh,

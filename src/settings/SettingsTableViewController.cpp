@@ -45,10 +45,6 @@ const std::shared_ptr<core::AppStore>& settingsMainStore() {
   return uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
 }
 
-bool settingsOnPad() {
-  return ui::Screen::main().traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad;
-}
-
 // A row opening one of the profile screens with the settings screen as presenter.
 Controller::Item rowAction(std::string name, void (*show)(const ui::ViewControllerPtr&),
                            Kind kind = Kind::account) {
@@ -335,11 +331,7 @@ void SettingsTableViewController::viewDidLoad() {
   layOutTable();
   setUpTable();
   navigationItem()->setTitle(texts::localized(texts::SettingsStrings::settingsTitle, "Settings"));
-  if (settings_table_detail::settingsOnPad()) {
-    uikit::addLeftCancelButton(self());
-  } else {
-    backButton_ = uikit::addBackArrow(self());
-  }
+  backButton_ = uikit::addCancelOrBackArrow(self());
 }
 
 // Under the banner when there is one, else on all four edges.

@@ -79,11 +79,7 @@ ui::CGFloat CostAndQualityVC::columnWidth(ui::CGFloat viewWidth) {
 
 void CostAndQualityVC::viewDidLoad() {
   ViewController::viewDidLoad();
-  if (traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(self());
-  } else {
-    backButton_ = uikit::addBackArrow(self());
-  }
+  backButton_ = uikit::addCancelOrBackArrow(self());
   makeViews();
   layOut();
 }

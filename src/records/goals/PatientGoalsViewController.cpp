@@ -186,7 +186,7 @@ void PatientGoalsViewController::selectStatus(std::string_view status) {
 // ---- views
 
 void PatientGoalsViewController::setupView() {
-  backButton_ = addRecordsListBackItem(self());
+  backButton_ = uikit::addCancelOrBackArrow(self());
   refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   refreshControl_->addTarget(std::weak_ptr(self()),
                              &PatientGoalsViewController::fetchInitialPatientGoals,

@@ -207,7 +207,7 @@ std::optional<PatientLabsViewController::Page> PatientLabsViewController::append
 // ---- views
 
 void PatientLabsViewController::setupView() {
-  backButton_ = addRecordsListBackItem(self());
+  backButton_ = uikit::addCancelOrBackArrow(self());
   refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   refreshControl_->addTarget(std::weak_ptr(self()),
                              &PatientLabsViewController::fetchInitialPatientLabs, ui::valueChanged);

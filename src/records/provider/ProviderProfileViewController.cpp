@@ -35,11 +35,7 @@ void ProviderProfileViewController::loadView() {
 
 void ProviderProfileViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  if (traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(self());
-  } else {
-    backButton_ = uikit::addBackArrow(self());
-  }
+  backButton_ = uikit::addCancelOrBackArrow(self());
   const auto dark = uikit::Styles::color(uikit::Styles::Color::backgroundDark);
   view()->setBackgroundColor(dark);
   tableView_->setBackgroundColor(dark);

@@ -144,11 +144,7 @@ void MyFamilyViewController::traitCollectionDidChange(
 
 void MyFamilyViewController::setupViews() {
   const auto me = self();
-  if (traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(me);
-  } else {
-    backButton_ = uikit::addBackArrow(me);
-  }
+  backButton_ = uikit::addCancelOrBackArrow(me);
   if (!tableView_) return;
   view()->addSubview(tableView_);
   uikit::pinToEdges(*tableView_, *view());

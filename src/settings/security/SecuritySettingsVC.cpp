@@ -121,11 +121,7 @@ void SecuritySettingsVC::observeStore() {
 
 void SecuritySettingsVC::setupView() {
   const auto me = self();
-  if (traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
-    uikit::addLeftCancelButton(me);
-  } else {
-    backButton_ = uikit::addBackArrow(me);
-  }
+  backButton_ = uikit::addCancelOrBackArrow(me);
   view()->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
   refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
   refreshControl_->addTarget(std::weak_ptr(me), &SecuritySettingsVC::updatePatientInfo,

@@ -103,4 +103,13 @@ std::shared_ptr<BackArrowViewController> addBackArrow(const ui::ViewControllerPt
   return child;
 }
 
+std::shared_ptr<BackArrowViewController> addCancelOrBackArrow(
+    const ui::ViewControllerPtr& controller) {
+  if (controller->traitCollection().userInterfaceIdiom == ui::UserInterfaceIdiom::pad) {
+    addLeftCancelButton(controller);
+    return nullptr;
+  }
+  return addBackArrow(controller);
+}
+
 }  // namespace halvoran::uikit

@@ -83,4 +83,9 @@ class BackArrowViewController : public ui::ViewController {
 // controller's left bar button item; returns the child.
 std::shared_ptr<BackArrowViewController> addBackArrow(const ui::ViewControllerPtr& controller);
 
+// The way back from a pushed or sheet-presented screen: a left Cancel item on a pad, else the back
+// arrow, which is answered (null on a pad).
+std::shared_ptr<BackArrowViewController> addCancelOrBackArrow(
+    const ui::ViewControllerPtr& controller);
+
 }  // namespace halvoran::uikit
