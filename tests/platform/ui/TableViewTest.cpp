@@ -107,6 +107,16 @@ TEST(TableView, CellsAreReusedAndPreparedOncePerReuse) {
   }
 }
 
+// A cell takes in its table's margins until told not to; a plain view never does.
+TEST(TableView, CellsPreserveTheirTablesMarginsByDefault) {
+  const test_support::UiEnvironment env;
+  const auto cell = std::make_shared<TableViewCell>();
+  EXPECT_TRUE(cell->preservesSuperviewLayoutMargins());
+  EXPECT_FALSE(cell->contentView()->preservesSuperviewLayoutMargins());
+  cell->setPreservesSuperviewLayoutMargins(false);
+  EXPECT_FALSE(cell->preservesSuperviewLayoutMargins());
+}
+
 TEST(TableView, ALongTableMakesCellsOnlyForTheRowsOnScreen) {
   TableFixture f(20 * 44);
   int made = 0;

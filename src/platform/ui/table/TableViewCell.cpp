@@ -5,7 +5,9 @@
 namespace halvoran::ui {
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : View(Rect{0, 0, 320, 44}), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {}
+    : View(Rect{0, 0, 320, 44}), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
+  setPreservesSuperviewLayoutMargins(true);
+}
 
 std::shared_ptr<View> TableViewCell::contentView() {
   if (!contentView_) {

@@ -204,6 +204,10 @@ class View : public LayoutItem, public TraitEnvironment {
   std::shared_ptr<LayoutGuide> safeAreaLayoutGuide();
   EdgeInsets layoutMargins() const { return layoutMargins_; }
   void setLayoutMargins(EdgeInsets margins) { layoutMargins_ = margins; }
+  // Whether the margins take in the superview's where this view reaches under them: off for a
+  // plain view, on for a table cell, which otherwise follows its table's margins.
+  bool preservesSuperviewLayoutMargins() const { return preservesSuperviewLayoutMargins_; }
+  void setPreservesSuperviewLayoutMargins(bool on) { preservesSuperviewLayoutMargins_ = on; }
   std::shared_ptr<LayoutGuide> layoutMarginsGuide();
 
   LayoutPriority contentHuggingPriority(LayoutAxis axis) const;
@@ -299,6 +303,7 @@ class View : public LayoutItem, public TraitEnvironment {
   bool autoresizingConstraints_ = true;
   unsigned autoresizingMask_ = autoresizingNone;
   EdgeInsets layoutMargins_{8, 8, 8, 8};
+  bool preservesSuperviewLayoutMargins_ = false;
   std::shared_ptr<LayoutGuide> safeAreaGuide_;
   std::shared_ptr<LayoutGuide> marginsGuide_;
   LayoutPriority hugging_[2] = {LayoutPriority::defaultLow(), LayoutPriority::defaultLow()};
