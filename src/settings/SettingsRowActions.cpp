@@ -92,8 +92,12 @@ void showMedical(const ui::ViewControllerPtr& from) {
 }
 
 void showInsurance(const ui::ViewControllerPtr& from) {
+  showInsuranceOf(from, settings_row_actions_detail::signedInPatient());
+}
+
+void showInsuranceOf(const ui::ViewControllerPtr& from,
+                     const std::shared_ptr<const model::Patient>& patient) {
   using namespace settings_row_actions_detail;
-  const auto patient = signedInPatient();
   if (!patient || patient->payorPlans.empty() || !patient->payorPlans.front()) return;
   const auto screen =
       ProfileViewController::make(inputs(insuranceRows(*patient->payorPlans.front())),

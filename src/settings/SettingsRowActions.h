@@ -19,6 +19,9 @@ void showProfile(const ui::ViewControllerPtr& from);
 void showMedical(const ui::ViewControllerPtr& from);
 // The first insurance plan, read-only; nothing without a plan.
 void showInsurance(const ui::ViewControllerPtr& from);
+// The insurance list of `patient`'s first plan; nothing without one.
+void showInsuranceOf(const ui::ViewControllerPtr& from,
+                     const std::shared_ptr<const model::Patient>& patient);
 // The security settings of the signed-in patient's login; a sheet on a pad. Nothing without the
 // organisation's record, which decides the rows.
 void showSecurity(const ui::ViewControllerPtr& from);

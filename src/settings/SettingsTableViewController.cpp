@@ -107,6 +107,7 @@ void styleNavigationCell(ui::TableViewCell& cell) {
   cell.textLabel()->setTextAlignment(ui::TextAlignment::natural);
   cell.setSeparatorInset({0, Controller::kSeparatorInset, 0, 0});
   cell.setLayoutMargins({});
+  cell.setPreservesSuperviewLayoutMargins(false);
   cell.setAccessoryType(ui::TableViewCellAccessoryType::disclosureIndicator);
 }
 }  // namespace settings_table_detail
@@ -236,23 +237,32 @@ void SettingsTableViewController::didSelect(ui::IndexPath indexPath) {
   strategy(self());
 }
 
-// Shows the progress overlay while the profile is fetched; `done` runs on the main queue after.
-void SettingsTableViewController::refreshCurrentUser(std::function<void()> done) {
+// Shows the progress overlay while the profile is fetched; `done` runs on the main queue after,
+// with the patient the service sent (null when the refresh failed).
+void SettingsTableViewController::refreshCurrentUser(RefreshDone done) {
   if (const auto hud = uikit::installedHud()) hud->showThemed(true);
-  core::fetchCurrentUser(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
-                         [done = std::move(done)](bool) {
-                           uikit::runOnMain([done] {
-                             if (const auto hud = uikit::installedHud()) hud->dismissThemed();
-                             if (done) done();
-                           });
-                         });
+  core::fetchCurrentUserRecord(
+      uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
+      [done = std::move(done)](std::shared_ptr<const model::Patient> patient) {
+        uikit::runOnMain([done, patient = std::move(patient)] {
+          if (const auto hud = uikit::installedHud()) hud->dismissThemed();
+          if (done) done(patient);
+        });
+      });
 }
 
-// Refreshes the patient, then lists the plans of the record the store holds then: the fresh one,
-// or the one held before when the refresh failed.
+// Refreshes the patient, then lists the plans of the fresh record, or of the one the store holds
+// when the refresh failed. The fresh record is taken from the answer: the store may not have
+// reduced it yet when the answer reaches the main queue.
 void SettingsTableViewController::openInsurance() {
-  refreshCurrentUser([weak = std::weak_ptr(self())] {
-    if (const auto screen = weak.lock()) showInsurance(screen);
+  refreshCurrentUser([weak = std::weak_ptr(self())](const auto& fresh) {
+    const auto screen = weak.lock();
+    if (!screen) return;
+    if (fresh) {
+      showInsuranceOf(screen, fresh);
+    } else {
+      showInsurance(screen);
+    }
   });
 }
 

@@ -17,6 +17,9 @@
 namespace halvoran::core::App {
 struct State;
 }  // namespace halvoran::core::App
+namespace halvoran::model {
+struct Patient;
+}  // namespace halvoran::model
 
 namespace halvoran::settings {
 
@@ -63,7 +66,8 @@ class SettingsTableViewController : public ui::ViewController,
   std::shared_ptr<ui::TableViewCell> cell(ui::IndexPath indexPath) const;
   void didSelect(ui::IndexPath indexPath);
 
-  void refreshCurrentUser(std::function<void()> done = nullptr);
+  using RefreshDone = std::function<void(const std::shared_ptr<const model::Patient>&)>;
+  void refreshCurrentUser(RefreshDone done = nullptr);
   void confirmSignOut();
   void signOut();
   void openInsurance();

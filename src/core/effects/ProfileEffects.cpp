@@ -73,12 +73,20 @@ void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
 
 void fetchCurrentUser(const DI& container, const EffectPorts& ports,
                       std::function<void(bool)> done) {
+  fetchCurrentUserRecord(container, ports,
+                         [done = std::move(done)](std::shared_ptr<const model::Patient> user) {
+                           answer(done, user != nullptr);
+                         });
+}
+
+void fetchCurrentUserRecord(const DI& container, const EffectPorts& ports,
+                            std::function<void(std::shared_ptr<const model::Patient>)> done) {
   const EffectRun run(container, ports);
   sendProfileGet(run, [store = run.store(), done = std::move(done)](ProfileResponse response) {
-    const auto* profile = std::get_if<net::GetProfileApiResponse>(&response);
-    const bool found = profile && profile->currentUser;
-    if (found) store->dispatch(App::Action::updateCurrentUser(profile->currentUser));
-    answer(done, found);
+    auto* profile = std::get_if<net::GetProfileApiResponse>(&response);
+    auto user = profile ? std::move(profile->currentUser) : nullptr;
+    if (user) store->dispatch(App::Action::updateCurrentUser(user));
+    answer(done, std::move(user));
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "core/effects/EffectPorts.h"
 #include "core/effects/ProfileAttributes.h"
@@ -8,6 +9,9 @@
 
 namespace halvoran::core {
 class DI;
+}
+namespace halvoran::model {
+struct Patient;
 }
 
 namespace halvoran::core {
@@ -27,6 +31,11 @@ void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
 // GET the profile, silent; updateCurrentUser and true when the answer holds a user.
 void fetchCurrentUser(const DI& container, const EffectPorts& ports,
                       std::function<void(bool)> done = nullptr);
+// As fetchCurrentUser, answering with the user the service sent (null when none came). The store
+// takes the user on its own queue, so a caller acting at once on the answer uses this record
+// rather than the store's, which may still be the one held before.
+void fetchCurrentUserRecord(const DI& container, const EffectPorts& ports,
+                            std::function<void(std::shared_ptr<const model::Patient>)> done);
 
 // GET the customer, silent; updateCustomer on success.
 void fetchCustomer(const DI& container, const EffectPorts& ports,

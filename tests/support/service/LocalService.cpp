@@ -44,6 +44,7 @@ std::vector<std::string> commandLine(const LocalService::Options& options) {
   for (const auto& stream : options.listedStreams) {
     args.insert(args.end(), {"--listed-stream", stream});
   }
+  if (options.payor) args.insert(args.end(), {"--payor", *options.payor});
   return args;
 }
 

@@ -40,6 +40,8 @@ class LocalService {
     // Streams the service serves that the profile lists after its own: {"stream-video"}. Given a
     // default so that callers naming the members before it in order need not name it.
     std::vector<std::string> listedStreams = {};
+    // The payor of the one plan the profile lists; the profile lists no plan by default.
+    std::optional<std::string> payor = std::nullopt;
   };
 
   LocalService();

@@ -127,6 +127,8 @@ Options (arguments):
                        survey, and the stream comes without it from then on.
   --listed-stream ID   the profile lists stream ID (one the service serves) after its own
                        streams; repeatable. "stream-video" is listed only this way.
+  --payor NAME         the profile lists one plan ("Gold", subscriber id "W123") from payor
+                       NAME; the profile lists no plan otherwise.
 
 When stdin closes it prints a second JSON line, what it saw: {"sessions_ended": N, "messages": N},
 where "messages" counts the messages posted and answered while it ran.
@@ -427,6 +429,10 @@ class Service:
         self.profile_record["streams"] += [copy.deepcopy(STREAMS[stream_id])
                                            for stream_id in dict.fromkeys(options.listed_stream)
                                            if stream_id not in listed]
+        if options.payor is not None:
+            self.profile_record["payor_plans"] = [{
+                "name": "Gold", "subscriber_id": "W123", "copay_message": "",
+                "payor": {"name": options.payor, "subscriber_id_display_label": "Member Number"}}]
         self.survey_answers = {}  # question name -> the value the patient gave
         self.survey_closed = False
         self.waiting = {QUEUE_STREAM: QUEUED_ENCOUNTER["id"]}  # stream id -> its waiting visit
@@ -1049,6 +1055,7 @@ def read_options():
     parser.add_argument("--survey-stream", default=None, metavar="ID")
     parser.add_argument("--listed-stream", action="append", default=[], metavar="ID",
                         choices=sorted(STREAMS))
+    parser.add_argument("--payor", default=None, metavar="NAME")
     return parser.parse_args()
 
 
