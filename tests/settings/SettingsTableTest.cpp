@@ -18,6 +18,8 @@
 #include "platform/ui/controller/InAppBrowserViewController.h"
 #include "settings/PushedScreenFixture.h"
 #include "settings/SettingsTableViewController.h"
+#include "settings/profile/ProfileViewController.h"
+#include "settings/rows/FormFieldInput.h"
 #include "settings/support/DeleteMyAccountViewController.h"
 #include "settings/support/SupportViewController.h"
 #include "shell/debug/DebugViewController.h"
@@ -53,7 +55,11 @@ std::shared_ptr<const model::Patient> patient(bool plansAndFamily) {
   if (!plansAndFamily) return halvoran::test_support::makePatient(1);
   auto copy = std::make_shared<model::Patient>(
       *halvoran::test_support::makePatient(1, {halvoran::test_support::makeDependent(2)}));
-  copy->payorPlans.push_back(std::make_shared<const model::PayorPlan>());
+  auto plan = std::make_shared<model::PayorPlan>();
+  auto payor = std::make_shared<model::Payor>();
+  payor->name = "Held Payor";
+  plan->payor = payor;
+  copy->payorPlans.push_back(plan);
   return copy;
 }
 
@@ -197,6 +203,8 @@ TEST_F(SettingsTableTest, DrawsEachKindOfRowInItsOwnLook) {
   EXPECT_EQ(profile->textLabel()->textAlignment(), ui::TextAlignment::natural);
   EXPECT_EQ(profile->accessoryType(), ui::TableViewCellAccessoryType::disclosureIndicator);
   EXPECT_EQ(profile->separatorInset().left, Screen::kSeparatorInset);
+  EXPECT_EQ(profile->layoutMargins(), ui::EdgeInsets{});
+  EXPECT_FALSE(profile->preservesSuperviewLayoutMargins());
   EXPECT_EQ(profile->reuseIdentifier(), "n/a");
   EXPECT_FALSE(screen->cell({42, 0})->textLabel()->text());
 }
@@ -298,8 +306,23 @@ TEST_F(SettingsTableTest, RebuildsOncePerNewVersionWhileShownWithOneSubscription
   EXPECT_EQ(screen->subscriptionCount(), 1U);
 }
 
+// The settings list counting its table's reloads: the table asks for its sections once per
+// reload and at no other time.
+class CountingScreen : public Screen {
+ public:
+  static std::shared_ptr<CountingScreen> make() { return std::make_shared<CountingScreen>(); }
+  std::size_t numberOfSections(ui::TableView& table) override {
+    ++reloads;
+    return Screen::numberOfSections(table);
+  }
+  int reloads = 0;
+};
+
 TEST_F(SettingsTableTest, ReloadsOnlyForANewVersionOfAWatchedField) {
-  const auto screen = openAll();
+  store_->dispatch(core::App::Action::updateCustomer(organisation(true)));
+  configure(true, true, true);
+  const auto screen = open<CountingScreen>();
+  EXPECT_EQ(screen->reloads, 3) << "one per watched field on the first state";
   const auto& table = screen->tableView();
   table->setFrame({0, 0, 320, 2000});
   table->layoutIfNeeded();
@@ -308,11 +331,30 @@ TEST_F(SettingsTableTest, ReloadsOnlyForANewVersionOfAWatchedField) {
   store_->dispatch(core::App::Action::reachabilityChanged(false));
   drive::pump();
   table->layoutIfNeeded();
+  EXPECT_EQ(screen->reloads, 3);
   EXPECT_EQ(table->cellForRow({0, 0}), first);
   store_->dispatch(core::App::Action::updateCustomer(organisation(true)));
   drive::pump();
   table->layoutIfNeeded();
+  EXPECT_EQ(screen->reloads, 4);
   EXPECT_NE(table->cellForRow({0, 0}), first);
+}
+
+// On a pad the list comes in a sheet, which its left Cancel closes.
+TEST_F(SettingsTableTest, APadGetsALeftCancelThatClosesTheSheet) {
+  drive::setIdiom(ui::UserInterfaceIdiom::pad);
+  const auto screen = Screen::make();
+  const auto sheet = ui::NavigationController::make(screen);
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::formSheet);
+  home_->present(sheet, false);
+  drive::settle();
+  EXPECT_FALSE(screen->backButton());
+  const auto cancel = screen->navigationItem()->leftBarButtonItem();
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->title(), "Cancel");
+  ASSERT_TRUE(drive::tap(*cancel));
+  drive::settle();
+  EXPECT_FALSE(home_->presentedViewController());
 }
 
 // What the table's top edge is pinned to.
@@ -357,13 +399,21 @@ TEST_F(SettingsTableTest, LaysTheTableOnAllEdgesWithoutABanner) {
   EXPECT_EQ(screen->preferredStatusBarStyle(), ui::StatusBarStyle::lightContent);
 }
 
-// The test patient as the service answers it, with one plan named "Fresh".
+// The test patient as the service answers it, with one plan named "Fresh" from payor "Fresh Payor".
 std::string refreshedPatient() {
   std::string body(halvoran::fixtures::kPatient);
   body.replace(body.rfind('}'), 1,
-               R"(, "payor_plans": [{"name": "Fresh", "payor": {"name": "P"},
+               R"(, "payor_plans": [{"name": "Fresh", "payor": {"name": "Fresh Payor"},
                   "copay_message": "c"}]})");
   return body;
+}
+
+// The provider the pushed insurance list shows.
+std::string listedProvider(const ui::ViewControllerPtr& top) {
+  const auto list = std::dynamic_pointer_cast<ProfileViewController>(top);
+  if (!list || list->collection()->inputs.empty()) return "no insurance list";
+  const auto* text = std::get_if<field_type::Text>(&list->collection()->inputs[0]->fieldType());
+  return text ? text->text : "no provider";
 }
 
 // The settings screen pushed over the real store and REST client on a scripted session.
@@ -398,11 +448,12 @@ TEST_F(SettingsTableScriptedTest, InsuranceRefreshesThePatientThenListsThePlansI
     const char* title;
     int status;
     const char* expectedPlan;
+    const char* expectedProvider;
   };
   const Case cases[] = {
-      {"English", "Insurance", 200, "Fresh"},
-      {"another language", "Seguro", 200, "Fresh"},
-      {"the refresh failing", "Insurance", 500, ""},
+      {"English", "Insurance", 200, "Fresh", "Fresh Payor"},
+      {"another language", "Seguro", 200, "Fresh", "Fresh Payor"},
+      {"the refresh failing", "Insurance", 500, "", "Held Payor"},
   };
   for (const auto& c : cases) {
     platform::StringTables::add("Localizable", {{"SettingsStrings_insuranceTitle", c.title}});
@@ -423,6 +474,7 @@ TEST_F(SettingsTableScriptedTest, InsuranceRefreshesThePatientThenListsThePlansI
     const auto top = navigation_->topViewController();
     EXPECT_NE(top, screen_) << c.name;
     EXPECT_EQ(top->title(), "Insurance") << c.name;
+    EXPECT_EQ(listedProvider(top), c.expectedProvider) << c.name;
     ASSERT_TRUE(heldPlan());
     EXPECT_EQ(heldPlan()->name, c.expectedPlan) << c.name;
     navigation_->popToViewController(screen_, false);
