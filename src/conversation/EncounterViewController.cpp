@@ -551,23 +551,17 @@ void EncounterViewController::presentVideoInvitation(const model::Patient& patie
           : texts::localizedFormat(EncounterStrings::dependentVideoAlertBody,
                                    "%@ wants to start a video call about %@. Do you want to join?",
                                    {data.providerName, data.patientName});
-  const auto builder = uikit::alertBuilder()->init(
+  const std::weak_ptr<EncounterViewController> weak = self();
+  uikit::presentNoYesAlert(
       shared_from_this(),
       texts::localized(EncounterStrings::videoAlertTitle, "Incoming Video Call"), message,
-      ui::AlertControllerStyle::alert);
-  const std::weak_ptr<EncounterViewController> weak = self();
-  builder->alert()->addAction(
-      builder->actionBuilder(texts::localized(texts::SharedStrings::noButtonTitle, "NO"),
-                             ui::AlertActionStyle::cancel, [weak](ui::AlertAction&) {
-                               if (const auto screen = weak.lock())
-                                 screen->declineVideoInvitation();
-                             }));
-  builder->alert()->addAction(
-      builder->actionBuilder(texts::localized(texts::SharedStrings::yesButtonTitle, "YES"),
-                             ui::AlertActionStyle::defaultStyle, [weak](ui::AlertAction&) {
-                               if (const auto screen = weak.lock()) screen->acceptVideoInvitation();
-                             }));
-  builder->present();
+      ui::AlertActionStyle::defaultStyle,
+      [weak] {
+        if (const auto screen = weak.lock()) screen->acceptVideoInvitation();
+      },
+      [weak] {
+        if (const auto screen = weak.lock()) screen->declineVideoInvitation();
+      });
 }
 
 void EncounterViewController::declineVideoInvitation() {

@@ -267,21 +267,13 @@ void SettingsTableViewController::openInsurance() {
 }
 
 void SettingsTableViewController::confirmSignOut() {
-  const auto builder = uikit::alertBuilder();
-  builder->init(self(), texts::localized(texts::SettingsStrings::signOutAlertTitle, "Sign Out?"),
-                texts::localized(texts::SettingsStrings::signOutAlertBody,
-                                 "Are you sure you want to sign out?"),
-                ui::AlertControllerStyle::alert);
-  const auto& alert = builder->alert();
-  alert->addAction(
-      builder->actionBuilder(texts::localized(texts::SharedStrings::noButtonTitle, "NO"),
-                             ui::AlertActionStyle::cancel, nullptr));
-  alert->addAction(builder->actionBuilder(
-      texts::localized(texts::SharedStrings::yesButtonTitle, "YES"),
-      ui::AlertActionStyle::destructive, [weak = std::weak_ptr(self())](ui::AlertAction&) {
-        if (const auto screen = weak.lock()) screen->signOut();
-      }));
-  builder->present();
+  uikit::presentNoYesAlert(self(),
+                           texts::localized(texts::SettingsStrings::signOutAlertTitle, "Sign Out?"),
+                           texts::localized(texts::SettingsStrings::signOutAlertBody,
+                                            "Are you sure you want to sign out?"),
+                           ui::AlertActionStyle::destructive, [weak = std::weak_ptr(self())] {
+                             if (const auto screen = weak.lock()) screen->signOut();
+                           });
 }
 
 void SettingsTableViewController::signOut() {

@@ -499,18 +499,10 @@ void PatientSatSurveyViewController::showSkipAlert() {
       texts::PatientSatSurveyStrings::skipSurveyAlertMessage,
       "We value your feedback. You are leaving this survey without completing all %d questions.",
       {pages_.size()}, "Survey skip alert message");
-  const auto builder =
-      uikit::alertBuilder()->init(self(), title, message, ui::AlertControllerStyle::alert);
-  const auto& alert = builder->alert();
-  alert->addAction(
-      builder->actionBuilder(texts::localized(texts::SharedStrings::noButtonTitle, "NO"),
-                             ui::AlertActionStyle::cancel, nullptr));
-  alert->addAction(builder->actionBuilder(
-      texts::localized(texts::SharedStrings::yesButtonTitle, "YES"),
-      ui::AlertActionStyle::defaultStyle, [weak = std::weak_ptr(self())](ui::AlertAction&) {
-        if (const auto screen = weak.lock()) screen->confirmSkip();
-      }));
-  builder->present();
+  uikit::presentNoYesAlert(self(), title, message, ui::AlertActionStyle::defaultStyle,
+                           [weak = std::weak_ptr(self())] {
+                             if (const auto screen = weak.lock()) screen->confirmSkip();
+                           });
 }
 
 void PatientSatSurveyViewController::confirmSkip() {

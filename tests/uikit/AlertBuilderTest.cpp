@@ -93,6 +93,39 @@ TEST_F(AlertBuilderTest, AddsOkOnlyToAnAlertWithoutActions) {
   }
 }
 
+// A yes-or-no question: NO (cancel) then YES in the asked style, each tap running only its action;
+// a NO without an action only closes the alert.
+TEST_F(AlertBuilderTest, ANoYesQuestionRunsTheActionOfTheAnswerTapped) {
+  for (const char* answer : {"NO", "YES"}) {
+    SCOPED_TRACE(answer);
+    std::vector<std::string> ran;
+    presentNoYesAlert(
+        root, "Leave?", "Sure?", ui::AlertActionStyle::destructive,
+        [&ran] { ran.emplace_back("yes"); }, [&ran] { ran.emplace_back("no"); });
+    driver::settle();
+    const auto alert = driver::presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Leave?");
+    EXPECT_EQ(alert->message(), "Sure?");
+    ASSERT_EQ(alert->actions().size(), 2U);
+    EXPECT_EQ(alert->actions()[0]->title(), "NO");
+    EXPECT_EQ(alert->actions()[0]->style(), ui::AlertActionStyle::cancel);
+    EXPECT_EQ(alert->actions()[1]->title(), "YES");
+    EXPECT_EQ(alert->actions()[1]->style(), ui::AlertActionStyle::destructive);
+    ASSERT_TRUE(driver::tapAlertAction(answer));
+    driver::settle();
+    EXPECT_EQ(ran, std::vector<std::string>{answer == std::string("NO") ? "no" : "yes"});
+    EXPECT_FALSE(driver::presentedAlert());
+  }
+  presentNoYesAlert(root, "Leave?", "Sure?", ui::AlertActionStyle::defaultStyle, nullptr);
+  driver::settle();
+  ASSERT_TRUE(driver::presentedAlert());
+  EXPECT_FALSE(driver::presentedAlert()->actions()[0]->handler());
+  ASSERT_TRUE(driver::tapAlertAction("NO"));
+  driver::settle();
+  EXPECT_FALSE(driver::presentedAlert());
+}
+
 TEST_F(AlertBuilderTest, DropsARepeatOfTheAlertOnTopAndQueuesAnyOther) {
   show(root, "first");
   show(root, "first");   // the same title and message: dropped

@@ -287,21 +287,12 @@ void DataSharingVC::didTapOptOut(const HIEPerson& patient) {
   using data_sharing_screen_detail::Strings;
   // One opt-out at a time: the HUD lets taps through while it runs.
   if (optingOut_) return;
-  const auto builder = uikit::alertBuilder()->init(
+  uikit::presentNoYesAlert(
       self(), texts::localized(Strings::optOutAlertTitle, "Opt-out?"),
       texts::localized(Strings::optOutAlertMessage, "Are you sure you want to opt-out?"),
-      ui::AlertControllerStyle::alert);
-  const auto& alert = builder->alert();
-  alert->addAction(
-      builder->actionBuilder(texts::localized(texts::SharedStrings::noButtonTitle, "NO"),
-                             ui::AlertActionStyle::cancel, nullptr));
-  alert->addAction(
-      builder->actionBuilder(texts::localized(texts::SharedStrings::yesButtonTitle, "YES"),
-                             ui::AlertActionStyle::destructive,
-                             [weak = std::weak_ptr(self()), id = patient.id](ui::AlertAction&) {
-                               if (const auto screen = weak.lock()) screen->optOut(id);
-                             }));
-  builder->present();
+      ui::AlertActionStyle::destructive, [weak = std::weak_ptr(self()), id = patient.id] {
+        if (const auto screen = weak.lock()) screen->optOut(id);
+      });
 }
 
 void DataSharingVC::optOut(std::int64_t patientId) {

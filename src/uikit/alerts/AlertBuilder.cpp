@@ -92,4 +92,24 @@ std::shared_ptr<AlertBuilder> alertBuilder() {
   return alertBuilder(ThemeConfiguration::container());
 }
 
+void presentNoYesAlert(const std::shared_ptr<ui::ViewController>& from,
+                       std::optional<std::string> title, std::optional<std::string> message,
+                       ui::AlertActionStyle yesStyle, std::function<void()> onYes,
+                       std::function<void()> onNo) {
+  const auto handler = [](std::function<void()> action) -> ui::AlertAction::Handler {
+    if (!action) return nullptr;
+    return [action = std::move(action)](ui::AlertAction&) { action(); };
+  };
+  const auto builder = alertBuilder()->init(from, std::move(title), std::move(message),
+                                            ui::AlertControllerStyle::alert);
+  const auto& alert = builder->alert();
+  alert->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::noButtonTitle, "NO"),
+                             ui::AlertActionStyle::cancel, handler(std::move(onNo))));
+  alert->addAction(
+      builder->actionBuilder(texts::localized(texts::SharedStrings::yesButtonTitle, "YES"),
+                             yesStyle, handler(std::move(onYes))));
+  builder->present();
+}
+
 }  // namespace halvoran::uikit

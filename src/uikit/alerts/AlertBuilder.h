@@ -58,6 +58,13 @@ class AlertBuilder : public std::enable_shared_from_this<AlertBuilder> {
   std::weak_ptr<ui::ViewController> originatingVC_;
 };
 
+// Asks a yes-or-no question over `from` through `alertBuilder()`: "NO" in the cancel style, then
+// "YES" in `yesStyle` (the shared texts' words), each running its action, when it has one.
+void presentNoYesAlert(const std::shared_ptr<ui::ViewController>& from,
+                       std::optional<std::string> title, std::optional<std::string> message,
+                       ui::AlertActionStyle yesStyle, std::function<void()> onYes,
+                       std::function<void()> onNo = nullptr);
+
 // Points the popover of `controller` (an action sheet on a pad, a popover) at `sourceView` and its
 // bounds, each side at least 1; nothing without a popover or a view.
 void anchorPopover(ui::ViewController& controller, const std::shared_ptr<ui::View>& sourceView);
