@@ -25,9 +25,7 @@ std::shared_ptr<AssessmentScreenViewController> AssessmentScreenViewController::
 
 void AssessmentScreenViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  page_->setupForm();
-  page_->keyboardObserver().setScrollView(page_->scrollView());
-  page_->registerKeyboardHandlers();
+  page_->loadPage();
 }
 
 void AssessmentScreenViewController::viewWillAppear(bool animated) {

@@ -111,9 +111,7 @@ FormPageBuilder& ActionMessageFormScreenVC::page() {
 void ActionMessageFormScreenVC::viewDidLoad() {
   ViewController::viewDidLoad();
   auto& built = page();
-  built.setupForm();
-  built.keyboardObserver().setScrollView(built.scrollView());
-  built.registerKeyboardHandlers();
+  built.loadPage();
   setupCancelButton();
   setupBackButton();
   built.updateButtonStates();

@@ -23,9 +23,7 @@ std::shared_ptr<InternalFormScreenVC> InternalFormScreenVC::make(
 
 void InternalFormScreenVC::viewDidLoad() {
   ViewController::viewDidLoad();
-  page_->setupForm();
-  page_->keyboardObserver().setScrollView(page_->scrollView());
-  page_->registerKeyboardHandlers();
+  page_->loadPage();
   setupCancelButton();
   page_->updateButtonStates();
 }

@@ -75,6 +75,12 @@ void FormPageBuilder::setupForm() {
   if (const auto host = host_.lock()) setupForm(host->view());
 }
 
+void FormPageBuilder::loadPage() {
+  setupForm();
+  keyboardObserver().setScrollView(scrollView());
+  registerKeyboardHandlers();
+}
+
 void FormPageBuilder::setupForm(const ui::ViewPtr& scrollContainer) {
   const auto host = host_.lock();
   if (built_ || !host || !scrollContainer || !page_.screen) return;

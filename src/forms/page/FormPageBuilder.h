@@ -40,8 +40,8 @@ class FormPrefillReceiver {
 
 // The one page design of the form hosts. A host owns one builder (made with `make`, held by
 // shared pointer) and drives it from its life cycle:
-//   viewDidLoad            setupForm(); keyboardObserver().setScrollView(scrollView());
-//                          registerKeyboardHandlers(); updateButtonStates()
+//   viewDidLoad            loadPage() (or its three steps, with handlers of the host's own);
+//                          the host's bar items; updateButtonStates()
 //   viewWillAppear         keyboardObserver().startObserving()
 //   viewDidDisappear       keyboardObserver().stopObserving()
 //   traitCollectionDidChange   traitCollectionDidChange()
@@ -126,6 +126,9 @@ class FormPageBuilder final : public std::enable_shared_from_this<FormPageBuilde
   // host's view (or `scrollContainer`), and the stack's content. A second call does nothing.
   void setupForm();
   void setupForm(const ui::ViewPtr& scrollContainer);
+  // setupForm(), the keyboard observer on the page's scroll view, and the default keyboard
+  // handlers.
+  void loadPage();
   // Sets the fonts of the four texts for the text size now: B - 2, the header bold and times the
   // policy's factor, the note times 0.7.
   void applyFonts();

@@ -72,9 +72,7 @@ std::shared_ptr<SettingsAMFormScreen> SettingsAMFormScreen::self() {
 
 void SettingsAMFormScreen::viewDidLoad() {
   ViewController::viewDidLoad();
-  page_->setupForm();
-  page_->keyboardObserver().setScrollView(page_->scrollView());
-  page_->registerKeyboardHandlers();
+  page_->loadPage();
   setupCancelButton();
   page_->updateButtonStates();
 }
