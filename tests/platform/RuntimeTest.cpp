@@ -183,5 +183,25 @@ TEST(ThreadedRuntime, StopEndsItsThreadsAndLaterWorkNeverRuns) {
   EXPECT_EQ(ran.load(), 1);
 }
 
+// Work that will never run is let go of when the runtime stops, or when it is given after, so a
+// timer or a queued item that holds the runtime does not keep it alive.
+TEST(Runtime, StoppingLetsGoOfTheWorkThatWillNeverRun) {
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "manual");
+    auto runtime = threaded ? Runtime::makeThreaded(2) : Runtime::makeManual();
+    const std::weak_ptr<Runtime> weak = runtime;
+    const auto timer =
+        runtime->scheduler()->after(std::chrono::hours(1), runtime->globalQueue(), [runtime] {});
+    runtime->mainQueue()->async([runtime] {});  // nobody pumps the main queue
+    runtime->stop();
+    // Work given after the stop is let go of as well.
+    const auto later =
+        runtime->scheduler()->after(std::chrono::hours(1), runtime->globalQueue(), [runtime] {});
+    runtime->makeSerialQueue("late")->async([runtime] {});
+    runtime.reset();
+    EXPECT_TRUE(weak.expired());
+  }
+}
+
 }  // namespace
 }  // namespace halvoran::platform

@@ -21,6 +21,7 @@ Cancellable ManualScheduler::add(Duration first, Duration interval, QueuePtr que
   auto cancelled = timer->cancelled;
   {
     const std::lock_guard lock(table_->mutex);
+    if (table_->ended) return {};
     table_->timers.emplace(Key{table_->elapsed + std::max(first, Duration{0}), table_->sequence++},
                            std::move(timer));
   }
@@ -51,6 +52,16 @@ void ManualScheduler::setSettle(Task settle) {
 std::size_t ManualScheduler::pendingTimers() const {
   const std::lock_guard lock(table_->mutex);
   return table_->timers.size();
+}
+
+void ManualScheduler::end() {
+  std::map<Key, std::shared_ptr<Timer>> dropped;
+  {
+    const std::lock_guard lock(table_->mutex);
+    table_->ended = true;
+    dropped.swap(table_->timers);
+  }
+  // `dropped` goes here, outside the lock: the work it holds may cancel other timers as it goes.
 }
 
 void ManualScheduler::advance(Duration by) {

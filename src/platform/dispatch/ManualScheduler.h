@@ -26,6 +26,9 @@ class ManualScheduler final : public Scheduler, public DateProvider {
   void advance(Duration by);
   void setSettle(Task settle);
   std::size_t pendingTimers() const;
+  // Drops every timer without firing it, and with it what its work holds; later timers are
+  // refused (their handles cancel nothing).
+  void end();
 
  private:
   struct Timer {
@@ -46,6 +49,7 @@ class ManualScheduler final : public Scheduler, public DateProvider {
     std::uint64_t sequence = 0;
     std::map<Key, std::shared_ptr<Timer>> timers;
     Task settle;
+    bool ended = false;
   };
 
   const Date start_;

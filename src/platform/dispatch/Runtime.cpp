@@ -27,33 +27,44 @@ struct Pool final : asio::thread_pool {
   using asio::thread_pool::shutdown;
 };
 
+// Set when the runtime stops: from then on queues and timers take no work, which would otherwise
+// wait in the stopped contexts for good, with all it holds.
+using EndedFlag = std::shared_ptr<const std::atomic<bool>>;
+
 template <class Executor>
 class ExecutorQueue final : public Queue {
  public:
-  ExecutorQueue(std::shared_ptr<const void> keepAlive, Executor executor, std::string label)
+  ExecutorQueue(std::shared_ptr<const void> keepAlive, EndedFlag ended, Executor executor,
+                std::string label)
       : keepAlive_(std::move(keepAlive)),
+        ended_(std::move(ended)),
         executor_(std::move(executor)),
         label_(std::move(label)) {}
-  void async(Task task) override { asio::post(executor_, std::move(task)); }
+  void async(Task task) override {
+    if (!ended_->load()) asio::post(executor_, std::move(task));
+  }
   bool isCurrent() const override { return executor_.running_in_this_thread(); }
   const std::string& label() const override { return label_; }
 
  private:
   std::shared_ptr<const void> keepAlive_;  // destroyed after the executor
+  EndedFlag ended_;
   Executor executor_;
   const std::string label_;
 };
 
 template <class Executor>
-QueuePtr makeQueue(std::shared_ptr<const void> keepAlive, Executor executor, std::string label) {
-  return std::make_shared<ExecutorQueue<Executor>>(std::move(keepAlive), std::move(executor),
-                                                   std::move(label));
+QueuePtr makeQueue(std::shared_ptr<const void> keepAlive, EndedFlag ended, Executor executor,
+                   std::string label) {
+  return std::make_shared<ExecutorQueue<Executor>>(std::move(keepAlive), std::move(ended),
+                                                   std::move(executor), std::move(label));
 }
 
 // Real timers. Each timer lives on a strand of the pool, so cancelling from any thread is safe.
 class AsioScheduler final : public Scheduler {
  public:
-  explicit AsioScheduler(std::shared_ptr<Pool> pool) : pool_(std::move(pool)) {}
+  AsioScheduler(std::shared_ptr<Pool> pool, EndedFlag ended)
+      : pool_(std::move(pool)), ended_(std::move(ended)) {}
 
   Cancellable after(Duration delay, QueuePtr queue, Task task) override {
     return start(delay, Duration{0}, std::move(queue), std::move(task));
@@ -90,6 +101,7 @@ class AsioScheduler final : public Scheduler {
   }
 
   Cancellable start(Duration first, Duration interval, QueuePtr queue, Task task) {
+    if (ended_->load()) return {};
     auto t = std::make_shared<Timer>(pool_);
     t->interval = interval;
     t->queue = std::move(queue);
@@ -107,6 +119,7 @@ class AsioScheduler final : public Scheduler {
   }
 
   std::shared_ptr<Pool> pool_;
+  EndedFlag ended_;
 };
 
 }  // namespace
@@ -123,6 +136,8 @@ struct Runtime::Impl {
   virtual std::size_t pump() = 0;
   virtual void ownMainThread() {}
   virtual void stop() {}
+
+  const std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
 };
 
 namespace {
@@ -132,9 +147,9 @@ struct ThreadedImpl final : Runtime::Impl {
       : mainContext(std::make_shared<Context>()),
         pool(std::make_shared<Pool>(workers)),
         guard(mainContext->get_executor()) {
-    main = makeQueue(mainContext, mainContext->get_executor(), "main");
-    global = makeQueue(pool, pool->get_executor(), "global");
-    scheduler = std::make_shared<AsioScheduler>(pool);
+    main = makeQueue(mainContext, ended, mainContext->get_executor(), "main");
+    global = makeQueue(pool, ended, pool->get_executor(), "global");
+    scheduler = std::make_shared<AsioScheduler>(pool, ended);
     dates = std::make_shared<SystemDateProvider>();
   }
   ~ThreadedImpl() override {
@@ -144,14 +159,18 @@ struct ThreadedImpl final : Runtime::Impl {
   }
   void stop() override {
     if (stopped.exchange(true)) return;
+    ended->store(true);
     guard.reset();
     mainContext->stop();
     if (mainThread.joinable()) mainThread.join();
     pool->stop();
     pool->join();
+    // With no thread left, the work still queued and the timers still waiting are destroyed.
+    pool->shutdown();
+    mainContext->shutdown();
   }
   QueuePtr serial(std::string label) override {
-    return makeQueue(pool, asio::make_strand(pool->get_executor()), std::move(label));
+    return makeQueue(pool, ended, asio::make_strand(pool->get_executor()), std::move(label));
   }
   bool onMainThread() const override {
     return mainContext->get_executor().running_in_this_thread();
@@ -171,8 +190,8 @@ struct ThreadedImpl final : Runtime::Impl {
 struct ManualImpl final : Runtime::Impl {
   ManualImpl() {
     // The main queue is a strand of its own, so that only its work counts as the main thread.
-    main = makeQueue(context, mainStrand, "main");
-    global = makeQueue(context, asio::make_strand(context->get_executor()), "global");
+    main = makeQueue(context, ended, mainStrand, "main");
+    global = makeQueue(context, ended, asio::make_strand(context->get_executor()), "global");
     manual = std::make_shared<ManualScheduler>();
     scheduler = manual;
     dates = manual;
@@ -182,8 +201,14 @@ struct ManualImpl final : Runtime::Impl {
     manual->setSettle(nullptr);
     context->shutdown();
   }
+  void stop() override {
+    ended->store(true);
+    manual->setSettle(nullptr);
+    manual->end();
+    context->shutdown();
+  }
   QueuePtr serial(std::string label) override {
-    return makeQueue(context, asio::make_strand(context->get_executor()), std::move(label));
+    return makeQueue(context, ended, asio::make_strand(context->get_executor()), std::move(label));
   }
   bool onMainThread() const override { return mainStrand.running_in_this_thread(); }
   std::size_t pump() override {

@@ -51,7 +51,9 @@ class Runtime {
 
   // Threaded: ends the runtime's threads (the owned main thread and the pool), after the work they
   // are running now; work queued later never runs and timers never fire. Call it from a thread of
-  // the host, not from the runtime's own. Nothing for a manual runtime.
+  // the host, not from the runtime's own. Manual: nothing runs any more.
+  // Either way the work that will never run, waiting timers included, is let go of at once with
+  // what it holds, so work that holds the runtime does not keep it alive.
   void stop();
 
   // Manual: drains every queue, repeatedly, until no work is left; returns the items run.

@@ -33,6 +33,9 @@ UiEnvironment::UiEnvironment()
 }
 
 UiEnvironment::~UiEnvironment() {
+  // The runtime ends with the test: a timer still waiting (a retry, a delayed request) would
+  // otherwise keep what it captured, the runtime among it, alive past the test.
+  runtime_->stop();
   resetAll();
   platform::Runtime::install(previous_);
 }
