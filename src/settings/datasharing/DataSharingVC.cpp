@@ -41,10 +41,6 @@ namespace data_sharing_screen_detail {
 using Strings = texts::DataSharingStrings;
 constexpr const char* kConsentFileName = "HIE_consent_pdf";
 
-const std::shared_ptr<core::AppStore>& dataSharingStore() {
-  return uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
-}
-
 // Runs `work` on a later turn of the main queue.
 void onMain(platform::Task work) {
   platform::Runtime::shared()->mainQueue()->async(std::move(work));
@@ -89,78 +85,22 @@ std::shared_ptr<DataSharingVC> DataSharingVC::self() {
 
 void DataSharingVC::viewDidLoad() {
   ViewController::viewDidLoad();
-  setupView();
+  dependentsSectionHeader_ = makeDependentsHeader();
+  setUpList(makeHIEExplanationHeader(), false);
+  list_->table()->registerFactory(
+      DataSharingTableViewCell::kReuseIdentifier,
+      [](const std::string& id) { return DataSharingTableViewCell::make(id); });
   fetchHIEConsentDecisions();
-}
-
-void DataSharingVC::viewWillAppear(bool animated) {
-  ViewController::viewWillAppear(animated);
-  if (backButton_) backButton_->observeStore();
-  observeStore();
-}
-
-void DataSharingVC::viewDidDisappear(bool animated) {
-  ViewController::viewDidDisappear(animated);
-  if (backButton_) backButton_->cancellables().cancelAll();
-  cancellables_.cancelAll();
 }
 
 void DataSharingVC::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
   ViewController::traitCollectionDidChange(previous);
   if (!list_) return;
   applyHeaderFonts();
-  list_->table()->reloadData();
-}
-
-void DataSharingVC::viewWillTransition(
-    ui::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
-  ViewController::viewWillTransition(size, coordinator);
-  if (!coordinator) return;
-  coordinator->animateAlongside({}, [weak = std::weak_ptr(self())] {
-    const auto screen = weak.lock();
-    if (screen && screen->list_) screen->list_->table()->reloadData();
-  });
-}
-
-// Every new version of the current user (a decision sent, a profile saved) reloads the list.
-void DataSharingVC::observeStore() {
-  const auto& store = data_sharing_screen_detail::dataSharingStore();
-  if (!store) return;
-  store->publisher()
-      .receive(platform::Runtime::shared()->mainQueue())
-      .sink([weak = std::weak_ptr(self())](const core::AppStore::StatePtr& state) {
-        const auto screen = weak.lock();
-        if (!screen) return;
-        core::DoWithVersion(screen, state->currentUser,
-                            [&screen] { screen->fetchHIEConsentDecisions(); });
-      })
-      .store(cancellables_);
+  reloadTable();
 }
 
 // ---- set-up
-
-void DataSharingVC::setupView() {
-  const auto me = self();
-  backButton_ = uikit::addCancelOrBackArrow(me);
-  view()->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
-  refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
-  refreshControl_->addTarget(std::weak_ptr(me), &DataSharingVC::fetchHIEConsentDecisions,
-                             ui::valueChanged);
-  mainSectionHeader_ = makeHIEExplanationHeader();
-  dependentsSectionHeader_ = makeDependentsHeader();
-  setUpTable();
-}
-
-void DataSharingVC::setUpTable() {
-  const auto me = self();
-  list_.emplace(*view(), refreshControl_, headerHeight, rowHeight);
-  auto& table = *list_->table();
-  table.setAllowsSelection(false);
-  table.setDataSource(std::weak_ptr<ui::TableViewDataSource>(me));
-  table.setDelegate(me);
-  table.registerFactory(DataSharingTableViewCell::kReuseIdentifier,
-                        [](const std::string& id) { return DataSharingTableViewCell::make(id); });
-}
 
 std::shared_ptr<uikit::DefaultSectionHeader> DataSharingVC::makeHIEExplanationHeader() const {
   return makeSettingsListHeader(texts::localized(
@@ -222,8 +162,7 @@ void DataSharingVC::updateTable(const std::optional<model::HIEConsentPatient>& a
 
 void DataSharingVC::reloadLater() {
   data_sharing_screen_detail::onMain([weak = std::weak_ptr(self())] {
-    const auto screen = weak.lock();
-    if (screen && screen->list_) screen->list_->table()->reloadData();
+    if (const auto screen = weak.lock()) screen->reloadTable();
   });
 }
 

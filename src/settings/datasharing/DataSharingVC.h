@@ -16,6 +16,7 @@
 #include "platform/ui/table/TableViewProtocols.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "records/documents/PDFViewController.h"
+#include "settings/SettingsListScreen.h"
 #include "settings/SettingsListTable.h"
 #include "settings/datasharing/DataSharingPresenters.h"
 #include "settings/datasharing/DataSharingTableViewCell.h"
@@ -30,9 +31,7 @@ namespace halvoran::settings {
 // row the patient opts a person out (after asking), opens the consent form to review or revise a
 // decision, or views the signed consent document. The list loads when the view loads and again
 // for every new version of the current user while the screen is on screen. Main queue only.
-class DataSharingVC : public ui::ViewController,
-                      public ui::TableViewDataSource,
-                      public ui::TableViewDelegate,
+class DataSharingVC : public SettingsListScreen,
                       public DataSharingTableViewCellDelegate,
                       public records::PDFViewControllerDelegate {
   struct Tag {};
@@ -43,8 +42,6 @@ class DataSharingVC : public ui::ViewController,
   using DependentRows = uikit::TableViewDataSource<model::HIEConsentPatient::HIEDependent,
                                                    DataSharingDependentsPresenter>;
 
-  static constexpr ui::CGFloat headerHeight = 35;
-  static constexpr ui::CGFloat rowHeight = 160;
   // The header's default space above its label.
   static constexpr ui::CGFloat kDependentsTopInset = 5;
   static constexpr ui::CGFloat kDependentsFontFactor = 1.5;
@@ -60,28 +57,15 @@ class DataSharingVC : public ui::ViewController,
   const std::shared_ptr<DependentRows>& dataSharingDependentsDataSource() const {
     return dependentRows_;
   }
-  // Null until the view has loaded.
-  std::shared_ptr<ui::TableView> tableView() const { return list_ ? list_->table() : nullptr; }
-  const std::shared_ptr<ui::RefreshControl>& refreshControl() const { return refreshControl_; }
-  const std::shared_ptr<uikit::DefaultSectionHeader>& mainSectionHeader() const {
-    return mainSectionHeader_;
-  }
   const std::shared_ptr<uikit::DefaultSectionHeader>& dependentsSectionHeader() const {
     return dependentsSectionHeader_;
   }
-  // Null on a pad.
-  const std::shared_ptr<uikit::BackArrowViewController>& backButton() const { return backButton_; }
-  // Made at the table's first content-size report.
-  ui::ConstraintPtr tableHeightConstraint() const {
-    return list_ ? list_->heightConstraint() : nullptr;
-  }
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewDidDisappear(bool animated) override;
   void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
-  void viewWillTransition(ui::Size size,
-                          const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+  void pulled() override { fetchHIEConsentDecisions(); }
+  // Every new version (a decision sent, a profile saved) loads the list again.
+  void currentUserChanged() override { fetchHIEConsentDecisions(); }
 
   // Loads the decisions under the HUD and shows them; a failure leaves the list as it is. Also
   // the refresh control's action.
@@ -112,12 +96,9 @@ class DataSharingVC : public ui::ViewController,
 
  private:
   std::shared_ptr<DataSharingVC> self();
-  void setupView();
-  void setUpTable();
   std::shared_ptr<uikit::DefaultSectionHeader> makeHIEExplanationHeader() const;
   std::shared_ptr<uikit::DefaultSectionHeader> makeDependentsHeader() const;
   void applyHeaderFonts();
-  void observeStore();
   void reloadLater();
   void decisionsLoaded(const std::optional<model::HIEConsentPatient>& answer);
   void optOut(std::int64_t patientId);
@@ -132,13 +113,7 @@ class DataSharingVC : public ui::ViewController,
       std::make_shared<PrimaryRows>(DataSharingPrimaryCustomerPresenter{});
   const std::shared_ptr<DependentRows> dependentRows_ =
       std::make_shared<DependentRows>(DataSharingDependentsPresenter{});
-  platform::CancellableSet cancellables_;
-  std::shared_ptr<uikit::DefaultSectionHeader> mainSectionHeader_;
   std::shared_ptr<uikit::DefaultSectionHeader> dependentsSectionHeader_;
-  std::shared_ptr<uikit::BackArrowViewController> backButton_;
-  const std::shared_ptr<ui::RefreshControl> refreshControl_ =
-      std::make_shared<ui::RefreshControl>();
-  std::optional<SettingsListTable> list_;
   // The person whose opt-out is being sent; further opt-outs wait until it ends.
   std::optional<std::int64_t> optingOut_;
 };

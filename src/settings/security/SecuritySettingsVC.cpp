@@ -67,23 +67,12 @@ std::shared_ptr<SecuritySettingsVC> SecuritySettingsVC::self() {
 
 void SecuritySettingsVC::viewDidLoad() {
   ViewController::viewDidLoad();
-  setupView();
+  setUpList(makeSecurityHeader(), true);
+  list_->table()->registerClass<AMFormInputCell>(kReuseIdentifier);
   uikit::DataSource<FormFieldInputPtr>::Section section;
   for (const auto& row : securityFields_) section.emplace_back(row, kReuseIdentifier);
   rows_->dataSource().update(0, std::move(section));
   reloadTable();
-}
-
-void SecuritySettingsVC::viewWillAppear(bool animated) {
-  ViewController::viewWillAppear(animated);
-  if (backButton_) backButton_->observeStore();
-  observeStore();
-}
-
-void SecuritySettingsVC::viewDidDisappear(bool animated) {
-  ViewController::viewDidDisappear(animated);
-  if (backButton_) backButton_->cancellables().cancelAll();
-  cancellables_.cancelAll();
 }
 
 void SecuritySettingsVC::traitCollectionDidChange(
@@ -94,51 +83,7 @@ void SecuritySettingsVC::traitCollectionDidChange(
   reloadTable();
 }
 
-void SecuritySettingsVC::viewWillTransition(
-    ui::Size size, const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
-  ViewController::viewWillTransition(size, coordinator);
-  if (!coordinator) return;
-  coordinator->animateAlongside({}, [weak = std::weak_ptr(self())] {
-    if (const auto screen = weak.lock()) screen->reloadTable();
-  });
-}
-
-// Each new version of the current user (a reload, a form's change) is copied into the rows.
-void SecuritySettingsVC::observeStore() {
-  const auto& store = uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
-  if (!store) return;
-  store->publisher()
-      .receive(platform::Runtime::shared()->mainQueue())
-      .sink([weak = std::weak_ptr(self())](const core::AppStore::StatePtr& state) {
-        const auto screen = weak.lock();
-        if (!screen) return;
-        core::DoWithVersion(screen, state->currentUser, [&screen] { screen->refreshFields(); });
-      })
-      .store(cancellables_);
-}
-
 // ---- set-up
-
-void SecuritySettingsVC::setupView() {
-  const auto me = self();
-  backButton_ = uikit::addCancelOrBackArrow(me);
-  view()->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::backgroundDark));
-  refreshControl_->setTintColor(uikit::Styles::color(uikit::Styles::Color::text));
-  refreshControl_->addTarget(std::weak_ptr(me), &SecuritySettingsVC::updatePatientInfo,
-                             ui::valueChanged);
-  mainSectionHeader_ = makeSecurityHeader();
-  setUpTable();
-}
-
-void SecuritySettingsVC::setUpTable() {
-  const auto me = self();
-  list_.emplace(*view(), refreshControl_, headerHeight, rowHeight);
-  auto& table = *list_->table();
-  table.setAllowsSelection(true);
-  table.setDataSource(std::weak_ptr<ui::TableViewDataSource>(me));
-  table.setDelegate(me);
-  table.registerClass<AMFormInputCell>(kReuseIdentifier);
-}
 
 // No text: the header only leaves room above the rows.
 std::shared_ptr<uikit::DefaultSectionHeader> SecuritySettingsVC::makeSecurityHeader() {
@@ -160,10 +105,6 @@ void SecuritySettingsVC::refreshFields() {
     }
   }
   reloadTable();
-}
-
-void SecuritySettingsVC::reloadTable() {
-  if (list_) list_->table()->reloadData();
 }
 
 void SecuritySettingsVC::updatePatientInfo() {

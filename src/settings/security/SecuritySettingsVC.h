@@ -10,6 +10,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewProtocols.h"
 #include "platform/ui/view/LayoutConstraint.h"
+#include "settings/SettingsListScreen.h"
 #include "settings/SettingsListTable.h"
 #include "settings/profile/EditProfileFieldViewControllerDelegate.h"
 #include "settings/rows/FormFieldInput.h"
@@ -26,9 +27,7 @@ namespace halvoran::settings {
 // row's kind in a form sheet; a finished form or a pull reloads the profile, and the rows follow
 // each new version of the current user while the screen is on screen. The rows are the caller's
 // objects: only their values change here. Made through `make`. Main queue only.
-class SecuritySettingsVC : public ui::ViewController,
-                           public ui::TableViewDataSource,
-                           public ui::TableViewDelegate,
+class SecuritySettingsVC : public SettingsListScreen,
                            public EditProfileFieldViewControllerDelegate {
   struct Tag {};
 
@@ -36,8 +35,6 @@ class SecuritySettingsVC : public ui::ViewController,
   using Rows = uikit::TableViewDataSource<FormFieldInputPtr, SecuritySettingsPresenter>;
 
   static constexpr const char* kReuseIdentifier = "AMFormInputTableViewCell";
-  static constexpr ui::CGFloat headerHeight = 35;
-  static constexpr ui::CGFloat rowHeight = 160;
   static constexpr ui::Size kFormSize{500, 500};
 
   SecuritySettingsVC(Tag, std::vector<FormFieldInputPtr> securityFields);
@@ -45,25 +42,11 @@ class SecuritySettingsVC : public ui::ViewController,
 
   const std::vector<FormFieldInputPtr>& securityFields() const { return securityFields_; }
   const std::shared_ptr<Rows>& securitySettingsDataSource() const { return rows_; }
-  // Null until the view has loaded.
-  std::shared_ptr<ui::TableView> tableView() const { return list_ ? list_->table() : nullptr; }
-  const std::shared_ptr<ui::RefreshControl>& refreshControl() const { return refreshControl_; }
-  const std::shared_ptr<uikit::DefaultSectionHeader>& mainSectionHeader() const {
-    return mainSectionHeader_;
-  }
-  // Null on a pad.
-  const std::shared_ptr<uikit::BackArrowViewController>& backButton() const { return backButton_; }
-  // Made at the table's first content-size report.
-  ui::ConstraintPtr tableHeightConstraint() const {
-    return list_ ? list_->heightConstraint() : nullptr;
-  }
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
-  void viewDidDisappear(bool animated) override;
   void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
-  void viewWillTransition(ui::Size size,
-                          const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+  void pulled() override { updatePatientInfo(); }
+  void currentUserChanged() override { refreshFields(); }
 
   // Reloads the profile without the HUD; the refresh control stops once the answer is in, whatever
   // it is. Also the refresh control's action.
@@ -89,20 +72,10 @@ class SecuritySettingsVC : public ui::ViewController,
 
  private:
   std::shared_ptr<SecuritySettingsVC> self();
-  void setupView();
-  void setUpTable();
   static std::shared_ptr<uikit::DefaultSectionHeader> makeSecurityHeader();
-  void observeStore();
-  void reloadTable();
 
   const std::shared_ptr<Rows> rows_ = std::make_shared<Rows>(SecuritySettingsPresenter{});
-  platform::CancellableSet cancellables_;
   const std::vector<FormFieldInputPtr> securityFields_;
-  std::shared_ptr<uikit::DefaultSectionHeader> mainSectionHeader_;
-  std::shared_ptr<uikit::BackArrowViewController> backButton_;
-  const std::shared_ptr<ui::RefreshControl> refreshControl_ =
-      std::make_shared<ui::RefreshControl>();
-  std::optional<SettingsListTable> list_;
 };
 
 }  // namespace halvoran::settings
