@@ -12,8 +12,6 @@
 #include "core/effects/EffectPorts.h"
 #include "core/effects/ProfileEffects.h"
 #include "core/effects/RecordsEffects.h"
-#include "core/state/MainStore.h"
-#include "core/versions/DoWithVersion.h"
 #include "forms/instream/ActionMessageFormScreenVC.h"
 #include "forms/model/ActionMessageFormModel.h"
 #include "logging/Logger.h"
@@ -25,13 +23,11 @@
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
-#include "platform/ui/controller/TransitionCoordinator.h"
 #include "platform/ui/values/Font.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
-#include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::settings {
