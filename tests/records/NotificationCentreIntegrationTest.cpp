@@ -113,11 +113,15 @@ TEST_F(NotificationCentreIntegrationTest, TheBellOpensTheCentreOfThePatientShown
                       : nullptr;
     return centre_ && shownRows() == 2;
   }));
+  // Each event goes out as a request of its own, so two in flight may reach the service in
+  // either order: the centre closes only once the bell's opening has arrived.
+  EXPECT_TRUE(eventually([this] { return analyticsDetails().size() == 1; }));
+  EXPECT_EQ(analyticsDetails(), (std::vector<std::string>{"open:0"}));
   onMain([this, &header] {
     EXPECT_EQ(centre_->patientId(), 101);
     header->dismiss(false);
   });
-  // The bell's opening and the centre's closing both reach the service before the runtime stops.
+  // The centre's closing reaches the service too before the runtime stops.
   EXPECT_TRUE(eventually([this] { return analyticsDetails().size() == 2; }));
   EXPECT_EQ(analyticsDetails(), (std::vector<std::string>{"open:0", "close:0"}));
   onMain([this, &header] {
