@@ -49,12 +49,6 @@ std::shared_ptr<ProfileViewController> headedEditor(
                                      std::move(dependent), conversation::ImagePicker::make(), true);
 }
 
-void push(const ui::ViewControllerPtr& from, const ui::ViewControllerPtr& screen) {
-  if (const auto navigation = from ? from->navigationController() : nullptr) {
-    navigation->pushViewController(screen, uikit::transitionsAnimate());
-  }
-}
-
 // Pushed on a phone; on a pad presented from the opener's navigation controller in a themed one,
 // the opener's controller set to the form-sheet style.
 void pushOrPresentSheet(const ui::ViewControllerPtr& from, const ui::ViewControllerPtr& screen) {
@@ -78,7 +72,7 @@ void showProfile(const ui::ViewControllerPtr& from) {
   const auto customer = storedCustomer();
   const auto screen = headedEditor(profileRows(*patient, customer.get()), nullptr);
   screen->setTitle(texts::localized(Strings::profileTitle, "Profile"));
-  push(from, screen);
+  uikit::pushFrom(from, screen);
 }
 
 void showMedical(const ui::ViewControllerPtr& from) {
@@ -88,7 +82,7 @@ void showMedical(const ui::ViewControllerPtr& from) {
   const auto screen = ProfileViewController::make(inputs(medicalRows(*patient)),
                                                   conversation::ImagePicker::make(), true);
   screen->setTitle(texts::localized(Strings::medicalTitle, "Medical"));
-  push(from, screen);
+  uikit::pushFrom(from, screen);
 }
 
 void showInsurance(const ui::ViewControllerPtr& from) {
@@ -103,7 +97,7 @@ void showInsuranceOf(const ui::ViewControllerPtr& from,
       ProfileViewController::make(inputs(insuranceRows(*patient->payorPlans.front())),
                                   conversation::ImagePicker::make(), false);
   screen->setTitle(texts::localized(Strings::insuranceTitle, "Insurance"));
-  push(from, screen);
+  uikit::pushFrom(from, screen);
 }
 
 void showSecurity(const ui::ViewControllerPtr& from) {
@@ -129,7 +123,7 @@ void showEditFamilyMember(const ui::ViewControllerPtr& from,
   if (!dependent || !signedInPatient()) return;
   const auto screen = headedEditor(dependentRows(*dependent), dependent);
   screen->setTitle(texts::localized(Strings::editFamilyMemberTitle, "Edit Family Member"));
-  push(from, screen);
+  uikit::pushFrom(from, screen);
 }
 
 void showMyFamily(const ui::ViewControllerPtr& from) {

@@ -312,17 +312,11 @@ void SettingsTableViewController::openTermsOfUse() {
 }
 
 void SettingsTableViewController::openDeleteAccount() {
-  if (const auto navigation = navigationController()) {
-    navigation->pushViewController(DeleteMyAccountViewController::make(),
-                                   uikit::transitionsAnimate());
-  }
+  uikit::pushFrom(self(), DeleteMyAccountViewController::make());
 }
 
 void SettingsTableViewController::openDebug() {
-  if (const auto navigation = navigationController()) {
-    navigation->pushViewController(std::make_shared<shell::DebugViewController>(),
-                                   uikit::transitionsAnimate());
-  }
+  uikit::pushFrom(self(), std::make_shared<shell::DebugViewController>());
 }
 
 void SettingsTableViewController::viewDidLoad() {

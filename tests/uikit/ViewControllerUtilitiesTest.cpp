@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/TestSuite.h"
@@ -264,6 +265,41 @@ TEST_F(ViewControllerUtilitiesTest, TopMostPresentedFollowsTheChain) {
   first->present(second, false);
   EXPECT_EQ(topMostPresented(screen), second);
   EXPECT_EQ(topMostPresented(first), second);
+}
+
+// Hears how the navigation controller shows each new top.
+struct ShowRecorder : ui::NavigationControllerDelegate {
+  void willShow(ui::NavigationController&, ui::ViewController& controller, bool animated) override {
+    shown.emplace_back(&controller, animated);
+  }
+  std::vector<std::pair<ui::ViewController*, bool>> shown;
+};
+
+TEST_F(ViewControllerUtilitiesTest,
+       PushFromGoesOnTheOpenersNavigationAnimatedUnlessATestSuiteRuns) {
+  for (const bool testSuite : {false, true}) {
+    platform::setRunningTestSuite(testSuite);
+    const auto opener = std::make_shared<ui::ViewController>();
+    const auto navigation = ui::NavigationController::make(opener);
+    const auto window = driver::makeKeyWindow(navigation);
+    const auto recorder = std::make_shared<ShowRecorder>();
+    navigation->setDelegate(recorder);
+    const auto pushed = std::make_shared<ui::ViewController>();
+    pushFrom(opener, pushed);
+    driver::settle();
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewControllerPtr>{opener, pushed}))
+        << testSuite;
+    EXPECT_EQ(recorder->shown,
+              (std::vector<std::pair<ui::ViewController*, bool>>{{pushed.get(), !testSuite}}))
+        << testSuite;
+  }
+  // Without a navigation controller, or without an opener, nothing is pushed anywhere.
+  const auto alone = std::make_shared<ui::ViewController>();
+  const auto window = driver::makeKeyWindow(alone);
+  pushFrom(alone, screen);
+  pushFrom(nullptr, screen);
+  EXPECT_EQ(screen->navigationController(), nullptr);
+  EXPECT_EQ(screen->parent(), nullptr);
 }
 
 }  // namespace view_controller_utilities_test

@@ -251,9 +251,7 @@ void MyFamilyViewController::didTapAddDependent() {
   const auto form = AddMinorDependentViewController::make();
   form->setTitle(texts::localized(
       texts::AddMinorDependentStrings::addAMinorDependentNavigationTitle, "Add a dependent"));
-  if (const auto navigation = navigationController()) {
-    navigation->pushViewController(form, uikit::transitionsAnimate());
-  }
+  uikit::pushFrom(self(), form);
   my_family_detail::trackAddDependentTap();
 }
 

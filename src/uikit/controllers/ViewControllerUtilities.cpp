@@ -155,4 +155,10 @@ void hlv_dissmissVC(ui::ViewController& controller) {
   controller.dismiss(transitionsAnimate());
 }
 
+void pushFrom(const ui::ViewControllerPtr& from, const ui::ViewControllerPtr& screen) {
+  if (const auto navigation = from ? from->navigationController() : nullptr) {
+    navigation->pushViewController(screen, transitionsAnimate());
+  }
+}
+
 }  // namespace halvoran::uikit

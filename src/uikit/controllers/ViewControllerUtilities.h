@@ -40,4 +40,8 @@ void addRightCancelButton(const ui::ViewControllerPtr& controller);
 // Dismisses the controller, animated unless a test suite runs.
 void hlv_dissmissVC(ui::ViewController& controller);
 
+// Pushes `screen` on the navigation controller of `from`, animated unless a test suite runs;
+// nothing when `from` is null or in no navigation controller.
+void pushFrom(const ui::ViewControllerPtr& from, const ui::ViewControllerPtr& screen);
+
 }  // namespace halvoran::uikit
