@@ -16,6 +16,7 @@
 #include "platform/foundation/SystemFacts.h"
 #include "platform/texts/AccountTexts.h"
 #include "platform/texts/SharedTexts.h"
+#include "platform/texts/TextFormat.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/InAppBrowserViewController.h"
@@ -186,9 +187,9 @@ SettingsTableViewController::Section SettingsTableViewController::accountItems(
 SettingsTableViewController::Section SettingsTableViewController::versionItems() {
   const auto version = platform::systemFacts().hostVersion;
   if (!version) return {};
-  auto title = texts::localized(texts::SettingsStrings::appVersionTitle, "Version %@");
-  if (const auto at = title.find("%@"); at != std::string::npos) title.replace(at, 2, *version);
-  return {Item{std::move(title), ItemKind::version, [](const auto&) {}}};
+  return {Item{
+      texts::localizedFormat(texts::SettingsStrings::appVersionTitle, "Version %@", {*version}),
+      ItemKind::version, [](const auto&) {}}};
 }
 
 std::size_t SettingsTableViewController::numberOfRowsInSection(ui::TableView&,
