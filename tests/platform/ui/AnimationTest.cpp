@@ -106,6 +106,34 @@ TEST(Animation, RepeatingKeyframesNeverFinishAndAreRecorded) {
   EXPECT_EQ(record.outcome, AnimationRecord::Outcome::pending);
 }
 
+// A screen may animate on every published state for a whole session: the log keeps nothing unless
+// it is read, and at most its bound when it is, and every animation still completes.
+TEST(Animation, RecordsAreKeptOnlyWhileReadAndBounded) {
+  UiEnvironment env;
+  const auto view = std::make_shared<View>();
+  const auto animateMany = [&](std::size_t count) {
+    std::size_t completed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      View::animate(
+          0.01, [&] { view->setAlpha(i % 2 == 0 ? 0 : 1); }, [&](bool) { ++completed; });
+    }
+    advance(1);
+    return completed;
+  };
+  const auto extra = std::size_t{10};
+  EXPECT_EQ(animateMany(Animator::kMaxRecords + extra), Animator::kMaxRecords + extra);
+  auto records = Animator::records();
+  ASSERT_EQ(records.size(), Animator::kMaxRecords);
+  EXPECT_EQ(records.front().id + Animator::kMaxRecords - 1, records.back().id) << "the latest";
+  EXPECT_EQ(records.back().outcome, AnimationRecord::Outcome::finished);
+
+  Animator::setRecording(false);
+  EXPECT_TRUE(Animator::records().empty());
+  EXPECT_EQ(animateMany(5), 5U);
+  EXPECT_TRUE(Animator::records().empty());
+  EXPECT_EQ(Animator::pendingCount(), 0U);
+}
+
 TEST(Animation, LayerTransitionsAreRecordsUnderTheirKey) {
   View view;
   view.layer().add(LayerAnimation::fade(0.2), "fade");

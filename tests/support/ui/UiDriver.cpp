@@ -30,6 +30,7 @@ UiEnvironment::UiEnvironment()
     : runtime_(platform::Runtime::makeManual()), previous_(platform::Runtime::install(runtime_)) {
   claimUiThread();
   resetAll();
+  Animator::setRecording(true);
 }
 
 UiEnvironment::~UiEnvironment() {
@@ -37,6 +38,7 @@ UiEnvironment::~UiEnvironment() {
   // otherwise keep what it captured, the runtime among it, alive past the test.
   runtime_->stop();
   resetAll();
+  Animator::setRecording(false);
   platform::Runtime::install(previous_);
 }
 

@@ -34,7 +34,8 @@ struct Pending {
 struct AnimatorState {
   std::uint64_t next = 1;
   std::map<std::uint64_t, Pending> pending;
-  std::vector<AnimationRecord> records;
+  bool recording = false;
+  std::map<std::uint64_t, AnimationRecord> records;  // by id, so an outcome is found without a scan
 };
 
 // Main thread only, like the views themselves.
@@ -44,9 +45,14 @@ AnimatorState& animatorState() {
 }
 
 void setOutcome(std::uint64_t id, AnimationRecord::Outcome outcome) {
-  for (auto& r : animatorState().records) {
-    if (r.id == id) r.outcome = outcome;
-  }
+  auto& records = animatorState().records;
+  if (const auto it = records.find(id); it != records.end()) it->second.outcome = outcome;
+}
+
+void keepRecord(AnimationRecord record) {
+  auto& s = animatorState();
+  s.records.emplace(record.id, std::move(record));
+  if (s.records.size() > Animator::kMaxRecords) s.records.erase(s.records.begin());
 }
 
 void finish(std::uint64_t id, bool finished) {
@@ -98,11 +104,13 @@ void Animator::run(const Parameters& p, const Animations& animations, Completion
 
   auto& s = animatorState();
   const std::uint64_t id = s.next++;
-  AnimationRecord record{
-      id,        p.kind,     p.duration,        p.delay, p.options,
-      p.damping, p.velocity, context.keyframes, {},      AnimationRecord::Outcome::pending};
-  for (const auto& k : context.keys) record.changes.push_back(describe(k));
-  s.records.push_back(std::move(record));
+  if (s.recording) {
+    AnimationRecord record{
+        id,        p.kind,     p.duration,        p.delay, p.options,
+        p.damping, p.velocity, context.keyframes, {},      AnimationRecord::Outcome::pending};
+    for (const auto& k : context.keys) record.changes.push_back(describe(k));
+    keepRecord(std::move(record));
+  }
   // A later animation of the same property takes it over.
   cancelWhere([&](const Key& k) {
     return std::find(context.keys.begin(), context.keys.end(), k) != context.keys.end();
@@ -155,8 +163,17 @@ void Animator::cancelAll() {
   for (const auto id : ids) cancel(id);
 }
 
+void Animator::setRecording(bool on) {
+  auto& s = animatorState();
+  s.recording = on;
+  if (!on) s.records.clear();
+}
+
 std::vector<AnimationRecord> Animator::records() {
-  return animatorState().records;
+  std::vector<AnimationRecord> out;
+  out.reserve(animatorState().records.size());
+  for (const auto& [id, r] : animatorState().records) out.push_back(r);
+  return out;
 }
 
 std::size_t Animator::pendingCount() {

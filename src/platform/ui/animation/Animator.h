@@ -76,6 +76,11 @@ class Animator {
   static void viewRemoved(const View& subtree);
 
   static void cancelAll();
+  // The log of animations is kept only while someone reads it (the test drivers switch it on), and
+  // then only the latest kMaxRecords: a screen that animates on every published state would
+  // otherwise grow it for the whole session.
+  static constexpr std::size_t kMaxRecords = 1024;
+  static void setRecording(bool on);
   static std::vector<AnimationRecord> records();
   static std::size_t pendingCount();
   // Forgets every record and pending animation without running completions (between tests).
