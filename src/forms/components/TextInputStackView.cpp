@@ -1,6 +1,6 @@
 #include "forms/components/TextInputStackView.h"
 
-#include <unicode/regex.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <memory>
@@ -68,20 +68,17 @@ void TextInputStackView::traitCollectionDidChange(
 }
 
 std::string withoutTrailingWhiteSpace(const std::string& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  // The pattern is a fixed one that compiles; a failure leaves the text as it is.
-  static const std::unique_ptr<icu::RegexPattern> pattern(
-      icu::RegexPattern::compile(icu::UnicodeString::fromUTF8("\\s+$"), 0, status));
-  if (!pattern) return text;
-  status = U_ZERO_ERROR;
-  // The matcher reads the input in place: it must outlive the matcher.
+  // Back from the end over white space as "\\s" knows it; matching "\\s+$" from the front would
+  // try every blank of a long inner run against the end.
   const auto input = icu::UnicodeString::fromUTF8(text);
-  const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
-  if (U_FAILURE(status)) return text;
-  const auto trimmed = matcher->replaceAll(icu::UnicodeString(), status);
-  if (U_FAILURE(status)) return text;
+  int32_t end = input.length();
+  while (end > 0) {
+    const int32_t before = input.moveIndex32(end, -1);
+    if (!u_isUWhiteSpace(input.char32At(before))) break;
+    end = before;
+  }
   std::string out;
-  trimmed.toUTF8String(out);
+  input.tempSubString(0, end).toUTF8String(out);
   return out;
 }
 

@@ -1,6 +1,5 @@
 #include "forms/fields/ActionMessageSignatureFieldView.h"
 
-#include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 #include <memory>
@@ -14,21 +13,40 @@
 namespace halvoran::forms {
 namespace signature_field_detail {
 
-// The group of the first "(…)" in `text`, matched lazily; nothing without a match.
-std::optional<std::string> firstParenthesised(const std::string& text) {
-  UParseError where{};
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<icu::RegexPattern> pattern(
-      icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(R"(\((.*?)\))"), 0, where, status));
-  if (U_FAILURE(status)) return std::nullopt;
-  const auto input = icu::UnicodeString::fromUTF8(text);
-  const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
-  if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status)) return std::nullopt;
-  const auto group = matcher->group(1, status);
-  if (U_FAILURE(status)) return std::nullopt;
-  std::string out;
-  group.toUTF8String(out);
-  return out;
+// Where a regular expression's "." stops: line feed to carriage return, next line, and the line
+// and paragraph separators.
+bool endsLine(char16_t c) {
+  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace signature_field_detail
+
+std::optional<std::string> firstParenthesised(std::string_view text) {
+  // One pass: the earliest "(" of the current line pairs with the first ")" after it, which is
+  // the lazy match "\((.*?)\)" finds first, without its backtracking over every "(".
+  const auto input = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::optional<int32_t> open;
+  for (int32_t i = 0; i < input.length(); ++i) {
+    const char16_t c = input.charAt(i);
+    if (c == u'(' && !open) {
+      open = i + 1;
+    } else if (c == u')' && open) {
+      std::string out;
+      input.tempSubString(*open, i - *open).toUTF8String(out);
+      return out;
+    } else if (signature_field_detail::endsLine(c)) {
+      open.reset();
+    }
+  }
+  return std::nullopt;
+}
+
+namespace signature_field_detail {
+
+std::string titleOr(const std::optional<std::string>& inSubtext) {
+  if (inSubtext) return *inSubtext;
+  return texts::localized(texts::ActionMessageFieldStrings::signatureTitleFallback, "Signature");
 }
 
 void holdBothWays(ui::View& view, ui::LayoutAxis axis) {
@@ -39,14 +57,13 @@ void holdBothWays(ui::View& view, ui::LayoutAxis axis) {
 }  // namespace signature_field_detail
 
 std::string signatureScreenTitle(const std::optional<std::string>& subtext) {
-  if (subtext) {
-    if (auto inside = signature_field_detail::firstParenthesised(*subtext)) return *inside;
-  }
-  return texts::localized(texts::ActionMessageFieldStrings::signatureTitleFallback, "Signature");
+  return signature_field_detail::titleOr(subtext ? firstParenthesised(*subtext) : std::nullopt);
 }
 
 ActionMessageSignatureFieldView::ActionMessageSignatureFieldView(Tag, Field field)
-    : FieldViewBase(std::move(field)) {}
+    : FieldViewBase(std::move(field)),
+      titleInSubtext_(this->field().subtext ? firstParenthesised(*this->field().subtext)
+                                            : std::nullopt) {}
 
 std::shared_ptr<ActionMessageSignatureFieldView> ActionMessageSignatureFieldView::make(
     Field field) {
@@ -168,7 +185,7 @@ void ActionMessageSignatureFieldView::signatureButtonTapped() {
   if (!listener) return;
   listener->openSignatureScreen(
       std::static_pointer_cast<ActionMessageSignatureFieldView>(sharedView()),
-      signatureScreenTitle(field().subtext), signatureImgView_->image());
+      signature_field_detail::titleOr(titleInSubtext_), signatureImgView_->image());
 }
 
 void ActionMessageSignatureFieldView::signatureCaptured(const ui::Image& image) {

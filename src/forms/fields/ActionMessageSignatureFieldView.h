@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "forms/fields/FieldViewBase.h"
 #include "forms/signature/HLVSignatureViewControllerDelegate.h"
@@ -25,6 +26,10 @@ class ActionMessageSignatureFieldViewDelegate {
       const std::shared_ptr<ActionMessageSignatureFieldView>& fieldView, const std::string& title,
       const std::optional<ui::Image>& image) = 0;
 };
+
+// The text inside the first pair of parentheses within one line of `text` (possibly empty);
+// nothing without such a pair. Linear in the text.
+std::optional<std::string> firstParenthesised(std::string_view text);
 
 // The capture screen's title for a field's subtext: the text inside its first pair of
 // parentheses (possibly empty), else "Signature".
@@ -85,6 +90,8 @@ class ActionMessageSignatureFieldView : public FieldViewBase,
   void showSignature(const ui::Image& image);
 
   std::weak_ptr<ActionMessageSignatureFieldViewDelegate> signatureFieldDelegate_;
+  // The subtext does not change, so neither does the capture screen's title read from it.
+  const std::optional<std::string> titleInSubtext_;
   const std::shared_ptr<uikit::FancyButton> clearButton_ = uikit::FancyButton::make();
   const std::shared_ptr<ui::View> sigBackgroundView_ = std::make_shared<ui::View>();
   const std::shared_ptr<ui::Label> lblSubtext_ = std::make_shared<ui::Label>();

@@ -34,14 +34,19 @@ AttributedString::AttributedString(std::string text, TextAttributes attributes)
   if (length_ > 0) runs_.push_back({{0, length_}, std::move(attributes)});
 }
 
+// Both run lists are already maximal, so only the seam can join: an append costs the length of
+// `other`, never of the text so far.
 void AttributedString::append(const AttributedString& other) {
-  for (Run run : other.runs_) {
-    run.range.location += length_;
-    runs_.push_back(std::move(run));
+  auto run = other.runs_.begin();
+  if (run != other.runs_.end() && !runs_.empty() && runs_.back().attributes == run->attributes) {
+    runs_.back().range.length += run->range.length;
+    ++run;
+  }
+  for (; run != other.runs_.end(); ++run) {
+    runs_.push_back({{run->range.location + length_, run->range.length}, run->attributes});
   }
   text_ += other.text_;
   length_ += other.length_;
-  coalesce();
 }
 
 bool AttributedString::isValidRange(Range16 range) const {

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "forms/components/TextInputStackView.h"
+#include "forms/fields/ActionMessageSignatureFieldView.h"
+#include "forms/model/EmailPattern.h"
+#include "forms/page/FormMarkdown.h"
+#include "support/Growth.h"
+#include "support/Layers.h"
+
+namespace halvoran::forms {
+namespace long_text_cost_test {
+
+const MarkdownStyle kStyle{17, ui::Color(0.2, 0.2, 0.2)};
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Texts from the service or the patient are read on the main thread: four times the text may
+// cost at most about four times the time, never its square.
+TEST(LongTextCost, GrowsLinearlyWithTheText) {
+  struct Case {
+    const char* name;
+    std::function<std::string(std::size_t)> text;
+    std::size_t size;
+    std::function<void(const std::string&)> work;
+  } const cases[] = {
+      {"Markdown of alternating emphasis", [](auto n) { return repeated("*a* b ", n / 6); }, 6000,
+       [](const auto& t) { (void)renderMarkdown(t, kStyle); }},
+      {"Markdown of strong and linked words",
+       [](auto n) { return repeated("**a** [b](https://x.org) ", n / 25); }, 6000,
+       [](const auto& t) { (void)renderMarkdown(t, kStyle); }},
+      {"a subtext of opening parentheses", [](auto n) { return std::string(n, '('); }, 4000,
+       [](const auto& t) { (void)signatureScreenTitle(t); }},
+      {"an inner run of blanks", [](auto n) { return "a" + std::string(n, ' ') + "b"; }, 4000,
+       [](const auto& t) { (void)withoutTrailingWhiteSpace(t); }},
+      {"a trailing run of blanks", [](auto n) { return "a" + std::string(n, ' '); }, 16000,
+       [](const auto& t) { (void)withoutTrailingWhiteSpace(t); }},
+      {"a long e-mail local part", [](auto n) { return std::string(n, 'a') + "@example.org!"; },
+       4000, [](const auto& t) { (void)matchesEmailPattern(t); }},
+      {"an e-mail domain of many dots", [](auto n) { return "a@" + repeated("a.", n / 2) + "!"; },
+       4000, [](const auto& t) { (void)matchesEmailPattern(t); }},
+  };
+  constexpr double kLimit = 6;
+  for (const auto& c : cases) {
+    const double ratio =
+        halvoran::test_support::costRatio(c.work, c.text(c.size), c.text(4 * c.size), kLimit);
+    EXPECT_LT(ratio, kLimit) << c.name;
+  }
+}
+
+}  // namespace long_text_cost_test
+}  // namespace halvoran::forms
