@@ -195,9 +195,7 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     const char* protocols = limits.httpsOnly ? "https" : "http,https";
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    if (limits.maxBodySize > 0) {
-      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodySize));
-    }
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodySize));
     configureTimeout(e, r.timeoutInterval.count());
     configureMethod(t);
     configureHeaders(t);
@@ -283,13 +281,24 @@ struct CurlSession::Impl : std::enable_shared_from_this<CurlSession::Impl> {
     curl_easy_setopt(t.easy.get(), CURLOPT_HTTPHEADER, list);
   }
 
+  // Doubles the room, but past half the bound straight to the bound: growing never holds the old
+  // and the new buffer together above one and a half times the bound.
+  static void reserveFor(Bytes& body, std::size_t needed, std::size_t bound) {
+    if (needed <= body.capacity()) return;
+    std::size_t room = std::max(needed, 2 * body.capacity());
+    if (room > bound / 2) room = std::max(needed, bound);
+    body.reserve(room);
+  }
+
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    // An answer without a declared length is bounded here, as it arrives.
-    if (t->maxBodySize > 0 && size * count > t->maxBodySize - t->body.size()) {
+    // Bytes arrive here decoded: an answer without a declared length, or a compressed one, is
+    // bounded as it arrives.
+    if (size * count > t->maxBodySize - t->body.size()) {
       t->bodyTooLong = true;
       return 0;
     }
+    reserveFor(t->body, t->body.size() + size * count, t->maxBodySize);
     t->body.insert(t->body.end(), data, data + size * count);
     return size * count;
   }

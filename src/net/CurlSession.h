@@ -13,9 +13,12 @@ class TrustEvaluator;
 
 // What a session lets a request do; the defaults are the REST gateway's.
 struct CurlSessionLimits {
+  static constexpr std::size_t kDefaultMaxBodySize = std::size_t(64) << 20;
   bool httpsOnly = false;  // plain http is refused, also as a redirect's target
   long maxRedirects = 16;
-  std::size_t maxBodySize = 0;  // a longer answer fails; 0 sets no bound
+  // A longer answer, counted after decoding, fails with the size error: a small compressed body
+  // can decode to any length.
+  std::size_t maxBodySize = kDefaultMaxBodySize;
   // Stands for a libcurl built without OpenSSL, which cannot take the trust evaluator's check:
   // such a session sends nothing that the evaluator should judge. For tests.
   bool withoutTlsHook = false;

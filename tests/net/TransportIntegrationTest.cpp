@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/di/LiveServices.h"
+#include "model/json/JsonDocument.h"
 #include "net/CertPinningHandler.h"
 #include "net/CurlSession.h"
 #include "net/NetworkApiGateway.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/ResourceBundle.h"
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
+#include "support/core/HeapMeter.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/TlsPeer.h"
 
@@ -365,21 +367,39 @@ TEST_F(TransportIntegration, LivePinningReadsTheLibrarysBundleAndTheHostsFolder)
   platform::ResourceBundle::setPath(std::nullopt);
 }
 
-// REST answers stop at the JSON bound, with the transport's size error; a redirect to plain http
-// is not followed.
+// REST answers stop at the JSON bound, with the transport's size error, also when a small
+// compressed answer decodes past it (the heap never holds much more than the bound); a redirect
+// to plain http is not followed.
 TEST_F(TransportIntegration, AnswersStopAtTheJsonBound) {
   bundleHolds({{"ca.der", "root.der"}});
   const HttpPeer server(pki(), pki() / "server.pem", pki() / "server.key");
   const auto session = restSession();
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"json", "200 {\"ok\": true}"},
-      {"sized/17", "error -1103"},
-      {"stream/17", "error -1103"},
+      {"json", "200 {\"ok\": true}"},   {"sized/17", "error -1103"},
+      {"stream/17", "error -1103"},     {"gzip/64", "error -1103"},
       {"plainhop/json", "error -1002"},  // no redirect to plain http
   };
   for (const auto& [path, expected] : cases) {
     SCOPED_TRACE(path);
+    const test_support::HeapPeak heap;
     EXPECT_EQ(describe(fetch(*session, server.url(path))), expected);
+    if (test_support::HeapPeak::available()) {
+      EXPECT_LT(heap.bytes(), 2 * model::json::JsonDocument::kMaxTextSize);
+    }
+  }
+}
+
+// A session made without limits of its own still bounds what a compressed answer decodes to.
+TEST_F(TransportIntegration, EverySessionBoundsTheDecodedBody) {
+  bundleHolds({{"ca.der", "root.der"}});
+  const HttpPeer server(pki(), pki() / "server.pem", pki() / "server.key");
+  CurlSession session(pinning());
+  const auto bound = CurlSession::Limits::kDefaultMaxBodySize;
+  const test_support::HeapPeak heap;
+  EXPECT_EQ(describe(fetch(session, server.url("gzip/" + std::to_string(4 * (bound >> 20))))),
+            "error -1103");
+  if (test_support::HeapPeak::available()) {
+    EXPECT_LT(heap.bytes(), 2 * bound);
   }
 }
 

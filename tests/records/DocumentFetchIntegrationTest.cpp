@@ -20,6 +20,7 @@
 #include "records/documents/DocumentSession.h"
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
+#include "support/core/HeapMeter.h"
 #include "support/core/TemporaryDirectory.h"
 #include "support/net/TestCaTrust.h"
 #include "support/net/TlsPeer.h"
@@ -160,6 +161,27 @@ TEST_F(DocumentFetchIntegration, HttpsBodiesAreStoredAndOtherAddressesFailBefore
       EXPECT_NE(lines[0].find("downloadDocument"), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(*c.error), std::string::npos) << lines[0];
     }
+  }
+}
+
+// A small compressed answer that decodes past the bound is refused with the size error while it
+// arrives: nothing is handed over or stored, and the heap never holds much more than the bound.
+TEST_F(DocumentFetchIntegration, ADocumentDecodingPastTheBoundIsRefused) {
+  const auto url = peer_.url("gzip/" + std::to_string(4 * (kMaxDocumentSize >> 20)));
+  DocumentRig::Download result;
+  std::size_t peak = 0;
+  {
+    const test_support::HeapPeak heap;
+    result = rig_.download(url);
+    peak = heap.bytes();
+  }
+  EXPECT_EQ(result.document, nullptr);
+  EXPECT_EQ(rig_.documents()->data(url), nullptr);
+  const auto lines = errorLines();
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find("(-1103)"), std::string::npos) << lines[0];
+  if (test_support::HeapPeak::available()) {
+    EXPECT_LT(peak, 2 * kMaxDocumentSize);
   }
 }
 

@@ -18,6 +18,7 @@ platform::InstalledObject<net::NetworkURLSession>& installed() {
 std::shared_ptr<net::CurlSession> makeDocumentSession(std::shared_ptr<net::TrustEvaluator> trust) {
   net::CurlSession::Limits limits;
   limits.httpsOnly = true;
+  limits.maxBodySize = kMaxDocumentSize;
   return std::make_shared<net::CurlSession>(std::move(trust), "com.halvoran.documents", limits);
 }
 

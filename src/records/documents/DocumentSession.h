@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace halvoran::net {
@@ -11,9 +12,11 @@ class TrustEvaluator;
 namespace halvoran::records {
 
 // The session health documents download through: https only, for the request and every redirect,
-// with the default redirect count and no bound on the body. It adds none of the REST calls'
+// with the default redirect count, and a body of at most kMaxDocumentSize once decoded (a longer
+// one fails with the transport's size error and reaches no cache). It adds none of the REST calls'
 // headers and no request token, and pins nothing: the handshake is judged by `trust` when given,
 // else by the system's roots and the host name.
+inline constexpr std::size_t kMaxDocumentSize = std::size_t(64) << 20;
 std::shared_ptr<net::CurlSession> makeDocumentSession(
     std::shared_ptr<net::TrustEvaluator> trust = nullptr);
 

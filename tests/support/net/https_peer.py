@@ -9,17 +9,29 @@ rest of the path, 1.5 s late. "hop/N/rest" redirects (302) to "hop/N-1/rest", an
 "rest"; "plainhop/rest" redirects to the same path over plain http. "stream/N" answers N MiB of
 zero bytes in chunks with no length announced; "sized/N" the same with its length announced.
 "close/rest" answers as "rest" and then closes the connection; "drop/rest" closes the connection
-without an answer.
+without an answer. "gzip/N" answers N MiB of zero bytes gzip-compressed (about a thousandth of
+that on the wire), with its compressed length announced.
 """
 import asyncio
 import os
 import ssl
 import sys
+import zlib
 
 from aiohttp import web
 
 folder = sys.argv[1]
 count = 0
+compressed = {}
+
+
+def zeros_gzipped(mebibytes):
+    if mebibytes not in compressed:
+        packer = zlib.compressobj(9, zlib.DEFLATED, 31)  # 31: a gzip wrapper
+        chunk = b"\0" * (1 << 20)
+        body = b"".join(packer.compress(chunk) for _ in range(mebibytes)) + packer.flush()
+        compressed[mebibytes] = body
+    return compressed[mebibytes]
 
 
 async def handle(request):
@@ -61,6 +73,10 @@ async def handle(request):
         except (ConnectionError, RuntimeError):
             pass
         return response
+    if path.startswith("gzip/"):
+        body = zeros_gzipped(int(path.split("/", 1)[1]))
+        return web.Response(body=body, headers={"Content-Encoding": "gzip"},
+                            content_type="application/octet-stream")
     if path == "json":
         return web.json_response({"ok": True})
     if path == "gzip":
