@@ -175,13 +175,19 @@ TEST_F(DocumentDownloadTest, DownloadsGoThroughTheInstalledSessionUntilItIsRemov
 }
 
 // A shared document goes into the caches directory under its name with the PDF extension, and
-// nowhere when there is no caches directory.
+// nowhere when there is no caches directory or the name is not a plain file name.
 TEST(SharedDocumentPath, TheCachesDirectoryThenTheNameWithThePdfExtension) {
   const test_support::TemporaryDirectory caches;
   setCachesDirectory(caches.path());
   EXPECT_EQ(sharedDocumentPath("My_lab_results_12-5-2026_3-07"),
             caches.path() / "My_lab_results_12-5-2026_3-07.pdf");
   EXPECT_EQ(sharedDocumentPath("HIE_consent_pdf"), caches.path() / "HIE_consent_pdf.pdf");
+  EXPECT_EQ(sharedDocumentPath("..name"), caches.path() / "..name.pdf");
+  // A name that is not one plain file name would reach past the folder, or name none.
+  for (const std::string& name : std::vector<std::string>{
+           "../../x/My_lab_results_1", "a/b", "/etc/x", "..", ".", "", std::string("a\0b", 3)}) {
+    EXPECT_EQ(sharedDocumentPath(name), std::nullopt) << name;
+  }
   setCachesDirectory(std::filesystem::path());
   EXPECT_EQ(sharedDocumentPath("HIE_consent_pdf"), std::nullopt);
   setCachesDirectory(std::nullopt);

@@ -11,6 +11,7 @@
 
 #include "GoalFixture.h"
 #include "model/helpers/DateHelper.h"
+#include "platform/foundation/LocalizedText.h"
 #include "platform/foundation/ResourceBundle.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "records/documents/PDFViewController.h"
@@ -159,8 +160,13 @@ TEST_F(LabsScreenTest, ResultsPageOnceEachAndALateOrStalePageIsNotTaken) {
   EXPECT_EQ(held_->held(), 0U);
 }
 
-// The document of the tapped card, named after the time it is opened in the device's zone.
+// The document of the tapped card, named after the time it is opened in the device's zone by the
+// screen's own patterns: a translation table's entries under the name keys change nothing, as a
+// name becomes a file's.
 TEST_F(LabsScreenTest, ACardOpensItsDocumentAndAMissingAddressShowsTheLabAlert) {
+  platform::StringTables::add("Localizable",
+                              {{"MedicalRecordsStrings_labOrderFileNameText", "../../x/%@"},
+                               {"MedicalRecordsStrings_labResultsFileNameText", "../y_%@"}});
   model::DateHelper::setDeviceTimeZone("UTC");
   // The clock starts at 1 January 2026, 00:00 UTC: on to 3:07 on 5 December.
   drive::advance(338 * 86400 + 3 * 3600 + 7 * 60);
@@ -197,6 +203,7 @@ TEST_F(LabsScreenTest, ACardOpensItsDocumentAndAMissingAddressShowsTheLabAlert) 
     drive::settle();
   }
   model::DateHelper::setDeviceTimeZone("");
+  platform::StringTables::clear();
 }
 
 TEST_F(LabsScreenTest, AMissingOrUnusableAddressOrAFailingViewerShowsTheLabAlert) {

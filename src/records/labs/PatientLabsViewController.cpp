@@ -297,11 +297,10 @@ void PatientLabsViewController::openDocument(const model::PatientLab::Data& lab,
   if (!url || !uikit::isValidImageAddress(*url)) return showLabErrorAlert();
   const auto stamp = model::DateHelper::fileTimestampString(goalsNow());
   if (!stamp) return showLabErrorAlert();
+  // The screen's own patterns, never a translation's: the name becomes a file's.
+  const texts::TextValue values[] = {*stamp};
   const auto name =
-      order ? texts::localizedFormat(texts::MedicalRecordsStrings::labOrderFileNameText,
-                                     "My_lab_order_%@", {*stamp})
-            : texts::localizedFormat(texts::MedicalRecordsStrings::labResultsFileNameText,
-                                     "My_lab_results_%@", {*stamp});
+      texts::fillPlaceholders(order ? "My_lab_order_%@" : "My_lab_results_%@", values);
   presentDocumentViewer(*this, *url, name, self());
   trackLabViewed(lab.id, section);
 }
