@@ -57,6 +57,16 @@ Controller::Item rowMember(std::string name, void (Controller::*open)(),
   return {std::move(name), kind, [open](const std::shared_ptr<Controller>& s) { (*s.*open)(); }};
 }
 
+// The in-app browser shows web pages: a script, a local file or inline data from the
+// organisation's record opens nothing, as a malformed address does.
+bool isWebPageAddress(const std::string& text) {
+  const auto parsed = boost::urls::parse_absolute_uri(text);
+  if (!parsed) return false;
+  const auto scheme = parsed->scheme_id();
+  return (scheme == boost::urls::scheme::http || scheme == boost::urls::scheme::https) &&
+         !parsed->encoded_host().empty();
+}
+
 std::string settingsText(texts::SettingsStrings key, std::string_view english) {
   return texts::localized(key, english);
 }
@@ -304,8 +314,7 @@ void SettingsTableViewController::openTermsOfUse() {
   const auto customer = store ? store->state()->customer.value() : nullptr;
   const auto url = customer ? customer->termsOfServiceUrl
                             : std::string(model::Customer::kDefaultTermsOfServiceUrl);
-  const auto parsed = boost::urls::parse_absolute_uri(url);
-  if (!parsed || parsed->scheme().empty()) return;
+  if (!settings_table_detail::isWebPageAddress(url)) return;
   const auto browser = std::make_shared<ui::InAppBrowserViewController>(url);
   present(browser, uikit::transitionsAnimate());
   browser->setPreferredBarTintColor(uikit::Styles::color(uikit::Styles::Color::background));

@@ -263,12 +263,21 @@ TEST_F(SettingsTableTest, ShowsTheTermsPageInTheBrowser) {
     std::shared_ptr<model::Customer> customer;
     std::optional<std::string> expected;
   };
-  auto notAUrl = organisation(false);
-  notAUrl->termsOfServiceUrl = "not a url";
+  const auto withTerms = [](const char* address) {
+    auto customer = organisation(false);
+    customer->termsOfServiceUrl = address;
+    return customer;
+  };
+  // Only a web page opens the browser; any other scheme does nothing, as a malformed text does.
   const Case cases[] = {
       {"the customer's", organisation(false), "https://example.org/terms"},
       {"no customer", nullptr, std::string(model::Customer::kDefaultTermsOfServiceUrl)},
-      {"not a url", notAUrl, std::nullopt},
+      {"plain http", withTerms("http://example.org/terms"), "http://example.org/terms"},
+      {"not a url", withTerms("not a url"), std::nullopt},
+      {"a script", withTerms("javascript:alert(document.cookie)"), std::nullopt},
+      {"a local file", withTerms("file:///etc/passwd"), std::nullopt},
+      {"inline data", withTerms("data:text/html,<b>terms</b>"), std::nullopt},
+      {"https without a host", withTerms("https:terms"), std::nullopt},
   };
   for (const auto& c : cases) {
     store_->dispatch(core::App::Action::updateCustomer(c.customer));
