@@ -40,13 +40,15 @@ class PagedLoader {
   // else page `page`.
   using Fetch = std::function<void(std::optional<Page> page, Reply reply)>;
 
-  // What the screen does with answers that still count. Each rule answers the page to ask for
-  // next: nothing ends paging; a rule that keeps the current number answers `asked` again.
+  // What the screen does with answers that still count. A rule that changes the page to ask for
+  // next sets it with `setNextPage` before it shows the rows: the table may display the last row
+  // while the rule reloads it, and that display asks for the page known then. A rule that leaves
+  // the page as it was (an empty page, asked for again at the next display) does not set it.
   struct Rules {
     // Shows a first page in place of the list.
-    std::function<std::optional<Page>(Answer answer)> first;
+    std::function<void(Answer answer)> first;
     // Shows page `asked` after the rows the list had when it was asked for (they are unchanged).
-    std::function<std::optional<Page>(Answer answer, Page asked)> next;
+    std::function<void(Answer answer, Page asked)> next;
     // Optional: runs on the main queue for every reply as it arrives, counted, dropped or failed,
     // with the page it was asked for (nothing for a first page); for instance to take down
     // progress that the request showed.
@@ -87,6 +89,8 @@ class PagedLoader {
 
   // The page to ask for next; nothing before the first answer and after the last page.
   std::optional<Page> nextPage() const { return state_->next; }
+  // Sets the page to ask for next (nothing ends paging); for the rules, before they show rows.
+  void setNextPage(std::optional<Page> page) { state_->next = page; }
   // Whether a first load is on its way.
   bool isLoadingFirst() const { return state_->firstLoading; }
   // The next page on its way, if any.
@@ -103,17 +107,13 @@ class PagedLoader {
       if (!page) return takeFirst(std::move(answer));
       pageLoading.reset();
       if (!answer) return;  // asked for again at the next display
-      auto after = rules.next(std::move(*answer), *page);
-      if (from == generation) next = after;
+      rules.next(std::move(*answer), *page);
     }
 
     void takeFirst(std::optional<Answer> answer) {
       firstLoading = false;
       if (const auto control = refreshControl.lock()) control->endRefreshing();
-      if (!answer) return;
-      const auto from = generation;
-      auto after = rules.first(std::move(*answer));
-      if (from == generation) next = after;  // unless a rule started another load
+      if (answer) rules.first(std::move(*answer));
     }
 
     Fetch fetch;
