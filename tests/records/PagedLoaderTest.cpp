@@ -142,6 +142,27 @@ TEST_F(PagedLoaderTest, AListThatFitsTheScreenAsksForEachPageAsItShows) {
   EXPECT_EQ(loader->nextPage(), std::nullopt);
 }
 
+// The list appearing again while its page 2 is on its way: the new first page's last row asks for
+// page 2 only once the earlier request has answered (and been dropped), never two at a time.
+TEST_F(PagedLoaderTest, APageOnItsWayWhenTheListLoadsAgainIsNotAskedForTwiceAtOnce) {
+  fitsTheScreen = true;
+  const auto loader = makeLoader();
+  loader->loadFirst();
+  answer(0, Numbers{{1, 2}, 2});
+  ASSERT_EQ(requests.size(), 2U);
+  loader->loadFirst();
+  answer(2, Numbers{{1, 2}, 2});
+  EXPECT_EQ(requests.size(), 3U);
+  EXPECT_EQ(loader->pageLoading(), 2);
+  answer(1, Numbers{{3}, std::nullopt});
+  EXPECT_EQ(rows, (std::vector<int>{1, 2}));
+  ASSERT_EQ(requests.size(), 4U);
+  EXPECT_EQ(requests[3].page, 2);
+  answer(3, Numbers{{3}, std::nullopt});
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(requests.size(), 4U);
+}
+
 // A failed first load keeps the rows and the next page, and still ends refreshing.
 TEST_F(PagedLoaderTest, AFailedFirstLoadKeepsTheListAndEndsRefreshing) {
   const auto loader = makeLoader();
