@@ -141,5 +141,27 @@ TEST_F(LabsIntegrationTest, AFirstResultsPageThatFitsTheScreenLeadsToTheSecond) 
   EXPECT_EQ(labQueries(), (std::vector<std::string>{"", "page=2&status=lab_results"}));
 }
 
+// A document the service cannot give: the viewer goes, animated, and then the lab alert shows.
+TEST_F(LabsIntegrationTest, ADocumentThatFailsShowsTheLabAlertOnceTheViewerWent) {
+  open();
+  ASSERT_TRUE(eventually([this] { return settledWithResults(3); }));
+  std::shared_ptr<PDFViewController> viewer;
+  onMain([this, &viewer] {
+    auto row = *screen_->labResultsDataSource()->dataSource().item({1, 0});
+    auto& url = *row.first.resultsPdfUrl;
+    url.replace(url.find("one-page.pdf"), std::string("one-page.pdf").size(), "missing.pdf");
+    screen_->labResultsDataSource()->dataSource().replace(1, {row});
+    screen_->didSelectRowAt(*screen_->tableView(), {1, 0});
+    viewer = std::dynamic_pointer_cast<PDFViewController>(screen_->presentedViewController());
+  });
+  ASSERT_NE(viewer, nullptr);
+  std::shared_ptr<ui::AlertController> alert;
+  EXPECT_TRUE(eventually([&alert] { return (alert = drive::presentedAlert()) != nullptr; }));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->message(),
+            "There was an error accessing your lab, please reload the page and try again");
+  onMain([] { EXPECT_TRUE(drive::tapAlertAction("OK")); });
+}
+
 }  // namespace labs_integration_test
 }  // namespace halvoran::records
