@@ -22,6 +22,8 @@ namespace halvoran::records {
 // - One request per page at a time: a next page is asked for only while no first load and no
 //   other page is on its way, and its answer counts only while no first load started after it.
 //   So an answer is applied only to the rows it was asked for, and never replaces a newer list.
+//   A page asked for before a first load stays on its way until it answers: a last row that
+//   shows meanwhile asks for the next page once that answer came (and was dropped).
 // - A failed load changes nothing: the rows and the next page stay, and that page is asked for
 //   again the next time the last row shows.
 // - The refresh control, when given, stops refreshing once the latest first load has answered,
@@ -40,13 +42,15 @@ class PagedLoader {
   // else page `page`.
   using Fetch = std::function<void(std::optional<Page> page, Reply reply)>;
 
-  // What the screen does with answers that still count. Each rule answers the page to ask for
-  // next: nothing ends paging; a rule that keeps the current number answers `asked` again.
+  // What the screen does with answers that still count. A rule that changes the page to ask for
+  // next sets it with `setNextPage` before it shows the rows: the table may display the last row
+  // while the rule reloads it, and that display asks for the page known then. A rule that leaves
+  // the page as it was (an empty page, asked for again at the next display) does not set it.
   struct Rules {
     // Shows a first page in place of the list.
-    std::function<std::optional<Page>(Answer answer)> first;
+    std::function<void(Answer answer)> first;
     // Shows page `asked` after the rows the list had when it was asked for (they are unchanged).
-    std::function<std::optional<Page>(Answer answer, Page asked)> next;
+    std::function<void(Answer answer, Page asked)> next;
     // Optional: runs on the main queue for every reply as it arrives, counted, dropped or failed,
     // with the page it was asked for (nothing for a first page); for instance to take down
     // progress that the request showed.
@@ -66,8 +70,8 @@ class PagedLoader {
     auto& state = *state_;
     ++state.generation;
     state.firstLoading = true;
-    state.pageLoading.reset();
-    state.fetch(std::nullopt, reply(std::nullopt));
+    state.wantsNext = false;
+    state.fetch(std::nullopt, state.reply(std::nullopt));
   }
 
   // Row `row` of the paged list, which has `rowCount` rows, is about to show: the last row asks
@@ -77,43 +81,51 @@ class PagedLoader {
   }
 
   // Asks for the next page, when there is one and nothing is on its way.
-  void loadNext() {
-    auto& state = *state_;
-    if (!state.next || state.firstLoading || state.pageLoading) return;
-    const Page page = *state.next;
-    state.pageLoading = page;
-    state.fetch(page, reply(page));
-  }
+  void loadNext() { state_->loadNext(); }
 
   // The page to ask for next; nothing before the first answer and after the last page.
   std::optional<Page> nextPage() const { return state_->next; }
+  // Sets the page to ask for next (nothing ends paging); for the rules, before they show rows.
+  void setNextPage(std::optional<Page> page) { state_->next = page; }
   // Whether a first load is on its way.
   bool isLoadingFirst() const { return state_->firstLoading; }
   // The next page on its way, if any.
   std::optional<Page> pageLoading() const { return state_->pageLoading; }
 
  private:
-  struct State {
+  struct State : std::enable_shared_from_this<State> {
     State(Fetch f, Rules r) : fetch(std::move(f)), rules(std::move(r)) {}
+
+    void loadNext() {
+      if (!next || firstLoading) return;
+      if (pageLoading) {
+        wantsNext = true;  // asked for once the page on its way has answered
+        return;
+      }
+      const Page page = *next;
+      pageLoading = page;
+      wantsNext = false;
+      fetch(page, reply(page));
+    }
 
     // One reply of the load of `generation` for `page` (nothing: the first page).
     void take(std::uint64_t from, std::optional<Page> page, std::optional<Answer> answer) {
       if (rules.arrived) rules.arrived(page);
-      if (from != generation || (page && pageLoading != page)) return;  // superseded
+      if (page) pageLoading.reset();  // the only page on its way
+      if (from != generation) {       // superseded
+        if (page && wantsNext) loadNext();
+        return;
+      }
       if (!page) return takeFirst(std::move(answer));
-      pageLoading.reset();
+      wantsNext = false;
       if (!answer) return;  // asked for again at the next display
-      auto after = rules.next(std::move(*answer), *page);
-      if (from == generation) next = after;
+      rules.next(std::move(*answer), *page);
     }
 
     void takeFirst(std::optional<Answer> answer) {
       firstLoading = false;
       if (const auto control = refreshControl.lock()) control->endRefreshing();
-      if (!answer) return;
-      const auto from = generation;
-      auto after = rules.first(std::move(*answer));
-      if (from == generation) next = after;  // unless a rule started another load
+      if (answer) rules.first(std::move(*answer));
     }
 
     Fetch fetch;
@@ -122,17 +134,19 @@ class PagedLoader {
     std::uint64_t generation = 0;
     bool firstLoading = false;
     std::optional<Page> pageLoading;
+    // The last row showed while a superseded page was still on its way.
+    bool wantsNext = false;
     std::optional<Page> next;
-  };
 
-  Reply reply(std::optional<Page> page) const {
-    return [weak = std::weak_ptr<State>(state_), from = state_->generation,
-            page](std::optional<Answer> answer) {
-      uikit::runOnMain([weak, from, page, answer = std::move(answer)]() mutable {
-        if (const auto state = weak.lock()) state->take(from, page, std::move(answer));
-      });
-    };
-  }
+    Reply reply(std::optional<Page> page) {
+      return
+          [weak = this->weak_from_this(), from = generation, page](std::optional<Answer> answer) {
+            uikit::runOnMain([weak, from, page, answer = std::move(answer)]() mutable {
+              if (const auto state = weak.lock()) state->take(from, page, std::move(answer));
+            });
+          };
+    }
+  };
 
   std::shared_ptr<State> state_;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GoalFixture.h"
@@ -11,6 +13,7 @@
 #include "support/service/ServiceScreenTest.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/TableDriver.h"
+#include "support/ui/ValueDriver.h"
 
 namespace halvoran::records {
 namespace goals_list_integration_test {
@@ -21,13 +24,14 @@ namespace drive = ui::test_support;
 // active goals, three to a page), on the runtime's main thread, its table not quite two rows tall.
 class GoalsListIntegrationTest : public testing_service::ServiceScreenTest {
  protected:
-  void open() {
+  // Opens the screen with its table `height` points tall.
+  void open(ui::CGFloat height = 2 * PatientGoalsViewController::kRowHeight - 10) {
     signIn();
-    onMain([this] {
+    onMain([this, height] {
       screen_ = PatientGoalsViewController::make("Set goals with your care team.", 101, care_);
       navigation_ = ui::NavigationController::make(screen_);
       window_ = drive::makeKeyWindow(navigation_);
-      screen_->tableView()->setFrame({0, 0, 358, 2 * PatientGoalsViewController::kRowHeight - 10});
+      screen_->tableView()->setFrame({0, 0, 358, height});
     });
   }
   // The goal queries the service took, in order.
@@ -92,6 +96,41 @@ TEST_F(GoalsListIntegrationTest, ThreePagesArriveInOrderAndARefreshStartsAgain) 
   // The refreshed first page shows two of its rows at the top: none of them is the last.
   EXPECT_EQ(goalQueries().size(), 4U);
   EXPECT_EQ(goalQueries().back(), "status=in_progress");
+  close();
+}
+
+// Every status holds more goals than a page, and a table four rows tall fits a first page: its
+// last row asks for the second page at once, and scrolling to the end brings the rest, each page
+// once and in order.
+TEST_F(GoalsListIntegrationTest, AFirstPageThatFitsTheScreenLeadsToTheEndOfEachStatus) {
+  open(4 * PatientGoalsViewController::kRowHeight);
+  const std::vector<std::pair<std::string, std::size_t>> statuses = {
+      {"in_progress", 7}, {"initiated", 4}, {"completed", 4}, {"abandoned", 4}};
+  std::vector<std::string> expected;
+  for (std::size_t index = 0; index < statuses.size(); ++index) {
+    const auto& [status, count] = statuses[index];
+    SCOPED_TRACE(status);
+    if (index > 0) {
+      onMain([this, index] {
+        const auto& control = screen_->scrollableSegmentControlView()->segmentedControl();
+        EXPECT_TRUE(drive::selectSegment(*control, index));
+      });
+    }
+    // The second page comes without a scroll.
+    ASSERT_TRUE(eventually([this, &status, count] {
+      return screen_->status() == status && showsRows(std::min<std::size_t>(count, 6));
+    }));
+    onMain([this] {
+      auto& table = *screen_->tableView();
+      drive::scroll(table, {0, table.numberOfRows(0) - 1});
+    });
+    ASSERT_TRUE(eventually([this, count] { return showsRows(count) && !screen_->pageNumber(); }));
+    expected.push_back("status=" + status);
+    for (std::size_t page = 2; page <= (count + 2) / 3; ++page) {
+      expected.push_back("page=" + std::to_string(page) + "&status=" + status);
+    }
+    EXPECT_EQ(goalQueries(), expected);
+  }
   close();
 }
 

@@ -46,16 +46,17 @@ std::string pdfinfoOf(const fs::path& file) {
 // about two cards tall.
 class LabsIntegrationTest : public testing_service::ServiceScreenTest {
  protected:
-  void open() {
+  // Opens the screen with its table `height` points tall.
+  void open(ui::CGFloat height = 2 * PatientLabsViewController::kRowHeight) {
     signIn();
     previousSession_ = installDocumentSession(
         makeDocumentSession(testing_net::TestCaTrust::fromFile(service_->caDer())));
     core::setCachesDirectory(caches_.path() / "Caches");
-    onMain([this] {
+    onMain([this, height] {
       screen_ = PatientLabsViewController::make(101, care_);
       navigation_ = ui::NavigationController::make(screen_);
       window_ = drive::makeKeyWindow(navigation_);
-      screen_->tableView()->setFrame({0, 0, 358, 2 * PatientLabsViewController::kRowHeight});
+      screen_->tableView()->setFrame({0, 0, 358, height});
     });
   }
   void TearDown() override {
@@ -124,6 +125,42 @@ TEST_F(LabsIntegrationTest, TwoResultPagesArriveOnceEachAndAResultOpensAndShares
   EXPECT_FALSE(fs::exists(shared));
   ASSERT_EQ(care_->events.size(), 1U);
   EXPECT_EQ(care_->events[0].at("metadata").at("detail").as_string(), "lab-result-5");
+}
+
+// A table five cards tall holds both headers, the order and the first three results: the last of
+// them asks for the second page at once, and scrolling to the end asks for nothing more.
+TEST_F(LabsIntegrationTest, AFirstResultsPageThatFitsTheScreenLeadsToTheSecond) {
+  open(5 * PatientLabsViewController::kRowHeight);
+  ASSERT_TRUE(eventually([this] { return settledWithResults(5); }));
+  onMain([this] {
+    auto& table = *screen_->tableView();
+    drive::scroll(table, {1, table.numberOfRows(1) - 1});
+    EXPECT_EQ(screen_->labResultsPageNumber(), std::nullopt);
+    EXPECT_NE(table.cellForRow({1, 4}), nullptr);
+  });
+  EXPECT_EQ(labQueries(), (std::vector<std::string>{"", "page=2&status=lab_results"}));
+}
+
+// A document the service cannot give: the viewer goes, animated, and then the lab alert shows.
+TEST_F(LabsIntegrationTest, ADocumentThatFailsShowsTheLabAlertOnceTheViewerWent) {
+  open();
+  ASSERT_TRUE(eventually([this] { return settledWithResults(3); }));
+  std::shared_ptr<PDFViewController> viewer;
+  onMain([this, &viewer] {
+    auto row = *screen_->labResultsDataSource()->dataSource().item({1, 0});
+    auto& url = *row.first.resultsPdfUrl;
+    url.replace(url.find("one-page.pdf"), std::string("one-page.pdf").size(), "missing.pdf");
+    screen_->labResultsDataSource()->dataSource().replace(1, {row});
+    screen_->didSelectRowAt(*screen_->tableView(), {1, 0});
+    viewer = std::dynamic_pointer_cast<PDFViewController>(screen_->presentedViewController());
+  });
+  ASSERT_NE(viewer, nullptr);
+  std::shared_ptr<ui::AlertController> alert;
+  EXPECT_TRUE(eventually([&alert] { return (alert = drive::presentedAlert()) != nullptr; }));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->message(),
+            "There was an error accessing your lab, please reload the page and try again");
+  onMain([] { EXPECT_TRUE(drive::tapAlertAction("OK")); });
 }
 
 }  // namespace labs_integration_test

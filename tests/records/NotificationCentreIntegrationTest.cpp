@@ -16,6 +16,7 @@
 #include "support/core/StateWaiter.h"
 #include "support/service/ServiceScreenTest.h"
 #include "support/ui/ControllerDriver.h"
+#include "support/ui/TableDriver.h"
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::records {
@@ -35,6 +36,21 @@ class NotificationCentreIntegrationTest : public testing_service::ServiceScreenT
     ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return s.customer.value() != nullptr; }));
   }
   std::size_t shownRows() const { return centre_->tableView()->numberOfRows(0); }
+  // Whether the list holds `count` rows with no page on its way, laid out as a display pass would.
+  bool settledWithRows(std::size_t count) const {
+    centre_->tableView()->layoutIfNeeded();
+    return shownRows() == count && !centre_->loader().pageLoading();
+  }
+  // The notification queries the service took, in order.
+  std::vector<std::string> notificationQueries() const {
+    std::vector<std::string> queries;
+    for (const auto& request : service_->received()) {
+      if (request.path == "/api/sdk/v2/patients/101/in_app_notifications") {
+        queries.push_back(request.query);
+      }
+    }
+    return queries;
+  }
   std::shared_ptr<InAppNotificationsTableViewCell> row(std::size_t index) const {
     return std::dynamic_pointer_cast<InAppNotificationsTableViewCell>(
         centre_->cellForRowAt(*centre_->tableView(), {0, index}));
@@ -58,7 +74,9 @@ class NotificationCentreIntegrationTest : public testing_service::ServiceScreenT
   std::shared_ptr<ui::ViewController> home_;
 };
 
-TEST_F(NotificationCentreIntegrationTest, TheListPagesAndANavigateButtonOpensItsStream) {
+// Seven notifications, two to a page, in a table two and a half rows tall: the first page fits,
+// so its last row asks for the second at once; scrolling to the end brings the rest.
+TEST_F(NotificationCentreIntegrationTest, TheListPagesToItsEndAndANavigateButtonOpensItsStream) {
   StateWaiter waiter(store());
   signInWithOrganisation(waiter);
   ASSERT_FALSE(HasFatalFailure());
@@ -67,14 +85,15 @@ TEST_F(NotificationCentreIntegrationTest, TheListPagesAndANavigateButtonOpensIts
     window_ = ui::test_support::makeKeyWindow(home_);
     centre_ = InAppNotificationsViewController::make(101, care_);
     home_->present(ui::NavigationController::make(centre_), false);
+    centre_->tableView()->setFrame({0, 0, 358, 2.5 * InAppNotificationsViewController::kRowHeight});
   });
-  ASSERT_TRUE(eventually([this] { return shownRows() == 2; }));
-  onMain([this] {
-    EXPECT_EQ(centre_->nextPageNumber(), 2);
-    ui::TableViewCell cell;
-    centre_->willDisplay(*centre_->tableView(), cell, {0, 1});
-  });
-  ASSERT_TRUE(eventually([this] { return shownRows() == 3; }));
+  ASSERT_TRUE(eventually([this] { return settledWithRows(4); }));
+  for (const std::size_t rows : {6U, 7U}) {
+    onMain([this] { ui::test_support::scroll(*centre_->tableView(), {0, shownRows() - 1}); });
+    ASSERT_TRUE(eventually([this, rows] { return settledWithRows(rows); })) << rows;
+  }
+  onMain([this] { ui::test_support::scroll(*centre_->tableView(), {0, 0}); });
+  EXPECT_EQ(notificationQueries(), (std::vector<std::string>{"", "page=2", "page=3", "page=4"}));
   onMain([this] {
     EXPECT_EQ(centre_->nextPageNumber(), std::nullopt);
     const auto first = row(0);

@@ -21,7 +21,8 @@ struct Numbers {
 using Loader = PagedLoader<Numbers>;
 
 // A loader over requests the test answers, showing its list in `rows`; an answer whose next
-// page is 0 keeps the current number.
+// page is 0 keeps the current number. With `fitsTheScreen`, the list shows all its rows at once
+// as a rule shows them, as a table whose rows all fit its screen does.
 class PagedLoaderTest : public ::testing::Test {
  protected:
   struct Request {
@@ -32,12 +33,14 @@ class PagedLoaderTest : public ::testing::Test {
   std::unique_ptr<Loader> makeLoader() {
     Loader::Rules rules;
     rules.first = [this](Numbers answer) {
+      shown->setNextPage(answer.next);
       rows = answer.rows;
-      return answer.next;
+      display();
     };
-    rules.next = [this](Numbers answer, Loader::Page asked) {
+    rules.next = [this](Numbers answer, Loader::Page) {
+      if (answer.next != 0) shown->setNextPage(answer.next);
       rows.insert(rows.end(), answer.rows.begin(), answer.rows.end());
-      return answer.next == 0 ? std::optional(asked) : answer.next;
+      display();
     };
     rules.arrived = [this](std::optional<Loader::Page> page) { arrived.push_back(page); };
     auto loader = std::make_unique<Loader>(
@@ -46,7 +49,12 @@ class PagedLoaderTest : public ::testing::Test {
         },
         std::move(rules));
     loader->setRefreshControl(refresh);
+    shown = loader.get();
     return loader;
+  }
+  void display() {
+    if (!fitsTheScreen) return;
+    for (std::size_t row = 0; row < rows.size(); ++row) shown->rowWillDisplay(row, rows.size());
   }
   // Answers request `index` and lets the answer reach the loader.
   void answer(std::size_t index, std::optional<Numbers> numbers) {
@@ -59,6 +67,8 @@ class PagedLoaderTest : public ::testing::Test {
   std::vector<Request> requests;
   std::vector<int> rows;
   std::vector<std::optional<Loader::Page>> arrived;
+  bool fitsTheScreen = false;
+  Loader* shown = nullptr;
 };
 
 // Only the latest first load counts, and only it ends refreshing.
@@ -112,6 +122,45 @@ TEST_F(PagedLoaderTest, PagesGoOneAtATimeOnlyFromTheLastRow) {
   loader->rowWillDisplay(3, 4);
   EXPECT_EQ(requests.size(), 4U);
   EXPECT_EQ(arrived.back(), 2);
+}
+
+// Rows that all fit the screen show while the rule shows them: their last row asks for the next
+// page the answer named, page after page until the last one, each once.
+TEST_F(PagedLoaderTest, AListThatFitsTheScreenAsksForEachPageAsItShows) {
+  fitsTheScreen = true;
+  const auto loader = makeLoader();
+  loader->loadFirst();
+  answer(0, Numbers{{1, 2}, 2});
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[1].page, 2);
+  answer(1, Numbers{{3}, 3});
+  ASSERT_EQ(requests.size(), 3U);
+  EXPECT_EQ(requests[2].page, 3);
+  answer(2, Numbers{{4}, std::nullopt});
+  EXPECT_EQ(requests.size(), 3U);
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(loader->nextPage(), std::nullopt);
+}
+
+// The list appearing again while its page 2 is on its way: the new first page's last row asks for
+// page 2 only once the earlier request has answered (and been dropped), never two at a time.
+TEST_F(PagedLoaderTest, APageOnItsWayWhenTheListLoadsAgainIsNotAskedForTwiceAtOnce) {
+  fitsTheScreen = true;
+  const auto loader = makeLoader();
+  loader->loadFirst();
+  answer(0, Numbers{{1, 2}, 2});
+  ASSERT_EQ(requests.size(), 2U);
+  loader->loadFirst();
+  answer(2, Numbers{{1, 2}, 2});
+  EXPECT_EQ(requests.size(), 3U);
+  EXPECT_EQ(loader->pageLoading(), 2);
+  answer(1, Numbers{{3}, std::nullopt});
+  EXPECT_EQ(rows, (std::vector<int>{1, 2}));
+  ASSERT_EQ(requests.size(), 4U);
+  EXPECT_EQ(requests[3].page, 2);
+  answer(3, Numbers{{3}, std::nullopt});
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(requests.size(), 4U);
 }
 
 // A failed first load keeps the rows and the next page, and still ends refreshing.

@@ -157,9 +157,21 @@ void PDFViewController::show(std::shared_ptr<const ui::PDFDocument> document) {
 
 void PDFViewController::fail() {
   pdf_viewer_detail::dismissHud();
-  const auto delegate = delegate_.lock();
-  dismiss(uikit::transitionsAnimate());
-  if (delegate) delegate->pdfViewControllerDidFail();
+  dismissReportingFailure();
+}
+
+// The delegate answers with an alert of its own, which its screen can present only once the
+// viewer is gone: it hears of the failure when the dismissal completed, or at once when the viewer
+// is not on screen to be dismissed.
+void PDFViewController::dismissReportingFailure() {
+  auto report = [delegate = delegate_] {
+    if (const auto strong = delegate.lock()) strong->pdfViewControllerDidFail();
+  };
+  if (!presentingViewController() || isBeingDismissed()) {
+    dismiss(uikit::transitionsAnimate());
+    return report();
+  }
+  dismiss(uikit::transitionsAnimate(), std::move(report));
 }
 
 void PDFViewController::close() {
@@ -177,9 +189,7 @@ void PDFViewController::share() {
   if (!document->write(*file, error)) {
     logging::Logger::log([] { return std::string("Could not write file nothing to delete"); },
                          logging::LogType::debug, logging::LogCategory::none, "share()");
-    const auto delegate = delegate_.lock();
-    dismiss(uikit::transitionsAnimate());
-    if (delegate) delegate->pdfViewControllerDidFail();
+    dismissReportingFailure();
     return;
   }
   presentShareSheet(*file);

@@ -69,6 +69,8 @@ class PDFViewController : public ui::ViewController {
   void load();
   void show(std::shared_ptr<const ui::PDFDocument> document);
   void fail();
+  // Dismisses the viewer and then tells the delegate that the document cannot be shown.
+  void dismissReportingFailure();
   void presentShareSheet(const std::filesystem::path& file);
 
   std::weak_ptr<PDFViewControllerDelegate> delegate_;

@@ -61,10 +61,10 @@ std::shared_ptr<PatientGoalsViewController> PatientGoalsViewController::self() {
 // with the screen.
 PatientGoalsViewController::Loader PatientGoalsViewController::makeLoader() {
   Loader::Rules rules;
-  rules.first = [this](model::PatientGoals goals) { return showGoals(goals); };
-  rules.next = [this](model::PatientGoals goals, Page asked) {
-    return appendGoals(
-        goals, goalsDataSource_->dataSource().items(0).value_or(goals_list_detail::Goals{}), asked);
+  rules.first = [this](model::PatientGoals goals) { showGoals(goals); };
+  rules.next = [this](model::PatientGoals goals, Page) {
+    appendGoals(goals,
+                goalsDataSource_->dataSource().items(0).value_or(goals_list_detail::Goals{}));
   };
   rules.arrived = [](std::optional<Page> page) {
     const auto hud = uikit::installedEffectPorts().hud;
@@ -116,33 +116,31 @@ void PatientGoalsViewController::fetchPatientGoals(std::optional<Page> page, Loa
                    std::move(reply));
 }
 
-std::optional<PatientGoalsViewController::Page> PatientGoalsViewController::showGoals(
-    const model::PatientGoals& goals) {
+void PatientGoalsViewController::showGoals(const model::PatientGoals& goals) {
   const auto* decides = goals_list_detail::firstPresent(goals);
   if (!decides || decides->data.empty()) {
     // The rows of an earlier load stay under the empty state, but are paged no further.
     empty_.view->setHidden(false);
-    return std::nullopt;
+    loader_.setNextPage(std::nullopt);
+    return;
   }
   empty_.view->setHidden(true);
-  std::optional<Page> next;
   for (const auto* group : goals_list_detail::groupsOf(goals)) {
     if (!*group || (*group)->data.empty()) continue;
+    loader_.setNextPage(goals_list_detail::nextOf(**group));
     showRows((*group)->data);
-    next = goals_list_detail::nextOf(**group);
   }
-  return next;
 }
 
-std::optional<PatientGoalsViewController::Page> PatientGoalsViewController::appendGoals(
-    const model::PatientGoals& goals, std::vector<model::PatientGoal::Data> rows, Page asked) {
+void PatientGoalsViewController::appendGoals(const model::PatientGoals& goals,
+                                             std::vector<model::PatientGoal::Data> rows) {
   const auto* group = goals_list_detail::firstPresent(goals);
   if (!group) {
     tableView_->reloadData();
-    return asked;
+    return;
   }
+  loader_.setNextPage(goals_list_detail::nextOf(*group));
   showRows(std::move(rows), group->data);
-  return goals_list_detail::nextOf(*group);
 }
 
 // One section built in place: a long list is moved, not copied again, when a page joins it.

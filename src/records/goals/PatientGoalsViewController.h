@@ -97,12 +97,12 @@ class PatientGoalsViewController : public ui::ViewController,
   // Loads the first page of the current status, superseding every load on its way.
   void fetchInitialPatientGoals();
   // Shows a first page: the rows of its groups in place of the list, or the empty state when its
-  // first group is missing or empty (the rows stay under it). Answers the page to ask for next.
-  std::optional<Page> showGoals(const model::PatientGoals& goals);
-  // Shows a next page after `rows`, the rows shown when it was asked for. Answers the page to ask
-  // for next (`asked` again for an answer without a group).
-  std::optional<Page> appendGoals(const model::PatientGoals& goals,
-                                  std::vector<model::PatientGoal::Data> rows, Page asked);
+  // first group is missing or empty (the rows stay under it, paged no further). Sets the page to
+  // ask for next before the rows show.
+  void showGoals(const model::PatientGoals& goals);
+  // Shows a next page after `rows`, the rows shown when it was asked for, and sets the page to ask
+  // for next before they show; an answer without a group leaves it, to be asked for again.
+  void appendGoals(const model::PatientGoals& goals, std::vector<model::PatientGoal::Data> rows);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

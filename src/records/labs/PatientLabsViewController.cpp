@@ -111,10 +111,9 @@ std::shared_ptr<PatientLabsViewController> PatientLabsViewController::self() {
 // with the screen.
 PatientLabsViewController::Loader PatientLabsViewController::makeLoader() {
   Loader::Rules rules;
-  rules.first = [this](model::PatientLabs labs) { return showLabs(labs); };
-  rules.next = [this](model::PatientLabs labs, Page asked) {
-    return appendLabResults(
-        labs, results_->dataSource().items(1).value_or(labs_screen_detail::Labs{}), asked);
+  rules.first = [this](model::PatientLabs labs) { showLabs(labs); };
+  rules.next = [this](model::PatientLabs labs, Page) {
+    appendLabResults(labs, results_->dataSource().items(1).value_or(labs_screen_detail::Labs{}));
   };
   // A page's request takes its progress down once more, as the full load's effect does itself.
   rules.arrived = [](std::optional<Page> page) {
@@ -164,15 +163,17 @@ void PatientLabsViewController::fetchNextLabsPage(std::optional<Page> page, Load
                   std::make_shared<const boost::json::object>(std::move(params)), std::move(reply));
 }
 
-std::optional<PatientLabsViewController::Page> PatientLabsViewController::showLabs(
-    const model::PatientLabs& labs) {
+void PatientLabsViewController::showLabs(const model::PatientLabs& labs) {
   namespace detail = labs_screen_detail;
   const bool missing = !labs.labOrders || !labs.labResults;
   if (missing || (labs.labOrders->data.empty() && labs.labResults->data.empty())) {
     empty_.view->setHidden(false);
-    return std::nullopt;  // the rows under it are paged no further
+    loader_.setNextPage(std::nullopt);  // the rows under it are paged no further
+    return;
   }
   empty_.view->setHidden(true);
+  const auto& results = *labs.labResults;
+  loader_.setNextPage(results.data.empty() ? std::nullopt : labs_screen_detail::nextOf(results));
   const auto& orders = labs.labOrders->data;
   orders_->dataSource().replace(
       0, orders.empty() ? detail::placeholder(
@@ -180,7 +181,6 @@ std::optional<PatientLabsViewController::Page> PatientLabsViewController::showLa
                               texts::localized(texts::MedicalRecordsStrings::noLabOrdersLabelText,
                                                "There are no Lab Orders"))
                         : detail::rowsOf(orders));
-  const auto& results = *labs.labResults;
   results_->dataSource().replace(
       1, results.data.empty()
              ? detail::placeholder(
@@ -189,19 +189,16 @@ std::optional<PatientLabsViewController::Page> PatientLabsViewController::showLa
                                     "There are no Lab Results"))
              : detail::rowsOf(results.data));
   tableView_->reloadData();
-  return results.data.empty() ? std::nullopt : detail::nextOf(results);
 }
 
-std::optional<PatientLabsViewController::Page> PatientLabsViewController::appendLabResults(
-    const model::PatientLabs& labs, std::vector<model::PatientLab::Data> rows, Page asked) {
-  if (!labs.labResults) {
-    tableView_->reloadData();
-    return asked;
+void PatientLabsViewController::appendLabResults(const model::PatientLabs& labs,
+                                                 std::vector<model::PatientLab::Data> rows) {
+  if (labs.labResults) {
+    loader_.setNextPage(labs_screen_detail::nextOf(*labs.labResults));
+    results_->dataSource().replace(
+        1, labs_screen_detail::rowsOf(std::move(rows), labs.labResults->data));
   }
-  results_->dataSource().replace(
-      1, labs_screen_detail::rowsOf(std::move(rows), labs.labResults->data));
   tableView_->reloadData();
-  return labs_screen_detail::nextOf(*labs.labResults);
 }
 
 // ---- views

@@ -97,12 +97,11 @@ class PatientLabsViewController : public ui::ViewController,
 
   // Loads both sections again (the refresh control's action).
   void fetchInitialPatientLabs();
-  // Shows a full load; answers the results page to ask for next.
-  std::optional<Page> showLabs(const model::PatientLabs& labs);
-  // Shows a results page after `rows`, the results shown when it was asked for; answers the page
-  // to ask for next (`asked` again for an answer without results).
-  std::optional<Page> appendLabResults(const model::PatientLabs& labs,
-                                       std::vector<model::PatientLab::Data> rows, Page asked);
+  // Shows a full load, after setting the results page to ask for next.
+  void showLabs(const model::PatientLabs& labs);
+  // Shows a results page after `rows`, the results shown when it was asked for, after setting the
+  // page to ask for next; an answer without results leaves it, to be asked for again.
+  void appendLabResults(const model::PatientLabs& labs, std::vector<model::PatientLab::Data> rows);
   // The alert that a lab's document cannot be shown.
   void showLabErrorAlert();
   void pdfViewControllerDidFail() override { showLabErrorAlert(); }

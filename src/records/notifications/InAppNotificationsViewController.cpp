@@ -77,11 +77,11 @@ InAppNotificationsViewController::Loader InAppNotificationsViewController::makeL
   Loader::Rules rules;
   rules.first = [this](model::InAppNotifications answer) {
     const auto next = notification_centre_detail::nextOf(answer);
-    return showNotifications(std::move(answer.data), next);
+    showNotifications(std::move(answer.data), next);
   };
-  rules.next = [this](model::InAppNotifications answer, Page asked) {
+  rules.next = [this](model::InAppNotifications answer, Page) {
     const auto next = notification_centre_detail::nextOf(answer);
-    return appendNotifications(std::move(answer.data), shownRows(), next, asked);
+    appendNotifications(std::move(answer.data), shownRows(), next);
   };
   // Every request takes its progress down once more after its effect has.
   rules.arrived = [](std::optional<Page>) {
@@ -136,31 +136,27 @@ InAppNotificationsViewController::Notifications InAppNotificationsViewController
   return rows_->dataSource().items(0).value_or(Notifications{});
 }
 
-std::optional<InAppNotificationsViewController::Page>
-InAppNotificationsViewController::showNotifications(Notifications notifications,
-                                                    std::optional<Page> nextPage) {
+void InAppNotificationsViewController::showNotifications(Notifications notifications,
+                                                         std::optional<Page> nextPage) {
   if (notifications.empty()) {
-    empty_.view->setHidden(false);
-    return loader_.nextPage();  // the rows under it stay as they were
+    empty_.view->setHidden(false);  // the rows under it and their next page stay as they were
+    return;
   }
+  loader_.setNextPage(nextPage);
   empty_.view->setHidden(true);
   rows_->dataSource().replace(
       0, notification_centre_detail::notificationRows(std::move(notifications)));
   tableView_->reloadData();
-  return nextPage;
 }
 
-std::optional<InAppNotificationsViewController::Page>
-InAppNotificationsViewController::appendNotifications(Notifications page, Notifications rows,
-                                                      std::optional<Page> nextPage, Page asked) {
-  if (page.empty()) {
-    tableView_->reloadData();
-    return asked;
+void InAppNotificationsViewController::appendNotifications(Notifications page, Notifications rows,
+                                                           std::optional<Page> nextPage) {
+  if (!page.empty()) {
+    loader_.setNextPage(nextPage);
+    rows_->dataSource().replace(
+        0, notification_centre_detail::notificationRows(std::move(rows), page));
   }
-  rows_->dataSource().replace(0,
-                              notification_centre_detail::notificationRows(std::move(rows), page));
   tableView_->reloadData();
-  return nextPage;
 }
 
 // ---- actions

@@ -78,13 +78,12 @@ class InAppNotificationsViewController : public ui::ViewController,
   void fetchInitialInAppNotifications() { loadNotifications(); }
   // A submitted assessment: the list is loaded again from its first page.
   void refreshView() override { loadNotifications(); }
-  // Shows a first page; an empty one shows the empty state over the rows. Answers the page to ask
-  // for next.
-  std::optional<Page> showNotifications(Notifications notifications, std::optional<Page> nextPage);
-  // Shows page `asked` after `rows`, the rows shown when it was asked for; an empty page changes
-  // nothing and is asked for again. Answers the page to ask for next.
-  std::optional<Page> appendNotifications(Notifications page, Notifications rows,
-                                          std::optional<Page> nextPage, Page asked);
+  // Shows a first page and sets `nextPage` as the page to ask for next; an empty one shows the
+  // empty state over the rows and leaves the next page.
+  void showNotifications(Notifications notifications, std::optional<Page> nextPage);
+  // Shows a page after `rows`, the rows shown when it was asked for, and sets `nextPage` as the
+  // page to ask for next; an empty page changes nothing and is asked for again.
+  void appendNotifications(Notifications page, Notifications rows, std::optional<Page> nextPage);
 
   void handleNotificationAction(
       InAppNotificationAction action,

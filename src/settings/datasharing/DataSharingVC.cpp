@@ -20,8 +20,6 @@
 #include "platform/texts/AccountTexts.h"
 #include "platform/texts/RecordsTexts.h"
 #include "platform/texts/SharedTexts.h"
-#include "platform/ui/app/NotificationCenter.h"
-#include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/values/Font.h"
 #include "uikit/alerts/AlertBuilder.h"
@@ -337,23 +335,11 @@ void DataSharingVC::didTapView(const HIEPerson& patient) {
   trackConsentClick(core::AnalyticsClickType::view);
 }
 
-// Reported once the viewer has gone: an alert cannot come up over a controller on its way out.
+// The viewer reports once it has gone, so the alert comes up over this screen.
 void DataSharingVC::pdfViewControllerDidFail() {
-  auto message = texts::localized(
+  showAlert(texts::localized(
       texts::MedicalRecordsStrings::pdfDownloadFailedAlertMessage,
-      "There was an error accessing your form, please reload the page and try again");
-  const auto covering = presentedViewController();
-  if (!covering || !covering->isBeingDismissed()) return showAlert(message);
-  auto& center = ui::NotificationCenter::defaultCenter();
-  const auto token = std::make_shared<ui::NotificationCenter::Token>();
-  *token = center.addObserver(
-      ui::notifications::viewControllerDidDismiss, covering.get(),
-      [weak = std::weak_ptr(self()), message = std::move(message), token](const ui::Notification&) {
-        ui::NotificationCenter::defaultCenter().removeObserver(*token);
-        data_sharing_screen_detail::onMain([weak, message] {
-          if (const auto screen = weak.lock()) screen->showAlert(message);
-        });
-      });
+      "There was an error accessing your form, please reload the page and try again"));
 }
 
 void DataSharingVC::showAlert(const std::string& message) {

@@ -65,7 +65,7 @@ The test patient has the goal "goal-walk" (GOAL): its actions open "stream-prima
 and ask why it is given up ("goal_abandon_with_reason", model "abandon-1"), whose form
 GET action_messages/goal_abandon_with_reason/model/abandon-1 answers; other goals, patients,
 names and models are 404. GET patients/101/goals lists the goal cards of its "status" (GOAL_LIST:
-seven "in_progress", one "initiated", none "completed" or "abandoned") GOALS_PAGE_SIZE to a page:
+seven "in_progress", four each "initiated", "completed" and "abandoned") GOALS_PAGE_SIZE to a page:
 {status: {"data": [...], "links": {"next": N}}}, page "page" (default 1), "links" only while
 more follow; an unknown status or a page that is not a positive number is 422.
 GET patients/101/labs answers {"lab_orders": one order, "lab_results": the first page of five
@@ -74,7 +74,8 @@ results}, LABS_PAGE_SIZE results to a page with "links.next" while more follow; 
 "one-page.pdf" on the document server; another status or a bad page is 422.
 GET patients/101/in_app_notifications answers the test patient's notifications (NOTIFICATIONS:
 the first with two "navigate" buttons, to "streams/stream-primary" and "streams/stream-derm", the
-second with a "load_action_message" button of "goal_complete_confirmation", model "complete-1")
+second with a "load_action_message" button of "goal_complete_confirmation", model "complete-1",
+seven in all)
 NOTIFICATIONS_PAGE_SIZE to a page, page "page" (default 1): {"data": [...], "links": {"next": N}},
 "links" only while more follow; the dependent 202 has none; other patients are 404 and a page
 that is not a positive number is 422.
@@ -230,9 +231,15 @@ GOAL_LIST = {
         {"id": f"goal-active-{n}", "title": f"Active goal {n}", "start_date": "2025-03-01",
          "end_date": "2099-06-30"} for n in range(2, 8)],
     "initiated": [{"id": "goal-swim", "title": "Swim weekly", "start_date": "2099-01-01",
-                   "end_date": "2099-12-31"}],
-    "completed": [],
-    "abandoned": [],
+                   "end_date": "2099-12-31"}] + [
+        {"id": f"goal-upcoming-{n}", "title": f"Upcoming goal {n}", "start_date": "2099-01-01",
+         "end_date": "2099-12-31"} for n in range(2, 5)],
+    "completed": [
+        {"id": f"goal-completed-{n}", "title": f"Completed goal {n}", "start_date": "2025-01-01",
+         "end_date": "2025-06-30"} for n in range(1, 5)],
+    "abandoned": [
+        {"id": f"goal-abandoned-{n}", "title": f"Inactive goal {n}", "start_date": "2025-01-01",
+         "end_date": "2025-06-30"} for n in range(1, 5)],
 }
 # The test patient's labs: one order and five results, the results LABS_PAGE_SIZE to a page.
 LABS_PAGE_SIZE = 3
@@ -257,7 +264,8 @@ NOTIFICATIONS = [
           "action_message_name": "goal_complete_confirmation", "resource": "complete-1"}]},
     {"id": 9003, "message": "Welcome to your care team", "sent_at": "2026-03-01T10:00:00Z",
      "action_buttons": []},
-]
+] + [{"id": 9003 + n, "message": f"Reminder {n}", "sent_at": "2026-02-01T10:00:00Z",
+      "action_buttons": []} for n in range(1, 5)]
 ABANDON_FORM = {
     "name": "goal_abandon_with_reason", "header": "Why are you stopping?",
     "form": {"screens": [{"header": "Tell us why",

@@ -55,6 +55,9 @@ class TableView : public ScrollView {
   // A pooled cell (after its prepareForReuse) or a new one; nothing, logged, for an identifier
   // nobody registered.
   std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
+  // Measures every row again and displays the rows in view before it returns: their willDisplay
+  // comes during the call, so whatever a delegate reads there (a next page to ask for) is to be
+  // set before the reload. There is no layout pass of the window to defer the display to.
   void reloadData();
   std::shared_ptr<TableViewCell> cellForRow(IndexPath indexPath) const;
   std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
