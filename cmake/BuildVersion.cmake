@@ -5,5 +5,7 @@ set(HALVORAN_BUILD_NUMBER "1" CACHE STRING "The library's build number, sent wit
 set(HALVORAN_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildVersion.h.in
                ${HALVORAN_GENERATED_DIR}/halvoran_build/BuildVersion.h @ONLY)
-target_include_directories(halvoran_platform PRIVATE ${HALVORAN_GENERATED_DIR})
+if(TARGET halvoran_platform)  # a partial build may leave out the whole layer
+  target_include_directories(halvoran_platform PRIVATE ${HALVORAN_GENERATED_DIR})
+endif()
 target_include_directories(halvoran_internal INTERFACE ${HALVORAN_GENERATED_DIR})

@@ -20,6 +20,14 @@ if(CCACHE_PROGRAM AND HALVORAN_CCACHE)
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 endif()
 
+# lld links a test program (the whole library, with its line tables) in half the time of the
+# default linker.
+option(HALVORAN_LLD "Link with lld when it is installed" ON)
+find_program(LLD_PROGRAM ld.lld)
+if(LLD_PROGRAM AND HALVORAN_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(HALVORAN_SANITIZE STREQUAL "address")
   # UndefinedBehaviorSanitizer without its null and alignment checks, which g++ places on every
   # access through a pointer or reference and which cost a third of this build's compile time:
