@@ -91,6 +91,22 @@ def html_text(out):
         write(out, "html_text", text)
 
 
+def markdown(out):
+    texts = [t for t in raw_strings(["tests/forms/FormMarkdown*.cpp"]) if t.strip()]
+    texts += ["# Title\n\nSome *emphasis* and **strong** text, `code` and [a link](https://x.org).",
+              "> quoted\n\n- one\n- two\n  1. nested\n\n```\ncode block\n```",
+              "*a* _b_ " * 40, "[x](javascript:alert(1)) ![alt](data:text/html,x) <b>raw</b>"]
+    for text in texts:
+        write(out, "markdown", text)
+
+
+def form_texts(out):
+    for text in ["Signature of the patient (Patient Signature)", "((a)", "(one\ntwo) (three)",
+                 "a" + " " * 64 + "b", "Ana Ruiz \t\n\u2028", "name@example.org",
+                 "a.b+c@sub.example.co", "(" * 64, "\u00a0x\u3000"]:
+        write(out, "form-texts", text)
+
+
 def request_url(out):
     for selector in range(16):
         write(out, "request_url", bytes([selector]) + b"e-1\nname\npage=2\nq=a b&c\nn=#7")
@@ -203,7 +219,7 @@ def dictionary(out):
 def main():
     out = sys.argv[1]
     for make in (answers, credential, stored_file, html_text, request_url, picture, pdf, push,
-                 frame, links, dictionary):
+                 frame, links, markdown, form_texts, dictionary):
         make(out)
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
 #include <functional>
@@ -10,15 +11,18 @@
 #include "conversation/input/StreamEventInputViewController.h"
 #include "core/di/DI.h"
 #include "core/state/MainStore.h"
+#include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
 #include "model/StreamEvent.h"
 #include "net/ApiService.h"
+#include "platform/ui/animation/Animator.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/values/Utf16.h"
 #include "support/Layers.h"
 #include "support/core/EffectContainer.h"
+#include "support/core/HeapMeter.h"
 #include "support/model/Fixtures.h"
 #include "support/net/FakeURLSession.h"
 #include "support/state/StateFixtures.h"
@@ -166,6 +170,39 @@ class InputControllerTest : public ::testing::Test {
   std::shared_ptr<ui::ViewController> screen_ = std::make_shared<ui::ViewController>();
   std::shared_ptr<ui::Window> window_ = drive::makeKeyWindow(screen_);
 };
+
+// A pad keeps the conversation open for the whole session, and every pong of the socket publishes
+// a state that the bar animates on: through 24 hours of pongs the toolkit's records and the heap
+// stay as they were after the first hour, and a state costs no more at the end than at the start.
+TEST_F(InputControllerTest, ADayOfPongsLeavesTheToolkitAndTheHeapAsAfterTheFirstHour) {
+  drive::setIdiom(ui::UserInterfaceIdiom::pad);
+  const auto controller = open();
+  constexpr int kPongsPerHour = 1200;  // one every three seconds
+  const auto anHourOfPongs = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPongsPerHour; ++i) {
+      store_->dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
+      env.runtime()->advance(std::chrono::seconds(3));
+    }
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    recorder_->seen.clear();  // the fixture's own log of actions is not the library's
+    return took;
+  };
+  const double firstHour = anHourOfPongs();
+  const auto records = ui::Animator::records().size();
+  const auto pending = ui::Animator::pendingCount();
+  const auto heap = halvoran::test_support::heapBytesInUse();
+  double lateHour = firstHour;
+  for (int hour = 1; hour < 24; ++hour) {
+    const double took = anHourOfPongs();
+    if (hour >= 20) lateHour = std::min(lateHour, took);
+  }
+  EXPECT_EQ(ui::Animator::records().size(), records);
+  EXPECT_EQ(ui::Animator::pendingCount(), pending);
+  EXPECT_LT(halvoran::test_support::heapBytesInUse(), heap + (std::size_t(1) << 20));
+  EXPECT_LT(lateHour, 3 * firstHour) << "seconds per hour of pongs";
+}
 
 TEST_F(InputControllerTest, TheBarIsTheViewAndStartsClearWithSendDisabled) {
   const auto controller = open();

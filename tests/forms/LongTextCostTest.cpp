@@ -6,6 +6,7 @@
 #include "forms/components/TextInputStackView.h"
 #include "forms/fields/ActionMessageSignatureFieldView.h"
 #include "forms/model/EmailPattern.h"
+#include "forms/model/FormTextScan.h"
 #include "forms/page/FormMarkdown.h"
 #include "support/Growth.h"
 #include "support/Layers.h"

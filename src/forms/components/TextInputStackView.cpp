@@ -1,12 +1,10 @@
 #include "forms/components/TextInputStackView.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <memory>
 #include <utility>
 
 #include "forms/components/FormInputParts.h"
+#include "forms/model/FormTextScan.h"
 #include "model/helpers/StringHelpers.h"
 #include "platform/ui/view/Responder.h"
 
@@ -65,21 +63,6 @@ void TextInputStackView::traitCollectionDidChange(
     const std::optional<ui::TraitCollection>& previous) {
   StackView::traitCollectionDidChange(previous);
   form_input::refreshFonts(*titleLabel_, *textField_);
-}
-
-std::string withoutTrailingWhiteSpace(const std::string& text) {
-  // Back from the end over white space as "\\s" knows it; matching "\\s+$" from the front would
-  // try every blank of a long inner run against the end.
-  const auto input = icu::UnicodeString::fromUTF8(text);
-  int32_t end = input.length();
-  while (end > 0) {
-    const int32_t before = input.moveIndex32(end, -1);
-    if (!u_isUWhiteSpace(input.char32At(before))) break;
-    end = before;
-  }
-  std::string out;
-  input.tempSubString(0, end).toUTF8String(out);
-  return out;
 }
 
 }  // namespace halvoran::forms

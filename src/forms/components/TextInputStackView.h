@@ -65,8 +65,4 @@ class TextInputStackView : public ui::StackView, public ui::TextFieldDelegate {
   std::shared_ptr<ui::TextField> textField_;
 };
 
-// `text` without its trailing white space (every match of "\s+$" removed); leading white space
-// stays.
-std::string withoutTrailingWhiteSpace(const std::string& text);
-
 }  // namespace halvoran::forms

@@ -1,9 +1,8 @@
 #include "forms/fields/ActionMessageSignatureFieldView.h"
 
-#include <unicode/unistr.h>
-
 #include <memory>
 
+#include "forms/model/FormTextScan.h"
 #include "forms/signature/SignatureCanvas.h"
 #include "platform/texts/FormTexts.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
@@ -11,37 +10,6 @@
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::forms {
-namespace signature_field_detail {
-
-// Where a regular expression's "." stops: line feed to carriage return, next line, and the line
-// and paragraph separators.
-bool endsLine(char16_t c) {
-  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-}  // namespace signature_field_detail
-
-std::optional<std::string> firstParenthesised(std::string_view text) {
-  // One pass: the earliest "(" of the current line pairs with the first ")" after it, which is
-  // the lazy match "\((.*?)\)" finds first, without its backtracking over every "(".
-  const auto input = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  std::optional<int32_t> open;
-  for (int32_t i = 0; i < input.length(); ++i) {
-    const char16_t c = input.charAt(i);
-    if (c == u'(' && !open) {
-      open = i + 1;
-    } else if (c == u')' && open) {
-      std::string out;
-      input.tempSubString(*open, i - *open).toUTF8String(out);
-      return out;
-    } else if (signature_field_detail::endsLine(c)) {
-      open.reset();
-    }
-  }
-  return std::nullopt;
-}
-
 namespace signature_field_detail {
 
 std::string titleOr(const std::optional<std::string>& inSubtext) {

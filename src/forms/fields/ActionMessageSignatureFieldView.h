@@ -27,10 +27,6 @@ class ActionMessageSignatureFieldViewDelegate {
       const std::optional<ui::Image>& image) = 0;
 };
 
-// The text inside the first pair of parentheses within one line of `text` (possibly empty);
-// nothing without such a pair. Linear in the text.
-std::optional<std::string> firstParenthesised(std::string_view text);
-
 // The capture screen's title for a field's subtext: the text inside its first pair of
 // parentheses (possibly empty), else "Signature".
 std::string signatureScreenTitle(const std::optional<std::string>& subtext);

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "platform/ui/values/Font.h"
-#include "platform/ui/values/Traits.h"
-#include "uikit/theme/Styles.h"
 
 namespace halvoran::forms {
 namespace {
@@ -245,21 +243,11 @@ class Walker {
 
 }  // namespace
 
-MarkdownStyle MarkdownStyle::current() {
-  const auto text = uikit::Styles::color(uikit::Styles::Color::text);
-  return {ui::Font::preferredFont(ui::TextStyle::body).pointSize(),
-          ui::Color(text.resolve(ui::TraitCollection::current()))};
-}
-
 ui::AttributedString renderMarkdown(std::string_view markdown, const MarkdownStyle& style) {
   const std::unique_ptr<cmark_node, NodeDeleter> document(
       cmark_parse_document(markdown.data(), markdown.size(), CMARK_OPT_DEFAULT));
   if (!document) return {};
   return Walker(style).walk(document.get());
-}
-
-ui::AttributedString renderMarkdown(std::string_view markdown) {
-  return renderMarkdown(markdown, MarkdownStyle::current());
 }
 
 }  // namespace halvoran::forms
