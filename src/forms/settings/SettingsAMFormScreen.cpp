@@ -10,7 +10,6 @@
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/view/Responder.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 
@@ -124,16 +123,13 @@ void SettingsAMFormScreen::cancelButtonTapped() {
 }
 
 void SettingsAMFormScreen::actionButtonTapped(ui::Control& sender) {
-  if (const auto root = view()) ui::endEditing(*root, true);
-  const auto& identifier = sender.accessibilityIdentifier();
-  if (!identifier) return;
-  const auto& entries = formScreen_->buttons;
-  if (std::ranges::find(entries, *identifier, &Screen::Button::action) == entries.end()) return;
+  const auto entry = page_->buttonAllowedToAct(sender);
+  if (!entry) return;
   const auto& buttons = page_->screenButtons();
   const auto tapped = std::ranges::find_if(
       buttons, [&sender](const auto& button) { return button.get() == &sender; });
   tappedButton_ = tapped == buttons.end() ? nullptr : *tapped;
-  model_->handleAction(*identifier, self());
+  model_->handleAction(entry->action, self());
 }
 
 void SettingsAMFormScreen::presentError(const net::CError& error) {
