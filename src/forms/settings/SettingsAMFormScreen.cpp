@@ -83,7 +83,7 @@ void SettingsAMFormScreen::viewWillAppear(bool animated) {
 
 void SettingsAMFormScreen::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
-  reapplyRadioPrefills();
+  showRadioChoices();
 }
 
 // Popped, or gone with the form's dismissal: the model forgets what it must not keep.
@@ -101,9 +101,18 @@ void SettingsAMFormScreen::traitCollectionDidChange(
   page_->traitCollectionDidChange();
 }
 
-void SettingsAMFormScreen::reapplyRadioPrefills() const {
+// The choice the form holds shows again; the prefill only while the form holds none, so that the
+// patient sees the method the request will carry.
+void SettingsAMFormScreen::showRadioChoices() const {
+  const auto& answers = model_->formResults();
   for (const auto& view : page_->fieldViews()) {
-    if (const auto radio = std::dynamic_pointer_cast<ActionMessageRadioFieldView>(view)) {
+    const auto radio = std::dynamic_pointer_cast<ActionMessageRadioFieldView>(view);
+    if (!radio) continue;
+    const auto& name = radio->field().name;
+    const auto held = name ? answers.find(*name) : answers.end();
+    if (held != answers.end()) {
+      radio->showAnswer(held->second);
+    } else {
       radio->applyPrefill();
     }
   }
