@@ -34,6 +34,11 @@ const std::vector<Case> kCases = {
     {"NoAtSign", "ab.co", false},
     {"DigitsInTheLastLabel", "a@b.c0m", false},
     {"InvalidUtf8", "a\xFF@b.co", false},
+    // A line break after the address is not the end of the text.
+    {"FinalLineFeed", "ann@example.com\n", false},
+    {"FinalCarriageReturnLineFeed", "ann@example.com\r\n", false},
+    {"FinalLineSeparator", "ann@example.com\xE2\x80\xA8", false},
+    {"FinalNextLine", "ann@example.com\xC2\x85", false},
 };
 
 TEST(EmailPattern, TheWholeTextMustReadAsAnAddress) {

@@ -256,5 +256,34 @@ TEST_F(PharmacySearchScreenTest, OpensAsAFormSheetOnAPadAndFullScreenElsewhere) 
   }
 }
 
+// A refused pharmacy is explained under the library's shared failure title.
+TEST_F(PharmacySearchScreenTest, TheRefusedPharmacyAlertHasTheSharedTitle) {
+  const auto screen = open();
+  search(*screen, kTwoPharmacies);
+  const auto list = results();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(drive::tapRow(*list->tableView(), {0, 1}));
+  drive::settle();
+  ASSERT_TRUE(drive::presentedAlert());
+  EXPECT_EQ(drive::presentedAlert()->title(), "Oops, something went wrong");
+}
+
+// The search stack sits 24 points inside the top and the bottom of its scrolling content, 16 from
+// either side.
+TEST_F(PharmacySearchScreenTest, TheStackIsInsetOnEverySide) {
+  const auto screen = open();
+  const auto& stack = *screen->stackView();
+  const auto constant = [&](ui::LayoutAttribute attribute) {
+    auto found = drive::constraintsOf(stack, attribute);
+    std::erase_if(found, [&](const auto& made) { return made->firstItem().get() != &stack; });
+    EXPECT_EQ(found.size(), 1U) << ui::name(attribute);
+    return found.empty() ? -1 : found.front()->constant();
+  };
+  EXPECT_EQ(constant(ui::LayoutAttribute::top), 24);
+  EXPECT_EQ(constant(ui::LayoutAttribute::bottom), -24);
+  EXPECT_EQ(constant(ui::LayoutAttribute::leading), 16);
+  EXPECT_EQ(constant(ui::LayoutAttribute::trailing), -16);
+}
+
 }  // namespace pharmacy_search_screen_test
 }  // namespace halvoran::forms

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "SecurityFormFixture.h"
+#include "forms/fields/ActionMessageTextInputFieldView.h"
 #include "platform/ui/controller/AlertController.h"
 #include "support/core/CapturedLog.h"
 #include "support/service/LiveScreenTest.h"
 #include "support/ui/ControllerDriver.h"
+#include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
 
 namespace halvoran::forms {
@@ -136,6 +138,39 @@ TEST_F(SecurityFormsIntegrationTest, AWrongCurrentPasswordShowsTheServicesRefusa
   });
   EXPECT_EQ(owner_->updates, 0);
   expectLogWithout({"Wrong-pass-9"});
+}
+
+// Save tapped while the confirmation is still being changed: one that differs sends nothing and
+// leaves Save disabled; put right, exactly the address shown reaches the service, once.
+TEST_F(SecurityFormsIntegrationTest, SaveWhileTypingSendsOnlyAConfirmedAddress) {
+  open(&emailForm);
+  const auto confirm = [this](const std::string& typed, bool endEditing) {
+    onMain([&] {
+      const auto screen = shown_->top();
+      const auto input = std::dynamic_pointer_cast<ActionMessageTextInputFieldView>(
+                             screen->page().fieldViews().at(2))
+                             ->textField();
+      ASSERT_TRUE(drive::focus(*input));
+      drive::replace(*input, {0, input->text().size()}, typed);
+      if (endEditing) drive::endEditing(*screen->view());
+      EXPECT_TRUE(drive::tap(*screen->page().screenButtons().at(0)));
+    });
+  };
+  onMain([this] {
+    PresentedForm::fill(*shown_->top(), {{"current_password", kPassword},
+                                         {"email", "ada@example.com"},
+                                         {"confirmThisEmail", "ada@example.com"}});
+  });
+  confirm("ada@example.org", false);
+  onMain([this] { EXPECT_FALSE(shown_->top()->page().screenButtons().at(0)->isEnabled()); });
+  confirm("ada@example.com", true);
+  ASSERT_TRUE(closed());
+  std::vector<std::string> bodies;
+  for (const auto& request : service_->received()) {
+    if (request.path == "/api/sdk/v2/security/email") bodies.push_back(request.bodyText());
+  }
+  EXPECT_EQ(bodies, std::vector<std::string>{
+                        R"({"current_password":"Current-pass-1","email":"ada@example.com"})"});
 }
 
 }  // namespace security_forms_integration_test

@@ -203,7 +203,8 @@ TEST_F(SecuritySettingsFormTest, NextBackAndCloseMoveThroughTheForm) {
   EXPECT_FALSE(shown.shown());
 }
 
-TEST_F(SecuritySettingsFormTest, TheRadioPrefillShowsAgainOnEachAppearance) {
+// Each return shows the method the form will send; the prefill shows only while none is held.
+TEST_F(SecuritySettingsFormTest, TheRadioShowsTheHeldChoiceOnEachAppearance) {
   const PresentedForm shown(phoneForm());
   const auto radio = std::dynamic_pointer_cast<ActionMessageRadioFieldView>(
       shown.screen->page().fieldViews().at(2));
@@ -218,8 +219,14 @@ TEST_F(SecuritySettingsFormTest, TheRadioPrefillShowsAgainOnEachAppearance) {
   drive::settle();
   shown.navigation->popViewController(false);
   drive::settle();
-  EXPECT_EQ(radio->tableView()->indexPathForSelectedRow(), (ui::IndexPath{0, 0}));
+  EXPECT_EQ(radio->tableView()->indexPathForSelectedRow(), (ui::IndexPath{0, 1}));
   EXPECT_EQ(*shown.model->formResults().at("mfa_channel").text(), "call");
+  shown.model->formResults().erase("mfa_channel");
+  shown.navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+  drive::settle();
+  shown.navigation->popViewController(false);
+  drive::settle();
+  EXPECT_EQ(radio->tableView()->indexPathForSelectedRow(), (ui::IndexPath{0, 0}));
 }
 
 // ---- the phone number's digits

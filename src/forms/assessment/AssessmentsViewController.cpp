@@ -266,19 +266,33 @@ void AssessmentsViewController::updateButtonVisibility() {
   updateButtonStates();
 }
 
-void AssessmentsViewController::updateButtonStates() {
+std::optional<bool> AssessmentsViewController::shownPageAnswered() const {
   const auto shown = shownIndex();
-  if (!shown || !actionMessages_.form) return;
+  if (!shown || !actionMessages_.form) return std::nullopt;
   const auto& screens = actionMessages_.form->screens;
-  if (*shown >= screens.size()) return;
-  const auto& fields = screens[*shown]->fields;
-  const bool complete = std::ranges::all_of(fields, [this](const auto& field) {
+  if (*shown >= screens.size()) return std::nullopt;
+  return std::ranges::all_of(screens[*shown]->fields, [this](const auto& field) {
     return FormModel::isFieldAnswered(assessmentResults_, field);
   });
+}
+
+void AssessmentsViewController::updateButtonStates() {
+  const auto complete = shownPageAnswered();
+  if (!complete) return;
   // A submission that runs keeps SUBMIT loading; its end sets the buttons again.
-  const bool last = *shown + 1 == pages_.size();
+  const bool last = *shownIndex() + 1 == pages_.size();
   if (last && submitGuard_.running()) return;
-  (last ? submitButton_ : nextButton_)->setEnabled(complete);
+  (last ? submitButton_ : nextButton_)->setEnabled(*complete);
+}
+
+// A field of the shown page still being edited reports its text before a button acts, and the
+// buttons follow; a page left or sent is the page the patient sees.
+bool AssessmentsViewController::endEditingAndCheckPage() {
+  if (const auto shown = shownIndex(); shown && pages_[*shown]->isViewLoaded()) {
+    ui::endEditing(*pages_[*shown]->view(), true);
+  }
+  updateButtonStates();
+  return shownPageAnswered().value_or(false);
 }
 
 void AssessmentsViewController::showPage(std::size_t index,
@@ -291,14 +305,16 @@ void AssessmentsViewController::showPage(std::size_t index,
 }
 
 void AssessmentsViewController::goToNextPage() {
+  const bool answered = endEditingAndCheckPage();
   nextButton_->setEnabled(false);
   const auto shown = shownIndex();
-  if (!shown) return;
+  if (!shown || !answered) return;
   trackNavigation(true);
   if (*shown + 1 < pages_.size()) showPage(*shown + 1, assessments_detail::Direction::forward);
 }
 
 void AssessmentsViewController::goToPreviousPage() {
+  endEditingAndCheckPage();
   const auto shown = shownIndex();
   if (!shown) return;
   trackNavigation(false);
@@ -392,11 +408,11 @@ void AssessmentsViewController::cancelAssessment() {
   builder->present();
 }
 
-// The answers as they stand once the field being typed in has reported its text; one submission
-// at a time, SUBMIT loading meanwhile.
+// The answers as they stand once the field being typed in has reported its text, and only while
+// the page is answered; one submission at a time, SUBMIT loading meanwhile.
 void AssessmentsViewController::submit() {
   if (!actionMessages_.name) return;
-  if (const auto shown = shownIndex()) ui::endEditing(*pages_[*shown]->view(), true);
+  if (!endEditingAndCheckPage()) return;
   if (!submitGuard_.begin(submitButton_)) return;
   boost::json::object attrs;
   if (shouldSendStreamId_) {

@@ -125,6 +125,10 @@ class AssessmentsViewController final : public ui::ViewController,
   // The position in `pages` of the shown page; none when none of them shows.
   std::optional<std::size_t> shownIndex() const;
   std::optional<std::size_t> indexOf(const ui::ViewControllerPtr& page) const;
+  // Whether every required field of the shown page has an answer; none when no page shows.
+  std::optional<bool> shownPageAnswered() const;
+  // Ends the editing of the shown page and sets the buttons; whether the page is answered now.
+  bool endEditingAndCheckPage();
   void showPage(std::size_t index, ui::PageViewControllerNavigationDirection direction);
   void submissionEnded(bool succeeded);
   int currentPageNumber() const;

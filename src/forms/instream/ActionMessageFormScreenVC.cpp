@@ -19,7 +19,6 @@
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/view/Responder.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/InstalledHud.h"
@@ -162,11 +161,8 @@ void ActionMessageFormScreenVC::setupBackButton() {
 // ---- screen buttons
 
 void ActionMessageFormScreenVC::actionButtonTapped(ui::Control& sender) {
-  const auto& identifier = sender.accessibilityIdentifier();
-  if (!identifier) return;
-  const auto& entries = formScreen_->buttons;
-  const auto entry = std::ranges::find(entries, *identifier, &Screen::Button::action);
-  if (entry == entries.end()) return;
+  const auto entry = page().buttonAllowedToAct(sender);
+  if (!entry) return;
   const auto action = buttonAction(entry->action);
   if (!action) return;
   const auto button =
@@ -213,11 +209,9 @@ void ActionMessageFormScreenVC::optOutOfHIEConsent(
   sendHIEConsentDecision(HIEConsentDecision::optOut(), button);
 }
 
-// A text still being edited reports its last answer first.
 void ActionMessageFormScreenVC::optInToHIEConsent(
     const std::shared_ptr<uikit::FancyButton>& button) {
   if (isSendingDecision()) return;
-  if (isViewLoaded()) ui::endEditing(*view(), true);
   sendHIEConsentDecision(HIEConsentDecision::optIn(*model_), button);
 }
 

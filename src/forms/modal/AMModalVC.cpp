@@ -1,12 +1,9 @@
 #include "forms/modal/AMModalVC.h"
 
-#include <algorithm>
-
 #include "forms/fields/ActionMessageRadioFieldView.h"
 #include "model/helpers/StringHelpers.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/values/Font.h"
-#include "platform/ui/view/Responder.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::forms {
@@ -201,12 +198,8 @@ void AMModalVC::keyboardWillHide() {
 // ---- buttons
 
 void AMModalVC::actionButtonTapped(ui::Control& sender) {
-  ui::endEditing(*view(), true);
-  const auto& identifier = sender.accessibilityIdentifier();
-  if (!identifier) return;
-  const auto& entries = formScreen_->buttons;
-  const auto entry = std::ranges::find(entries, *identifier, &Screen::Button::action);
-  if (entry == entries.end() || entry->action != kSubmitAction) return;
+  const auto entry = page_->buttonAllowedToAct(sender);
+  if (!entry || entry->action != kSubmitAction) return;
   const auto button =
       std::dynamic_pointer_cast<uikit::FancyButton>(static_cast<ui::View&>(sender).sharedView());
   if (!submitGuard_->begin(button)) return;

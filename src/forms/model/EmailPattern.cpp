@@ -34,8 +34,10 @@ bool matchesEmailPattern(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
   if (U_FAILURE(status)) return false;
-  const bool found = matcher->find(status);
-  return U_SUCCESS(status) && found;
+  // The whole text must match: a search lets `$` match before a final line break, which would
+  // pass an address that ends in one.
+  const bool whole = matcher->matches(status);
+  return U_SUCCESS(status) && whole;
 }
 
 }  // namespace halvoran::forms

@@ -141,6 +141,11 @@ class FormPageBuilder final : public std::enable_shared_from_this<FormPageBuilde
   // The pass stops at the first button without an identifier or without a screen button of that
   // action. A button in its loading state is left alone.
   void updateButtonStates();
+  // The first step of every tap on a page button. A field still being edited ends its editing,
+  // so its report sets the answers and the buttons first; then the tapped button's entry is found
+  // by the sender's identifier. Gives the entry when the button may act: it skips validation, or
+  // the screen passes the check now. Otherwise none, and the button shows disabled.
+  std::optional<Screen::Button> buttonAllowedToAct(const ui::Control& sender);
   // A guard over this page's requests whose end runs `updateButtonStates()` again.
   RequestGuard makeRequestGuard();
 
@@ -217,6 +222,8 @@ class FormPageBuilder final : public std::enable_shared_from_this<FormPageBuilde
   void addButtons();
   void addButton(const Screen::Button& entry);
   void addFiller();
+  // The model's check of the screen; a page without a model always passes.
+  bool screenPassesCheck() const;
   std::map<std::string, ui::Image>* signatures() const;
   std::weak_ptr<FormPageBuilder> weakSelf() { return weak_from_this(); }
 

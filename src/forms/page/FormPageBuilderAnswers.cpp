@@ -4,6 +4,7 @@
 #include "forms/model/ActionMessageFormModel.h"
 #include "forms/page/FormPageBuilder.h"
 #include "platform/foundation/TestSuite.h"
+#include "platform/ui/view/Responder.h"
 
 namespace halvoran::forms {
 
@@ -82,7 +83,7 @@ std::map<std::string, ui::Image>* FormPageBuilder::signatures() const {
 void FormPageBuilder::updateButtonStates() {
   if (!page_.screen) return;
   const auto& entries = page_.screen->buttons;
-  const bool valid = !page_.model || page_.model->validate(*page_.screen);
+  const bool valid = screenPassesCheck();
   for (const auto& button : screenButtons_) {
     const auto& identifier = button->accessibilityIdentifier();
     if (!identifier) return;
@@ -91,6 +92,25 @@ void FormPageBuilder::updateButtonStates() {
     if (entry->skipValidation || button->loading()) continue;
     button->setEnabled(valid);
   }
+}
+
+bool FormPageBuilder::screenPassesCheck() const {
+  return !page_.model || page_.model->validate(*page_.screen);
+}
+
+std::optional<FormPageBuilder::Screen::Button> FormPageBuilder::buttonAllowedToAct(
+    const ui::Control& sender) {
+  if (const auto host = host_.lock(); host && host->isViewLoaded()) {
+    ui::endEditing(*host->view(), true);
+  }
+  updateButtonStates();
+  const auto& identifier = sender.accessibilityIdentifier();
+  if (!identifier || !page_.screen) return std::nullopt;
+  const auto& entries = page_.screen->buttons;
+  const auto entry = std::ranges::find(entries, *identifier, &Screen::Button::action);
+  if (entry == entries.end()) return std::nullopt;
+  if (!entry->skipValidation && !screenPassesCheck()) return std::nullopt;
+  return *entry;
 }
 
 RequestGuard FormPageBuilder::makeRequestGuard() {

@@ -6,6 +6,7 @@
 #include "core/effects/RecordsEffects.h"
 #include "forms/pharmacy/PharmacyAnalytics.h"
 #include "model/MembershipStream.h"
+#include "net/NetTexts.h"
 #include "platform/texts/FormTexts.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/ui/app/Screen.h"
@@ -36,6 +37,7 @@ using Field = FieldViewBase::Field;
 using FieldType = model::ActionMessagesFieldType;
 
 constexpr ui::CGFloat kStackTop = 24;
+constexpr ui::CGFloat kStackBottom = 24;
 constexpr ui::CGFloat kStackInset = 16;
 constexpr ui::CGFloat kStackSpacing = 15;
 constexpr ui::CGFloat kInstructionsSpacing = 16;
@@ -202,7 +204,8 @@ void PharmacySelectSearchViewController::setupForm() {
   const auto& root = view();
   root->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
   if (!scrollView_->superview()) {
-    uikit::layOutScrollingStack(root, scrollView_, stackView_, kStackTop, kStackInset);
+    uikit::layOutScrollingStack(root, scrollView_, stackView_, kStackTop, kStackInset,
+                                kStackBottom);
   }
   stackView_->setAxis(ui::LayoutAxis::vertical);
   stackView_->setAlignment(ui::StackAlignment::fill);
@@ -317,9 +320,7 @@ void PharmacySelectSearchViewController::showRefusedPharmacy() {
   const ui::ViewControllerPtr presenter =
       navigation && navigation->topViewController() ? navigation->topViewController() : self();
   const auto builder = uikit::alertBuilder()->init(
-      presenter,
-      texts::localized(texts::SharedStrings::oopsSomethingWentWrongTitle,
-                       "Oops! Something went wrong."),
+      presenter, net::net_texts::oopsSomethingWentWrong(),
       texts::localized(Strings::incompletePharmacyMessage,
                        "This pharmacy cannot be chosen because its address is incomplete. Please "
                        "choose another one."),

@@ -10,7 +10,6 @@
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/view/Responder.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 
@@ -84,7 +83,7 @@ void SettingsAMFormScreen::viewWillAppear(bool animated) {
 
 void SettingsAMFormScreen::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
-  reapplyRadioPrefills();
+  showRadioChoices();
 }
 
 // Popped, or gone with the form's dismissal: the model forgets what it must not keep.
@@ -102,9 +101,18 @@ void SettingsAMFormScreen::traitCollectionDidChange(
   page_->traitCollectionDidChange();
 }
 
-void SettingsAMFormScreen::reapplyRadioPrefills() const {
+// The choice the form holds shows again; the prefill only while the form holds none, so that the
+// patient sees the method the request will carry.
+void SettingsAMFormScreen::showRadioChoices() const {
+  const auto& answers = model_->formResults();
   for (const auto& view : page_->fieldViews()) {
-    if (const auto radio = std::dynamic_pointer_cast<ActionMessageRadioFieldView>(view)) {
+    const auto radio = std::dynamic_pointer_cast<ActionMessageRadioFieldView>(view);
+    if (!radio) continue;
+    const auto& name = radio->field().name;
+    const auto held = name ? answers.find(*name) : answers.end();
+    if (held != answers.end()) {
+      radio->showAnswer(held->second);
+    } else {
       radio->applyPrefill();
     }
   }
@@ -124,16 +132,13 @@ void SettingsAMFormScreen::cancelButtonTapped() {
 }
 
 void SettingsAMFormScreen::actionButtonTapped(ui::Control& sender) {
-  if (const auto root = view()) ui::endEditing(*root, true);
-  const auto& identifier = sender.accessibilityIdentifier();
-  if (!identifier) return;
-  const auto& entries = formScreen_->buttons;
-  if (std::ranges::find(entries, *identifier, &Screen::Button::action) == entries.end()) return;
+  const auto entry = page_->buttonAllowedToAct(sender);
+  if (!entry) return;
   const auto& buttons = page_->screenButtons();
   const auto tapped = std::ranges::find_if(
       buttons, [&sender](const auto& button) { return button.get() == &sender; });
   tappedButton_ = tapped == buttons.end() ? nullptr : *tapped;
-  model_->handleAction(*identifier, self());
+  model_->handleAction(entry->action, self());
 }
 
 void SettingsAMFormScreen::presentError(const net::CError& error) {

@@ -65,7 +65,7 @@ class SettingsAMFormScreen : public ui::ViewController,
 
  private:
   std::shared_ptr<SettingsAMFormScreen> self();
-  void reapplyRadioPrefills() const;
+  void showRadioChoices() const;
 
   const std::shared_ptr<const Screen> formScreen_;
   const std::shared_ptr<SettingsAMModel> model_;

@@ -18,7 +18,8 @@ void pinToContentView(ui::VisualEffectView& effectView, const std::shared_ptr<ui
 std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& root,
                                                const std::shared_ptr<ui::ScrollView>& scrollView,
                                                const std::shared_ptr<ui::StackView>& stack,
-                                               ui::CGFloat top, ui::CGFloat inset) {
+                                               ui::CGFloat top, ui::CGFloat inset,
+                                               ui::CGFloat bottom) {
   root->addSubview(scrollView);
   scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
   auto content = std::make_shared<ui::View>();
@@ -39,7 +40,7 @@ std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& 
       stack->topAnchor().constraintEqualTo(content->topAnchor(), top),
       stack->leadingAnchor().constraintEqualTo(content->leadingAnchor(), inset),
       stack->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -inset),
-      stack->bottomAnchor().constraintEqualTo(content->bottomAnchor()),
+      stack->bottomAnchor().constraintEqualTo(content->bottomAnchor(), -bottom),
   });
   return content;
 }

@@ -15,11 +15,13 @@ void pinToContentView(ui::VisualEffectView& effectView, const std::shared_ptr<ui
 
 // Puts `scrollView` over the whole of `root`, and inside it a new plain content view as wide as the
 // scroll view (so it scrolls only vertically) that holds `stack` `top` points below its top,
-// `inset` points in from either side and down to its bottom. Answers the content view.
+// `inset` points in from either side and `bottom` points above its bottom. Answers the content
+// view.
 std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& root,
                                                const std::shared_ptr<ui::ScrollView>& scrollView,
                                                const std::shared_ptr<ui::StackView>& stack,
-                                               ui::CGFloat top, ui::CGFloat inset);
+                                               ui::CGFloat top, ui::CGFloat inset,
+                                               ui::CGFloat bottom = 0);
 
 // Holds `inner` on all four edges of `outer` (its top, bottom, leading and trailing anchors).
 void pinToEdges(ui::View& inner, ui::View& outer);

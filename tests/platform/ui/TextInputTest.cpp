@@ -7,6 +7,7 @@
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/control/TextField.h"
 #include "platform/ui/view/TextView.h"
+#include "platform/ui/view/Window.h"
 #include "support/Layers.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
@@ -219,6 +220,54 @@ TEST(TextInput, TextAndFontSettersReachAnOverride) {
   EXPECT_EQ(view->heard, (std::vector<std::string>{"text x", "font"}));
   EXPECT_EQ(view->text(), "x");
   EXPECT_EQ(view->font(), Font::systemFont(10));
+}
+
+// Typing goes on while the view holding the field leaves: the field resigns on the way out, even
+// when it would rather stay, and reports its editing's end; a field left in the window keeps
+// editing.
+TEST(TextInput, AFirstResponderWhoseViewLeavesTheWindowResigns) {
+  enum class Removed { field, fieldsPanel, otherPanel };
+  const struct {
+    const char* what;
+    Removed removed;
+    bool resigns;
+  } cases[] = {
+      {"the field itself", Removed::field, true},
+      {"the panel holding the field", Removed::fieldsPanel, true},
+      {"a panel beside it", Removed::otherPanel, false},
+  };
+  for (const auto& c : cases) {
+    test_support::UiEnvironment env;
+    const auto window = Window::make();
+    auto panel = std::make_shared<View>();
+    auto other = std::make_shared<View>();
+    auto field = std::make_shared<TextField>();
+    window->addSubview(panel);
+    window->addSubview(other);
+    panel->addSubview(field);
+    auto delegate = std::make_shared<LimitDelegate>();
+    delegate->allowEnd = false;
+    field->setDelegate(delegate);
+    ASSERT_TRUE(test_support::focus(*field));
+    test_support::type(*field, "xyz");
+    delegate->calls.clear();
+    switch (c.removed) {
+      case Removed::field:
+        field->removeFromSuperview();
+        break;
+      case Removed::fieldsPanel:
+        panel->removeFromSuperview();
+        break;
+      case Removed::otherPanel:
+        other->removeFromSuperview();
+        break;
+    }
+    EXPECT_EQ(field->isFirstResponder(), !c.resigns) << c.what;
+    EXPECT_EQ(delegate->calls,
+              c.resigns ? std::vector<std::string>{"end"} : std::vector<std::string>{})
+        << c.what;
+    EXPECT_EQ(field->text(), "xyz") << c.what;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/drawing/GraphicsContext.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
+#include "platform/ui/view/Responder.h"
 #include "platform/ui/view/TypeName.h"
 #include "platform/ui/view/Window.h"
 
@@ -33,6 +34,12 @@ Point toRoot(const View& view, Point p) {
     v = parent.get();
   }
   return p;
+}
+
+// A first responder whose view leaves the window resigns, as the platform's does: its editing
+// ends while it is still in place, so what was typed is reported before the view goes.
+void resignFirstResponderLeavingWindow(const View& leaving) {
+  if (leaving.window()) endEditing(leaving, true);
 }
 
 }  // namespace
@@ -101,6 +108,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
 void View::removeFromSuperview() {
   assertUiThread("removeFromSuperview");
   if (!superview()) return;
+  resignFirstResponderLeavingWindow(*this);
   detachFromSuperview();
   Animator::viewRemoved(*this);
   updateTraits();
