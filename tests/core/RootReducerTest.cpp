@@ -350,7 +350,7 @@ TEST_F(RootReducerTest, SuccessiveDisconnectsCountUpAndTheTimestampFollowsTheClo
   EXPECT_EQ(after.webSocketLastReceivedTimestamp, clock->now());
 }
 
-TEST_F(RootReducerTest, LoggedOutResetsEverythingButConfigLaunchOptionsAndReachability) {
+TEST_F(RootReducerTest, LoggedOutResetsEverythingButConfigLaunchOptionsReachabilityAndActivity) {
   auto before = withDeviceToken(withRetries(patientSignedIn(), 2, App::AppActiveState::inactive));
   before.config = Version<App::State::ConfigPtr>(std::make_shared<HalvoranConfig>());
   before.launchOptions = Version(std::optional(App::LaunchOptions{}));
@@ -362,15 +362,17 @@ TEST_F(RootReducerTest, LoggedOutResetsEverythingButConfigLaunchOptionsAndReacha
   const auto after = reducer.handle(Action::loggedOut(), before);
 
   const auto changed = changedFields(before, after);
-  for (const char* kept : {"config", "launchOptions", "reachable"}) {
+  for (const char* kept : {"config", "launchOptions", "reachable", "appActiveState"}) {
     EXPECT_FALSE(changed.contains(kept)) << kept << " keeps its version";
   }
-  for (const char* reset : {"access", "currentUser", "deviceTokenState", "unauthenticatedState",
-                            "error", "notificationCounts", "webSocketRetries", "appActiveState",
-                            "activeStream.stream", "models.redDots"}) {
+  for (const char* reset :
+       {"access", "currentUser", "deviceTokenState", "unauthenticatedState", "error",
+        "notificationCounts", "webSocketRetries", "activeStream.stream", "models.redDots"}) {
     EXPECT_TRUE(changed.contains(reset)) << reset << " is reset";
   }
   EXPECT_EQ(after.access.value(), App::Access::unauthenticated);
+  EXPECT_EQ(after.appActiveState.value(), App::AppActiveState::inactive)
+      << "still in the background";
   EXPECT_TRUE(after.unauthenticatedState.value().isLoggedOut());
   EXPECT_FALSE(after.deviceTokenState.value().isRegister());
   EXPECT_FALSE(after.currentUser.value());

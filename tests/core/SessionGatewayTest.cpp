@@ -118,16 +118,17 @@ TEST(SessionGatewayTest, TheSocketFollowsAccessAndActivity) {
   using S = App::AppActiveState;
   const Strings close = {"disconnect 1000"};
   const Strings end = {"DELETE sdk/v2/devices/ios/%3C07%3E", "DELETE sdk/v2/sessions"};
-  // The log-out closes, and each state of the store that follows it (the deregistration's, then
-  // the reset's, each with access and activity new to the gateway) twice more.
-  const Strings closeFiveTimes(5, "disconnect 1000");
+  // The log-out closes, the state of the store that follows it (the deregistration's, with access
+  // and activity new to the gateway) twice more, and the reset's (with new access; the
+  // application's activity stays as it was) once more.
+  const Strings closeFourTimes(4, "disconnect 1000");
   const std::vector<SocketCase> cases = {
       {A::authenticated, S::active, {"connect wss://ws.example.test/cable"}, {}, false, false},
       {A::authenticated, S::inactive, close, {}, true, false},
       {A::unauthenticated, S::active, close, {}, true, false},
       {A::unauthenticated, S::inactive, close, {}, true, false},
-      {A::loggedOut, S::active, closeFiveTimes, end, true, true},
-      {A::loggedOut, S::inactive, closeFiveTimes, end, true, true},
+      {A::loggedOut, S::active, closeFourTimes, end, true, true},
+      {A::loggedOut, S::inactive, closeFourTimes, end, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(name(c.access)) + "/" + std::string(name(c.active)));

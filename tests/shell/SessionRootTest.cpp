@@ -10,6 +10,7 @@
 
 #include "conversation/EncounterViewController.h"
 #include "conversation/eventtable/EventStreamViewController.h"
+#include "conversation/input/StreamEventInputViewController.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/app/AppState.h"
@@ -19,6 +20,7 @@
 #include "core/storage/SecStore.h"
 #include "halvoran/HalvoranConfig.h"
 #include "logging/Logger.h"
+#include "model/Customer.h"
 #include "model/Patient.h"
 #include "platform/foundation/ResourceBundle.h"
 #include "platform/foundation/SystemFacts.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/view/Window.h"
 #include "settings/SettingsTableViewController.h"
+#include "settings/support/DeleteMyAccountViewController.h"
 #include "shell/home/PatientStreamPickerViewController.h"
 #include "shell/root/MainSplitViewController.h"
 #include "shell/root/SessionViewController.h"
@@ -42,7 +45,10 @@
 #include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/UiDriver.h"
+#include "uikit/HostNavigation.h"
+#include "uikit/buttons/FancyButton.h"
 #include "uikit/controllers/BackArrowViewController.h"
+#include "uikit/controllers/StyledNavigation.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
 
@@ -687,6 +693,167 @@ TEST_F(SessionRootBackArrowTest, InsideTheSplitTheConversationOffersNoArrow) {
   EXPECT_FALSE(shown->backButton()->navigationItem()->leftBarButtonItem());
   EXPECT_FALSE(shown->navigationItem()->leftBarButtonItem());
   EXPECT_FALSE(root_->navigationItem()->leftBarButtonItem()) << "nor on the host's bar";
+}
+
+// ---- signing out
+
+enum class Cause { settingsList, unauthorisedAlert, host, deletion };
+// When the application is inactive, and when the log-out's reset arrives.
+enum class Timing { active, inactiveResetBeforeActive, inactiveResetAfterActive };
+
+class SessionRootSignOutTest : public SessionRootBackArrowTest {
+ protected:
+  ~SessionRootSignOutTest() override { uikit::setHostNavigationProvider({}); }
+
+  // The root and its window go while the rig still stands, so that whatever they still had in
+  // flight arrives before the next case replaces the rig.
+  void closeCase() {
+    window_.reset();
+    navigation_.reset();
+    root_.reset();
+    driver::advance(kRequestsEnded);
+    driver::settle();
+  }
+  // Long enough for a request that nothing answers to have tried again and given up.
+  static constexpr double kRequestsEnded = 10;
+
+  // Signed in with stream "s1" open and an unsent draft in its input bar: pushed on a phone, in
+  // the split on a pad. Log-out and deletion are allowed.
+  std::shared_ptr<conversation::EncounterViewController> openDraft(bool pad) {
+    driver::setIdiom(pad ? ui::UserInterfaceIdiom::pad : ui::UserInterfaceIdiom::phone);
+    auto config = std::make_shared<HalvoranConfig>();
+    config->setEnableUserLogOut(true);
+    config->setAccountDeletionEnabled(true);
+    auto state = withOneStream();
+    state.config = core::Version<State::ConfigPtr>(config);
+    auto customer = std::make_shared<model::Customer>();
+    customer->deleteAccountLegalText = "Deleting removes your records.";
+    state.customer = core::Version<State::CustomerPtr>(customer);
+    start(std::move(state));
+    uikit::setHostNavigationProvider([navigation = navigation_] { return navigation; });
+    std::shared_ptr<conversation::EncounterViewController> shown;
+    if (pad) {
+      const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
+      if (split) {
+        shown = std::dynamic_pointer_cast<conversation::EncounterViewController>(
+            split->viewControllers().back());
+      }
+    } else {
+      dispatch(core::EventStream::Action::setActiveStream("s1"));
+      shown = std::dynamic_pointer_cast<conversation::EncounterViewController>(
+          navigation_->topViewController());
+    }
+    if (shown) shown->eventInput()->eventInputView()->textView()->setText("unsent to 101");
+    driver::advance(kRequestsEnded);
+    driver::settle();
+    return shown;
+  }
+
+  // The settings as the header opens them: pushed on the host's navigation on a phone, in a form
+  // sheet of their own on a pad.
+  std::shared_ptr<settings::SettingsTableViewController> openSettings(bool pad) {
+    auto list = std::make_shared<settings::SettingsTableViewController>();
+    if (pad) {
+      const auto sheet = uikit::styled(navigation_, list);
+      sheet->setModalPresentationStyle(ui::ModalPresentationStyle::formSheet);
+      navigation_->present(sheet, false);
+    } else {
+      navigation_->pushViewController(list, false);
+    }
+    driver::settle();
+    return list;
+  }
+
+  static void select(settings::SettingsTableViewController& list, const std::string& title) {
+    const auto& matrix = list.itemMatrix();
+    for (std::size_t section = 0; section < matrix.size(); ++section) {
+      for (std::size_t row = 0; row < matrix[section].size(); ++row) {
+        if (matrix[section][row].name == title) list.didSelect({section, row});
+      }
+    }
+    driver::settle();
+  }
+
+  void signOut(Cause cause, bool pad) {
+    switch (cause) {
+      case Cause::settingsList:
+        select(*openSettings(pad), "Sign Out");
+        ASSERT_TRUE(driver::tapAlertAction("YES"));
+        break;
+      case Cause::unauthorisedAlert:
+        dispatch(core::App::Action::error(errorWith(net::HTTPStatus::unauthorized)));
+        ASSERT_TRUE(driver::tapAlertAction("Sign Out"));
+        break;
+      case Cause::host:
+        rig_->store->dispatch(core::App::Action::logOut());
+        break;
+      case Cause::deletion: {
+        const auto list = openSettings(pad);
+        select(*list, "Delete my account");
+        const auto deletion = std::dynamic_pointer_cast<settings::DeleteMyAccountViewController>(
+            list->navigationController()->topViewController());
+        ASSERT_TRUE(deletion);
+        rig_->session->script(testing_net::httpAnswer(200, "{}"));
+        deletion->deleteButton()->sendActions(ui::touchUpInside);
+        break;
+      }
+    }
+    driver::settle();
+  }
+};
+
+// Whoever signs the patient out and whenever the application comes back, the next patient finds
+// a new content with an empty input bar, nothing of the library on the host's stack or presented
+// over it, and the host was told once of a sign-out it did not ask for itself.
+TEST_F(SessionRootSignOutTest, NothingOfThePatientOutlivesTheirSignOut) {
+  for (const bool pad : {false, true}) {
+    for (const auto cause :
+         {Cause::settingsList, Cause::unauthorisedAlert, Cause::host, Cause::deletion}) {
+      for (const auto timing :
+           {Timing::active, Timing::inactiveResetBeforeActive, Timing::inactiveResetAfterActive}) {
+        SCOPED_TRACE(testing::Message()
+                     << (pad ? "pad" : "phone") << " cause " << static_cast<int>(cause)
+                     << " timing " << static_cast<int>(timing));
+        const auto draft = openDraft(pad);
+        ASSERT_TRUE(draft);
+        const auto before = contentChild();
+        delegate_->loggedOut = 0;
+        if (timing != Timing::active)
+          dispatch(core::App::Action::appChangedActive(Active::inactive));
+        signOut(cause, pad);
+        ASSERT_FALSE(HasFatalFailure());
+        // The service's answer to the log-out resets the state.
+        if (timing == Timing::inactiveResetAfterActive) {
+          dispatch(core::App::Action::appChangedActive(Active::active));
+        }
+        dispatch(core::App::Action::loggedOut());
+        if (timing == Timing::inactiveResetBeforeActive) {
+          EXPECT_EQ(rig_->store->state()->appActiveState.value(), Active::inactive);
+          dispatch(core::App::Action::appChangedActive(Active::active));
+        }
+        EXPECT_EQ(content(), "signed out");
+        EXPECT_EQ(navigation_->viewControllers(), std::vector<ui::ViewControllerPtr>{root_});
+        EXPECT_FALSE(navigation_->presentedViewController());
+        EXPECT_EQ(delegate_->loggedOut, cause == Cause::host ? 0 : 1);
+
+        auto next = std::make_shared<model::Patient>(*fixtures::makePatient(202));
+        dispatch(core::App::Action::accessGranted(next));
+        ASSERT_EQ(content(), pad ? "split" : "home");
+        EXPECT_NE(contentChild(), before) << "a new instance";
+        if (pad) {
+          const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
+          const auto input = std::dynamic_pointer_cast<conversation::EncounterViewController>(
+              split->viewControllers().back());
+          ASSERT_TRUE(input);
+          EXPECT_NE(input, draft);
+          EXPECT_EQ(input->eventInput()->eventInputView()->textView()->text(), "");
+        }
+        EXPECT_EQ(navigation_->viewControllers(), std::vector<ui::ViewControllerPtr>{root_});
+        EXPECT_FALSE(navigation_->presentedViewController());
+        closeCase();
+      }
+    }
+  }
 }
 
 }  // namespace session_root_test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/dispatch/Runtime.h"
@@ -154,6 +156,86 @@ TEST(VideoConnectionThreads, TileAndAttendeeEventsFromTwoThreadsMeetMainQueueRea
     EXPECT_TRUE(coherent);
   }
   platform::Runtime::install(before);
+}
+
+// The patient hangs up while the meeting client is still starting something (each start takes
+// 300 ms): the screen disconnects and the pool takes the connection over, as after an end-call
+// tap. The stop wins: the client's last calls are stops, the camera is off, nothing reports a
+// connection, and the pool lets the connection go.
+TEST(VideoConnectionThreads, AHangUpWinsOverEveryStartOnItsWay) {
+  ui::claimUiThread();
+  struct Case {
+    const char* name;
+    // Whether the camera is turned off and on again once connected; the hang-up comes when the
+    // client's journal has `waitFor` `times` times.
+    bool cameraAgain;
+    std::string waitFor;
+    long times;
+  };
+  const Case cases[] = {
+      {"during the start", false, "start", 1},
+      {"right after turning the camera on", true, "startLocalVideo", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto runtime = platform::Runtime::makeThreaded(3);
+    const auto before = platform::Runtime::install(runtime);
+    {
+      const test_support::InstalledScriptedMeetingClient client;
+      const ui::test_support::InstalledRecordingHud hud;
+      auto answers = client->answers();
+      answers.startDuration = std::chrono::milliseconds(300);
+      client->setAnswers(answers);
+      const auto pool = std::make_shared<VideoConnectionPool>(nullptr, runtime->mainQueue());
+      const auto delegate = std::make_shared<RecordingChimeDelegate>();
+      auto connection = pool->makeConnection("meeting-1", "attendee-2", "user-3", "token-4",
+                                             visitURLs(), HLVChime::make, std::nullopt, {});
+      connection->setDelegate(delegate);
+      connection->connect();
+      const auto journaled = [&client](const std::string& name) {
+        const auto calls = client->calls();
+        return std::count(calls.begin(), calls.end(), name);
+      };
+      const auto connected = [&delegate] {
+        return std::count(delegate->calls.begin(), delegate->calls.end(),
+                          "status:Base Session connected");
+      };
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto pumpUntil = [&](const std::function<bool()>& done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+          runtime->pumpMain();
+          std::this_thread::yield();
+        }
+        return done();
+      };
+      if (c.cameraAgain) {
+        ASSERT_TRUE(pumpUntil([&] { return connected() == 1; }));
+        connection->toggleVideo();  // off at once
+        connection->toggleVideo();  // on again, in the background
+      }
+      ASSERT_TRUE(pumpUntil([&] { return journaled(c.waitFor) == c.times; }));
+      connection->disconnect();
+      connection->setDelegate(pool);
+      EXPECT_TRUE(pumpUntil([&] { return pool->pool().empty(); })) << "the pool lets it go";
+      // Every start has come back by now.
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      runtime->pumpMain();
+      runtime->stop();
+
+      const auto calls = client->calls();
+      const auto lastStart = std::find_if(
+          calls.rbegin(), calls.rend(), [](const auto& call) { return call.starts_with("start"); });
+      ASSERT_NE(lastStart, calls.rend());
+      for (auto it = calls.rbegin(); it != lastStart; ++it) {
+        EXPECT_TRUE(it->starts_with("stop")) << *it << " after the last start";
+      }
+      EXPECT_EQ(calls.back(), "stop");
+      EXPECT_FALSE(connection->isCameraOn());
+      EXPECT_EQ(connected(), c.cameraAgain ? 1 : 0);
+      EXPECT_EQ(delegate->offMain, 0);
+    }
+    platform::Runtime::install(before);
+  }
 }
 
 }  // namespace video_connection_thread_test

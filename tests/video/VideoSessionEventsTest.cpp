@@ -267,6 +267,36 @@ TEST_F(VideoSessionEventsTest, EndingTheCallClosesAtOnceAndHandsTheConnectionToT
   EXPECT_EQ(host->calls.size(), 2U);
 }
 
+// Only the navigation stack holds the screen: once popped it is gone, and the connection still
+// reaches the pool.
+TEST_F(VideoSessionEventsTest, TheConnectionReachesThePoolOnceTheClosedScreenIsGone) {
+  dispatch(Video::Action::createSession(shared(completeSession())));
+  std::weak_ptr<VideoSessionViewController> weak = connected();
+  const auto connection = weak.lock()->connection();
+  weak.lock()->controlBar()->didTapDismissButton();
+  settle();
+  EXPECT_TRUE(weak.expired()) << "popped and released";
+  ui::test_support::advance(3.1);
+  EXPECT_EQ(connection->delegate(), pool());
+}
+
+// An ending alert that waits behind another when the visit ends has nothing left to end.
+TEST_F(VideoSessionEventsTest, AnEndingAlertStillWaitingWhenTheVisitEndsIsDropped) {
+  dispatch(Video::Action::createSession(shared(completeSession())));
+  const auto screen = connected();
+  screen->providerDidEndSession(screen->connection());
+  screen->showMessage("This session is no longer valid.");
+  settle();
+  const auto first = ui::test_support::presentedAlert();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->message(), "Provider ended video call");
+  ASSERT_TRUE(ui::test_support::tapAlertAction("OK"));
+  settle();
+  EXPECT_EQ(navigation->viewControllers(), std::vector<ui::ViewControllerPtr>{home});
+  EXPECT_EQ(ui::test_support::presentedAlert(), nullptr) << "the second alert never shows";
+  EXPECT_EQ(client->calls(), Strings{"stop"});
+}
+
 TEST_F(VideoSessionEventsTest, UnderTheTestSuiteThePoolTakesOverAtOnce) {
   platform::setRunningTestSuite(true);
   const auto screen = connected();

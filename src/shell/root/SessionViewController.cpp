@@ -135,7 +135,12 @@ void SessionViewController::observeStore() {
 // Each reaction runs once per new version of its field.
 void SessionViewController::handle(const StatePtr& state) {
   const auto me = self();
-  core::DoWithVersion(me, state->access, [&] { showChild(*state); });
+  core::DoWithVersion(me, state->access, [&] {
+    // Nothing of the patient who signs out stays over the root, even while the application is
+    // inactive: the content itself is switched once it is active.
+    if (state->access.value() == core::App::Access::loggedOut) closeLibraryScreens();
+    showChild(*state);
+  });
   // An access change met while the application was inactive is shown once it is active again.
   core::DoWithVersion(me, state->appActiveState, [&] {
     if (state->appActiveState.value() == core::App::AppActiveState::active) showChild(*state);
@@ -155,28 +160,23 @@ void SessionViewController::handle(const StatePtr& state) {
 
 void SessionViewController::showChild(const core::App::State& state) {
   if (state.appActiveState.value() == core::App::AppActiveState::inactive) return;
-  ui::ViewControllerPtr target;
-  bool afterLogOut = false;
-  switch (state.access.value()) {
-    case core::App::Access::authenticated:
-      target = rootViewController();
-      break;
-    case core::App::Access::loggedOut:
-      target = unauthenticatedVC();
-      afterLogOut = true;
-      break;
-    case core::App::Access::unauthenticated:
-      target = unauthenticatedVC();
-      break;
-  }
-  if (!target) return;
+  const bool signedIn = state.access.value() == core::App::Access::authenticated;
+  const ui::ViewControllerPtr target =
+      signedIn ? rootViewController() : ui::ViewControllerPtr(unauthenticatedVC());
   const auto& current = children();
   if (!current.empty() && current.back() == target) return;
-  switchChild(target, afterLogOut);
+  switchChild(target, !signedIn);
+}
+
+// What the library pushed on the host's navigation or presented over it goes with the patient.
+void SessionViewController::closeLibraryScreens() {
+  const bool animated = uikit::transitionsAnimate();
+  if (presentedViewController()) dismiss(animated);
+  if (const auto navigation = navigationController()) navigation->popToRootViewController(animated);
 }
 
 // The new content fades in under the strip over 0.25 s while the old one fades out and leaves.
-void SessionViewController::switchChild(const ui::ViewControllerPtr& controller, bool afterLogOut) {
+void SessionViewController::switchChild(const ui::ViewControllerPtr& controller, bool signedOut) {
   const auto& root = view();
   const auto& incoming = controller->view();
   incoming->setAlpha(0);
@@ -208,15 +208,16 @@ void SessionViewController::switchChild(const ui::ViewControllerPtr& controller,
         if (outgoing) outgoing->setAlpha(0);
         incoming->setAlpha(1);
       },
-      [weak = std::weak_ptr(self()), old, outgoing, controller, afterLogOut](bool) {
+      [weak = std::weak_ptr(self()), old, outgoing, controller, signedOut](bool) {
         if (outgoing) outgoing->removeFromSuperview();
         if (old) old->removeFromParent();
         const auto screen = weak.lock();
         if (!screen) return;
         controller->didMove(screen);
-        if (afterLogOut) {
-          // The next sign-in starts from a new home in the next configuration's colours.
-          screen->rootViewController_ = screen->makeRootViewController();
+        if (signedOut) {
+          // However the patient left (a log-out met while inactive reaches here as a plain
+          // sign-out), the next sign-in makes a new home in the next configuration's colours.
+          screen->rootViewController_ = nullptr;
           uikit::Styles::emptyColorCache();
         }
       });

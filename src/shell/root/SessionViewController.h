@@ -66,7 +66,10 @@ class SessionViewController : public ui::ViewController {
   std::shared_ptr<SessionViewController> self();
   void observeStore();
   void handle(const StatePtr& state);
-  void switchChild(const ui::ViewControllerPtr& controller, bool afterLogOut);
+  // `signedOut`: the switch goes to the signed-out content, and the signed-in one is discarded.
+  void switchChild(const ui::ViewControllerPtr& controller, bool signedOut);
+  // Dismisses what is presented over the root and pops the host's navigation to its first screen.
+  void closeLibraryScreens();
 
   std::shared_ptr<GlobalStatusViewController> statusController_;
   std::shared_ptr<UnauthenticatedViewController> unauthenticatedVC_;

@@ -29,6 +29,12 @@ void AlertWaitQueue::enqueue(std::shared_ptr<AlertBuilder> builder) {
   scheduleStep();
 }
 
+void AlertWaitQueue::dropWaitingFrom(const ui::ViewController& originatingVC) {
+  std::erase_if(waiting_, [&originatingVC](const std::shared_ptr<AlertBuilder>& builder) {
+    return builder->originatingVC().get() == &originatingVC;
+  });
+}
+
 void AlertWaitQueue::reset() {
   waiting_.clear();
   releasing_ = false;

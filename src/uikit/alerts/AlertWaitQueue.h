@@ -4,6 +4,10 @@
 #include <deque>
 #include <memory>
 
+namespace halvoran::ui {
+class ViewController;
+}  // namespace halvoran::ui
+
 namespace halvoran::uikit {
 
 class AlertBuilder;
@@ -23,6 +27,8 @@ class AlertWaitQueue {
   // Whether an alert waits or is being released; a new alert then queues behind them.
   bool isBusy() const { return !waiting_.empty() || releasing_; }
   std::size_t waitingCount() const { return waiting_.size(); }
+  // Drops the waiting alerts that `originatingVC` presents; an alert already on screen stays.
+  void dropWaitingFrom(const ui::ViewController& originatingVC);
   // Drops every waiting alert and stops listening (between tests).
   void reset();
 

@@ -72,8 +72,43 @@ std::shared_ptr<ChimeDelegate> HLVChime::delegate() const {
 }
 
 void HLVChime::setDelegate(const std::shared_ptr<ChimeDelegate>& delegate) {
-  const std::lock_guard lock(delegateMutex_);
-  delegate_ = delegate;
+  {
+    const std::lock_guard lock(delegateMutex_);
+    delegate_ = delegate;
+  }
+  // A start that wound down after a stop tells whoever takes the connection over that it ended.
+  if (delegate && startOvertaken_.load()) reportDisconnection();
+}
+
+bool HLVChime::stopped() const {
+  const std::lock_guard lock(stopMutex_);
+  return stopped_;
+}
+
+template <class Step>
+bool HLVChime::startStep(Step step, bool startsCamera) {
+  if (stopped()) return false;
+  step();
+  if (!stopped()) return true;
+  // The stop came while the step ran: what the step started is stopped again after it.
+  if (startsCamera) session_->audioVideo()->stopLocalVideo();
+  session_->audioVideo()->stop();
+  startOvertaken_.store(true);
+  reportDisconnection();
+  return false;
+}
+
+bool HLVChime::markCameraOnUnlessStopped() {
+  const std::lock_guard lock(stopMutex_);
+  if (stopped_) return false;
+  isCameraOn_.store(true);
+  return true;
+}
+
+void HLVChime::reportDisconnection() {
+  report([](ChimeDelegate& receiver, const std::shared_ptr<HLVChime>& self) {
+    receiver.didDisconnectFromSession(self);
+  });
 }
 
 void HLVChime::connect() {
@@ -94,20 +129,24 @@ void HLVChime::registerObservers() {
   session_->audioVideo()->addDeviceChangeObserver(self);
 }
 
+// A stop wins over every step still on its way: nothing starts after it, and nothing reports a
+// start or a failure once it came.
 void HLVChime::startSession() {
   // A failing camera after a started session leaves the audio connected; nothing is retried.
-  auto failure = session_->audioVideo()->start();
-  if (!failure) failure = session_->audioVideo()->startLocalVideo();
+  const auto& media = session_->audioVideo();
+  std::optional<platform::NSError> failure;
+  if (!startStep([&] { failure = media->start(); })) return;
+  if (!failure && !startStep([&] { failure = media->startLocalVideo(); }, true)) return;
   if (failure) {
-    handleError(*failure, std::string(kSessionError));
+    if (!stopped()) handleError(*failure, std::string(kSessionError));
     logging::Logger::logError(failure->localizedDescription(), "Video Error",
                               logging::LogCategory::none, "connect()");
     return;
   }
-  isCameraOn_.store(true);
-  session_->audioVideo()->startRemoteVideo();
-  report([](ChimeDelegate& receiver, const auto&) {
-    receiver.didUpdateStatus(std::string(kConnectedStatus));
+  if (!markCameraOnUnlessStopped()) return;
+  if (!startStep([&] { media->startRemoteVideo(); })) return;
+  report([](ChimeDelegate& receiver, const std::shared_ptr<HLVChime>& self) {
+    if (!self->stopped()) receiver.didUpdateStatus(std::string(kConnectedStatus));
   });
   debug("Video start", "connect()");
 }
@@ -120,13 +159,15 @@ void HLVChime::handleError(const platform::NSError& error, const std::string& re
 }
 
 void HLVChime::disconnect() {
+  {
+    const std::lock_guard lock(stopMutex_);
+    stopped_ = true;
+  }
   session_->audioVideo()->stop();
   dropView(publisher_);
   startingAspect_.reset();
   dropView(subscriber_);
-  report([](ChimeDelegate& receiver, const std::shared_ptr<HLVChime>& self) {
-    receiver.didDisconnectFromSession(self);
-  });
+  reportDisconnection();
   report([](ChimeDelegate& receiver, const auto&) {
     receiver.didUpdateStatus(std::string(kDisconnectedStatus));
   });
@@ -158,13 +199,15 @@ void HLVChime::postNoCameraNotice(std::string text) const {
 }
 
 void HLVChime::startCameraAgain() {
-  if (const auto failure = session_->audioVideo()->startLocalVideo()) {
-    handleError(*failure, std::string(kSessionError));
+  std::optional<platform::NSError> failure;
+  if (!startStep([&] { failure = session_->audioVideo()->startLocalVideo(); }, true)) return;
+  if (failure) {
+    if (!stopped()) handleError(*failure, std::string(kSessionError));
     logging::Logger::logError(failure->localizedDescription(), "Video Error: Camera Toggle",
                               logging::LogCategory::none, "toggleVideo()");
     return;
   }
-  isCameraOn_.store(true);
+  markCameraOnUnlessStopped();
 }
 
 void HLVChime::toggleMute() {

@@ -23,8 +23,9 @@ namespace halvoran::video {
 //
 // Threads: construction, `disconnect()`, `toggleMute()`, `audioDeviceMenu` and turning the camera
 // off run on the main thread; the session starts on the runtime's global queue, and turning the
-// camera on and switching it run there too. The camera and microphone flags may be read from any
-// thread; the other fields are the main queue's.
+// camera on and switching it run there too. A disconnect wins over every start still on its way.
+// The camera and microphone flags may be read from any thread; the other fields are the main
+// queue's.
 class HLVChime final : public VideoConnection,
                        public meeting::AudioVideoObserver,
                        public meeting::VideoTileObserver,
@@ -132,6 +133,17 @@ class HLVChime final : public VideoConnection,
   void registerObservers();
   void startSession();
   void startCameraAgain();
+  // Whether disconnect() ran; from any thread.
+  bool stopped() const;
+  // Runs one step of a start (from the global queue) unless the session was stopped before it.
+  // A stop that came while the step ran wins: the session is stopped again (with the camera when
+  // `startsCamera`), so the client's last calls are stops, and the disconnection is reported anew,
+  // also to every later delegate. True when no stop came.
+  template <class Step>
+  bool startStep(Step step, bool startsCamera = false);
+  // Sets the camera flag unless the session was stopped; true when set.
+  bool markCameraOnUnlessStopped();
+  void reportDisconnection();
   void dropView(std::optional<VideoStream>& stream);
   // Shows the camera notice `text` for two seconds from a main-queue task that no one waits for.
   void postNoCameraNotice(std::string text) const;
@@ -171,6 +183,10 @@ class HLVChime final : public VideoConnection,
   std::optional<double> startingAspect_;
   std::optional<double> startingRemoteAspect_;
   std::vector<std::string> currentAttendeeList_;
+  mutable std::mutex stopMutex_;
+  bool stopped_ = false;  // guarded by stopMutex_
+  // A start step found the session stopped on its way: the connection has ended for good.
+  std::atomic<bool> startOvertaken_{false};
   // Written by the background starts and read by the control bar on the main thread.
   std::atomic<bool> isCameraOn_{false};
   std::atomic<bool> isMicEnabled_{true};

@@ -144,21 +144,25 @@ void VideoSessionViewController::didDisconnectFromSession(const std::shared_ptr<
 }
 
 // The screen is closed at once by the disconnection's own report; the pool takes the connection's
-// later reports a little after.
+// later reports a little after, or when the screen goes, whichever comes first.
 void VideoSessionViewController::didTapDismiss() {
   tearDownSession();
-  poolTakeOver_ = core::afterOnMain(
-      *platform::Runtime::shared(), events_detail::kPoolTakeOverDelay,
-      [weak = std::weak_ptr(self())] {
-        const auto screen = weak.lock();
-        if (!screen) return;
-        if (const auto& pool =
-                uikit::ThemeConfiguration::container().resolve(videoConnectionPoolKey)) {
-          screen->connection_->setDelegate(pool);
-        }
-        screen->closeScreen();
-      });
+  poolTakeOverDue_ = true;
+  poolTakeOver_ = core::afterOnMain(*platform::Runtime::shared(), events_detail::kPoolTakeOverDelay,
+                                    [weak = std::weak_ptr(self())] {
+                                      const auto screen = weak.lock();
+                                      if (!screen) return;
+                                      screen->handConnectionToPool();
+                                      screen->closeScreen();
+                                    });
   reportStatus(std::string(HLVChime::kDisconnectedStatus));
+}
+
+void VideoSessionViewController::handConnectionToPool() {
+  poolTakeOverDue_ = false;
+  if (const auto& pool = uikit::ThemeConfiguration::container().resolve(videoConnectionPoolKey)) {
+    connection_->setDelegate(pool);
+  }
 }
 
 // ---- video views

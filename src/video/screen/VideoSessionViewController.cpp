@@ -11,6 +11,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
 #include "platform/ui/view/TypeName.h"
+#include "uikit/alerts/AlertWaitQueue.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/theme/ThemeConfiguration.h"
 #include "video/captions/CaptionsModel.h"
@@ -49,6 +50,11 @@ namespace screen_detail = video_session_screen_detail;
 
 VideoSessionViewController::VideoSessionViewController(Tag, ui::Application& application)
     : application_(application), gapView_(vibrantBlurView(kDarkBlurStyle)) {}
+
+// A screen that goes before the pool took its connection over hands it over on its way out.
+VideoSessionViewController::~VideoSessionViewController() {
+  if (poolTakeOverDue_) handConnectionToPool();
+}
 
 std::shared_ptr<VideoSessionViewController> VideoSessionViewController::make(
     const SessionPtr& session, ui::Application& application, std::string streamId,
@@ -159,6 +165,8 @@ void VideoSessionViewController::toggleControlsWithDefaultDuration() {
 
 void VideoSessionViewController::tearDownSession() {
   application_.setIdleTimerDisabled(false);
+  // An ending alert still waiting for its turn has nothing left to end.
+  uikit::AlertWaitQueue::shared().dropWaitingFrom(*this);
   connection_->disconnect();
   if (const auto& store =
           uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore)) {

@@ -68,6 +68,7 @@ class VideoSessionViewController : public ui::ViewController,
   static constexpr ui::CGFloat kRemoteWindowBorder = 2;
 
   VideoSessionViewController(Tag, ui::Application& application);
+  ~VideoSessionViewController() override;
   // The screen of `session`'s visit in `streamId`'s conversation. A session with its join token,
   // meeting id, attendee id, external user id and media addresses gets a connection from the
   // container's pool; any other gets an error line and a connection with empty credentials that
@@ -195,6 +196,8 @@ class VideoSessionViewController : public ui::ViewController,
   void takeConnection(const SessionPtr& session, const model::Encounter& encounter,
                       const std::vector<model::VideoAttendee>& attendees);
   void becomeDelegate();
+  // The pool becomes the connection's delegate and receives its reports from then on.
+  void handConnectionToPool();
   void addTapRecognizer();
   void setUpRemoteContainer();
   void setUpLoader();
@@ -240,8 +243,10 @@ class VideoSessionViewController : public ui::ViewController,
   ui::ConstraintPtr remoteWidth_;
   std::vector<ui::ConstraintPtr> tableConstraints_;
   bool closed_ = false;
-  // The pool's taking over after the patient hangs up; dropped with the screen.
+  // The pool's taking over after the patient hangs up; dropped with the screen, which then hands
+  // the connection over itself.
   platform::Cancellable poolTakeOver_;
+  bool poolTakeOverDue_ = false;
 };
 
 }  // namespace halvoran::video

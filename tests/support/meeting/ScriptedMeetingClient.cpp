@@ -72,11 +72,15 @@ class ScriptedAudioVideo final : public meeting::AudioVideoFacade {
 
   std::optional<platform::NSError> start() override {
     record("start");
-    return client_->answers().startError;
+    const auto answers = client_->answers();
+    std::this_thread::sleep_for(answers.startDuration);
+    return answers.startError;
   }
   std::optional<platform::NSError> startLocalVideo() override {
     record("startLocalVideo");
-    return client_->answers().startLocalVideoError;
+    const auto answers = client_->answers();
+    std::this_thread::sleep_for(answers.startDuration);
+    return answers.startLocalVideoError;
   }
   void startRemoteVideo() override { record("startRemoteVideo"); }
   void stop() override { record("stop"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,8 @@ class ScriptedMeetingClient : public meeting::MeetingSessionFactory,
     std::vector<meeting::MediaDevice> devices;
     std::optional<meeting::MediaDevice> activeCamera;
     bool supportsTranscriptEvents = true;
+    // How long start() and startLocalVideo() take, on the calling thread, after they are journaled.
+    std::chrono::milliseconds startDuration{0};
   };
 
   // Where injected events are delivered: on the injecting thread, or on a worker thread that the

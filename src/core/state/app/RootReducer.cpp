@@ -57,6 +57,8 @@ App::State loggedOut(const App::State& old, platform::Date now) {
   fresh.config = old.config;
   fresh.launchOptions = old.launchOptions;
   fresh.reachable = old.reachable;
+  // The application is where it was: a log-out finished in the background stays inactive.
+  fresh.appActiveState = old.appActiveState;
   return fresh;
 }
 
