@@ -371,7 +371,11 @@ TEST_F(ActionMessageFormScreenTest, SuccessReloadsDismissesThenCallsBack) {
     EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(dismissedFirst);
     EXPECT_FALSE(root_->presentedViewController());
-    EXPECT_EQ(hud_->calls, Strings{"show"});  // the callback takes the HUD down
+    // The decision's answer takes its HUD down; after a failed reload, a HUD the callback may
+    // have put up for a reload that will not come goes too.
+    const Strings hudCalls =
+        profileStatus == 200 ? Strings{"show", "dismiss"} : Strings{"show", "dismiss", "dismiss"};
+    EXPECT_EQ(hud_->calls, hudCalls);
   }
 }
 
