@@ -264,11 +264,14 @@ void SettingsTableViewController::refreshCurrentUser(RefreshDone done) {
 
 // Refreshes the patient, then lists the plans of the fresh record, or of the one the store holds
 // when the refresh failed. The fresh record is taken from the answer: the store may not have
-// reduced it yet when the answer reaches the main queue.
+// reduced it yet when the answer reaches the main queue. One refresh at a time opens one screen.
 void SettingsTableViewController::openInsurance() {
+  if (openingInsurance_) return;
+  openingInsurance_ = true;
   refreshCurrentUser([weak = std::weak_ptr(self())](const auto& fresh) {
     const auto screen = weak.lock();
     if (!screen) return;
+    screen->openingInsurance_ = false;
     if (fresh) {
       showInsuranceOf(screen, fresh);
     } else {

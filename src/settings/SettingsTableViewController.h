@@ -109,6 +109,8 @@ class SettingsTableViewController : public ui::ViewController,
   platform::CancellableSet cancellables_;
   const std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<shell::PinnedBanner> pinnedBanner_;
+  // While the profile refreshes for the plans: further taps on the row are ignored.
+  bool openingInsurance_ = false;
 };
 
 }  // namespace halvoran::settings

@@ -59,7 +59,8 @@ const platform::Date kEvening = testing_support::utc(2025, 12, 10, 20, 5);
 class EventStreamPresenterTextsTest : public test_support::ConversationCellsTest {};
 
 // The time and the day follow the zone the presenter was made with, the separator the device's
-// zone of the moment; the time and the separator take the user's form, the day a fixed one.
+// zone of the moment; the time and the separator take the user's form, the day its fixed pattern
+// in the user's language.
 TEST_F(EventStreamPresenterTextsTest, TimesDaysAndSeparatorsByLocaleAndZone) {
   struct Case {
     const char* locale;
@@ -77,7 +78,12 @@ TEST_F(EventStreamPresenterTextsTest, TimesDaysAndSeparatorsByLocaleAndZone) {
       {"en_US", "Asia/Tokyo", "America/New_York", "America/New_York", "5:05\u202fAM",
        "December 11, 2025", "WEDNESDAY, DECEMBER 10, 2025", "Wednesday, December 10, 2025"},
       {"de_DE", "America/New_York", "America/New_York", "America/New_York", "15:05",
-       "December 10, 2025", "MITTWOCH, 10. DEZEMBER 2025", "Mittwoch, 10. Dezember 2025"},
+       "Dezember 10, 2025", "MITTWOCH, 10. DEZEMBER 2025", "Mittwoch, 10. Dezember 2025"},
+      {"es_ES", "America/New_York", "America/New_York", "America/New_York", "15:05",
+       "diciembre 10, 2025", "MIÉRCOLES, 10 DE DICIEMBRE DE 2025",
+       "miércoles, 10 de diciembre de 2025"},
+      {"fr_FR", "America/New_York", "America/New_York", "America/New_York", "15:05",
+       "décembre 10, 2025", "MERCREDI 10 DÉCEMBRE 2025", "mercredi 10 décembre 2025"},
       {"en_US", "", "America/New_York", "Asia/Tokyo", "5:05\u202fAM", "December 11, 2025",
        "THURSDAY, DECEMBER 11, 2025", "Thursday, December 11, 2025"},
   };

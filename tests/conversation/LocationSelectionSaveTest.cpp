@@ -35,7 +35,22 @@ class LocationSelectionSaveTest : public OnboardingTest {
     ui::test_support::pump();
   }
 
+  // A location card on a queue panel of the fake screen, California picked.
+  std::shared_ptr<StateSelectionView> cardWithCaliforniaPicked() {
+    auto card = StateSelectionView::make(analytics_);
+    panel_->screen = screen_;
+    card->setDelegate(panel_);
+    card->configure(halvoran::test_support::makePatient(101), 7, "stream-1");
+    const auto& picker = card->statePickerView();
+    std::size_t californiaRow = 0;
+    while (picker->states()[californiaRow].code != "CA") ++californiaRow;
+    EXPECT_TRUE(picker->pickerView()->userSelectRow(californiaRow, 0));
+    return card;
+  }
+
   int ended = 0;
+  const std::shared_ptr<test_support::FakeQueuePanel> panel_ =
+      std::make_shared<test_support::FakeQueuePanel>();
 };
 
 TEST_F(LocationSelectionSaveTest, TheSameStateSendsNothingAndReloadsTheStream) {
@@ -118,15 +133,8 @@ TEST_F(LocationSelectionSaveTest, WithoutAPatientNothingHappensAndAGoneScreenIsS
 
 TEST_F(LocationSelectionSaveTest, AfterAFailedSaveTheChoiceStaysAndEnterChatWorksAgain) {
   restart([](model::Patient& p) { p.currentLocation = "TX"; });
-  const auto card = StateSelectionView::make(analytics_);
-  const auto panel = std::make_shared<test_support::FakeQueuePanel>();
-  panel->screen = screen_;
-  card->setDelegate(panel);
-  card->configure(halvoran::test_support::makePatient(101), 7, "stream-1");
+  const auto card = cardWithCaliforniaPicked();
   const auto& picker = card->statePickerView();
-  std::size_t californiaRow = 0;
-  while (picker->states()[californiaRow].code != "CA") ++californiaRow;
-  ASSERT_TRUE(picker->pickerView()->userSelectRow(californiaRow, 0));
 
   session_->script(httpAnswer(500, R"({"errors": ["down"]})"));
   ASSERT_TRUE(ui::test_support::tap(*picker->enterChatButton()));
@@ -140,6 +148,32 @@ TEST_F(LocationSelectionSaveTest, AfterAFailedSaveTheChoiceStaysAndEnterChatWork
   ui::test_support::pump();
   EXPECT_TRUE(screen_->locationSet);
   EXPECT_EQ(sent().size(), 3u);  // two PUTs, then the stream
+}
+
+// The signed-in user's record is a patient's whatever type the service gave its profile: each
+// saves the chosen state through the card and gets into the chat.
+TEST_F(LocationSelectionSaveTest, EnterChatSavesTheStateForEveryProfileType) {
+  using model::UserType;
+  for (const auto type :
+       {UserType::patient, UserType::provider, UserType::providerGroup, UserType::system}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    restart([type](model::Patient& p) {
+      p.currentLocation = "TX";
+      p.type = type;
+    });
+    screen_->locationSet = false;
+    const auto card = cardWithCaliforniaPicked();
+    const auto& picker = card->statePickerView();
+    const auto before = sent().size();
+    session_->script(httpAnswer(200, profileAnswer("CA")));
+    session_->script(httpAnswer(200, std::string(fixtures::kStream)));
+    ASSERT_TRUE(ui::test_support::tap(*picker->enterChatButton()));
+    ui::test_support::pump();
+    const auto all = sent();
+    EXPECT_EQ(std::vector(all.begin() + std::ptrdiff_t(before), all.end()),
+              (std::vector<std::string>{R"(PUT profile {"current_location":"CA"})", kStreamGet}));
+    EXPECT_TRUE(screen_->locationSet);
+  }
 }
 
 }  // namespace location_save_test

@@ -19,6 +19,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "support/Layers.h"
+#include "support/model/Fixtures.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/GestureDriver.h"
@@ -360,7 +361,8 @@ TEST_F(ActionMessageFormScreenTest, SuccessReloadsDismissesThenCallsBack) {
     open(model);
     ASSERT_TRUE(tapButton("next"));
     rig_.session->script(testing_net::httpAnswer(200, "{}"));
-    rig_.session->script(testing_net::httpAnswer(profileStatus, "{}"));
+    rig_.session->script(testing_net::httpAnswer(
+        profileStatus, profileStatus == 200 ? std::string(halvoran::fixtures::kPatient) : "{}"));
     ASSERT_TRUE(tapButton("hie_consent_opt_out"));
     const auto sent = decisions();
     ASSERT_EQ(sent.size(), 2U);
@@ -371,7 +373,11 @@ TEST_F(ActionMessageFormScreenTest, SuccessReloadsDismissesThenCallsBack) {
     EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(dismissedFirst);
     EXPECT_FALSE(root_->presentedViewController());
-    EXPECT_EQ(hud_->calls, Strings{"show"});  // the callback takes the HUD down
+    // The decision's answer takes its HUD down; after a failed reload, a HUD the callback may
+    // have put up for a reload that will not come goes too.
+    const Strings hudCalls =
+        profileStatus == 200 ? Strings{"show", "dismiss"} : Strings{"show", "dismiss", "dismiss"};
+    EXPECT_EQ(hud_->calls, hudCalls);
   }
 }
 

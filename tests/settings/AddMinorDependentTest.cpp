@@ -232,6 +232,32 @@ TEST_F(AddMinorDependentTest, AddLoadsUntilTheAnswerAndIgnoresTapsMeanwhile) {
   EXPECT_TRUE(drive::tapAlertAction("Done"));
 }
 
+// On a device with a notch to the side, the form keeps its margins inside the safe area: the
+// stack is held against its content view's safe-area guide.
+TEST_F(AddMinorDependentTest, TheFormKeepsItsMarginsInsideTheSafeArea) {
+  const auto screen = open();
+  const auto& stack = screen->stackView();
+  const auto content = stack->superview();
+  ASSERT_TRUE(content);
+  const std::shared_ptr<ui::LayoutItem> guide = content->safeAreaLayoutGuide();
+  const std::pair<ui::LayoutAttribute, ui::CGFloat> edges[] = {
+      {ui::LayoutAttribute::top, 15},
+      {ui::LayoutAttribute::leading, 20},
+      {ui::LayoutAttribute::trailing, -20},
+      {ui::LayoutAttribute::bottom, 0},
+  };
+  for (const auto& [attribute, constant] : edges) {
+    SCOPED_TRACE(static_cast<int>(attribute));
+    std::vector<ui::ConstraintPtr> held;
+    for (const auto& c : drive::constraintsOf(*stack, attribute)) {
+      if (c->firstItem() == stack) held.push_back(c);
+    }
+    ASSERT_EQ(held.size(), 1U);
+    EXPECT_EQ(held[0]->secondItem(), guide);
+    EXPECT_EQ(held[0]->constant(), constant);
+  }
+}
+
 TEST_F(AddMinorDependentTest, TheKeyboardLiftsTheFormOnlyWhileTheScreenIsShown) {
   namespace names = ui::notifications;
   const auto post = [](const char* name) {

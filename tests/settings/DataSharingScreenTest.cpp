@@ -350,6 +350,57 @@ TEST_F(DataSharingScreenTest, ReviewAndReviseOpenThatPersonsConsentForm) {
   }
 }
 
+// Each HUD ends: the decision's with its answer, the one over the list reload with that reload,
+// or at once when the profile could not be reloaded and so no list reload comes.
+TEST_F(DataSharingScreenTest, AnOptInThroughTheFormEndsEveryHudItShows) {
+  struct Case {
+    const char* name;
+    net::DataResult profile;
+    Strings requestsAfterDecision;
+    Strings hudCalls;
+  };
+  const Case cases[] = {
+      {"the profile reloads",
+       httpAnswer(200, std::string(halvoran::fixtures::kPatient)),
+       {"GET profile", "GET hie_consent/decisions"},
+       {"show", "dismiss", "show", "show", "dismiss"}},
+      {"the profile reload fails",
+       httpAnswer(500, R"({"errors": ["down"]})"),
+       {"GET profile"},
+       {"show", "dismiss", "show", "dismiss"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    rig.session->script(httpAnswer(
+        200, R"({"name": "hie_consent", "form": {"screens": [{"header": "Share?", "buttons":
+                 [{"text": "Opt in", "action": "hie_consent_opt_in", "skip_validation": true}]}]}})"));
+    ASSERT_TRUE(drive::tap(*row(0, 0)->needsReviewButton()));
+    drive::pump();
+    const auto form = presentedForm();
+    ASSERT_TRUE(form);
+    const auto first =
+        std::dynamic_pointer_cast<forms::ActionMessageFormScreenVC>(form->topViewController());
+    ASSERT_TRUE(first);
+    const auto sentBefore = requests().size();
+    rig.session->script(httpAnswer(200, "{}"));
+    rig.session->script(c.profile);
+    rig.session->script(httpAnswer(200, family()));
+    hud->calls.clear();
+    ASSERT_TRUE(drive::tap(*first->page().screenButtons().at(0)));
+    drive::settle();
+    const auto sent = requests();
+    Strings expected{"POST patients/101/hie_consent/decisions"};
+    expected.insert(expected.end(), c.requestsAfterDecision.begin(), c.requestsAfterDecision.end());
+    EXPECT_EQ(Strings(sent.begin() + static_cast<std::ptrdiff_t>(sentBefore), sent.end()),
+              expected);
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(hud->calls, c.hudCalls);
+    navigation->popViewController(false);
+    drive::settle();
+  }
+}
+
 TEST_F(DataSharingScreenTest, AFormThatCannotBeShownOnlyWritesTheDebugLine) {
   open();
   for (const auto level : {HalvoranLogLevel::debug, HalvoranLogLevel::error}) {

@@ -150,6 +150,27 @@ TEST_F(ProfileViewControllerTest, AfterThisScreensSaveBackNoLongerAsks) {
   EXPECT_FALSE(shown());
 }
 
+TEST_F(ProfileViewControllerTest, AnEditMadeWhileASaveRunsStaysUnsaved) {
+  open(true);
+  editable_->setFieldType(FieldType::text("she/her"));
+  rig_.session->script(testing_net::httpAnswer(200, kSavedDependent));
+  rig_.session->hold();
+  screen_->saveButton()->didTapSave();
+  drive::pump();
+  ASSERT_EQ(rig_.sent().size(), 1u);  // the request is on its way
+  editable_->setFieldType(FieldType::text("they/them"));
+  screen_->didUpdateField();
+  rig_.session->release();
+  settleNetwork();
+  ASSERT_EQ(rig_.sent().size(), 1u);
+  EXPECT_NE(rig_.sent()[0].find("she/her"), std::string::npos);
+  EXPECT_EQ(editable_->value(), FieldValue{std::string("they/them")});
+  screen_->backButton()->goBack();
+  drive::settle();
+  EXPECT_NE(drive::presentedAlert(), nullptr);
+  EXPECT_TRUE(shown());
+}
+
 TEST_F(ProfileViewControllerTest, WithoutASaveItemTheAlertsSaveSendsNothing) {
   open(false, false);
   EXPECT_FALSE(screen_->saveButton());

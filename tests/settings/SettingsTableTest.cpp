@@ -491,6 +491,29 @@ TEST_F(SettingsTableScriptedTest, InsuranceRefreshesThePatientThenListsThePlansI
   }
 }
 
+// The overlay lets taps through: a second tap while the profile refreshes opens nothing more, and
+// once the list is shown and left, the row works again.
+TEST_F(SettingsTableScriptedTest, TapsOnInsuranceWhileItRefreshesOpenOneScreen) {
+  const auto row = std::find_if(screen_->itemMatrix()[0].begin(), screen_->itemMatrix()[0].end(),
+                                [](const auto& item) { return item.kind == Kind::insurance; });
+  ASSERT_NE(row, screen_->itemMatrix()[0].end());
+  const ui::IndexPath path{0, static_cast<std::size_t>(row - screen_->itemMatrix()[0].begin())};
+  for (const int round : {1, 2}) {
+    SCOPED_TRACE(round);
+    rig_.session->script(testing_net::httpAnswer(200, refreshedPatient()));
+    rig_.session->script(testing_net::httpAnswer(200, refreshedPatient()));
+    const auto sentBefore = rig_.sent().size();
+    screen_->didSelect(path);
+    screen_->didSelect(path);
+    drive::settle();
+    EXPECT_EQ(rig_.sent().size(), sentBefore + 1);
+    ASSERT_EQ(navigation_->viewControllers().size(), 3U);
+    EXPECT_EQ(navigation_->topViewController()->title(), "Insurance");
+    navigation_->popToViewController(screen_, false);
+    drive::settle();
+  }
+}
+
 TEST_F(SettingsTableScriptedTest, SupportFetchesTheCustomerAndPushesTheSupportScreenAtOnce) {
   rig_.session->script(testing_net::httpAnswer(200, "{}"));
   screen_->openSupport();

@@ -9,6 +9,7 @@
 #include "core/state/app/AppState.h"
 #include "core/storage/HexTokenString.h"
 #include "model/json/Decode.h"
+#include "platform/foundation/TestSuite.h"
 #include "platform/ui/app/Pasteboard.h"
 #include "platform/ui/control/Switch.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -126,6 +127,24 @@ TEST(DebugScreenOpening, CertPinningWithoutANavigationControllerIsPresentedInANe
   ASSERT_TRUE(tap(*done));
   settle();
   EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+// The presentation animates by the switch every screen follows, which the test suite turns off.
+TEST(DebugScreenOpening, CertPinningPresentationAnimatesUnlessTransitionsAreOff) {
+  const bool wasTestSuite = platform::isRunningTestSuite();
+  for (const bool testSuite : {true, false}) {
+    SCOPED_TRACE(testSuite);
+    platform::setRunningTestSuite(testSuite);
+    DebugScreenFixture fixture;
+    std::shared_ptr<Window> window;
+    const auto screen = loadedAlone(window);
+    ASSERT_TRUE(tap(*screen->certPinningButton()));
+    settle();
+    const auto presented = screen->presentedViewController();
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(presented->wasPresentedAnimated(), !testSuite);
+  }
+  platform::setRunningTestSuite(wasTestSuite);
 }
 
 TEST(DebugScreenOpening, ViewsAreSetUpInOrderWithTheirTitlesAndColour) {

@@ -28,8 +28,8 @@ constexpr ui::CGFloat kTitleFactor = 1.1;
 std::shared_ptr<const model::Patient> signedInPatient() {
   const auto& store = uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
   if (!store) return nullptr;
-  auto user = store->state()->currentUser.value();
-  return user && user->type == model::UserType::patient ? user : nullptr;
+  // The signed-in user's record is always a patient's, whatever type its profile carries.
+  return store->state()->currentUser.value();
 }
 
 bool isDependentStream(const model::Patient& signedIn,

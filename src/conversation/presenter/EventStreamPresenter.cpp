@@ -105,7 +105,8 @@ std::string_view EventStreamPresenter::reuseIdentifier(const Model& row) const {
 EventStreamPresenter::DateAndTime EventStreamPresenter::dateAndTime(platform::Date date) const {
   using Style = model::DateHelper::DisplayStyle;
   auto time = model::DateHelper::displayText(date, Style::none, Style::brief, timeZone_);
-  auto day = model::DateHelper::fixedPatternText(date, kDatePattern, timeZone_);
+  // Shown to the patient: the pattern's month name in the patient's language.
+  auto day = model::DateHelper::localizedPatternText(date, kDatePattern, timeZone_);
   return {std::move(day), std::move(time)};
 }
 

@@ -15,6 +15,7 @@
 #include "forms/pharmacy/PharmacySelectSearchViewController.h"
 #include "forms/signature/PresentSignatureScreen.h"
 #include "net/EmptyApiResponse.h"
+#include "platform/dispatch/Runtime.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/ui/control/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -30,6 +31,13 @@ namespace action_message_form_screen_detail {
 
 std::string decisionKey(const std::string& name) {
   return std::string(HIEConsentDecision::kRoot) + "[" + name + "]";
+}
+
+// After what the main queue holds now, so after a HUD an opener asked for on the main queue.
+void dismissHudLater() {
+  platform::Runtime::shared()->mainQueue()->async([] {
+    if (const auto hud = uikit::installedHud()) hud->dismissThemed();
+  });
 }
 
 }  // namespace action_message_form_screen_detail
@@ -237,17 +245,22 @@ void ActionMessageFormScreenVC::sendHIEConsentDecision(
                          });
 }
 
-// The profile is reloaded whatever its outcome, then the form goes and the opener hears of it.
+// The decision's HUD ends with its answer. The profile is reloaded whatever its outcome, then the
+// form goes and the opener hears of it. An opener may cover the list reload that a new profile
+// brings with a HUD of its own; after a failed reload nothing will come to dismiss it, so it is
+// dismissed here once the opener's own main-queue work has run.
 void ActionMessageFormScreenVC::decisionSent() {
+  if (const auto hud = uikit::installedHud()) hud->dismissThemed();
   const auto screen = self();
   core::fetchCurrentUser(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),
-                         [screen](bool) {
-                           uikit::runOnMain([screen] {
+                         [screen](bool reloaded) {
+                           uikit::runOnMain([screen, reloaded] {
                              uikit::hlv_dissmissVC(*screen);
                              if (const auto& callback = screen->model_->succsessCallback()) {
                                callback();
                              }
                              screen->decisionGuard_->end();
+                             if (!reloaded) action_message_form_screen_detail::dismissHudLater();
                            });
                          });
 }

@@ -381,21 +381,39 @@ std::string DateHelper::displayText(Date date, DisplayStyle dateStyle, DisplaySt
   return formatIn(formatter, date, zoneId);
 }
 
+namespace {
+
+std::unique_ptr<icu::SimpleDateFormat> patternFormatter(std::string_view pattern,
+                                                        const icu::Locale& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  auto made = std::make_unique<icu::SimpleDateFormat>(
+      icu::UnicodeString::fromUTF8(
+          icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))),
+      locale, status);
+  if (U_FAILURE(status)) return nullptr;
+  std::unique_ptr<icu::Calendar> calendar(made->getCalendar()->clone());
+  makeProleptic(*calendar);
+  made->adoptCalendar(calendar.release());
+  return made;
+}
+
+}  // namespace
+
 std::string DateHelper::fixedPatternText(Date date, std::string_view pattern,
                                          std::string_view zoneId) {
   const std::string key = "pattern|" + std::string(pattern);
   auto* formatter = formatterByKey(key, [&]() -> std::unique_ptr<icu::DateFormat> {
-    UErrorCode status = U_ZERO_ERROR;
-    auto made = std::make_unique<icu::SimpleDateFormat>(
-        icu::UnicodeString::fromUTF8(
-            icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size()))),
-        fixedPatternLocale(), status);
-    if (U_FAILURE(status)) return nullptr;
-    std::unique_ptr<icu::Calendar> calendar(made->getCalendar()->clone());
-    makeProleptic(*calendar);
-    made->adoptCalendar(calendar.release());
-    return made;
+    return patternFormatter(pattern, fixedPatternLocale());
   });
+  return formatIn(formatter, date, zoneId);
+}
+
+std::string DateHelper::localizedPatternText(Date date, std::string_view pattern,
+                                             std::string_view zoneId) {
+  const icu::Locale& locale = icu::Locale::getDefault();
+  const std::string key = std::string("localized|") + locale.getName() + "|" + std::string(pattern);
+  auto* formatter = formatterByKey(
+      key, [&]() -> std::unique_ptr<icu::DateFormat> { return patternFormatter(pattern, locale); });
   return formatIn(formatter, date, zoneId);
 }
 

@@ -43,6 +43,10 @@ class DateHelper {
   // `zoneId` (the device's when empty or unknown).
   static std::string fixedPatternText(Date date, std::string_view pattern,
                                       std::string_view zoneId = {});
+  // `date` in `pattern` for display: names, digits and calendar of the user's locale (the
+  // process's default, read at the call), in the zone `zoneId` as above.
+  static std::string localizedPatternText(Date date, std::string_view pattern,
+                                          std::string_view zoneId = {});
 
   // Internet date-time: "2024-03-05T14:07:00Z" or with a numeric offset ("+05:30", "-0800");
   // no fractional seconds, no bare day.

@@ -151,7 +151,10 @@ void AddMinorDependentViewController::setupViews() {
     root->addGestureRecognizer(backgroundTap_);
   }
   root->setBackgroundColor(uikit::Styles::color(uikit::Styles::Color::background));
-  if (!scrollView_->superview()) uikit::layOutScrollingStack(root, scrollView_, stackView_, 15, 20);
+  if (!scrollView_->superview()) {
+    uikit::layOutScrollingStack(root, scrollView_, stackView_, 15, 20, 0,
+                                uikit::StackBounds::safeArea);
+  }
   stackView_->setAxis(ui::LayoutAxis::vertical);
   stackView_->setAlignment(ui::StackAlignment::fill);
   stackView_->setDistribution(ui::StackDistribution::fill);

@@ -44,32 +44,33 @@ void ProfileUpdateButton::startSave(std::function<void(bool)> done) {
   if (saving_) return;
   saving_ = true;
   setEnabled(false);
+  auto sent = collection_->parameters();
   // The effects answer on their own thread: the item is only touched again on the main queue.
-  auto ended = [weak = weak_from_this(), done = std::move(done)](bool saved) {
-    platform::Runtime::shared()->mainQueue()->async([weak, done, saved] {
-      if (const auto button = weak.lock()) button->finish(saved, done);
+  auto ended = [weak = weak_from_this(), done = std::move(done), sent](bool saved) {
+    platform::Runtime::shared()->mainQueue()->async([weak, done, sent, saved] {
+      if (const auto button = weak.lock()) button->finish(saved, sent, done);
     });
   };
   const auto& container = uikit::ThemeConfiguration::container();
   const auto ports = uikit::installedEffectPorts();
   if (dependent_) {
-    core::updateDependent(container, ports, *dependent_, collection_->parameters(),
-                          std::move(ended));
+    core::updateDependent(container, ports, *dependent_, std::move(sent), std::move(ended));
     return;
   }
-  core::updateProfile(container, ports, collection_->parameters(), false,
+  core::updateProfile(container, ports, std::move(sent), false,
                       [ended = std::move(ended)](std::variant<bool, net::CError> outcome) {
                         const auto* saved = std::get_if<bool>(&outcome);
                         ended(saved != nullptr && *saved);
                       });
 }
 
-void ProfileUpdateButton::finish(bool saved, const std::function<void(bool)>& done) {
+void ProfileUpdateButton::finish(bool saved, const core::ProfileAttributes& sent,
+                                 const std::function<void(bool)>& done) {
   saving_ = false;
   setEnabled(true);
   // The patient's failure is the app-wide error already; a family member's save is silent.
   if (dependent_ && !saved) showSaveFailure();
-  if (onSaveEnded_) onSaveEnded_(saved);
+  if (onSaveEnded_) onSaveEnded_(saved, sent);
   if (done) done(saved);
 }
 

@@ -33,10 +33,10 @@ class ProfileUpdateButton : public ui::BarButtonItem,
   const std::shared_ptr<const model::Dependent>& dependent() const { return dependent_; }
   bool isSaving() const { return saving_; }
 
-  // Told on the main queue when a save of this item ended, and whether it saved.
-  void setOnSaveEnded(std::function<void(bool saved)> listener) {
-    onSaveEnded_ = std::move(listener);
-  }
+  // Told on the main queue when a save of this item ended, whether it saved, and the values it
+  // sent: the rows may have changed while the request ran.
+  using SaveEnded = std::function<void(bool saved, const core::ProfileAttributes& sent)>;
+  void setOnSaveEnded(SaveEnded listener) { onSaveEnded_ = std::move(listener); }
 
   void didTapSave();
   // Sends the values, unless a save of this item runs; `done` hears on the main queue whether the
@@ -44,14 +44,15 @@ class ProfileUpdateButton : public ui::BarButtonItem,
   void startSave(std::function<void(bool saved)> done = {});
 
  private:
-  void finish(bool saved, const std::function<void(bool)>& done);
+  void finish(bool saved, const core::ProfileAttributes& sent,
+              const std::function<void(bool)>& done);
   void showSaveFailure() const;
 
   const std::shared_ptr<const FormInputCollection> collection_;
   const std::shared_ptr<ui::View> mainView_;
   const std::shared_ptr<const model::Dependent> dependent_;
   bool saving_ = false;
-  std::function<void(bool)> onSaveEnded_;
+  SaveEnded onSaveEnded_;
 };
 
 }  // namespace halvoran::settings

@@ -169,11 +169,13 @@ void ProfileViewController::tableContentSizeChanged(ui::Size size) {
 
 void ProfileViewController::setUpSaveButton() {
   saveButton_ = ProfileUpdateButton::make(collection_, view(), dependent_);
-  // What this screen saved is the new state to compare against.
-  saveButton_->setOnSaveEnded([weak = std::weak_ptr(self())](bool saved) {
-    const auto screen = weak.lock();
-    if (screen && saved) screen->initialAttributes_ = screen->collection_->parameters();
-  });
+  // What this screen saved is the new state to compare against; an edit made while the save ran
+  // was not sent and stays unsaved.
+  saveButton_->setOnSaveEnded(
+      [weak = std::weak_ptr(self())](bool saved, const core::ProfileAttributes& sent) {
+        const auto screen = weak.lock();
+        if (screen && saved) screen->initialAttributes_ = sent;
+      });
   navigationItem()->setRightBarButtonItem(saveButton_);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/di/DI.h"
+#include "core/effects/EffectPorts.h"
 #include "core/session/RealtimeConnection.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
@@ -17,7 +18,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "shell/debug/DebugCertPinningViewController.h"
-#include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledHud.h"
 #include "uikit/theme/HexColor.h"
 #include "uikit/theme/Styles.h"
@@ -201,8 +202,7 @@ void DebugViewController::certPinning() {
     navigation->pushViewController(screen, true);
     return;
   }
-  present(ui::NavigationController::make(std::move(screen)),
-          uikit::installedEffectPorts().animated);
+  present(ui::NavigationController::make(std::move(screen)), uikit::transitionsAnimate());
 }
 
 void DebugViewController::simulateWebSocketError() {

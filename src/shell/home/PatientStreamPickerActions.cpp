@@ -66,7 +66,7 @@ std::shared_ptr<const model::Customer> currentCustomer() {
 std::shared_ptr<const model::Patient> careGuidancePatient() {
   const auto state = home_screen_detail::homeCurrentState();
   const auto& user = state ? state->currentUser.value() : nullptr;
-  if (!user || user->type != model::UserType::patient || !user->costAndQuality) return nullptr;
+  if (!user || !user->costAndQuality) return nullptr;
   return user;
 }
 
@@ -277,7 +277,7 @@ void PatientStreamPickerViewController::showCaptureEmailSSOIfNeeded(
       [id = user->id] { return "checking e-mail collection for user " + std::to_string(id); },
       logging::LogType::debug, logging::LogCategory::none,
       "showCaptureEmailSSOIfNeeded(withCurrentUser:)");
-  if (user->type != model::UserType::patient || !user->emailCollectionRequired) return;
+  if (!user->emailCollectionRequired) return;
   auto form = forms::AMModalFormBuilder::ssoEmailCollectionForm();
   // The model's own success action takes the progress overlay down on the main queue.
   auto model = std::make_shared<forms::AMModalModel>(std::move(form.actionMessages),

@@ -53,8 +53,7 @@ void BackArrowViewController::viewDidLoad() {
 bool BackArrowViewController::offersItem() const {
   const auto& store = kitMainStore();
   if (!store || splitViewController()) return false;
-  const auto& user = store->state()->currentUser.value();
-  return user && user->type == model::UserType::patient;
+  return store->state()->currentUser.value() != nullptr;
 }
 
 void BackArrowViewController::observeStore() {

@@ -19,7 +19,7 @@ std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& 
                                                const std::shared_ptr<ui::ScrollView>& scrollView,
                                                const std::shared_ptr<ui::StackView>& stack,
                                                ui::CGFloat top, ui::CGFloat inset,
-                                               ui::CGFloat bottom) {
+                                               ui::CGFloat bottom, StackBounds bounds) {
   root->addSubview(scrollView);
   scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
   auto content = std::make_shared<ui::View>();
@@ -27,6 +27,8 @@ std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& 
   content->setTranslatesAutoresizingMaskIntoConstraints(false);
   content->addSubview(stack);
   stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+  const auto guide = content->safeAreaLayoutGuide();
+  const bool safe = bounds == StackBounds::safeArea;
   ui::LayoutConstraint::activate({
       scrollView->topAnchor().constraintEqualTo(root->topAnchor()),
       scrollView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
@@ -37,10 +39,13 @@ std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& 
       content->trailingAnchor().constraintEqualTo(scrollView->trailingAnchor()),
       content->bottomAnchor().constraintEqualTo(scrollView->bottomAnchor()),
       content->widthAnchor().constraintEqualTo(scrollView->widthAnchor()),
-      stack->topAnchor().constraintEqualTo(content->topAnchor(), top),
-      stack->leadingAnchor().constraintEqualTo(content->leadingAnchor(), inset),
-      stack->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -inset),
-      stack->bottomAnchor().constraintEqualTo(content->bottomAnchor(), -bottom),
+      stack->topAnchor().constraintEqualTo(safe ? guide->topAnchor() : content->topAnchor(), top),
+      stack->leadingAnchor().constraintEqualTo(
+          safe ? guide->leadingAnchor() : content->leadingAnchor(), inset),
+      stack->trailingAnchor().constraintEqualTo(
+          safe ? guide->trailingAnchor() : content->trailingAnchor(), -inset),
+      stack->bottomAnchor().constraintEqualTo(
+          safe ? guide->bottomAnchor() : content->bottomAnchor(), -bottom),
   });
   return content;
 }

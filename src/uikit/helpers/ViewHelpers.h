@@ -13,15 +13,20 @@ namespace halvoran::uikit {
 // constraints on its four edges.
 void pinToContentView(ui::VisualEffectView& effectView, const std::shared_ptr<ui::View>& view);
 
+// What the stack of a scrolling layout is held against: the content view's edges, or its safe-area
+// guide (so it keeps clear of a notch or rounded corners).
+enum class StackBounds { edges, safeArea };
+
 // Puts `scrollView` over the whole of `root`, and inside it a new plain content view as wide as the
 // scroll view (so it scrolls only vertically) that holds `stack` `top` points below its top,
-// `inset` points in from either side and `bottom` points above its bottom. Answers the content
-// view.
+// `inset` points in from either side and `bottom` points above its bottom, measured from `bounds`.
+// Answers the content view.
 std::shared_ptr<ui::View> layOutScrollingStack(const std::shared_ptr<ui::View>& root,
                                                const std::shared_ptr<ui::ScrollView>& scrollView,
                                                const std::shared_ptr<ui::StackView>& stack,
                                                ui::CGFloat top, ui::CGFloat inset,
-                                               ui::CGFloat bottom = 0);
+                                               ui::CGFloat bottom = 0,
+                                               StackBounds bounds = StackBounds::edges);
 
 // Holds `inner` on all four edges of `outer` (its top, bottom, leading and trailing anchors).
 void pinToEdges(ui::View& inner, ui::View& outer);
