@@ -23,7 +23,7 @@ inline double costRatio(const std::function<void(const std::string&)>& work,
   while (repeats < 4096 && seconds(small) < 0.004) repeats *= 2;
   double fastestSmall = std::numeric_limits<double>::infinity();
   double fastestLarge = fastestSmall;
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 8; ++round) {
     fastestSmall = std::min(fastestSmall, seconds(small));
     fastestLarge = std::min(fastestLarge, seconds(large));
     // Further rounds only help an input that looks slow, and not one that is slow by far.
