@@ -13,6 +13,7 @@
 
 #include "HomeCardTitles.h"
 #include "core/state/app/AppAction.h"
+#include "core/state/models/Models.h"
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "shell/home/PatientStreamPickerViewController.h"
