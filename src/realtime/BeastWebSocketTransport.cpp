@@ -31,11 +31,10 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-std::optional<int> wireCloseCode(int code) {
+int wireCloseCode(int code) {
   const bool sendable = (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
                         (code >= 3000 && code <= 4999);
-  if (!sendable) return std::nullopt;
-  return code;
+  return sendable ? code : 1000;
 }
 
 namespace {

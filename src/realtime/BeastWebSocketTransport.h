@@ -42,9 +42,10 @@ class BeastWebSocketTransport final : public WebSocketTransport {
   std::shared_ptr<Impl> impl_;
 };
 
-// The close code that goes on the wire for `code`: none (a close frame without a status) for the
-// codes that only name a state and may not be sent (0, 1005, 1006, 1015 and any other code
-// outside 1000-1003, 1007-1014 and 3000-4999).
-std::optional<int> wireCloseCode(int code);
+// The close code that goes on the wire for `code`. The client closes on purpose, so a code that
+// only names a state and may not be sent (0, 1005, 1006, 1015 and any other code outside
+// 1000-1003, 1007-1014 and 3000-4999) goes as 1000, normal closure: a close frame always carries
+// a status.
+int wireCloseCode(int code);
 
 }  // namespace halvoran::realtime

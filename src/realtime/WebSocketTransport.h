@@ -34,7 +34,7 @@ class WebSocketConnection {
   // Writes go out one at a time, in the order given.
   virtual void send(std::string text, SendCompletion done) = 0;
   virtual void ping(SendCompletion pong) = 0;
-  // Codes that may not travel (0, 1005, 1006) close without a status code.
+  // Codes that may not travel (0, 1005, 1006) close with 1000, normal closure, on the wire.
   virtual void close(int code) = 0;
 };
 

@@ -181,13 +181,14 @@ TEST_F(TransportIntegration, FramesPingsAndTheServersClose) {
   EXPECT_EQ(heard, (Strings{"opened", "text a", "text b", "closed 4022"}));
 }
 
-// Codes that only name a state never travel: the server sees a close without a status (1005),
-// never the code itself (which it would refuse as a protocol error, 1002). A socket the client
-// closes reports nothing.
+// Codes that only name a state never travel: a socket the client closes on purpose always sends a
+// status, normal closure (1000) in their place, never the code itself (which the server would
+// refuse as a protocol error, 1002) nor a close without one (1005). A socket the client closes
+// reports nothing.
 TEST_F(TransportIntegration, ReservedCloseCodesNeverGoOnTheWire) {
   const auto peer = pki.peer();
   for (const auto& [code, seen] :
-       {std::pair{1000, 1000}, {4001, 4001}, {0, 1005}, {1005, 1005}, {1006, 1005}}) {
+       {std::pair{1000, 1000}, {4001, 4001}, {0, 1000}, {1005, 1000}, {1006, 1000}}) {
     SCOPED_TRACE(code);
     heard.clear();
     const auto socket = open(peer->url());

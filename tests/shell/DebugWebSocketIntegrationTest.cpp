@@ -64,7 +64,7 @@ TEST_F(DebugWebSocketIntegration, SimulatedErrorEndsTheSocketAndTheChannelReconn
 
   const auto closed = peer->take("closed", pump);
   ASSERT_TRUE(closed);
-  EXPECT_EQ(closed->at("code").as_int64(), 1005);
+  EXPECT_EQ(closed->at("code").as_int64(), 1000);  // 1006 may not travel: normal closure
   ASSERT_TRUE(pumpUntil(pump, [&] {
     return std::find(seen.begin(), seen.end(), std::pair{false, 1}) != seen.end();
   }));

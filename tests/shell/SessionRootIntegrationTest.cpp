@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HomeCardTitles.h"
+#include "core/state/app/AppAction.h"
+#include "core/state/models/Models.h"
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "shell/home/PatientStreamPickerViewController.h"
@@ -82,6 +87,38 @@ TEST_F(SessionRootIntegrationTest, TheHostsRootTurnsFromSignedOutToTheHomeOnTheM
     root_.reset();
   });
   EXPECT_EQ(offMainChanges_->load(), 0) << "views changed off the main thread";
+}
+
+// The root on screen as the host shows it while the patient signs in, the network found reachable
+// meanwhile: the sign-in and the root's own check after reachability ask for the profile
+// together, and it is fetched once, so access is granted once.
+TEST_F(SessionRootIntegrationTest, SigningInWhileTheNetworkTurnsReachableFetchesTheProfileOnce) {
+  start();
+  ASSERT_FALSE(HasFatalFailure());
+  onMain([this] {
+    root_ = std::dynamic_pointer_cast<SessionViewController>(facade_->viewController());
+    window_ = ui::test_support::makeKeyWindow(ui::NavigationController::make(root_));
+  });
+  std::promise<HalvoranResult> heard;
+  facade_->configureWithToken(service_->token(), service_->secret(),
+                              [&heard](HalvoranResult r) { heard.set_value(r); });
+  store().dispatch(core::App::Action::reachabilityChanged(true));
+  auto result = heard.get_future();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(result.get(), HalvoranResult::success);
+  const auto count = [this](const std::string& method, const std::string& path) {
+    std::size_t found = 0;
+    for (const auto& request : service_->received()) {
+      if (request.method == method && request.path == path) ++found;
+    }
+    return found;
+  };
+  ASSERT_TRUE(waiter().waitFor(
+      [](const core::App::State& s) { return !s.models->streamViewModels.value().empty(); }));
+  // Long enough for a second answer to have come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(count("GET", "/api/sdk/v2/profile"), 1U);
+  onMain([this] { root_.reset(); });
 }
 
 }  // namespace session_root_integration_test

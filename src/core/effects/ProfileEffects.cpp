@@ -3,6 +3,10 @@
 #include <halvoran/HalvoranDelegate.h>
 
 #include <boost/json.hpp>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "core/effects/EffectSupport.h"
 #include "core/state/MainStore.h"
@@ -39,6 +43,28 @@ net::Parameters wrappedForUpload(const net::Parameters& fields) {
   return wrapped;
 }
 
+// The sign-ins on their way, by store (held weakly: a store that went is no longer signing in),
+// with everyone waiting for each.
+using SignInWaiters = std::vector<std::function<void(SignInOutcome)>>;
+std::mutex signInMutex;
+std::map<std::weak_ptr<AppStore>, SignInWaiters, std::owner_less<>> signIns;
+
+// Adds `done` to the sign-in of `store`: true when none was on its way, so this one sends.
+bool joinSignIn(const std::shared_ptr<AppStore>& store, std::function<void(SignInOutcome)> done) {
+  const std::lock_guard lock(signInMutex);
+  std::erase_if(signIns, [](const auto& entry) { return entry.first.expired(); });
+  const auto [entry, first] = signIns.try_emplace(store);
+  entry->second.push_back(std::move(done));
+  return first;
+}
+
+// Ends the sign-in of `store`, answering who waited for it.
+SignInWaiters takeSignIn(const std::shared_ptr<AppStore>& store) {
+  const std::lock_guard lock(signInMutex);
+  auto node = signIns.extract(store);
+  return node ? std::move(node.mapped()) : SignInWaiters{};
+}
+
 }  // namespace
 
 const platform::Bitmap* ProfileAttributes::upload() const {
@@ -57,17 +83,21 @@ bool operator==(const ProfileAttributes& a, const ProfileAttributes& b) {
 void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
                              std::function<void(SignInOutcome)> done) {
   const EffectRun run(container, ports);
-  sendProfileGet(run, [run, done = std::move(done)](ProfileResponse response) {
+  if (!joinSignIn(run.store(), std::move(done))) return;
+  sendProfileGet(run, [run](ProfileResponse response) {
+    const auto waiting = takeSignIn(run.store());
+    const auto tell = [&waiting](SignInOutcome outcome) {
+      for (const auto& done : waiting) answer(done, outcome);
+    };
     if (const auto* error = std::get_if<net::CError>(&response)) {
       run.store()->dispatch(App::Action::accessDenied(*error));
-      answer(done, SignInOutcome::failed);
-      return;
+      return tell(SignInOutcome::failed);
     }
     const auto user = std::get<net::GetProfileApiResponse>(response).currentUser;
     run.store()->dispatch(App::Action::accessGranted(user));
     run.store()->dispatch(App::Action::updateStreamViewModels());
     if (user) tellLoggedIn(run.ports(), *user);
-    answer(done, user ? SignInOutcome::signedIn : SignInOutcome::noUser);
+    tell(user ? SignInOutcome::signedIn : SignInOutcome::noUser);
   });
 }
 

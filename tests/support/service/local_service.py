@@ -29,7 +29,9 @@ POST devices/ios/<token>, DELETE devices/ios/<token>, POST analytics (answered w
 object; tests read the events from what the service received), DELETE profile,
 POST rte/benefit_check, POST dependents, GET hie_consent/decisions, GET patients/<id>/hie_consent,
 POST patients/<id>/hie_consent/decisions, PUT video_sessions/<id>, POST streams/<id>/video_sessions;
-and the WebSocket at /cable/v2.
+and the WebSocket at /cable/v2. Its end is recorded among the received requests as method "CLOSE",
+path "/cable/v2" and query "code=" followed by the close code the client sent (1005 for a close
+frame without one, 1006 for a connection lost without a close frame).
 DELETE profile deletes
 the test patient's account: 204, and from then on the issued SDK token is refused like any other
 (401). POST rte/benefit_check answers 200 with an empty object, or 500 when its "subscriber_id"
@@ -848,7 +850,14 @@ class Service:
                     self.sockets[socket].update(c for c in asked["subscribe"] if isinstance(c, str))
         finally:
             self.sockets.pop(socket, None)
+            self.record_close(socket.close_code)
         return socket
+
+    def record_close(self, code):
+        line = json.dumps({"method": "CLOSE", "path": "/cable/v2", "query": f"code={code}",
+                           "headers": [], "body": ""})
+        with open(self.received_path, "a", encoding="utf-8") as received:
+            received.write(line + "\n")
 
     async def start_session(self, _request):
         self.sessions += 1
