@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "Floor.h"
 #include "conversation/attachments/ImagePicker.h"
 #include "conversation/attachments/PatientInputAttachmentViewController.h"
 #include "platform/graphics/ImageEncoding.h"
@@ -77,7 +78,8 @@ void BM_EncodeJpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeJpeg)->Unit(benchmark::kMillisecond);
 
-// The whole road from the picked photo to the bytes the upload sends.
+// The whole road from the picked photo to the bytes the upload sends; its floor is encoding the
+// prepared picture, which no way of preparing it avoids.
 void BM_PickedPhotoToJpeg(benchmark::State& state) {
   const ui::Image picked = photo(state.range(0) != 0);
   for (auto _ : state) {
@@ -85,6 +87,10 @@ void BM_PickedPhotoToJpeg(benchmark::State& state) {
     benchmark::DoNotOptimize(halvoran::platform::jpegRepresentation(*prepared.pixels(), 0.9));
   }
   reportPeakMemory(state);
+  const ui::Image prepared = upload(ImagePicker::limitedToMaxSide(picked));
+  halvoran::bench::reportFloor(state, [&] {
+    benchmark::DoNotOptimize(halvoran::platform::jpegRepresentation(*prepared.pixels(), 0.9));
+  });
 }
 BENCHMARK(BM_PickedPhotoToJpeg)->Arg(0)->Arg(1)->ArgName("turned")->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Floor.h"
 #include "model/StreamEvent.h"
 
 namespace {
@@ -56,13 +57,18 @@ const std::string& page() {
   return text;
 }
 
+bool bareParse(simdjson::dom::parser& parser) {
+  simdjson::dom::element root;
+  const bool parsed = parser.parse(page()).get(root) == simdjson::SUCCESS;
+  benchmark::DoNotOptimize(root);
+  return parsed;
+}
+
 void BM_BareParse(benchmark::State& state) {
   simdjson::dom::parser parser;
   const std::string& text = page();
   for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(text).get(root) != simdjson::SUCCESS) state.SkipWithError("parse");
-    benchmark::DoNotOptimize(root);
+    if (!bareParse(parser)) state.SkipWithError("parse");
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
@@ -77,6 +83,8 @@ void BM_DecodeEvents(benchmark::State& state) {
     benchmark::DoNotOptimize(events);
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+  simdjson::dom::parser parser;
+  halvoran::bench::reportFloor(state, [&] { bareParse(parser); });
 }
 BENCHMARK(BM_DecodeEvents);
 

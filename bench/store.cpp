@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Floor.h"
 #include "core/versions/DoWithVersion.h"
 #include "platform/dispatch/Runtime.h"
 
@@ -119,6 +120,12 @@ void BM_DispatchToObservers(benchmark::State& st) {
     runtime->runUntilIdle();
   }
   st.counters["reactions"] = static_cast<double>(reactions);
+  const auto reducers = makeReducers();
+  BenchState folded = makeState();
+  halvoran::bench::reportFloor(st, [&] {
+    folded = reducers->handle(Touch{i++ % 9}, std::move(folded));
+    benchmark::DoNotOptimize(folded);
+  });
 }
 BENCHMARK(BM_DispatchToObservers);
 

@@ -28,6 +28,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(CMARK REQUIRED IMPORTED_TARGET libcmark)
 # Opens the PDF documents the viewer shows (libqpdf-dev).
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
+# Resamples and composites large pictures on SIMD paths (libpixman-1-dev); only the platform
+# layer's graphics use it.
+pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 
 # Asio and Beast are compiled once, in src/platform/AsioImpl.cpp.
 set(HALVORAN_PRIVATE_DEFINITIONS BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION

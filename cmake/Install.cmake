@@ -38,7 +38,7 @@ install(FILES ${PROJECT_BINARY_DIR}/HalvoranConfig.cmake ${PROJECT_BINARY_DIR}/H
 file(RELATIVE_PATH HALVORAN_PC_PREFIX_FROM_FILE ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
 set(HALVORAN_PC_DEPENDENCIES "-lcurl -lssl -lcrypto -licui18n -licuuc -licudata -lsimdjson -lpng16 \
--lxml2 -lfreetype -lcmark -lqpdf -lboost_json -lboost_url -ljpeg -lpthread")
+-lxml2 -lfreetype -lcmark -lqpdf -lpixman-1 -lboost_json -lboost_url -ljpeg -lpthread")
 get_target_property(_halvoran_type halvoran TYPE)
 if(_halvoran_type STREQUAL "STATIC_LIBRARY")
   set(HALVORAN_PC_LIBS "${HALVORAN_PC_DEPENDENCIES}")

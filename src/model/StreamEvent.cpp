@@ -19,7 +19,9 @@ bool operator==(const ImageAttachmentContent& a, const ImageAttachmentContent& b
 
 bool operator==(const StreamEventRow& a, const StreamEventRow& b) {
   if (a.isContinuation != b.isContinuation) return false;
-  if (!a.event || !b.event) return a.event == b.event;
+  // One shared event equals itself; the check spares reading it in long unchanged lists.
+  if (a.event == b.event) return true;
+  if (!a.event || !b.event) return false;
   return *a.event == *b.event;
 }
 

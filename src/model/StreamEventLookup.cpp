@@ -6,46 +6,49 @@ bool StreamEventLookup::upsert(EventPtr event) {
   if (!event) return false;
   if (event->id == 0) {
     // A local event: if the service's copy is already here, the local one is stale.
-    if (localToId_.count(event->localId) != 0) return false;
-    return localOnly_.insert_or_assign(event->localId, std::move(event)).second;
+    if (localToId_.find(event->localId) != nullptr) return false;
+    const std::string localId = event->localId;
+    return localOnly_.assign(localId, std::move(event));
   }
-  const bool replacedLocal = localOnly_.erase(event->localId) > 0;
-  if (replacedLocal) origin_[event->id] = event->localId;
-  if (auto known = byId_.find(event->id); known != byId_.end()) {
-    const auto origin = origin_.find(event->id);
-    if (origin == origin_.end() || origin->second != known->second->localId) {
-      localToId_.erase(known->second->localId);
+  const bool replacedLocal = localOnly_.erase(event->localId);
+  if (replacedLocal) origin_.assign(event->id, event->localId);
+  if (const auto* known = byId_.find(event->id)) {
+    const auto* origin = origin_.find(event->id);
+    const auto& knownLocalId = (*known)->localId;
+    if ((origin == nullptr || *origin != knownLocalId) && knownLocalId != event->localId) {
+      localToId_.erase(knownLocalId);
     }
   }
-  localToId_[event->localId] = event->id;
+  // Written only when it changes, so that a copy delivered again leaves these shards shared.
+  if (const auto* id = localToId_.find(event->localId); id == nullptr || *id != event->id) {
+    localToId_.assign(event->localId, event->id);
+  }
   const std::int64_t id = event->id;
-  const bool inserted = byId_.insert_or_assign(id, std::move(event)).second;
+  const bool inserted = byId_.assign(id, std::move(event));
   return inserted && !replacedLocal;
 }
 
 bool StreamEventLookup::remove(const StreamEvent& event) {
-  if (event.id == 0) return localOnly_.erase(event.localId) > 0;
-  const auto found = byId_.find(event.id);
-  if (found == byId_.end()) return false;
-  localToId_.erase(found->second->localId);
-  if (const auto origin = origin_.find(event.id); origin != origin_.end()) {
-    localToId_.erase(origin->second);
-    origin_.erase(origin);
+  if (event.id == 0) return localOnly_.erase(event.localId);
+  const auto* found = byId_.find(event.id);
+  if (found == nullptr) return false;
+  localToId_.erase((*found)->localId);
+  if (const auto* origin = origin_.find(event.id)) {
+    localToId_.erase(*origin);
+    origin_.erase(event.id);
   }
-  byId_.erase(found);
+  byId_.erase(event.id);
   return true;
 }
 
 StreamEventLookup::EventPtr StreamEventLookup::findById(std::int64_t id) const {
-  const auto found = byId_.find(id);
-  return found == byId_.end() ? nullptr : found->second;
+  const auto* found = byId_.find(id);
+  return found == nullptr ? nullptr : *found;
 }
 
 StreamEventLookup::EventPtr StreamEventLookup::findByLocalId(const std::string& localId) const {
-  if (const auto local = localOnly_.find(localId); local != localOnly_.end()) return local->second;
-  if (const auto known = localToId_.find(localId); known != localToId_.end()) {
-    return findById(known->second);
-  }
+  if (const auto* local = localOnly_.find(localId)) return *local;
+  if (const auto* known = localToId_.find(localId)) return findById(*known);
   return nullptr;
 }
 
@@ -57,8 +60,7 @@ StreamEventLookup::EventPtr StreamEventLookup::find(const StreamEvent& event) co
 std::vector<StreamEventLookup::EventPtr> StreamEventLookup::events() const {
   std::vector<EventPtr> out;
   out.reserve(size());
-  for (const auto& [id, event] : byId_) out.push_back(event);
-  for (const auto& [localId, event] : localOnly_) out.push_back(event);
+  forEachEvent([&out](const EventPtr& event) { out.push_back(event); });
   return out;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -31,15 +34,76 @@ class StreamEventLookup {
 
   std::size_t size() const { return byId_.size() + localOnly_.size(); }
   std::vector<EventPtr> events() const;
+  // Calls `visit` with each event, in no particular order, without collecting them first.
+  template <class Visit>
+  void forEachEvent(const Visit& visit) const {
+    const auto each = [&visit](const auto&, const EventPtr& event) { visit(event); };
+    byId_.forEach(each);
+    localOnly_.forEach(each);
+  }
 
  private:
-  std::unordered_map<std::int64_t, EventPtr> byId_;
-  std::unordered_map<std::string, EventPtr> localOnly_;      // events with id 0
-  std::unordered_map<std::string, std::int64_t> localToId_;  // localIds of known events
+  // A map cut into shards that copies of the lookup share: a copy takes the shards' pointers, and
+  // a change copies only the shard it touches, so the state's versions of a long conversation do
+  // not each hold (and copy) every event. Server ids fall into shards by runs of 64, so a page of
+  // consecutive ids touches one or two.
+  template <class Key, class Value>
+  class Shards {
+   public:
+    const Value* find(const Key& key) const {
+      const auto& shard = shards_[shardOf(key)];
+      if (!shard) return nullptr;
+      const auto found = shard->find(key);
+      return found == shard->end() ? nullptr : &found->second;
+    }
+    // Stores `value` under `key`; true when the key was new.
+    bool assign(const Key& key, Value value) {
+      return edit(key).insert_or_assign(key, std::move(value)).second;
+    }
+    bool erase(const Key& key) { return find(key) != nullptr && edit(key).erase(key) > 0; }
+    std::size_t size() const {
+      std::size_t count = 0;
+      for (const auto& shard : shards_) count += shard ? shard->size() : 0;
+      return count;
+    }
+    template <class Visit>
+    void forEach(const Visit& visit) const {
+      for (const auto& shard : shards_) {
+        if (!shard) continue;
+        for (const auto& [key, value] : *shard) visit(key, value);
+      }
+    }
+
+   private:
+    using Map = std::unordered_map<Key, Value>;
+    static constexpr std::size_t kCount = 64;
+    static std::size_t shardOf(const Key& key) {
+      if constexpr (std::is_integral_v<Key>) {
+        return static_cast<std::size_t>(key / 64) % kCount;
+      } else {
+        return std::hash<Key>{}(key) % kCount;
+      }
+    }
+    // The shard of `key`, its own copy when another lookup shares it.
+    Map& edit(const Key& key) {
+      auto& shard = shards_[shardOf(key)];
+      if (!shard) {
+        shard = std::make_shared<Map>();
+      } else if (shard.use_count() > 1) {
+        shard = std::make_shared<Map>(*shard);
+      }
+      return *shard;
+    }
+    std::array<std::shared_ptr<Map>, kCount> shards_{};
+  };
+
+  Shards<std::int64_t, EventPtr> byId_;
+  Shards<std::string, EventPtr> localOnly_;      // events with id 0
+  Shards<std::string, std::int64_t> localToId_;  // localIds of known events
   // The localId of the local event that a server event replaced: kept for as long as the server
   // event stands, so a late copy of the local event never comes back beside it. At most two
   // localIds per event are remembered: this one and the latest copy's.
-  std::unordered_map<std::int64_t, std::string> origin_;
+  Shards<std::int64_t, std::string> origin_;
 };
 
 }  // namespace halvoran::model

@@ -429,5 +429,53 @@ TEST(ImagePickerThreads, APermissionAnsweredOnAnotherThreadShowsTheCameraOnTheMa
   EXPECT_TRUE(future.get());
 }
 
+// A camera photo is limited on a work queue: while the one worker is held busy, the main queue
+// goes on serving other work, and the limited photo arrives on the main thread afterwards.
+TEST(ImagePickerThreads, TheMainQueueServesOtherWorkWhileAPhotoIsLimited) {
+  drive::UiEnvironment env;
+  const auto runtime = platform::Runtime::makeThreaded(1);
+  const auto previous = platform::Runtime::install(runtime);
+  runtime->runMainOnOwnThread();
+  class Delegate final : public ImagePickerDelegate {
+   public:
+    void imagePickerDidSelect(const std::shared_ptr<ImagePicker>&,
+                              const ui::Image& image) override {
+      picked.set_value({image.size(), platform::isMainThread()});
+    }
+    std::promise<Pick> picked;
+  };
+  std::promise<void> release;
+  runtime->globalQueue()->async([held = release.get_future().share()] { held.wait(); });
+  const auto delegate = std::make_shared<Delegate>();
+  const auto picked = delegate->picked.get_future().share();
+  std::shared_ptr<ImagePicker> picker;
+  std::promise<bool> servedBeforeThePhoto;
+  runtime->mainQueue()->async([&] {
+    picker = ImagePicker::make();
+    picker->setDelegate(delegate);
+    picker->imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController::make(),
+                                                               {std::nullopt, photo({6000, 4000})});
+    runtime->mainQueue()->async([&] {
+      servedBeforeThePhoto.set_value(picked.wait_for(std::chrono::seconds(0)) !=
+                                     std::future_status::ready);
+    });
+  });
+  auto served = servedBeforeThePhoto.get_future();
+  const bool mainServed = served.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  release.set_value();
+  const bool arrived = picked.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  std::promise<void> released;
+  runtime->mainQueue()->async([&] {
+    picker.reset();
+    released.set_value();
+  });
+  released.get_future().wait_for(std::chrono::seconds(10));
+  runtime->stop();
+  platform::Runtime::install(previous);
+  ASSERT_TRUE(mainServed && arrived);
+  EXPECT_TRUE(served.get());
+  EXPECT_EQ(picked.get(), (Pick{{4096, 4096 * 4000.0 / 6000}, true}));
+}
+
 }  // namespace image_picker_test
 }  // namespace halvoran::conversation

@@ -217,5 +217,41 @@ TEST(StreamEventLookup, OneEventNeverStandsTwice) {
   EXPECT_EQ(lookup.size(), 0u);
 }
 
+// Copies share their storage; a change to one, of any kind, leaves the other as it was.
+TEST(StreamEventLookup, ACopyKeepsItsEventsWhenTheOriginalChanges) {
+  const auto event = [](std::int64_t id, const std::string& localId) {
+    auto made = std::make_shared<StreamEvent>();
+    made->id = id;
+    made->localId = localId;
+    return made;
+  };
+  StreamEventLookup original;
+  for (std::int64_t id = 1; id <= 300; ++id) original.upsert(event(id, "l" + std::to_string(id)));
+  original.upsert(event(0, "pending"));
+  const StreamEventLookup copy = original;
+
+  original.upsert(event(0, "new"));
+  original.upsert(event(7, "l7"));
+  original.upsert(event(500, "pending"));  // the service's copy of the pending event
+  original.remove(*event(200, ""));
+  original.upsert(event(8, "refetched"));
+
+  EXPECT_EQ(copy.size(), 301u);
+  EXPECT_EQ(copy.events().size(), 301u);
+  EXPECT_NE(copy.findById(7), original.findById(7));
+  EXPECT_EQ(copy.findById(7)->localId, "l7");
+  EXPECT_EQ(copy.findById(500), nullptr);
+  EXPECT_EQ(copy.findByLocalId("pending")->id, 0);
+  EXPECT_EQ(copy.findByLocalId("new"), nullptr);
+  EXPECT_EQ(copy.findById(200)->localId, "l200");
+  EXPECT_EQ(copy.findByLocalId("l8")->id, 8);
+  EXPECT_EQ(copy.findByLocalId("refetched"), nullptr);
+
+  EXPECT_EQ(original.size(), 301u);
+  EXPECT_EQ(original.findByLocalId("pending")->id, 500);
+  EXPECT_EQ(original.findById(200), nullptr);
+  EXPECT_EQ(original.findByLocalId("refetched")->id, 8);
+}
+
 }  // namespace
 }  // namespace halvoran

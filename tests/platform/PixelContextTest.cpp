@@ -1,8 +1,10 @@
 // The pixel canvas: fills weighted by coverage, bilinear drawing, rounded clips and the size bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,67 @@ TEST(PixelContext, RefusesCanvasesWithoutPixelsOrBeyondTheBound) {
     EXPECT_FALSE(context.bitmap().isValid());
   }
   EXPECT_TRUE(PixelContext(4096, 1, 1, false).isValid());
+}
+
+// A photo-like picture: smooth gradients under a fine pattern, with `alpha` in every pixel.
+Bitmap photo(int width, int height, std::uint8_t alpha) {
+  Bitmap picture{width, height, {}, 1};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto fine = static_cast<std::uint8_t>((x * 7 + y * 13) % 251);
+      picture.pixels.insert(picture.pixels.end(),
+                            {static_cast<std::uint8_t>(x * 255 / width), fine,
+                             static_cast<std::uint8_t>(y * 255 / height), alpha});
+    }
+  }
+  return picture;
+}
+
+// The largest difference between two pictures in what each pixel adds when laid over another
+// (colour times alpha), in levels: a faint edge pixel's colour matters only as much as it shows.
+int largestDifference(const Bitmap& a, const Bitmap& b) {
+  int largest = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    const int alphaA = a.pixels[i - i % 4 + 3], alphaB = b.pixels[i - i % 4 + 3];
+    const int shownA = i % 4 == 3 ? alphaA : a.pixels[i] * alphaA / 255;
+    const int shownB = i % 4 == 3 ? alphaB : b.pixels[i] * alphaB / 255;
+    largest = std::max(largest, std::abs(shownA - shownB));
+  }
+  return largest;
+}
+
+// Large pictures take the rasteriser's SIMD path; drawing through a clip that keeps every pixel
+// takes the pixel-by-pixel one, which is the reference. They agree within a few levels whatever
+// the orientation, the partly covered edges and the transparency.
+TEST(PixelContext, LargePicturesLookAsWhenDrawnPixelByPixel) {
+  struct Case {
+    const char* name;
+    ImageOrientation orientation;
+    PixelRect rect;
+    std::uint8_t alpha;
+  } const cases[] = {
+      {"shrunk", ImageOrientation::up, {0, 0, 410, 273.3}, 255},
+      {"turned a quarter", ImageOrientation::right, {0, 0, 273.3, 410}, 255},
+      {"mirrored and turned", ImageOrientation::leftMirrored, {0, 0, 273.3, 410}, 255},
+      {"upside down, off the origin", ImageOrientation::down, {10.4, 5.7, 380, 260}, 255},
+      {"half transparent, enlarged", ImageOrientation::upMirrored, {0, 0, 800, 520}, 128},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bitmap picture = photo(600, 400, c.alpha);
+    PixelContext fast(c.rect.x + c.rect.width, c.rect.y + c.rect.height, 1, false);
+    PixelContext reference(c.rect.x + c.rect.width, c.rect.y + c.rect.height, 1, false);
+    reference.clipToRoundedRect({0, 0, 1e4, 1e4}, 0);
+    fast.draw(picture, c.rect, c.orientation);
+    reference.draw(picture, c.rect, c.orientation);
+    const Bitmap a = fast.takeBitmap();
+    const Bitmap b = reference.bitmap();
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    EXPECT_LE(largestDifference(a, b), 3);
+    // Nothing is painted outside the drawn rectangle.
+    EXPECT_EQ(pixelAt(a, 0, 0)[3], c.rect.x > 0 ? 0 : int{c.alpha});
+  }
 }
 
 }  // namespace pixel_context_test

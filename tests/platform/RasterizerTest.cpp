@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,39 @@ TEST(Rasterizer, ADotAStrokeOutsideAndATranslucentStrokeThatCrossesItself) {
   EXPECT_EQ(pixelAt(*bitmap, 5, 5), kBlack);
   EXPECT_EQ(pixelAt(*bitmap, 8, 5), kClear);
   EXPECT_EQ(pixelAt(*bitmap, 16, 5), (std::array<std::uint8_t, 4>{255, 0, 0, 128}));
+}
+
+// Strokes at every slant, thin and thick, with ends between pixel centres: a pixel is painted
+// exactly when its centre lies within half the width of the polyline.
+TEST(Rasterizer, APixelIsPaintedExactlyWhenItsCentreIsWithinHalfTheWidth) {
+  const auto within = [](const RasterStroke& stroke, double px, double py) {
+    const double limit = stroke.width * stroke.width / 4;
+    for (std::size_t i = 0; i + 1 < stroke.points.size(); ++i) {
+      const auto a = stroke.points[i], b = stroke.points[i + 1];
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double t =
+          std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      const double ex = a.x + t * dx - px, ey = a.y + t * dy - py;
+      if (ex * ex + ey * ey <= limit) return true;
+    }
+    return false;
+  };
+  const RasterStroke strokes[] = {
+      {{{3.3, 4.1}, {36.7, 9.2}, {20.5, 27.9}, {20.5, 3.5}}, 3, kBlack},
+      {{{2.5, 2.5}, {37.5, 27.5}}, 1, kBlack},
+      {{{5, 25.25}, {35, 25.25}, {35, 5}}, 7.5, kBlack},
+      {{{30.1, 2.2}, {29.9, 28.7}}, 2.2, kBlack},
+  };
+  for (const auto& stroke : strokes) {
+    const auto bitmap = rasterizeStrokes(std::vector{stroke}, 40, 30);
+    ASSERT_TRUE(bitmap);
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(pixelAt(*bitmap, x, y), within(stroke, x + 0.5, y + 0.5) ? kBlack : kClear)
+            << "stroke from " << stroke.points.front().x << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Rasterizer, SizesOutsideTheBoundsGiveNothing) {

@@ -143,5 +143,43 @@ TEST(ListDiff, SameStepsAsThePlainTableWalk) {
   });
 }
 
+// A run inserted into or deleted from one place leaves a common head and tail; where the run's
+// items repeat those around it, the walk may leave the tail, and the trimmed form must follow it.
+TEST(ListDiff, TrimmedEndsGiveTheStepsOfTheWholeWalk) {
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"AC", "XAAC"}, {"XAAC", "AC"}, {"AC", "XYAC"},  {"BA", "ABA"},   {"ABA", "BA"},
+      {"AB", "BAB"},  {"AAA", "AA"},  {"AA", "AAAA"},  {"ABC", "ABAC"}, {"ABAC", "ABC"},
+      {"A", "BA"},    {"BA", "A"},    {"ABC", "CABC"}, {"CABC", "ABC"}, {"ABCD", "AXBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    EXPECT_EQ(diff(letters(c.from), letters(c.to)), plainDiff(letters(c.from), letters(c.to)));
+  }
+
+  std::mt19937 random(20'261'213);
+  for (int round = 0; round < 20'000; ++round) {
+    const auto item = [&] { return int(random() % (round % 2 ? 3 : 6)); };
+    std::vector<int> from(random() % 12);
+    for (auto& value : from) value = item();
+    std::vector<int> to = from;
+    const auto at = static_cast<std::ptrdiff_t>(random() % (from.size() + 1));
+    const auto run = static_cast<std::ptrdiff_t>(1 + random() % 4);
+    if (random() % 2 && at + run <= std::ssize(from)) {
+      to.erase(to.begin() + at, to.begin() + at + run);
+    } else {
+      for (std::ptrdiff_t k = 0; k < run; ++k) to.insert(to.begin() + at, item());
+    }
+    if (random() % 2) std::swap(from, to);
+    if (diff(from, to) != plainDiff(from, to)) {
+      ADD_FAILURE() << "round " << round << ": lists of " << from.size() << " and " << to.size();
+      return;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace halvoran::uikit

@@ -151,7 +151,10 @@ void ImagePicker::anchor(ui::ViewController& controller) const {
 void ImagePicker::imagePickerControllerDidFinishPickingMediaWithInfo(
     const std::shared_ptr<ui::ImagePickerController>& picker, const ui::ImagePickerInfo& info) {
   const auto& image = info.editedImage ? info.editedImage : info.originalImage;
-  if (image) deliver(limitedToMaxSide(*image));
+  if (image) {
+    limitThenOnMain(*image,
+                    [picker = self()](const ui::Image& limited) { picker->didSelect(limited); });
+  }
   picker->dismiss(uikit::transitionsAnimate());
 }
 
@@ -167,15 +170,20 @@ void ImagePicker::pickerDidFinishPicking(
         [weak = std::weak_ptr<ImagePicker>(self())](const ui::LoadedObject& object) {
           const auto* image = std::get_if<ui::Image>(&object);
           if (!image) return;
-          onMain(weak, [image = *image](ImagePicker& picker) {
-            picker.didSelect(limitedToMaxSide(image));
+          limitThenOnMain(*image, [weak](const ui::Image& limited) {
+            if (const auto picker = weak.lock()) picker->didSelect(limited);
           });
         });
   }
 }
 
-void ImagePicker::deliver(const ui::Image& image) {
-  image_picker_detail::mainQueue()->async([picker = self(), image] { picker->didSelect(image); });
+void ImagePicker::limitThenOnMain(ui::Image image, std::function<void(const ui::Image&)> then) {
+  // Redrawing a camera photo takes long: a work queue does it, so the screen stays responsive.
+  platform::Runtime::shared()->globalQueue()->async(
+      [image = std::move(image), then = std::move(then)]() mutable {
+        image_picker_detail::mainQueue()->async(
+            [limited = limitedToMaxSide(image), then = std::move(then)] { then(limited); });
+      });
 }
 
 void ImagePicker::didSelect(const ui::Image& image) {

@@ -102,8 +102,8 @@ class ImagePicker : public ui::ViewController,
   void presentImagePicker(ui::ImagePickerController::SourceType sourceType);
   void presentPhotoLibrary();
   void anchor(ui::ViewController& controller) const;
-  // Hands the picture to the delegate later on the main queue (now, for didSelect).
-  void deliver(const ui::Image& image);
+  // Limits the picture on a work queue, then runs `then` with the result on the main queue.
+  static void limitThenOnMain(ui::Image image, std::function<void(const ui::Image&)> then);
   void didSelect(const ui::Image& image);
 
   std::weak_ptr<ui::View> presentationView_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 // clang-format on
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace halvoran::platform {
 namespace {
@@ -64,6 +67,56 @@ bool compressJpeg(const Bitmap& image, int quality, std::uint8_t* row, unsigned 
   return true;
 }
 
+// Where the PNG encoder writes. A failure to grow is noted and ends in no picture.
+struct PngSink {
+  std::vector<std::uint8_t> bytes;
+  bool failed = false;
+};
+
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  if (sink->failed) return;
+  try {
+    sink->bytes.insert(sink->bytes.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    sink->failed = true;
+  }
+}
+
+// Signatures and drawings are mostly flat: each pixel minus its left neighbour is zero almost
+// everywhere, and run-length matching at the fastest level packs those zeros about as tightly as
+// the default settings do, many times faster.
+void chooseFastSettings(png_structp png) {
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
+}
+
+// Plain C flow only between setjmp and the last libpng call, as for JPEG.
+bool compressPng(const Bitmap& image, PngSink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, appendPng, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  chooseFastSettings(png);
+  png_write_info(png, info);
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y) {
+    // libpng only reads the row, though it takes it as writable.
+    png_write_row(png, const_cast<png_bytep>(image.pixels.data() + stride * y));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> jpegRepresentation(const Bitmap& image, double quality) {
@@ -80,23 +133,9 @@ std::optional<std::vector<std::uint8_t>> jpegRepresentation(const Bitmap& image,
 
 std::optional<std::vector<std::uint8_t>> pngRepresentation(const Bitmap& image) {
   if (!image.isValid()) return std::nullopt;
-  png_image info{};
-  info.version = PNG_IMAGE_VERSION;
-  info.width = static_cast<png_uint_32>(image.width);
-  info.height = static_cast<png_uint_32>(image.height);
-  info.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&info, nullptr, &size, 0, image.pixels.data(), 0, nullptr)) {
-    png_image_free(&info);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> out(size);
-  const bool ok =
-      png_image_write_to_memory(&info, out.data(), &size, 0, image.pixels.data(), 0, nullptr);
-  png_image_free(&info);
-  if (!ok) return std::nullopt;
-  out.resize(size);
-  return out;
+  PngSink sink;
+  if (!compressPng(image, sink) || sink.failed) return std::nullopt;
+  return std::move(sink.bytes);
 }
 
 }  // namespace halvoran::platform

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "platform/graphics/PixelResampler.h"
 
 namespace halvoran::platform {
 namespace pixel_context_detail {
 
 // Samples per pixel side when measuring how much of a pixel a curved edge covers.
 constexpr int kClipSamples = 4;
+// Below this many covered pixels a picture is drawn one pixel at a time: the rasteriser's 7-bit
+// bilinear weights round differently by a level or two, which matters only where a picture is
+// small enough to be looked at pixel by pixel, and there the cost is nothing.
+constexpr long long kExactDrawPixels = 256 * 256;
 
 std::uint8_t toByte(double value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
@@ -69,6 +76,45 @@ void bilinear(const Bitmap& bitmap, double u, double v, double out[4]) {
   }
 }
 
+// The runs of pixels along one axis of `count` pixels that [start, start + length) points cover,
+// at `scale` pixels a point.
+std::vector<CoverageRun> coverageRuns(double start, double length, double scale, int count) {
+  std::vector<CoverageRun> runs;
+  const int first = std::max(0, static_cast<int>(std::floor(start * scale)));
+  const int last = std::min(count, static_cast<int>(std::ceil((start + length) * scale)));
+  for (int i = first; i < last; ++i) {
+    double part = overlap(i / scale, (i + 1) / scale, start, start + length) * scale;
+    if (part > 1 - 1e-9) part = 1;
+    if (part <= 0) continue;
+    if (!runs.empty() && runs.back().first + runs.back().count == i &&
+        std::abs(runs.back().coverage - part) < 1e-12) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({i, 1, part});
+    }
+  }
+  return runs;
+}
+
+long long pixelsIn(const std::vector<CoverageRun>& runs) {
+  long long total = 0;
+  for (const auto& run : runs) total += run.count;
+  return total;
+}
+
+// Straight alpha from premultiplied, in place, rounding to the nearest level.
+void unpremultiply(std::uint8_t* pixels, std::size_t size) {
+  for (std::size_t i = 0; i < size; i += 4) {
+    const unsigned alpha = pixels[i + 3];
+    if (alpha == 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      pixels[i + c] = alpha == 0 ? 0
+                                 : static_cast<std::uint8_t>(std::min(
+                                       255U, (pixels[i + c] * 255U * 2 + alpha) / (2 * alpha)));
+    }
+  }
+}
+
 }  // namespace pixel_context_detail
 
 namespace detail = pixel_context_detail;
@@ -120,8 +166,32 @@ void PixelContext::fill(const PixelRect& rect, const PixelColor& color) {
   }
 }
 
-void PixelContext::draw(const Bitmap& bitmap, const PixelRect& rect) {
+void PixelContext::draw(const Bitmap& bitmap, const PixelRect& rect, ImageOrientation orientation) {
   if (!isValid() || !bitmap.isValid() || !(rect.width > 0) || !(rect.height > 0)) return;
+  const bool turned = swapsSides(orientation);
+  Resampling resampling;
+  resampling.columns = detail::coverageRuns(rect.x, rect.width, scale_, width_);
+  resampling.rows = detail::coverageRuns(rect.y, rect.height, scale_, height_);
+  const bool large = detail::pixelsIn(resampling.columns) * detail::pixelsIn(resampling.rows) >=
+                     detail::kExactDrawPixels;
+  if (clip_.empty() && large) {
+    const double perPointX = (turned ? bitmap.height : bitmap.width) / rect.width;
+    const double perPointY = (turned ? bitmap.width : bitmap.height) / rect.height;
+    resampling.stepX = perPointX / scale_;
+    resampling.stepY = perPointY / scale_;
+    resampling.offsetX = -rect.x * perPointX;
+    resampling.offsetY = -rect.y * perPointY;
+    // Source-over keeps an opaque canvas opaque.
+    if (resampleOver(pixels_, width_, height_, bitmap, orientation, resampling)) return;
+  }
+  if (orientation == ImageOrientation::up) {
+    drawExactly(bitmap, rect);
+  } else {
+    drawExactly(uprightBitmap(bitmap, orientation), rect);
+  }
+}
+
+void PixelContext::drawExactly(const Bitmap& bitmap, const PixelRect& rect) {
   const double perPointX = bitmap.width / rect.width;
   const double perPointY = bitmap.height / rect.height;
   double source[4];
@@ -163,13 +233,20 @@ Bitmap PixelContext::bitmap() const {
   out.width = width_;
   out.height = height_;
   out.scale = scale_;
-  out.pixels.resize(pixels_.size());
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-    const double alpha = pixels_[i + 3];
-    if (alpha == 0) continue;
-    for (int c = 0; c < 3; ++c) out.pixels[i + c] = detail::toByte(pixels_[i + c] * 255.0 / alpha);
-    out.pixels[i + 3] = pixels_[i + 3];
-  }
+  out.pixels = pixels_;
+  detail::unpremultiply(out.pixels.data(), out.pixels.size());
+  return out;
+}
+
+Bitmap PixelContext::takeBitmap() {
+  Bitmap out;
+  if (!isValid()) return out;
+  out.width = std::exchange(width_, 0);
+  out.height = std::exchange(height_, 0);
+  out.scale = scale_;
+  out.pixels = std::move(pixels_);
+  clip_.clear();
+  detail::unpremultiply(out.pixels.data(), out.pixels.size());
   return out;
 }
 

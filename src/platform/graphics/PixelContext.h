@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ImageOrientation.h"
 
 namespace halvoran::platform {
 
@@ -42,21 +43,27 @@ class PixelContext {
   double scale() const { return scale_; }
 
   void fill(const PixelRect& rect, const PixelColor& color);
-  // `bitmap` stretched over `rect` with bilinear resampling (edges clamped). An invalid bitmap
-  // draws nothing.
-  void draw(const Bitmap& bitmap, const PixelRect& rect);
+  // `bitmap`, stood upright by `orientation`, stretched over `rect` with bilinear resampling
+  // (edges clamped). An invalid bitmap draws nothing.
+  void draw(const Bitmap& bitmap, const PixelRect& rect,
+            ImageOrientation orientation = ImageOrientation::up);
   // Narrows the clip to a rectangle with round corners of `radius` (at most half the shorter
   // side); pixels on the curve are partly covered.
   void clipToRoundedRect(const PixelRect& rect, double radius);
 
   // The canvas with straight alpha, at the context's scale.
   Bitmap bitmap() const;
+  // The same, taking the canvas's own pixels instead of copying them; the context is left
+  // without pixels.
+  Bitmap takeBitmap();
 
  private:
   // The part of pixel (px, py) that `rect` covers, from 0 to 1.
   double coverage(const PixelRect& rect, int px, int py) const;
   // Paints premultiplied `source` (0 to 255) over pixel `index` with `weight` and the clip.
   void blend(std::size_t index, const double source[4], double weight);
+  // draw() one pixel at a time, for clipped canvases and small pictures.
+  void drawExactly(const Bitmap& upright, const PixelRect& rect);
 
   int width_ = 0;
   int height_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace halvoran::platform {
 namespace rasterizer_detail {
@@ -42,8 +44,57 @@ double squaredDistanceToSegment(double px, double py, RasterStroke::Point a,
   return ex * ex + ey * ey;
 }
 
-// Marks in `mask` (the box's pixels) those within the stroke's reach of the segment a–b.
-void coverSegment(std::vector<bool>& mask, const PixelBox& box, double radius,
+bool reaches(int x, int y, double limit, RasterStroke::Point a, RasterStroke::Point b) {
+  return squaredDistanceToSegment(x + 0.5, y + 0.5, a, b) <= limit;
+}
+
+// Where on the row of pixel centres at height `cy` the segment a–b thickened by `radius` lies,
+// as [left, right] in x, computed directly; reach() settles the pixels at its ends. Empty (left >
+// right) when the row misses it.
+std::pair<double, double> rowSpan(double cy, double radius, RasterStroke::Point a,
+                                  RasterStroke::Point b) {
+  double left = std::numeric_limits<double>::infinity();
+  double right = -left;
+  const auto widen = [&](double from, double to) {
+    if (from <= to) left = std::min(left, from), right = std::max(right, to);
+  };
+  // The round ends.
+  for (const auto& end : {a, b}) {
+    const double rise = cy - end.y;
+    if (rise * rise <= radius * radius) {
+      const double half = std::sqrt(radius * radius - rise * rise);
+      widen(end.x - half, end.x + half);
+    }
+  }
+  // The band along the segment: within the radius of its line, between the lines through its
+  // ends square to it.
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length == 0) return {left, right};
+  if (dy == 0) {
+    if (std::abs(cy - a.y) <= radius) widen(std::min(a.x, b.x), std::max(a.x, b.x));
+    return {left, right};
+  }
+  const double across = a.x + (cy - a.y) * dx / dy;
+  const double slack = radius * length / std::abs(dy);
+  double from = across - slack, to = across + slack;
+  if (dx == 0) {
+    if (cy < std::min(a.y, b.y) || cy > std::max(a.y, b.y)) return {left, right};
+  } else {
+    // Where the lines through the ends cross the row.
+    const double atA = a.x - (cy - a.y) * dy / dx;
+    const double atB = atA + length * length / dx;
+    from = std::max(from, std::min(atA, atB));
+    to = std::min(to, std::max(atA, atB));
+  }
+  widen(from, to);
+  return {left, right};
+}
+
+// Marks in `mask` (the box's pixels) those within the stroke's reach of the segment a–b: a span
+// per row, whose end pixels are checked one by one so that exactly the pixels whose centres lie
+// within the reach are marked.
+void coverSegment(std::vector<std::uint8_t>& mask, const PixelBox& box, double radius,
                   RasterStroke::Point a, RasterStroke::Point b) {
   const int left = std::max(box.left, static_cast<int>(std::floor(std::min(a.x, b.x) - radius)));
   const int right = std::min(box.right, static_cast<int>(std::ceil(std::max(a.x, b.x) + radius)));
@@ -51,16 +102,27 @@ void coverSegment(std::vector<bool>& mask, const PixelBox& box, double radius,
   const int bottom = std::min(box.bottom, static_cast<int>(std::ceil(std::max(a.y, b.y) + radius)));
   const double limit = radius * radius;
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      if (squaredDistanceToSegment(x + 0.5, y + 0.5, a, b) <= limit) {
-        mask[static_cast<std::size_t>((y - box.top) * box.width() + (x - box.left))] = true;
-      }
-    }
+    // Widened a little, so that a row the reach only touches is not lost to rounding.
+    const auto [from, to] = rowSpan(y + 0.5, radius + 1e-6, a, b);
+    if (!(from <= to)) continue;
+    int first = std::clamp(static_cast<int>(std::ceil(from - 0.5)), left, right);
+    int last = std::clamp(static_cast<int>(std::floor(to - 0.5)), left - 1, right - 1);
+    while (first > left && reaches(first - 1, y, limit, a, b)) --first;
+    while (first <= last && !reaches(first, y, limit, a, b)) ++first;
+    while (last + 1 < right && reaches(last + 1, y, limit, a, b)) ++last;
+    while (last >= first && !reaches(last, y, limit, a, b)) --last;
+    if (first > last) continue;
+    auto* row = mask.data() + static_cast<std::size_t>(y - box.top) * box.width();
+    std::fill(row + (first - box.left), row + (last - box.left) + 1, std::uint8_t{1});
   }
 }
 
 // Lays the colour over one pixel (straight alpha, source over).
 void blend(std::uint8_t* pixel, const std::array<std::uint8_t, 4>& rgba) {
+  if (rgba[3] == 255) {
+    std::copy(rgba.begin(), rgba.end(), pixel);
+    return;
+  }
   const double sa = rgba[3] / 255.0, da = pixel[3] / 255.0;
   const double outA = sa + da * (1 - sa);
   if (outA <= 0) return;
@@ -75,7 +137,7 @@ void paint(Bitmap& bitmap, const RasterStroke& stroke) {
   if (stroke.points.empty() || !(stroke.width > 0)) return;
   const auto box = boxOf(stroke, bitmap.width, bitmap.height);
   if (box.empty()) return;
-  std::vector<bool> mask(static_cast<std::size_t>(box.width()) * box.height());
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(box.width()) * box.height());
   const double radius = stroke.width / 2;
   const auto& points = stroke.points;
   if (points.size() == 1) coverSegment(mask, box, radius, points[0], points[0]);
@@ -83,10 +145,11 @@ void paint(Bitmap& bitmap, const RasterStroke& stroke) {
     coverSegment(mask, box, radius, points[i - 1], points[i]);
   }
   for (int y = 0; y < box.height(); ++y) {
+    const auto* row = mask.data() + static_cast<std::size_t>(y) * box.width();
+    auto* pixels = bitmap.pixels.data() +
+                   (static_cast<std::size_t>(box.top + y) * bitmap.width + box.left) * 4;
     for (int x = 0; x < box.width(); ++x) {
-      if (!mask[static_cast<std::size_t>(y * box.width() + x)]) continue;
-      const auto offset = (static_cast<std::size_t>(box.top + y) * bitmap.width + box.left + x) * 4;
-      blend(&bitmap.pixels[offset], stroke.rgba);
+      if (row[x] != 0) blend(pixels + static_cast<std::size_t>(x) * 4, stroke.rgba);
     }
   }
 }

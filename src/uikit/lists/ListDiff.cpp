@@ -16,8 +16,17 @@
 // - A common prefix of length p is cut off first. Its items always match (L of two lists that
 //   start with equal items is one more than L of their rests), so every cell beyond it differs
 //   from the rests' table by exactly p, and the walk, once at row p or column p, runs straight to
-//   (p, p) and matches down to (0, 0) without a step. A common suffix is not cut: with repeated
-//   items the walk may leave it (old A, A and new A delete position 1, not 0).
+//   (p, p) and matches down to (0, 0) without a step.
+// - A common suffix of length s is cut off only where the rest is all insertions or all
+//   deletions, and then only when the walk provably keeps to it. Along the suffix's diagonal d
+//   stays D, so the walk leaves it exactly where a neighbour holds D - 1. Take the rest to be
+//   insertions: the old list (after the prefix) is the suffix, the new one is Y followed by it,
+//   D = |Y|. A deletion's neighbour, d[i - 1][i + D], is at least the length difference D + 1.
+//   An insertion's neighbour d[i][i + D - 1] is D - 1 exactly when old[0, i) is a subsequence of
+//   new[0, i + D - 1); dropping the last pair of such a match shows it then holds for i - 1 too,
+//   down to i = 1, where it says old[0] equals some item of Y. So the walk keeps to the suffix
+//   exactly when old[0] equals no item of Y (old A, C and new X, A, A, C: it leaves it and
+//   inserts at 0 and 2, not 0 and 1). Deletions mirror this with new[0] and the deleted items.
 // - Only the diagonals j - i within a limit D' are filled. The walk only passes cells on a
 //   cheapest path, whose d never exceeds D = d[m][n]; a path through a cell off the band costs
 //   more than D' on its own. So with D <= D' every cell the walk passes, and every neighbour it
@@ -138,8 +147,26 @@ std::vector<DiffEdit> walk(const Band& band, Index m, Index n, std::size_t offse
 std::vector<DiffEdit> diffEdits(std::size_t oldCount, std::size_t newCount, EqualAt equal) {
   std::size_t prefix = 0;
   while (prefix < oldCount && prefix < newCount && equal(prefix, prefix)) ++prefix;
-  const auto m = static_cast<Index>(oldCount - prefix);
-  const auto n = static_cast<Index>(newCount - prefix);
+  auto m = static_cast<Index>(oldCount - prefix);
+  auto n = static_cast<Index>(newCount - prefix);
+  Index suffix = 0;
+  while (suffix < m && suffix < n &&
+         equal(oldCount - 1 - static_cast<std::size_t>(suffix),
+               newCount - 1 - static_cast<std::size_t>(suffix)))
+    ++suffix;
+  if (suffix > 0 && suffix == std::min(m, n)) {
+    // All insertions (the old rest is the suffix) or all deletions; see above.
+    const bool insertions = suffix == m;
+    bool keepsToTheSuffix = true;
+    for (Index k = 0; keepsToTheSuffix && k < std::abs(n - m); ++k) {
+      const auto added = prefix + static_cast<std::size_t>(k);
+      keepsToTheSuffix = insertions ? !equal(prefix, added) : !equal(added, prefix);
+    }
+    if (keepsToTheSuffix) {
+      m -= suffix;
+      n -= suffix;
+    }
+  }
   for (Index limit = std::max<Index>(std::abs(n - m), 1);; limit *= 2) {
     limit = std::min(limit, m + n);
     Band band(m, n, limit);

@@ -207,7 +207,7 @@ std::optional<Image> Image::resized(CGFloat maxWidth, CGFloat maxHeight, CGFloat
     platform::PixelContext context(size.width, size.height, scale_, false);
     if (!context.isValid()) return std::nullopt;
     drawPixels(context, {inset, inset, size.width - 2 * inset, size.height - 2 * inset});
-    Image image = bitmap(std::make_shared<const platform::Bitmap>(context.bitmap()));
+    Image image = bitmap(std::make_shared<const platform::Bitmap>(context.takeBitmap()));
     image.size_ = size;
     return image;
   }

@@ -68,11 +68,7 @@ bool Image::hasPixels() const {
 
 void Image::drawPixels(platform::PixelContext& context, Rect rect) const {
   if (kind_ == Kind::bitmap) {
-    if (orientation_ == platform::ImageOrientation::up) {
-      context.draw(*pixels_, pixelRect(rect));
-    } else {
-      context.draw(platform::uprightBitmap(*pixels_, orientation_), pixelRect(rect));
-    }
+    context.draw(*pixels_, pixelRect(rect), orientation_);
     return;
   }
   // A picture of fills only: each fill stretched as the picture is.
@@ -91,7 +87,7 @@ std::optional<Image> Image::rendered(Size size,
   platform::PixelContext context(size.width, size.height, Screen::main().scale(), false);
   if (!context.isValid()) return std::nullopt;
   paint(context);
-  Image image = bitmap(std::make_shared<const platform::Bitmap>(context.bitmap()));
+  Image image = bitmap(std::make_shared<const platform::Bitmap>(context.takeBitmap()));
   image.size_ = size;
   return image;
 }

@@ -7,9 +7,8 @@
 namespace halvoran::ui {
 
 std::optional<Image> normalizedForUpload(const Image& image, CGFloat maxWidth, CGFloat maxHeight) {
-  if (image.imageOrientation() == platform::ImageOrientation::up && image.scale() == 1) {
-    return image.resized(maxWidth, maxHeight, 0);
-  }
+  // At one pixel a point the resize's own drawing stands the picture upright.
+  if (image.scale() == 1) return image.resized(maxWidth, maxHeight, 0);
   const auto& pixels = image.pixels();
   if (!pixels || !pixels->isValid()) return std::nullopt;
   // Its pixels stood upright at scale 1 are the picture redrawn at its pixel size.
