@@ -42,7 +42,7 @@ void appendHundredthPage(benchmark::State& state) {
   const auto shown = goals(0, 9'900);
   for (auto _ : state) {
     // A copy of the rows the list held when the page was asked for, as the loader hands over.
-    screen->appendGoals(page, shown, 100);
+    screen->appendGoals(page, shown);
     table.layoutIfNeeded();
     benchmark::DoNotOptimize(table.visibleCells().size());
   }

@@ -108,7 +108,8 @@ TEST_F(GoalsListIntegrationTest, AFirstPageThatFitsTheScreenLeadsToTheEndOfEachS
       {"in_progress", 7}, {"initiated", 4}, {"completed", 4}, {"abandoned", 4}};
   std::vector<std::string> expected;
   for (std::size_t index = 0; index < statuses.size(); ++index) {
-    const auto& [status, count] = statuses[index];
+    const std::string& status = statuses[index].first;
+    const std::size_t count = statuses[index].second;
     SCOPED_TRACE(status);
     if (index > 0) {
       onMain([this, index] {
