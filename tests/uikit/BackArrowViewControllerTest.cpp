@@ -137,7 +137,7 @@ TEST_F(BackArrowViewControllerTest, EmbedsAChildWhoseArrowItemBecomesTheLeftItem
   EXPECT_EQ(child->arrow()->frame().size, (ui::Size{40, 44}));
 }
 
-TEST_F(BackArrowViewControllerTest, OnlyASignedInPatientOutsideASplitGetsTheItem) {
+TEST_F(BackArrowViewControllerTest, ASignedInUserOfAnyProfileTypeOutsideASplitGetsTheItem) {
   auto provider = std::make_shared<model::Patient>(*test_support::makePatient(2));
   provider->type = model::UserType::provider;
   struct Case {
@@ -149,7 +149,7 @@ TEST_F(BackArrowViewControllerTest, OnlyASignedInPatientOutsideASplitGetsTheItem
   const Case cases[] = {
       {"patient outside a split", test_support::makePatient(1), false, true},
       {"patient inside a split", test_support::makePatient(1), true, false},
-      {"signed-in user that is not a patient", provider, false, false},
+      {"signed-in profile of another type", provider, false, true},
       {"nobody signed in", nullptr, false, false},
   };
   for (const auto& c : cases) {
