@@ -10,6 +10,9 @@
 namespace halvoran::ui {
 namespace {
 
+// What a layout pass inside a block notes of every view it goes through.
+constexpr std::string_view kLayoutProperty = "layout";
+
 struct Key {
   const View* view;
   std::weak_ptr<View> weak;
@@ -150,11 +153,28 @@ void Animator::noteChange(View& view, std::string_view property) {
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
 }
 
+// A view that leaves takes its own animations and its subviews' with it; the rest of a block goes
+// on. Views merely laid out inside a block (as every cell of a table it lays out) hold nothing of
+// it. A block ends unfinished once the last view whose properties it changes has left.
 void Animator::viewRemoved(const View& subtree) {
-  cancelWhere([&](const Key& k) {
+  const auto leaving = [&](const Key& k) {
     const auto v = k.weak.lock();
     return v && v->isDescendant(subtree);
-  });
+  };
+  const auto changesAProperty = [](const Key& k) { return k.property != kLayoutProperty; };
+  std::vector<std::uint64_t> ended;
+  for (auto& [id, p] : animatorState().pending) {
+    if (p.cancelled) continue;
+    const auto gone = std::stable_partition(p.keys.begin(), p.keys.end(),
+                                            [&](const Key& k) { return !leaving(k); });
+    if (gone == p.keys.end()) continue;
+    const bool tookAChange = std::any_of(gone, p.keys.end(), changesAProperty);
+    p.keys.erase(gone, p.keys.end());
+    if (tookAChange && std::none_of(p.keys.begin(), p.keys.end(), changesAProperty)) {
+      ended.push_back(id);
+    }
+  }
+  for (const auto id : ended) cancel(id);
 }
 
 void Animator::cancelAll() {
