@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/ui/animation/Animator.h"
@@ -89,8 +90,17 @@ TEST(Animation, CancelledAnimationsFinishFalse) {
   }
 }
 
+// A row whose layout pass places its label, as a table cell does.
+class LaidOutRow final : public View {
+ public:
+  LaidOutRow() : label(std::make_shared<View>()) {}
+  void layoutSubviews() override { label->setFrame({8, 4, bounds().width() - 16, 20}); }
+  std::shared_ptr<View> label;
+};
+
 // A block that fades one view and lays out its whole hierarchy: a view that leaves takes only its
-// own animations with it, and a view the block merely laid out takes none.
+// own animations with it, and a view the block merely laid out takes none, whatever its own layout
+// pass set.
 TEST(Animation, ALeavingViewEndsOnlyTheAnimationsOfItsOwnSubtree) {
   struct Case {
     const char* name;
@@ -110,10 +120,12 @@ TEST(Animation, ALeavingViewEndsOnlyTheAnimationsOfItsOwnSubtree) {
     const auto root = std::make_shared<View>();
     const auto faded = std::make_shared<View>();
     const auto list = std::make_shared<View>();
-    const auto row = std::make_shared<View>();
+    const auto row = std::make_shared<LaidOutRow>();
     root->addSubview(faded);
     root->addSubview(list);
     list->addSubview(row);
+    row->addSubview(row->label);
+    row->setNeedsLayout();
     Outcome outcome;
     View::animate(
         0.4,
