@@ -279,8 +279,9 @@ TEST_F(EventTableBannerTest, AClosedBannerGoesWhateverTheTableDoesWhileItSlidesO
     EXPECT_EQ(banner->superview(), nullptr);
     EXPECT_EQ(screen->bannerClosed(), c.closesTheOpenStream);
 
-    switchTo(c.closesTheOpenStream ? "s2" : "s1");
-    newEvents(50);
+    const std::string next = c.closesTheOpenStream ? "s2" : "s1";
+    switchTo(next);
+    dispatch(core::EventStream::Action::serverLoadedEvents({message(50)}, true, next));
     EXPECT_TRUE(screen->hieBanner()) << "the next stream needing the review";
   }
 }
