@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -231,6 +232,75 @@ TEST_F(EventTableBannerTest, AnUnfinishedHideLeavesTheBanner) {
   EXPECT_EQ(screen->hieBanner(), banner);
   EXPECT_EQ(banner->superview(), screen->view());
   EXPECT_FALSE(screen->bannerClosed());
+}
+
+// Whatever the table does while the banner slides out (rows come and go under it), the close
+// ends with the banner gone; the next stream that needs the review shows it again.
+TEST_F(EventTableBannerTest, AClosedBannerGoesWhateverTheTableDoesWhileItSlidesOut) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    bool closesTheOpenStream;
+  };
+  const Case cases[] = {
+      {"a new message", [this] { dispatch(core::EventStream::Action::eventCreated(message(40))); },
+       true},
+      {"a page of older events",
+       [this] {
+         std::vector<event_table_fixture::EventPtr> older;
+         for (std::int64_t id = -20; id < 0; ++id) older.push_back(message(id));
+         load(std::move(older), false);
+       },
+       true},
+      {"a scroll",
+       [this] {
+         screen->tableView()->setContentOffset({0, 400});
+         screen->tableView()->layoutIfNeeded();
+       },
+       true},
+      {"a stream switch", [this] { switchTo("s2"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startWith("s1");
+    openWithAnalytics();
+    screen->tableView()->setFrame({0, 0, 375, 700});
+    std::vector<event_table_fixture::EventPtr> page;
+    for (std::int64_t id = 1; id <= 20; ++id) page.push_back(message(id));
+    load(std::move(page), true);
+    const auto banner = screen->hieBanner();
+    ASSERT_TRUE(banner);
+    ASSERT_FALSE(screen->tableView()->visibleCells().empty());
+    ASSERT_TRUE(drive::tap(*banner->btnClose()));
+    drive::advance(0.1);
+    c.meanwhile();
+    drive::advance(0.4);
+    EXPECT_FALSE(screen->hieBanner());
+    EXPECT_EQ(banner->superview(), nullptr);
+    EXPECT_EQ(screen->bannerClosed(), c.closesTheOpenStream);
+
+    const std::string next = c.closesTheOpenStream ? "s2" : "s1";
+    switchTo(next);
+    dispatch(core::EventStream::Action::serverLoadedEvents({message(50)}, true, next));
+    EXPECT_TRUE(screen->hieBanner()) << "the next stream needing the review";
+  }
+}
+
+// Switching to a stream whose patient needs no review takes the banner away, but the new stream
+// is not closed: once its patient needs the review, the banner shows.
+TEST_F(EventTableBannerTest, AHideOnASwitchLeavesTheNewStreamOpenToItsOwnBanner) {
+  startWith("s3", false, true);
+  openWithAnalytics();
+  load({}, true);
+  ASSERT_TRUE(screen->hieBanner());
+  switchTo("s4");
+  drive::advance(0.4);
+  EXPECT_FALSE(screen->hieBanner());
+  EXPECT_FALSE(screen->bannerClosed());
+  dispatch(AppAction::updateCurrentUser(family(false, true, true)));
+  store->dispatch(core::EventStream::Action::serverLoadedEvents({message(1)}, true, "s4"));
+  drive::pump();
+  EXPECT_TRUE(screen->hieBanner());
 }
 
 TEST_F(EventTableBannerTest, ADependentsBannerGoesWhenTheNextStreamNeedsNoConsent) {

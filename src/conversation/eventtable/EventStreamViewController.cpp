@@ -81,6 +81,13 @@ std::shared_ptr<const core::App::State> currentState() {
   return store ? store->state() : nullptr;
 }
 
+// The stream open in the main store now, which a render may see before the screen's own reaction
+// to the switch has run.
+std::string currentOpenStreamId() {
+  const auto state = currentState();
+  return state ? openStreamId(*state) : std::string();
+}
+
 void dismissHud() {
   if (const auto hud = uikit::installedHud()) hud->dismissThemed();
 }
@@ -563,6 +570,7 @@ void EventStreamViewController::showHIEBanner() {
                                                                  kBannerMaximumHeightShare),
   });
   const std::weak_ptr<EventStreamViewController> weak = self();
+  bannerStreamId_ = event_table_detail::currentOpenStreamId();
   banner->configure(
       texts::localized(texts::EventStreamStrings::hieBannerMessage,
                        "We\xE2\x80\x99ve updated our HIE Data Sharing Policy"),
@@ -580,16 +588,19 @@ void EventStreamViewController::showHIEBanner() {
   sendBannerEvent(std::nullopt);
 }
 
+// Only the end of the latest slide-out counts: one started meanwhile takes the banner over.
 void EventStreamViewController::hideHIEBanner() {
   if (!hieBanner_) return;
   const std::weak_ptr<EventStreamViewController> weak = self();
+  const auto hide = ++bannerHides_;
   ui::View::animate(
       kBannerSlide, 0, kBannerDamping, 0, ui::animationOptionNone,
       [weak] {
         if (const auto screen = weak.lock()) screen->layoutAfterBannerUpdate();
       },
-      [weak](bool finished) {
-        if (const auto screen = weak.lock()) screen->hieBannerClosed(finished);
+      [weak, hide](bool finished) {
+        const auto screen = weak.lock();
+        if (screen && hide == screen->bannerHides_) screen->hieBannerClosed(finished);
       });
 }
 
@@ -598,12 +609,20 @@ void EventStreamViewController::layoutAfterBannerUpdate() {
   view()->layoutIfNeeded();
 }
 
+// A slide-out never leaves the banner out of sight yet still there: an interrupted one brings it
+// back. The banner counts as closed only for the stream it was shown on; a hide that a switch of
+// stream started leaves the new stream free to show its own.
 void EventStreamViewController::hieBannerClosed(bool finished) {
-  if (!finished) return;
-  if (hieBanner_) hieBanner_->removeFromSuperview();
+  if (!hieBanner_) return;
+  if (!finished) {
+    hieBannerTop_->setConstant(kBannerShownTop);
+    view()->layoutIfNeeded();
+    return;
+  }
+  hieBanner_->removeFromSuperview();
   hieBanner_.reset();
   hieBannerTop_.reset();
-  bannerClosed_ = true;
+  bannerClosed_ = bannerStreamId_ == event_table_detail::currentOpenStreamId();
 }
 
 void EventStreamViewController::currentUserChanged(const core::App::State&) {

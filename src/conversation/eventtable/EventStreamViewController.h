@@ -138,7 +138,8 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   void hideHIEBanner();
   // The slide-out's step: the banner's top above the view, laid out.
   void layoutAfterBannerUpdate();
-  // The end of the slide-out: a finished one removes the banner and marks it closed.
+  // The end of the slide-out: a finished one removes the banner and marks it closed when it was
+  // the open stream's; an unfinished one slides nothing and puts the banner back in sight.
   void hieBannerClosed(bool finished);
   // Loads the open stream's consent form under the HUD and presents it.
   void showHIEConsentForm();
@@ -195,6 +196,9 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   std::shared_ptr<StreamBannerView> hieBanner_;
   std::shared_ptr<shell::PinnedBanner> pinnedBanner_;
   bool bannerClosed_ = false;
+  // The stream the consent banner was shown on, and the number of its slide-outs so far.
+  std::string bannerStreamId_;
+  std::uint64_t bannerHides_ = 0;
   const std::shared_ptr<ui::View> welcomeScrollContentView_;
   const std::shared_ptr<MessageView> welcomeView_ = MessageView::make(ui::Rect{});
   const std::shared_ptr<shell::FullScreenFader> fadeTransitioner_;

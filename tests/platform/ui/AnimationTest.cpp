@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/ui/animation/Animator.h"
@@ -83,6 +85,57 @@ TEST(Animation, CancelledAnimationsFinishFalse) {
         0.3, [&] { child->setAlpha(0.5); }, outcome.record());
     advance(0.1);
     c.cancel(*parent, *child);
+    advance(0.5);
+    EXPECT_EQ(outcome.finished, c.finished);
+  }
+}
+
+// A row whose layout pass places its label, as a table cell does.
+class LaidOutRow final : public View {
+ public:
+  LaidOutRow() : label(std::make_shared<View>()) {}
+  void layoutSubviews() override { label->setFrame({8, 4, bounds().width() - 16, 20}); }
+  std::shared_ptr<View> label;
+};
+
+// A block that fades one view and lays out its whole hierarchy: a view that leaves takes only its
+// own animations with it, and a view the block merely laid out takes none, whatever its own layout
+// pass set.
+TEST(Animation, ALeavingViewEndsOnlyTheAnimationsOfItsOwnSubtree) {
+  struct Case {
+    const char* name;
+    std::function<void(View& faded, View& laidOut, View& row)> remove;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"a row the block only laid out", [](View&, View&, View& row) { row.removeFromSuperview(); },
+       true},
+      {"the list holding such rows", [](View&, View& list, View&) { list.removeFromSuperview(); },
+       true},
+      {"the faded view", [](View& faded, View&, View&) { faded.removeFromSuperview(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiEnvironment env;
+    const auto root = std::make_shared<View>();
+    const auto faded = std::make_shared<View>();
+    const auto list = std::make_shared<View>();
+    const auto row = std::make_shared<LaidOutRow>();
+    root->addSubview(faded);
+    root->addSubview(list);
+    list->addSubview(row);
+    row->addSubview(row->label);
+    row->setNeedsLayout();
+    Outcome outcome;
+    View::animate(
+        0.4,
+        [&] {
+          faded->setAlpha(0);
+          root->layoutIfNeeded();
+        },
+        outcome.record());
+    advance(0.1);
+    c.remove(*faded, *list, *row);
     advance(0.5);
     EXPECT_EQ(outcome.finished, c.finished);
   }

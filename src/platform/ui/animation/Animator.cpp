@@ -10,10 +10,15 @@
 namespace halvoran::ui {
 namespace {
 
+// What a layout pass inside a block notes of every view it goes through.
+constexpr std::string_view kLayoutProperty = "layout";
+
 struct Key {
   const View* view;
   std::weak_ptr<View> weak;
   std::string property;
+  // Set by a layout pass the block ran rather than by the block itself.
+  bool laidOut = false;
   bool operator==(const Key& o) const { return view == o.view && property == o.property; }
 };
 
@@ -23,6 +28,7 @@ struct Context {
   std::vector<Keyframe> keyframes;
 };
 thread_local Context* gCurrent = nullptr;
+thread_local int gLayoutDepth = 0;
 
 struct Pending {
   std::vector<Key> keys;
@@ -145,16 +151,50 @@ void Animator::performWithoutAnimation(const Animations& animations) {
 void Animator::noteChange(View& view, std::string_view property) {
   if (!gCurrent) return;
   Key key{&view, std::static_pointer_cast<View>(view.weak_from_this().lock()),
-          std::string(property)};
+          std::string(property), gLayoutDepth > 0};
   auto& keys = gCurrent->keys;
-  if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+  const auto found = std::find(keys.begin(), keys.end(), key);
+  if (found == keys.end()) {
+    keys.push_back(std::move(key));
+  } else {
+    found->laidOut = found->laidOut && key.laidOut;
+  }
 }
 
+void Animator::layOut(View& view, const std::function<void()>& pass) {
+  noteChange(view, kLayoutProperty);
+  ++gLayoutDepth;
+  struct Leave {
+    ~Leave() { --gLayoutDepth; }
+  } leave;
+  if (pass) pass();
+}
+
+// A view that leaves takes its own animations and its subviews' with it; the rest of a block goes
+// on. Views merely laid out inside a block (as every cell of a table it lays out), and whatever
+// their layout passes set, hold nothing of it. A block ends unfinished once the last view whose
+// properties it changes itself has left.
 void Animator::viewRemoved(const View& subtree) {
-  cancelWhere([&](const Key& k) {
+  const auto leaving = [&](const Key& k) {
     const auto v = k.weak.lock();
     return v && v->isDescendant(subtree);
-  });
+  };
+  const auto changesAProperty = [](const Key& k) {
+    return k.property != kLayoutProperty && !k.laidOut;
+  };
+  std::vector<std::uint64_t> ended;
+  for (auto& [id, p] : animatorState().pending) {
+    if (p.cancelled) continue;
+    const auto gone = std::stable_partition(p.keys.begin(), p.keys.end(),
+                                            [&](const Key& k) { return !leaving(k); });
+    if (gone == p.keys.end()) continue;
+    const bool tookAChange = std::any_of(gone, p.keys.end(), changesAProperty);
+    p.keys.erase(gone, p.keys.end());
+    if (tookAChange && std::none_of(p.keys.begin(), p.keys.end(), changesAProperty)) {
+      ended.push_back(id);
+    }
+  }
+  for (const auto id : ended) cancel(id);
 }
 
 void Animator::cancelAll() {

@@ -73,6 +73,8 @@ class Animator {
 
   // Called by views when an animatable property changes.
   static void noteChange(View& view, std::string_view property);
+  // Runs a view's layout pass: what it changes inside a block is the block laying views out.
+  static void layOut(View& view, const std::function<void()>& pass);
   static void viewRemoved(const View& subtree);
 
   static void cancelAll();

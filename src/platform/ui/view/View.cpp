@@ -250,13 +250,14 @@ Color View::tintColor() const {
 
 void View::layoutIfNeeded() {
   assertUiThread("layoutIfNeeded");
-  noteAnimatable("layout");
-  if (needsLayout_) {
-    needsLayout_ = false;
-    layoutSubviews();
-  }
-  const auto children = subviews_;
-  for (const auto& child : children) child->layoutIfNeeded();
+  Animator::layOut(*this, [this] {
+    if (needsLayout_) {
+      needsLayout_ = false;
+      layoutSubviews();
+    }
+    const auto children = subviews_;
+    for (const auto& child : children) child->layoutIfNeeded();
+  });
 }
 
 void View::updateConstraintsIfNeeded() {
