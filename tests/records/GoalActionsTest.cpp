@@ -42,7 +42,7 @@ TEST(GoalActionButtons, LookAndReportByTheActionMessagesName) {
   }
 }
 
-TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentAndOnlyForAPatient) {
+TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentForAnySignedInProfile) {
   const auto own =
       patientCarePayload("patient_goal_details", "patient_goals", "yes", std::nullopt, 101);
   ASSERT_TRUE(own.has_value());
@@ -64,7 +64,7 @@ TEST_F(GoalStoreTest, PatientCareEventsNameThePatientOrADependentAndOnlyForAPati
   auto provider = *test_support::makePatient(101);
   provider.type = model::UserType::provider;
   restart(std::make_shared<const model::Patient>(provider));
-  EXPECT_EQ(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
+  EXPECT_NE(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
   restart(nullptr);
   EXPECT_EQ(patientCarePayload("labs", "patient_labs", "view", std::nullopt, 101), std::nullopt);
 }

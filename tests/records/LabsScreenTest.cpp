@@ -259,8 +259,8 @@ class DependentLabsTest : public LabsScreenTest {
   DependentLabsTest() : LabsScreenTest(202) {}
 };
 
-// A dependent's lab reports "dependent"; a signed-in user who is not a patient reports nothing.
-TEST_F(DependentLabsTest, EventsTellADependentAndNeedAPatient) {
+// A dependent's lab reports "dependent", whatever type the signed-in profile carries.
+TEST_F(DependentLabsTest, EventsTellADependentForAnyProfileType) {
   answer(0, labs({{"o1"}}, {{"r1"}}));
   screen_->didSelectRowAt(table(), {0, 0});
   ASSERT_EQ(care_->events.size(), 1U);
@@ -270,7 +270,8 @@ TEST_F(DependentLabsTest, EventsTellADependentAndNeedAPatient) {
   provider.type = model::UserType::provider;
   restart(std::make_shared<const model::Patient>(provider), held_);
   screen_->didSelectRowAt(table(), {1, 0});
-  EXPECT_TRUE(care_->events.empty());
+  ASSERT_EQ(care_->events.size(), 1U);
+  EXPECT_EQ(care_->events[0].at("metadata").at("patient_type").as_string(), "dependent");
 }
 
 }  // namespace labs_screen_test

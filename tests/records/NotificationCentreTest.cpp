@@ -437,19 +437,21 @@ TEST_F(NotificationActionsTest, AFailedFormShowsNothingButTheTapIsReported) {
   EXPECT_EQ(care_->buttons, std::vector<std::string>{"yes"});
 }
 
-// Without an organisation, or for a signed-in user who is not a patient, the action still runs.
-TEST_F(NotificationActionsTest, EventsNeedAPatientAndAnOrganisation) {
+// The action runs with or without an organisation; the event needs one, and counts the signed-in
+// record as the patient whatever type its profile carries.
+TEST_F(NotificationActionsTest, EventsNeedAnOrganisationAndCountAnyProfileAsThePatient) {
   auto provider = *test_support::makePatient(101);
   provider.type = model::UserType::provider;
   struct Case {
     const char* name;
     std::function<void(App::State&)> edit;
     std::shared_ptr<const model::Patient> user;
+    bool reported;
   };
   const Case cases[] = {
-      {"no organisation", [](App::State&) {}, test_support::makePatient(101)},
-      {"not a patient", [](App::State& state) { withCustomer(state, {}); },
-       std::make_shared<const model::Patient>(provider)},
+      {"no organisation", [](App::State&) {}, test_support::makePatient(101), false},
+      {"a profile of another type", [](App::State& state) { withCustomer(state, {}); },
+       std::make_shared<const model::Patient>(provider), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -458,7 +460,7 @@ TEST_F(NotificationActionsTest, EventsNeedAPatientAndAnOrganisation) {
     drive::settle();
     EXPECT_EQ(openStream(), "42");
     EXPECT_FALSE(centreShown());
-    EXPECT_TRUE(care_->events.empty());
+    EXPECT_EQ(!care_->events.empty(), c.reported);
   }
 }
 

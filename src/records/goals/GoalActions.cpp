@@ -50,7 +50,7 @@ std::optional<core::SegmentPayload> patientCarePayload(std::string pageName,
                                                        std::optional<std::int64_t> customerId) {
   const auto& store = uikit::ThemeConfiguration::container().resolve(core::DI::Name::mainStore);
   const auto user = store ? store->state()->currentUser.value() : nullptr;
-  if (!user || user->type != model::UserType::patient) return std::nullopt;
+  if (!user) return std::nullopt;
   core::SegmentPayload::Metadata metadata;
   metadata.pageName = std::move(pageName);
   metadata.patientType = std::string(core::analyticsPatientType(user->id, screenPatientId));
