@@ -282,8 +282,9 @@ TEST(FormRowsDeathTest, AKindTheListDoesNotTakeLeavesTheCellEmpty) {
     SettingsFixture fixture;
     const auto input = FormFieldInput::make("field", "Field", false, c.type);
 #ifdef NDEBUG
-    test_support::CapturedLog log(HalvoranLogLevel::error);
+    // The first cell builds the main store, which sets the configured log level: capture after it.
     auto cell = FormInputCell::make();
+    test_support::CapturedLog log(HalvoranLogLevel::error);
     EXPECT_FALSE(showFormInput(*cell, *input, c.list));
     EXPECT_FALSE(cell->contentConfiguration());
     ASSERT_EQ(log.messages().size(), 1U);
