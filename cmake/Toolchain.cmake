@@ -37,6 +37,11 @@ if(HALVORAN_SANITIZE STREQUAL "address")
            -fno-omit-frame-pointer)
 elseif(HALVORAN_SANITIZE STREQUAL "thread")
   set(_san -fsanitize=thread -fno-omit-frame-pointer)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ warns that ThreadSanitizer does not see fences, at every fence Asio's own implementation
+    # places; the project's code places none.
+    add_compile_options(-Wno-tsan)
+  endif()
 elseif(NOT HALVORAN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "HALVORAN_SANITIZE must be address, thread or empty")
 endif()
