@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -17,7 +19,7 @@ namespace halvoran::model {
 // (server id, local id) and is not transitive, so events are never keys of a hash container;
 // this lookup keys them by server id, and by localId while the service has not answered. When
 // the service's copy of a local event arrives (same localId, real id), it replaces the local
-// one. Order is not kept here: the conversation sorts by position.
+// one. Each stream's events are also kept in the order the conversation lists them.
 class StreamEventLookup {
  public:
   using EventPtr = std::shared_ptr<const StreamEvent>;
@@ -34,6 +36,10 @@ class StreamEventLookup {
 
   std::size_t size() const { return byId_.size() + localOnly_.size(); }
   std::vector<EventPtr> events() const;
+  // The events of stream `streamId` as the conversation lists them: largest position first;
+  // among equal positions the larger server id first, then the larger localId, so that the
+  // order does not depend on how the events came.
+  std::vector<EventPtr> inListOrder(const std::string& streamId) const;
   // Calls `visit` with each event, in no particular order, without collecting them first.
   template <class Visit>
   void forEachEvent(const Visit& visit) const {
@@ -97,6 +103,37 @@ class StreamEventLookup {
     std::array<std::shared_ptr<Map>, kCount> shards_{};
   };
 
+  // Each stream's events in list order, kept as events come and go so that a conversation's list
+  // is read off without sorting. Cut into chunks that copies share, like the maps' shards: a
+  // change copies the chunk it touches and the stream's table of chunks.
+  class ListOrder {
+   public:
+    void insert(const EventPtr& event);
+    void erase(const EventPtr& event);
+    // `now` in the place of `before` (either may be null).
+    void replace(const EventPtr& before, const EventPtr& now);
+    std::vector<EventPtr> list(const std::string& streamId) const;
+
+   private:
+    using Chunk = std::vector<EventPtr>;
+    struct Stream {
+      std::vector<std::shared_ptr<Chunk>> chunks;  // none empty
+      std::size_t size = 0;
+    };
+    struct Place {
+      std::size_t chunk;
+      std::size_t index;
+    };
+    static constexpr std::size_t kChunk = 128;
+    static Place place(const Stream& stream, const StreamEvent& event);
+    // Where `event` itself stands; none when it is not listed.
+    static std::optional<Place> find(const Stream& stream, const EventPtr& event);
+    Stream& edit(const std::string& streamId);
+    static Chunk& edit(std::shared_ptr<Chunk>& chunk);
+    std::map<std::string, std::shared_ptr<Stream>, std::less<>> streams_;
+  };
+
+  ListOrder order_;
   Shards<std::int64_t, EventPtr> byId_;
   Shards<std::string, EventPtr> localOnly_;      // events with id 0
   Shards<std::string, std::int64_t> localToId_;  // localIds of known events

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "model/Patient.h"
 #include "model/StreamEvent.h"
 #include "model/StreamEventLookup.h"
@@ -251,6 +258,138 @@ TEST(StreamEventLookup, ACopyKeepsItsEventsWhenTheOriginalChanges) {
   EXPECT_EQ(original.findByLocalId("pending")->id, 500);
   EXPECT_EQ(original.findById(200), nullptr);
   EXPECT_EQ(original.findByLocalId("refetched")->id, 8);
+}
+
+// A stream's list as a full rebuild makes it: its events, largest position first; equal positions
+// by larger server id, then larger localId.
+std::vector<StreamEventLookup::EventPtr> sortedList(const StreamEventLookup& lookup,
+                                                    const std::string& stream) {
+  std::vector<StreamEventLookup::EventPtr> list;
+  for (const auto& e : lookup.events()) {
+    if (e->streamId == stream) list.push_back(e);
+  }
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    return std::tie(a->position, a->id, a->localId) > std::tie(b->position, b->id, b->localId);
+  });
+  return list;
+}
+
+StreamEventLookup::EventPtr listed(std::int64_t id, const std::string& localId, double position,
+                                   const std::string& stream = "a") {
+  auto made = std::make_shared<StreamEvent>();
+  made->id = id;
+  made->localId = localId;
+  made->position = position;
+  made->streamId = stream;
+  return made;
+}
+
+// The lists kept as events come and go are the lists a full rebuild gives, after every kind of
+// change, around and across the places where the kept list is cut; a copy taken before keeps its
+// own lists.
+TEST(StreamEventLookup, EachStreamsListIsTheFullRebuildsAfterEveryChange) {
+  using Change = std::function<void(StreamEventLookup&)>;
+  const auto put = [](StreamEventLookup::EventPtr e) {
+    return Change([e](StreamEventLookup& l) { l.upsert(e); });
+  };
+  const auto drop = [](std::int64_t id, const std::string& localId) {
+    return Change([=](StreamEventLookup& l) { l.remove(*listed(id, localId, 0)); });
+  };
+  const auto refetch = [](std::int64_t from, std::int64_t to) {
+    return Change([=](StreamEventLookup& l) {
+      for (auto id = from; id <= to; ++id) l.upsert(listed(id, "l" + std::to_string(id), id));
+    });
+  };
+  struct Case {
+    std::string name;
+    std::vector<Change> changes;
+  };
+  const std::vector<Case> cases = {
+      {"a newest event", {put(listed(301, "l301", 301))}},
+      {"an oldest event", {put(listed(302, "l302", 0.5))}},
+      {"events into the middle",
+       {put(listed(2001, "m1", 150.5)), put(listed(2002, "m2", 150.5)), put(listed(0, "m3", 150.5)),
+        put(listed(2003, "m4", 77.25))}},
+      {"a page fetched again: new copies in the same places", {refetch(101, 240)}},
+      {"a copy with another position moves",
+       {put(listed(50, "l50", 299.5)), put(listed(299, "l299", 1.5))}},
+      {"the service's copy of a pending event takes its place", {put(listed(400, "p1", 300.01))}},
+      {"the service's copy of a pending event elsewhere", {put(listed(401, "p3", 401))}},
+      {"a late local copy of an answered event stays out",
+       {put(listed(400, "p1", 300.01)), put(listed(0, "p1", 300.01))}},
+      {"a pending event sent again", {put(listed(0, "p2", 300.01))}},
+      {"removed events, pending ones too",
+       {drop(1, ""), drop(128, ""), drop(129, ""), drop(300, ""), drop(0, "p2")}},
+      {"a run of removed events empties whole parts", {[](StreamEventLookup& l) {
+         for (std::int64_t id = 20; id <= 280; ++id) l.remove(*listed(id, "", 0));
+       }}},
+      {"equal positions",
+       {put(listed(3001, "e1", 42)), put(listed(3003, "e3", 42)), put(listed(0, "e0", 42)),
+        put(listed(3002, "e2", 42)), put(listed(42, "l42", 42)), drop(3003, "")}},
+      {"an event moved to another stream",
+       {put(listed(10, "l10", 10, "b")), put(listed(1001, "b1", 1001, "a"))}},
+      {"a stream's every event removed", {[](StreamEventLookup& l) {
+         for (std::int64_t id = 1001; id <= 1050; ++id) l.remove(*listed(id, "", 0));
+       }}},
+      {"removing what is not there", {drop(9999, ""), drop(0, "nothing")}},
+  };
+  const auto base = [] {
+    StreamEventLookup lookup;
+    for (std::int64_t id = 1; id <= 300; ++id)
+      lookup.upsert(listed(id, "l" + std::to_string(id), id));
+    for (std::int64_t id = 1001; id <= 1050; ++id) {
+      lookup.upsert(listed(id, "b" + std::to_string(id - 1000), id, "b"));
+    }
+    lookup.upsert(listed(0, "p2", 300.01));
+    lookup.upsert(listed(0, "p1", 300.01));
+    lookup.upsert(listed(0, "p3", 300.02));
+    return lookup;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto lookup = base();
+    const auto copy = lookup;
+    const auto copiedList = copy.inListOrder("a");
+    for (const auto& change : c.changes) {
+      change(lookup);
+      for (const std::string stream : {"a", "b", ""}) {
+        EXPECT_EQ(lookup.inListOrder(stream), sortedList(lookup, stream)) << stream;
+      }
+    }
+    EXPECT_EQ(copy.inListOrder("a"), copiedList);
+    EXPECT_EQ(copy.inListOrder("a"), sortedList(copy, "a"));
+    EXPECT_EQ(copy.inListOrder("b"), sortedList(copy, "b"));
+  }
+}
+
+// The same over long runs of random changes, with few positions and few localIds so that equal
+// positions, pending events and their answers meet often.
+TEST(StreamEventLookup, ListsStayTheFullRebuildsOverRandomChanges) {
+  std::mt19937 random(105);
+  const auto pick = [&random](int below) {
+    return std::uniform_int_distribution<int>(0, below - 1)(random);
+  };
+  StreamEventLookup lookup;
+  StreamEventLookup copy;
+  std::vector<StreamEventLookup::EventPtr> copiedList;
+  for (int step = 0; step < 2000; ++step) {
+    const std::string stream = pick(4) == 0 ? "b" : "a";
+    const std::int64_t id = pick(3) == 0 ? 0 : 1 + pick(400);
+    const std::string localId = "l" + std::to_string(pick(60));
+    const double position = pick(2) == 0 ? static_cast<double>(id) : pick(40) + 0.01 * pick(3);
+    if (pick(4) == 0) {
+      lookup.remove(*listed(id, localId, position));
+    } else {
+      lookup.upsert(listed(id, localId, position, stream));
+    }
+    ASSERT_EQ(lookup.inListOrder("a"), sortedList(lookup, "a")) << "step " << step;
+    ASSERT_EQ(lookup.inListOrder("b"), sortedList(lookup, "b")) << "step " << step;
+    if (step % 250 == 0) {
+      ASSERT_EQ(copy.inListOrder("a"), copiedList) << "step " << step;
+      copy = lookup;
+      copiedList = copy.inListOrder("a");
+    }
+  }
 }
 
 }  // namespace

@@ -170,22 +170,8 @@ std::shared_ptr<const model::MembershipStream> ActiveStreamReducer::stream(
 
 EventStream::State::EventList ActiveStreamReducer::activeEvents(
     const std::string& streamId, const model::StreamEventLookup& events) {
-  // Sorted by positions held beside the pointers, so the sort does not read every event again.
-  struct Placed {
-    double position;
-    const model::StreamEventLookup::EventPtr* event;
-  };
-  std::vector<Placed> placed;
-  placed.reserve(events.size());
-  events.forEachEvent([&](const model::StreamEventLookup::EventPtr& event) {
-    if (event->streamId == streamId) placed.push_back({event->position, &event});
-  });
-  std::sort(placed.begin(), placed.end(),
-            [](const Placed& a, const Placed& b) { return a.position > b.position; });
-  EventStream::State::EventList list;
-  list.reserve(placed.size());
-  for (const Placed& p : placed) list.push_back(*p.event);
-  return list;
+  // The lookup keeps each stream's events in this order as they come and go.
+  return events.inListOrder(streamId);
 }
 
 std::string ActiveStreamReducer::navigationTitle(const App::State::UserPtr& currentUser,

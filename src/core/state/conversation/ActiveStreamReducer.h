@@ -24,7 +24,8 @@ class ActiveStreamReducer : public Reducer<App::State> {
   static std::shared_ptr<const model::MembershipStream> stream(
       const std::optional<std::string>& withId, const Models& in);
 
-  // The events of stream `streamId` in `events`, largest position first.
+  // The events of stream `streamId` in `events`, largest position first (equal positions in the
+  // lookup's fixed order: larger server id, then larger localId).
   static EventStream::State::EventList activeEvents(const std::string& streamId,
                                                     const model::StreamEventLookup& events);
 
