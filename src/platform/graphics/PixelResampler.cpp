@@ -34,10 +34,11 @@ std::size_t rowBytes(const Bitmap& picture) {
 }
 
 bool rowIsOpaque(const Bitmap& picture, int y) {
-  const std::uint8_t* row = picture.pixels.data() + rowBytes(picture) * y;
+  const std::size_t bytes = rowBytes(picture);
+  const std::uint8_t* row = picture.pixels.data() + bytes * y;
   // Whole words at a time, so that the compiler can take many at once.
   std::uint32_t all = 0xFFFFFFFF;
-  for (std::size_t i = 0; i < rowBytes(picture); i += 4) {
+  for (std::size_t i = 0; i < bytes; i += 4) {
     std::uint32_t word;
     std::memcpy(&word, row + i, 4);
     all &= word;
@@ -133,16 +134,15 @@ bool toFixed(const Scaling& scaling, pixman_transform& out) {
   return pixman_transform_from_pixman_f_transform(&out, &t) != 0;
 }
 
-// A picture as the rasteriser reads it, premultiplied, without copying it: its opaque rows
-// already are premultiplied, so only the band from its first to its last row that is not opaque
-// is converted (for a photo, at most the partly covered last row of an earlier redraw), and only
-// the target rows that read that band read it from the converted copy.
+// A picture as the rasteriser reads it, premultiplied, without copying it: opaque rows already
+// are premultiplied. The target is painted a strip of rows at a time; a strip whose picture rows
+// are all opaque reads them in place, any other reads a premultiplied copy of just those rows
+// (for a photo, at most the strip at the partly covered last row of an earlier redraw). Each row
+// is looked at just before the rasteriser reads it, while it is in the cache.
 class ScaledPicture {
  public:
-  explicit ScaledPicture(const Bitmap& picture) : picture_(picture) {
-    while (bandFirst_ < picture.height && rowIsOpaque(picture, bandFirst_)) ++bandFirst_;
-    bandLast_ = picture.height - 1;
-    while (bandLast_ > bandFirst_ && rowIsOpaque(picture, bandLast_)) --bandLast_;
+  explicit ScaledPicture(const Bitmap& picture)
+      : picture_(picture), opaqueRows_(static_cast<std::size_t>(picture.height), kUnknown) {
     // The rasteriser only reads the source, though its handle is not const.
     whole_ = wrap(const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height);
   }
@@ -151,48 +151,36 @@ class ScaledPicture {
 
   // Paints the rows by the columns of `target` with bilinear resampling, edges clamped.
   bool paint(pixman_op_t op, pixman_image_t* target, const Scaling& scaling,
-             const std::vector<CoverageRun>& rows, const std::vector<CoverageRun>& columns) const {
+             const std::vector<CoverageRun>& rows, const std::vector<CoverageRun>& columns) {
     if (rows.empty() || columns.empty()) return true;
-    // Target rows [bandTop, bandBottom] may read a row of the band.
-    int bandTop = rows.back().first + rows.back().count;
-    int bandBottom = rows.front().first - 1;
-    for (int y = rows.front().first; y < rows.back().first + rows.back().count; ++y) {
-      if (lastRowRead(scaling, y) >= bandFirst_ && firstRowRead(scaling, y) <= bandLast_) {
-        bandTop = std::min(bandTop, y);
-        bandBottom = y;
+    const int end = rows.back().first + rows.back().count;
+    for (int top = rows.front().first; top < end; top += kStripRows) {
+      const int bottom = std::min(top + kStripRows, end);
+      const int first = firstRowRead(scaling, top);
+      const int last = lastRowRead(scaling, bottom - 1);
+      ImageHandle copy;
+      std::vector<std::uint8_t> copyPixels;
+      Scaling stripScaling = scaling;
+      pixman_image_t* source = whole_.get();
+      if (!opaque(first, last)) {
+        premultiplyRows(picture_, first, last + 1, copyPixels);
+        copy = wrap(copyPixels.data(), picture_.width, last + 1 - first);
+        stripScaling.offsetY -= first;
+        source = copy.get();
       }
-    }
-    ImageHandle band;
-    std::vector<std::uint8_t> bandPixels;
-    Scaling bandScaling = scaling;
-    if (bandTop <= bandBottom) {
-      const int first = firstRowRead(scaling, bandTop);
-      premultiplyRows(picture_, first, lastRowRead(scaling, bandBottom) + 1, bandPixels);
-      band = wrap(bandPixels.data(), picture_.width,
-                  static_cast<int>(bandPixels.size() / rowBytes(picture_)));
-      bandScaling.offsetY -= first;
-      if (!band) return false;
-    }
-    pixman_transform wholeTransform;
-    pixman_transform bandTransform;
-    if (!toFixed(scaling, wholeTransform) || !toFixed(bandScaling, bandTransform) ||
-        !prepare(whole_.get(), wholeTransform) || (band && !prepare(band.get(), bandTransform))) {
-      return false;
-    }
-    for (const auto& row : rows) {
-      const int end = row.first + row.count;
-      // Above the band, within it, below it.
-      const int cuts[] = {row.first, std::clamp(bandTop, row.first, end),
-                          std::clamp(bandBottom + 1, row.first, end), end};
-      for (int part = 0; part < 3; ++part) {
-        if (cuts[part] >= cuts[part + 1]) continue;
-        pixman_image_t* source = part == 1 ? band.get() : whole_.get();
+      pixman_transform transform;
+      if (!source || !toFixed(stripScaling, transform) || !prepare(source, transform)) {
+        return false;
+      }
+      for (const auto& row : rows) {
+        const int from = std::max(row.first, top);
+        const int to = std::min(row.first + row.count, bottom);
+        if (from >= to) continue;
         for (const auto& column : columns) {
           const auto mask = coverageMask(row.coverage * column.coverage);
           // The source offset equals the target one: the transform works in target coordinates.
-          pixman_image_composite32(op, source, mask.get(), target, column.first, cuts[part], 0, 0,
-                                   column.first, cuts[part], column.count,
-                                   cuts[part + 1] - cuts[part]);
+          pixman_image_composite32(op, source, mask.get(), target, column.first, from, 0, 0,
+                                   column.first, from, column.count, to - from);
         }
       }
     }
@@ -220,9 +208,22 @@ class ScaledPicture {
     return static_cast<int>(std::clamp(std::floor(v) + 2, 0.0, picture_.height - 1.0));
   }
 
+  // True when rows [first, last] are all opaque; each row is looked at once.
+  bool opaque(int first, int last) {
+    for (int y = first; y <= last; ++y) {
+      auto& known = opaqueRows_[static_cast<std::size_t>(y)];
+      if (known == kUnknown) known = rowIsOpaque(picture_, y) ? kOpaque : kClear;
+      if (known == kClear) return false;
+    }
+    return true;
+  }
+
+  static constexpr std::int8_t kUnknown = -1;
+  static constexpr std::int8_t kClear = 0;
+  static constexpr std::int8_t kOpaque = 1;
+
   const Bitmap& picture_;
-  int bandFirst_ = 0;
-  int bandLast_ = -1;
+  std::vector<std::int8_t> opaqueRows_;
   ImageHandle whole_;
 };
 
@@ -330,7 +331,7 @@ bool paintTurned(std::vector<std::uint8_t>& canvas, int width, int height, const
       runsInBox(across, turned ? y0 : x0, stripWidth, (turned ? turn.b : turn.a) < 0);
   const auto rows = runsInBox(down, turned ? x0 : y0, stripCount, (turned ? turn.d : turn.e) < 0);
 
-  const ScaledPicture source(picture);
+  ScaledPicture source(picture);
   std::vector<std::uint8_t> strip(static_cast<std::size_t>(stripWidth) * kStripRows * 4);
   const auto stripImage = wrap(strip.data(), stripWidth, kStripRows);
   const auto canvasImage = wrap(canvas.data(), width, height);
@@ -374,7 +375,7 @@ bool resampleOver(std::vector<std::uint8_t>& canvas, int width, int height, cons
   // Source-over a canvas that is still blank is a plain copy.
   const pixman_op_t op = blank ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
   if (orientation == ImageOrientation::up) {
-    const resampler::ScaledPicture source(picture);
+    resampler::ScaledPicture source(picture);
     const auto target = resampler::wrap(canvas.data(), width, height);
     return source.isValid() && target &&
            source.paint(
