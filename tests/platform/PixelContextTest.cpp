@@ -298,16 +298,17 @@ TEST(PixelContext, PartlyClearPicturesAndPaintedCanvasesLookAsWhenDrawnPixelByPi
     }
     const double width = c.rect.x + c.rect.width + 5;
     const double height = c.rect.y + c.rect.height + 5;
-    PixelContext fast(width, height, 1, c.opaque);
-    PixelContext reference(width, height, 1, c.opaque);
-    reference.clipToRoundedRect({0, 0, 1e4, 1e4}, 0);
-    if (c.painted) {
-      for (auto* context : {&fast, &reference}) context->fill({0, 0, 1e4, 1e4}, {0.2, 0.6, 1, 0.5});
+    // The rasteriser's drawing, then the pixel-by-pixel one through a clip that keeps everything.
+    std::array<Bitmap, 2> drawn;
+    for (const bool exact : {false, true}) {
+      PixelContext context(width, height, 1, c.opaque);
+      if (exact) context.clipToRoundedRect({0, 0, 1e4, 1e4}, 0);
+      if (c.painted) context.fill({0, 0, 1e4, 1e4}, {0.2, 0.6, 1, 0.5});
+      context.draw(picture, c.rect, c.orientation);
+      drawn[exact ? 1 : 0] = context.takeBitmap();
     }
-    fast.draw(picture, c.rect, c.orientation);
-    reference.draw(picture, c.rect, c.orientation);
-    const Bitmap a = fast.takeBitmap();
-    const Bitmap b = reference.bitmap();
+    const Bitmap& a = drawn[0];
+    const Bitmap& b = drawn[1];
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
     EXPECT_LE(largestDifference(a, b), 3);

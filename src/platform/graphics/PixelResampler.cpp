@@ -93,15 +93,34 @@ pixman_f_transform turnTransform(const Turn& turn, double storedWidth, double st
   return t;
 }
 
+// A target pixel (x, y) lands on the picture's (scaleX x + offsetX, scaleY y + offsetY).
+struct Scaling {
+  double scaleX = 1;
+  double offsetX = 0;
+  double scaleY = 1;
+  double offsetY = 0;
+};
+
+pixman_f_transform transformOf(const Scaling& scaling) {
+  pixman_f_transform t;
+  pixman_f_transform_init_identity(&t);
+  t.m[0][0] = scaling.scaleX;
+  t.m[0][2] = scaling.offsetX;
+  t.m[1][1] = scaling.scaleY;
+  t.m[1][2] = scaling.offsetY;
+  return t;
+}
+
+bool toFixed(const Scaling& scaling, pixman_transform& out) {
+  const auto t = transformOf(scaling);
+  return pixman_transform_from_pixman_f_transform(&out, &t) != 0;
+}
+
 // Canvas coordinates to stored picture coordinates.
 pixman_f_transform canvasToPicture(const Bitmap& picture, ImageOrientation orientation,
                                    const Resampling& resampling) {
-  pixman_f_transform toUpright;
-  pixman_f_transform_init_identity(&toUpright);
-  toUpright.m[0][0] = resampling.stepX;
-  toUpright.m[0][2] = resampling.offsetX;
-  toUpright.m[1][1] = resampling.stepY;
-  toUpright.m[1][2] = resampling.offsetY;
+  const auto toUpright =
+      transformOf({resampling.stepX, resampling.offsetX, resampling.stepY, resampling.offsetY});
   const auto toStored = turnTransform(turnOf(orientation), picture.width, picture.height);
   pixman_f_transform whole;
   pixman_f_transform_multiply(&whole, &toStored, &toUpright);
@@ -113,25 +132,6 @@ ImageHandle coverageMask(double coverage) {
   if (coverage >= 1) return nullptr;
   const pixman_color_t grey{0, 0, 0, static_cast<std::uint16_t>(coverage * 0xFFFF + 0.5)};
   return ImageHandle(pixman_image_create_solid_fill(&grey));
-}
-
-// A target pixel (x, y) lands on the picture's (scaleX x + offsetX, scaleY y + offsetY), both
-// scales positive.
-struct Scaling {
-  double scaleX = 1;
-  double offsetX = 0;
-  double scaleY = 1;
-  double offsetY = 0;
-};
-
-bool toFixed(const Scaling& scaling, pixman_transform& out) {
-  pixman_f_transform t;
-  pixman_f_transform_init_identity(&t);
-  t.m[0][0] = scaling.scaleX;
-  t.m[0][2] = scaling.offsetX;
-  t.m[1][1] = scaling.scaleY;
-  t.m[1][2] = scaling.offsetY;
-  return pixman_transform_from_pixman_f_transform(&out, &t) != 0;
 }
 
 // A picture as the rasteriser reads it, premultiplied, without copying it: opaque rows already
