@@ -15,8 +15,8 @@ namespace pixel_resampler_detail {
 // the top byte of a little-endian word, so RGBA bytes pass for the rasteriser's ARGB words.
 static_assert(std::endian::native == std::endian::little);
 constexpr pixman_format_code_t kFormat = PIXMAN_a8r8g8b8;
-// Rows of the picture scaled at a time before they are turned onto the canvas: a strip small
-// enough to stay in the cache while it is turned.
+// Target rows painted at a time: few enough that the picture rows they read, and a strip waiting
+// to be turned onto the canvas, stay in the cache.
 constexpr int kStripRows = 32;
 
 struct ImageRelease {
@@ -227,7 +227,7 @@ class ScaledPicture {
   ImageHandle whole_;
 };
 
-// A pixel run of one axis of a box of `length` pixels from `origin`, measured from the box's
+// The runs of one axis measured within a box of `length` pixels from `origin`: from the box's
 // start, or from its end when `reversed`.
 std::vector<CoverageRun> runsInBox(const std::vector<CoverageRun>& runs, int origin, int length,
                                    bool reversed) {
@@ -260,7 +260,7 @@ bool unbroken(const std::vector<CoverageRun>& runs) {
 }
 
 // Strip pixel (i, j) of a strip `width` pixels wide and `count` rows high to canvas pixel
-// `start` + i `stepI` + j `stepJ`, walking the canvas along its rows on the inside.
+// `to` + i `stepI` + j `stepJ`, walking the canvas along its rows on the inside.
 void copyTurned(const std::uint32_t* from, int width, int count, std::uint32_t* to, long stepI,
                 long stepJ, bool turned) {
   if (turned) {
