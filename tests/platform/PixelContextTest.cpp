@@ -211,5 +211,111 @@ TEST(PixelContext, LargePicturesLookAsWhenDrawnPixelByPixel) {
   }
 }
 
+// The same comparison where the picture is opaque but for a band of rows (a redrawn picture's
+// partly covered last row), where the canvas was painted before (a source-over that is no plain
+// copy), and for the turns the rasteriser scales a strip at a time.
+TEST(PixelContext, PartlyClearPicturesAndPaintedCanvasesLookAsWhenDrawnPixelByPixel) {
+  struct Case {
+    const char* name;
+    ImageOrientation orientation;
+    PixelRect rect;
+    int clearFirst, clearLast;  // rows of the stored picture that are not opaque
+    std::uint8_t clearAlpha;
+    bool painted, opaque;
+  } const cases[] = {
+      {"clear last row, shrunk",
+       ImageOrientation::up,
+       {0, 0, 410, 273.3},
+       399,
+       399,
+       171,
+       false,
+       false},
+      {"clear last row, turned a quarter",
+       ImageOrientation::right,
+       {0, 0, 273.3, 410},
+       399,
+       399,
+       171,
+       false,
+       false},
+      {"clear first rows, enlarged off the origin",
+       ImageOrientation::up,
+       {3.5, 7.25, 700, 480},
+       0,
+       2,
+       0,
+       false,
+       false},
+      {"clear middle rows, turned the other way",
+       ImageOrientation::left,
+       {0, 0, 300, 450},
+       150,
+       170,
+       90,
+       false,
+       false},
+      {"clear band, mirrored upside down",
+       ImageOrientation::downMirrored,
+       {1.5, 0, 500, 333.3},
+       390,
+       399,
+       40,
+       false,
+       false},
+      {"over a painted canvas, upright",
+       ImageOrientation::up,
+       {20.5, 10, 410, 273.3},
+       399,
+       399,
+       171,
+       true,
+       false},
+      {"over a painted canvas, turned a quarter",
+       ImageOrientation::rightMirrored,
+       {20.5, 10, 273.3, 410},
+       0,
+       0,
+       200,
+       true,
+       false},
+      {"on an opaque canvas, turned",
+       ImageOrientation::left,
+       {0, 0.5, 273.3, 410},
+       399,
+       399,
+       128,
+       false,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap picture = photo(600, 400, 255);
+    for (int y = c.clearFirst; y <= c.clearLast; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] = c.clearAlpha;
+      }
+    }
+    const double width = c.rect.x + c.rect.width + 5;
+    const double height = c.rect.y + c.rect.height + 5;
+    // The rasteriser's drawing, then the pixel-by-pixel one through a clip that keeps everything.
+    std::array<Bitmap, 2> drawn;
+    for (const bool exact : {false, true}) {
+      PixelContext context(width, height, 1, c.opaque);
+      if (exact) context.clipToRoundedRect({0, 0, 1e4, 1e4}, 0);
+      if (c.painted) context.fill({0, 0, 1e4, 1e4}, {0.2, 0.6, 1, 0.5});
+      context.draw(picture, c.rect, c.orientation);
+      drawn[exact ? 1 : 0] = context.takeBitmap();
+    }
+    const Bitmap& a = drawn[0];
+    const Bitmap& b = drawn[1];
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    EXPECT_LE(largestDifference(a, b), 3);
+    // Nothing is painted beyond the drawn rectangle.
+    EXPECT_EQ(pixelAt(a, a.width - 1, a.height - 1), pixelAt(b, b.width - 1, b.height - 1));
+  }
+}
+
 }  // namespace pixel_context_test
 }  // namespace halvoran::platform

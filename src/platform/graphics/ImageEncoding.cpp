@@ -29,11 +29,26 @@ struct JpegErrorManager {
   std::longjmp(manager->jump, 1);
 }
 
-void writeRgbRow(const std::uint8_t* rgba, int width, std::uint8_t* rgb) {
+#ifdef JCS_EXTENSIONS
+// The encoder reads the RGBA rows in place and skips their fourth byte.
+constexpr int kJpegInputComponents = 4;
+constexpr J_COLOR_SPACE kJpegInputSpace = JCS_EXT_RGBX;
+
+JSAMPROW jpegRow(const std::uint8_t* rgba, int /*width*/, std::uint8_t* /*row*/) {
+  // The encoder only reads the row, though it takes it as writable.
+  return const_cast<JSAMPROW>(rgba);
+}
+#else
+constexpr int kJpegInputComponents = 3;
+constexpr J_COLOR_SPACE kJpegInputSpace = JCS_RGB;
+
+JSAMPROW jpegRow(const std::uint8_t* rgba, int width, std::uint8_t* rgb) {
   for (int x = 0; x < width; ++x) {
     std::copy_n(rgba + 4 * x, 3, rgb + 3 * x);
   }
+  return rgb;
 }
+#endif
 
 // Plain C flow only between setjmp and the last libjpeg call: nothing here owns a C++ resource.
 // Gives the malloc'd output in `out`/`size`, or false.
@@ -51,15 +66,15 @@ bool compressJpeg(const Bitmap& image, int quality, std::uint8_t* row, unsigned 
   jpeg_mem_dest(&info, out, size);
   info.image_width = static_cast<JDIMENSION>(image.width);
   info.image_height = static_cast<JDIMENSION>(image.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = kJpegInputComponents;
+  info.in_color_space = kJpegInputSpace;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   while (info.next_scanline < info.image_height) {
-    writeRgbRow(image.pixels.data() + info.next_scanline * stride, image.width, row);
-    JSAMPROW rows[1] = {row};
+    JSAMPROW rows[1] = {
+        jpegRow(image.pixels.data() + info.next_scanline * stride, image.width, row)};
     jpeg_write_scanlines(&info, rows, 1);
   }
   jpeg_finish_compress(&info);

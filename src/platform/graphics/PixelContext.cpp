@@ -1,7 +1,10 @@
 #include "platform/graphics/PixelContext.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/graphics/PixelResampler.h"
@@ -102,6 +105,22 @@ long long pixelsIn(const std::vector<CoverageRun>& runs) {
   return total;
 }
 
+// `size` zero bytes in `pixels`. A large canvas is backed by huge pages where the system offers
+// them on request: faulting in a 4096 x 2731 canvas a small page at a time costs more than
+// painting it.
+void allocateZeroed(std::vector<std::uint8_t>& pixels, std::size_t size) {
+  pixels.reserve(size);
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(pixels.data());
+  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+  // Only a hint: where it is refused the pages come small, as without it.
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+  pixels.assign(size, 0);
+}
+
 // Straight alpha from premultiplied, in place, rounding to the nearest level.
 void unpremultiply(std::uint8_t* pixels, std::size_t size) {
   for (std::size_t i = 0; i < size; i += 4) {
@@ -120,7 +139,7 @@ void unpremultiply(std::uint8_t* pixels, std::size_t size) {
 namespace detail = pixel_context_detail;
 
 PixelContext::PixelContext(double width, double height, double scale, bool opaque)
-    : scale_(scale), opaque_(opaque) {
+    : scale_(scale), opaque_(opaque), blank_(!opaque) {
   if (!(scale > 0) || !std::isfinite(scale)) return;
   const int w = detail::pixelSide(width, scale);
   const int h = detail::pixelSide(height, scale);
@@ -128,7 +147,7 @@ PixelContext::PixelContext(double width, double height, double scale, bool opaqu
   width_ = w;
   height_ = h;
   const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  pixels_.assign(count * 4, 0);
+  detail::allocateZeroed(pixels_, count * 4);
   if (opaque_) {
     for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
   }
@@ -164,10 +183,12 @@ void PixelContext::fill(const PixelRect& rect, const PixelColor& color) {
       if (weight > 0) blend((static_cast<std::size_t>(y) * width_ + x) * 4, source, weight);
     }
   }
+  blank_ = false;
 }
 
 void PixelContext::draw(const Bitmap& bitmap, const PixelRect& rect, ImageOrientation orientation) {
   if (!isValid() || !bitmap.isValid() || !(rect.width > 0) || !(rect.height > 0)) return;
+  const bool blank = std::exchange(blank_, false);
   const bool turned = swapsSides(orientation);
   Resampling resampling;
   resampling.columns = detail::coverageRuns(rect.x, rect.width, scale_, width_);
@@ -182,7 +203,7 @@ void PixelContext::draw(const Bitmap& bitmap, const PixelRect& rect, ImageOrient
     resampling.offsetX = -rect.x * perPointX;
     resampling.offsetY = -rect.y * perPointY;
     // Source-over keeps an opaque canvas opaque.
-    if (resampleOver(pixels_, width_, height_, bitmap, orientation, resampling)) return;
+    if (resampleOver(pixels_, width_, height_, bitmap, orientation, resampling, blank)) return;
   }
   if (orientation == ImageOrientation::up) {
     drawExactly(bitmap, rect);

@@ -69,6 +69,8 @@ class PixelContext {
   int height_ = 0;
   double scale_ = 1;
   bool opaque_ = false;
+  // True while nothing has been painted on a canvas that started transparent.
+  bool blank_ = false;
   // Premultiplied RGBA, four bytes a pixel.
   std::vector<std::uint8_t> pixels_;
   // One byte a pixel, 255 fully inside; empty while nothing is clipped.

@@ -31,9 +31,10 @@ struct Resampling {
 
 // Paints `picture` (straight alpha), stood upright by `orientation`, source-over onto `canvas`
 // (premultiplied RGBA, `width` x `height` pixels) with bilinear resampling, edges clamped, and
-// the SIMD paths of the system's rasteriser. False, painting nothing, when the rasteriser cannot
-// take the picture.
+// the SIMD paths of the system's rasteriser. `blank` says the canvas is still all transparent,
+// where source-over is a plain copy. False, painting nothing, when the rasteriser cannot take
+// the picture.
 bool resampleOver(std::vector<std::uint8_t>& canvas, int width, int height, const Bitmap& picture,
-                  ImageOrientation orientation, const Resampling& resampling);
+                  ImageOrientation orientation, const Resampling& resampling, bool blank);
 
 }  // namespace halvoran::platform
