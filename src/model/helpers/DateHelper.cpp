@@ -1,12 +1,15 @@
 #include "model/helpers/DateHelper.h"
 
+#include <unicode/basictz.h>
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/tztrans.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "logging/Logger.h"
@@ -135,12 +139,59 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(DateHelper::Formatter which
 
 // ICU formatters keep mutable calendars, so each thread uses formatters of its own, made on first
 // use and remade when the device zone changes.
+// Day numbers in the device's zone, as a Gregorian calendar's Julian day field counts them (the
+// local time, UTC plus the zone's offset at that moment, in whole days), without the calendar's
+// field arithmetic: the offset is kept for the span between the zone's transitions around the
+// last date asked, which the dates of one list nearly always share.
+class DayCounter {
+ public:
+  // Nothing when the zone cannot tell its offset.
+  std::optional<std::int64_t> dayNumber(UDate ms) {
+    // The calendar holds its time within these bounds (leniently clamping the rest).
+    static constexpr UDate kEarliest = -184303902528000000.0;
+    static constexpr UDate kLatest = 183882168921600000.0;
+    ms = std::clamp(ms, kEarliest, kLatest);
+    if (!(ms >= from_ && ms < until_) && !learnOffsetAt(ms)) return std::nullopt;
+    static constexpr double kDay = 86'400'000.0;
+    static constexpr std::int64_t kJulianDayOfTheEpoch = 2'440'588;
+    return static_cast<std::int32_t>(std::floor((ms + offset_) / kDay)) + kJulianDayOfTheEpoch;
+  }
+
+ private:
+  bool learnOffsetAt(UDate ms) {
+    if (!zone_) zone_ = deviceZone();
+    if (!zone_) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t raw = 0, dst = 0;
+    zone_->getOffset(ms, false, raw, dst, status);
+    if (U_FAILURE(status)) return false;
+    offset_ = static_cast<double>(raw) + dst;
+    from_ = ms;
+    until_ = std::nextafter(ms, kForever);
+    if (const auto* transitions = dynamic_cast<const icu::BasicTimeZone*>(zone_.get())) {
+      icu::TimeZoneTransition transition;
+      from_ = transitions->getPreviousTransition(ms, true, transition) ? transition.getTime()
+                                                                       : -kForever;
+      until_ =
+          transitions->getNextTransition(ms, false, transition) ? transition.getTime() : kForever;
+    }
+    return true;
+  }
+
+  static constexpr UDate kForever = std::numeric_limits<UDate>::infinity();
+  std::unique_ptr<icu::TimeZone> zone_;
+  // The offset in milliseconds that holds over [from_, until_).
+  double offset_ = 0;
+  UDate from_ = kForever;
+  UDate until_ = -kForever;
+};
+
 struct ThreadFormatters {
   std::uint64_t generation = 0;
   std::array<std::unique_ptr<icu::SimpleDateFormat>, kSpecs.size()> formatters;
   std::unique_ptr<icu::DateFormat> relative;
   std::string relativeLocale;
-  std::unique_ptr<icu::Calendar> dayCalendar;
+  DayCounter days;
   // Display and fixed-pattern formatters by locale, styles or pattern; dropped together when
   // full, which only a stream of locale changes brings about.
   std::map<std::string, std::unique_ptr<icu::DateFormat>, std::less<>> byKey;
@@ -251,22 +302,9 @@ void DateHelper::setDeviceTimeZone(std::string_view zoneId) {
 }
 
 std::int64_t DateHelper::localDayNumber(Date date) {
-  auto& calendar = threadFormatters().dayCalendar;
-  UErrorCode status = U_ZERO_ERROR;
-  if (!calendar) {
-    auto made = std::make_unique<icu::GregorianCalendar>(deviceZone().release(),
-                                                         fixedPatternLocale(), status);
-    if (U_SUCCESS(status)) {
-      makeProleptic(*made);
-      calendar = std::move(made);
-    }
-  }
-  const auto utcDays = std::chrono::floor<std::chrono::days>(date).time_since_epoch().count();
-  if (!calendar) return utcDays;
-  status = U_ZERO_ERROR;
-  calendar->setTime(toUDate(date), status);
-  const std::int32_t day = calendar->get(UCAL_JULIAN_DAY, status);
-  return U_SUCCESS(status) ? day : utcDays;
+  const UDate ms = toUDate(date);
+  if (const auto day = threadFormatters().days.dayNumber(ms)) return *day;
+  return std::chrono::floor<std::chrono::days>(date).time_since_epoch().count();
 }
 
 std::optional<std::int64_t> DateHelper::completedYears(Date from, Date to) {
