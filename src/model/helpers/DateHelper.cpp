@@ -195,18 +195,36 @@ struct ThreadFormatters {
   // Display and fixed-pattern formatters by locale, styles or pattern; dropped together when
   // full, which only a stream of locale changes brings about.
   std::map<std::string, std::unique_ptr<icu::DateFormat>, std::less<>> byKey;
+  // Zones by the id they were asked for ("" for the device's); dropped together when full.
+  std::map<std::string, std::unique_ptr<icu::TimeZone>, std::less<>> zones;
 };
 
 constexpr std::size_t kFormattersByKeyLimit = 32;
 
-ThreadFormatters& threadFormatters() {
+// The thread's cache as it stands, possibly of an earlier device zone.
+ThreadFormatters& threadCache() {
   thread_local ThreadFormatters cache;
+  return cache;
+}
+
+ThreadFormatters& threadFormatters() {
+  ThreadFormatters& cache = threadCache();
   const std::uint64_t generation = zoneGeneration.load(std::memory_order_acquire);
   if (cache.generation != generation) {
     cache = ThreadFormatters{};
     cache.generation = generation;
   }
   return cache;
+}
+
+// The zone named `zoneId` as zoneNamed finds it, made once per thread and device zone: a formatter
+// takes a copy of it for each text instead of a zone looked up anew. Asked while a formatter of the
+// cache is in use, so it leaves the cache's generation alone (the next threadFormatters renews it).
+const icu::TimeZone& threadZone(std::string_view zoneId) {
+  auto& zones = threadCache().zones;
+  if (const auto found = zones.find(zoneId); found != zones.end()) return *found->second;
+  if (zones.size() >= kFormattersByKeyLimit) zones.clear();
+  return *zones.emplace(std::string(zoneId), zoneNamed(zoneId)).first->second;
 }
 
 icu::SimpleDateFormat* formatterFor(DateHelper::Formatter which) {
@@ -347,7 +365,7 @@ std::string shortStyleDate(Date date, std::string_view zoneId) {
     cache.relativeLocale = locale.getName();
   }
   if (!cache.relative) return {};
-  cache.relative->adoptTimeZone(zoneNamed(zoneId).release());
+  cache.relative->setTimeZone(threadZone(zoneId));
   icu::UnicodeString out;
   cache.relative->format(toUDate(date), out);
   return utf8(out);
@@ -383,7 +401,7 @@ icu::DateFormat* formatterByKey(const std::string& key, Make make) {
 
 std::string formatIn(icu::DateFormat* formatter, Date date, std::string_view zoneId) {
   if (formatter == nullptr) return {};
-  formatter->adoptTimeZone(zoneNamed(zoneId).release());
+  formatter->setTimeZone(threadZone(zoneId));
   icu::UnicodeString out;
   formatter->format(toUDate(date), out);
   return utf8(out);
