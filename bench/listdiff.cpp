@@ -31,7 +31,8 @@ void noteAllocated(void* block) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined: g++ would see the block come from malloc() and warn where it is deleted.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   noteAllocated(block);
