@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "uikit/lists/DataSource.h"
@@ -30,7 +31,8 @@ void noteAllocated(void* block) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined: g++ would see the block come from malloc() and warn where it is deleted.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   noteAllocated(block);
@@ -48,7 +50,8 @@ void operator delete(void* block, std::size_t) noexcept {
 namespace halvoran::uikit {
 namespace {
 
-using Source = DataSource<model::StreamEventItem>;
+// As the conversation's table holds its rows: cell identifiers as views of constants.
+using Source = DataSource<model::StreamEventItem, std::string_view>;
 constexpr int kRows = 10'000;
 
 // Newest first: row 0 is the latest message, a date separator after every 20 messages.

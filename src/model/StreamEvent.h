@@ -84,19 +84,22 @@ struct TranslatedMessage {
 // One entry of a conversation. `id` 0 marks a local event the service does not know yet; it is
 // known by its `localId` until the service's copy (which takes over the same localId) replaces
 // it.
+//
+// The fields that a conversation's rows are built, compared and measured by come first, so that a
+// long list reads one or two cache lines of each event.
 struct StreamEvent {
   std::int64_t id = 0;
   platform::Date createdAt{};
-  std::optional<std::string> headline;
-  std::string body;
+  std::string localId;
   StreamEventType type = StreamEventType::unknown;
   StreamEventAuthor author;
+  std::optional<std::string> headline;
+  std::string body;
   EventContent metadata;
   std::optional<platform::Date> readReceipt;
   std::optional<std::string> encounterId;
   std::shared_ptr<const Encounter> encounter;
   std::string streamId;
-  std::string localId;
   std::optional<TranslatedMessage> translatedMessage;
   std::optional<bool> translate;
   bool isNonBillable = false;

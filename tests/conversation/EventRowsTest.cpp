@@ -186,5 +186,64 @@ TEST(EventRows, TheCacheKeyFollowsTheLocalIdAndTheContinuation) {
   EXPECT_EQ(rowCacheKey(model::DateSeparatorRow{utc(2024, 3, 5)}), std::nullopt);
 }
 
+// The height cache answers for a row exactly what its key answers, with the least recently used
+// heights dropped beyond the limit, heights erased, and localIds that share their length and last
+// bytes (so that counting them by a hash cannot tell them apart).
+TEST(EventRows, RowHeightsAreFoundForRowsAsForTheirKeys) {
+  const auto withLocalId = [](std::string localId) {
+    auto e = std::make_shared<model::StreamEvent>();
+    e->localId = std::move(localId);
+    return std::shared_ptr<const model::StreamEvent>(std::move(e));
+  };
+  const std::vector<std::shared_ptr<const model::StreamEvent>> events{
+      withLocalId("aaaa-12345678"), withLocalId("bbbb-12345678"), withLocalId(""), withLocalId("x"),
+      withLocalId("y+first")};
+  std::vector<model::StreamEventItem> rows{model::DateSeparatorRow{utc(2024, 3, 5)}};
+  for (const auto& e : events) {
+    rows.emplace_back(model::StreamEventRow{e, false});
+    rows.emplace_back(model::StreamEventRow{e, true});
+  }
+  struct Step {
+    enum { put, erase } what;
+    std::string key;
+  };
+  const std::vector<Step> steps{
+      {Step::put, "aaaa-12345678+first"},
+      {Step::put, "+continued"},
+      {Step::put, "no suffix"},
+      {Step::put, "y+first+first"},
+      {Step::erase, "+continued"},
+      {Step::put, "x+continued"},
+      {Step::put, "aaaa-12345678+first"},
+      {Step::put, "bbbb-12345678+continued"},
+      {Step::erase, "bbbb-12345678+continued"},
+      {Step::erase, "never kept"},
+      {Step::put, "+first"},
+  };
+  RowHeightCache cache(3);
+  core::RecentlyUsed<ui::CGFloat> reference(3);
+  double height = 10;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    if (step.what == Step::put) {
+      cache.put(step.key, ++height);
+      reference.put(step.key, height, 1);
+    } else {
+      cache.erase(step.key);
+      reference.erase(step.key);
+    }
+    ASSERT_EQ(cache.size(), reference.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const auto key = rowCacheKey(rows[r]);
+      const ui::CGFloat* expected = key ? reference.find(*key) : nullptr;
+      const ui::CGFloat* found = cache.find(rows[r]);
+      ASSERT_EQ(found != nullptr, expected != nullptr) << "row " << r;
+      if (found) {
+        EXPECT_EQ(*found, *expected) << "row " << r;
+      }
+    }
+  }
+}
+
 }  // namespace event_rows_test
 }  // namespace halvoran::conversation

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <unicode/basictz.h>
+#include <unicode/gregocal.h>
+#include <unicode/tztrans.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "model/PatientGoals.h"
 #include "model/helpers/DateHelper.h"
@@ -228,6 +234,58 @@ TEST(DateHelper, CompletedYearsCountOnlyReachedAnniversaries) {
     const DeviceZone zone(c.zone);
     EXPECT_EQ(DateHelper::completedYears(c.from, c.to), c.years)
         << c.zone << " " << c.from.time_since_epoch().count();
+  }
+}
+
+// Day numbers are a calendar's Julian days in the device's zone, also around the zones' changes
+// of offset (summer time, half-hour and skipped days, changes of standard time), whichever way
+// a list runs through them.
+TEST(DateHelper, DayNumbersAreTheCalendarsJulianDays) {
+  const char* const zones[] = {"UTC",
+                               "America/New_York",
+                               "Asia/Kolkata",
+                               "Pacific/Apia",
+                               "Australia/Lord_Howe",
+                               "Europe/Dublin",
+                               "Africa/Casablanca",
+                               "America/Sao_Paulo"};
+  const auto ms = [](Date date) {
+    return static_cast<UDate>(duration_cast<milliseconds>(date.time_since_epoch()).count());
+  };
+  for (const char* id : zones) {
+    SCOPED_TRACE(id);
+    const DeviceZone device(id);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BasicTimeZone> zone(dynamic_cast<icu::BasicTimeZone*>(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id))));
+    ASSERT_NE(zone, nullptr);
+    icu::GregorianCalendar calendar(zone->clone(), icu::Locale("en_US_POSIX"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    // Each change of offset from 1900 to 2040, a millisecond and an hour either side, newest
+    // first; then every 7 h 13 min from 2000 to 2030, oldest first.
+    std::vector<Date> moments;
+    icu::TimeZoneTransition transition;
+    for (UDate at = ms(utc(1900, 1, 1)); zone->getNextTransition(at, false, transition);) {
+      at = transition.getTime();
+      if (at > ms(utc(2040, 1, 1))) break;
+      const Date change{duration_cast<Date::duration>(milliseconds(std::int64_t(at)))};
+      for (const milliseconds shift :
+           std::array<milliseconds, 5>{-milliseconds(hours(1)), -milliseconds(1), milliseconds(0),
+                                       milliseconds(1), milliseconds(hours(1))}) {
+        moments.push_back(change + shift);
+      }
+    }
+    std::reverse(moments.begin(), moments.end());
+    for (Date at = utc(2000, 1, 1); at < utc(2030, 1, 1); at += hours(7) + minutes(13)) {
+      moments.push_back(at);
+    }
+    for (const Date moment : moments) {
+      calendar.setTime(ms(moment), status);
+      const std::int32_t julianDay = calendar.get(UCAL_JULIAN_DAY, status);
+      ASSERT_TRUE(U_SUCCESS(status));
+      ASSERT_EQ(DateHelper::localDayNumber(moment), julianDay)
+          << duration_cast<milliseconds>(moment.time_since_epoch()).count();
+    }
   }
 }
 

@@ -376,9 +376,14 @@ void EventStreamViewController::updateTable(
     const std::vector<std::shared_ptr<const model::StreamEvent>>& events) {
   if (!dataSource_) return;
   auto rows = builder_->build(events);
-  uikit::DataSource<model::StreamEventItem>::Section pairs;
+  uikit::DataSource<model::StreamEventItem, std::string_view>::Section pairs;
   pairs.reserve(rows.size());
-  for (const auto& row : rows) pairs.emplace_back(row, std::string(reuseIdentifier(row)));
+  rowSlots_.clear();
+  rowSlots_.reserve(rows.size());
+  for (const auto& row : rows) {
+    pairs.emplace_back(row, reuseIdentifier(row));
+    rowSlots_.push_back(RowHeightCache::slotOf(row));
+  }
   const auto steps = dataSource_->dataSource().update(0, std::move(pairs));
   for (const auto& update : uikit::eventRowUpdates(rows_, rows, steps)) {
     if (auto key = rowCacheKey(update.value)) {
@@ -415,8 +420,10 @@ const model::StreamEventItem* EventStreamViewController::row(ui::IndexPath index
 std::optional<ui::CGFloat> EventStreamViewController::heightForRowAt(ui::TableView& tableView,
                                                                      ui::IndexPath indexPath) {
   if (const auto* shown = row(indexPath)) {
-    if (const auto key = rowCacheKey(*shown)) {
-      if (const auto* height = heightCache_.find(*key)) return *height;
+    const bool built = indexPath.section == 0 && indexPath.row < rowSlots_.size();
+    if (const auto* height = built ? heightCache_.find(*shown, rowSlots_[indexPath.row])
+                                   : heightCache_.find(*shown)) {
+      return *height;
     }
   }
   return tableView.rowHeight();
@@ -451,7 +458,7 @@ void EventStreamViewController::cacheHeight(ui::TableViewCell& cell) {
   if (height <= 0 || cacheable == nullptr || !cacheable->cellCacheKey()) return;
   const auto& key = *cacheable->cellCacheKey();
   if (heightCache_.contains(key) || droppedHeights_.contains(key)) return;
-  heightCache_.put(key, height, 1);
+  heightCache_.put(key, height);
 }
 
 void EventStreamViewController::didSelectRowAt(ui::TableView&, ui::IndexPath indexPath) {

@@ -9,9 +9,9 @@
 
 #include "conversation/EncounterViewController.h"
 #include "conversation/cells/MessageView.h"
+#include "conversation/eventtable/EventRows.h"
 #include "conversation/eventtable/StreamEventItemBuilder.h"
 #include "conversation/presenter/EventStreamPresenter.h"
-#include "core/images/RecentlyUsed.h"
 #include "model/ActionMessages.h"
 #include "model/StreamEvent.h"
 #include "platform/publisher/Cancellable.h"
@@ -49,9 +49,11 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   struct Tag {};
 
  public:
-  // The data source owns the presenter; the presenter holds the screen weakly.
-  using DataSource = uikit::TableViewDataSource<model::StreamEventItem,
-                                                uikit::SharedPresenter<EventStreamPresenter>>;
+  // The data source owns the presenter; the presenter holds the screen weakly. Rows hold their
+  // cells' identifiers as views of the three constants (reuseIdentifier).
+  using DataSource =
+      uikit::TableViewDataSource<model::StreamEventItem,
+                                 uikit::SharedPresenter<EventStreamPresenter>, std::string_view>;
   using StatePtr = std::shared_ptr<const core::App::State>;
   using Done = std::function<void()>;
 
@@ -202,7 +204,7 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   const std::shared_ptr<ui::View> welcomeScrollContentView_;
   const std::shared_ptr<MessageView> welcomeView_ = MessageView::make(ui::Rect{});
   const std::shared_ptr<shell::FullScreenFader> fadeTransitioner_;
-  core::RecentlyUsed<ui::CGFloat> heightCache_{kHeightCacheLimit};
+  RowHeightCache heightCache_{kHeightCacheLimit};
   std::shared_ptr<DataSource> dataSource_;
   const std::shared_ptr<const StreamEventItemBuilder> builder_;
   platform::CancellableSet cancellables_;
@@ -211,6 +213,8 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   Requests requests_ = serviceRequests();
   // The rows the data source holds, to find the rows whose content changed.
   std::vector<model::StreamEventItem> rows_;
+  // The height-cache slot of each row of the data source's section, in row order.
+  std::vector<RowHeightCache::Slot> rowSlots_;
   // Heights dropped because their rows changed: the cells that still show the old content do not
   // put them back while they leave, up to the next reload.
   std::set<std::string> droppedHeights_;

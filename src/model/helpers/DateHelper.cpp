@@ -1,12 +1,15 @@
 #include "model/helpers/DateHelper.h"
 
+#include <unicode/basictz.h>
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/tztrans.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "logging/Logger.h"
@@ -135,27 +139,92 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(DateHelper::Formatter which
 
 // ICU formatters keep mutable calendars, so each thread uses formatters of its own, made on first
 // use and remade when the device zone changes.
+// Day numbers in the device's zone, as a Gregorian calendar's Julian day field counts them (the
+// local time, UTC plus the zone's offset at that moment, in whole days), without the calendar's
+// field arithmetic: the offset is kept for the span between the zone's transitions around the
+// last date asked, which the dates of one list nearly always share.
+class DayCounter {
+ public:
+  // Nothing when the zone cannot tell its offset.
+  std::optional<std::int64_t> dayNumber(UDate ms) {
+    // The calendar holds its time within these bounds (leniently clamping the rest).
+    static constexpr UDate kEarliest = -184303902528000000.0;
+    static constexpr UDate kLatest = 183882168921600000.0;
+    ms = std::clamp(ms, kEarliest, kLatest);
+    if (!(ms >= from_ && ms < until_) && !learnOffsetAt(ms)) return std::nullopt;
+    static constexpr double kDay = 86'400'000.0;
+    static constexpr std::int64_t kJulianDayOfTheEpoch = 2'440'588;
+    return static_cast<std::int32_t>(std::floor((ms + offset_) / kDay)) + kJulianDayOfTheEpoch;
+  }
+
+ private:
+  bool learnOffsetAt(UDate ms) {
+    if (!zone_) zone_ = deviceZone();
+    if (!zone_) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t raw = 0, dst = 0;
+    zone_->getOffset(ms, false, raw, dst, status);
+    if (U_FAILURE(status)) return false;
+    offset_ = static_cast<double>(raw) + dst;
+    from_ = ms;
+    until_ = std::nextafter(ms, kForever);
+    if (const auto* transitions = dynamic_cast<const icu::BasicTimeZone*>(zone_.get())) {
+      icu::TimeZoneTransition transition;
+      from_ = transitions->getPreviousTransition(ms, true, transition) ? transition.getTime()
+                                                                       : -kForever;
+      until_ =
+          transitions->getNextTransition(ms, false, transition) ? transition.getTime() : kForever;
+    }
+    return true;
+  }
+
+  static constexpr UDate kForever = std::numeric_limits<UDate>::infinity();
+  std::unique_ptr<icu::TimeZone> zone_;
+  // The offset in milliseconds that holds over [from_, until_).
+  double offset_ = 0;
+  UDate from_ = kForever;
+  UDate until_ = -kForever;
+};
+
 struct ThreadFormatters {
   std::uint64_t generation = 0;
   std::array<std::unique_ptr<icu::SimpleDateFormat>, kSpecs.size()> formatters;
   std::unique_ptr<icu::DateFormat> relative;
   std::string relativeLocale;
-  std::unique_ptr<icu::Calendar> dayCalendar;
+  DayCounter days;
   // Display and fixed-pattern formatters by locale, styles or pattern; dropped together when
   // full, which only a stream of locale changes brings about.
   std::map<std::string, std::unique_ptr<icu::DateFormat>, std::less<>> byKey;
+  // Zones by the id they were asked for ("" for the device's); dropped together when full.
+  std::map<std::string, std::unique_ptr<icu::TimeZone>, std::less<>> zones;
 };
 
 constexpr std::size_t kFormattersByKeyLimit = 32;
 
-ThreadFormatters& threadFormatters() {
+// The thread's cache as it stands, possibly of an earlier device zone.
+ThreadFormatters& threadCache() {
   thread_local ThreadFormatters cache;
+  return cache;
+}
+
+ThreadFormatters& threadFormatters() {
+  ThreadFormatters& cache = threadCache();
   const std::uint64_t generation = zoneGeneration.load(std::memory_order_acquire);
   if (cache.generation != generation) {
     cache = ThreadFormatters{};
     cache.generation = generation;
   }
   return cache;
+}
+
+// The zone named `zoneId` as zoneNamed finds it, made once per thread and device zone: a formatter
+// takes a copy of it for each text instead of a zone looked up anew. Asked while a formatter of the
+// cache is in use, so it leaves the cache's generation alone (the next threadFormatters renews it).
+const icu::TimeZone& threadZone(std::string_view zoneId) {
+  auto& zones = threadCache().zones;
+  if (const auto found = zones.find(zoneId); found != zones.end()) return *found->second;
+  if (zones.size() >= kFormattersByKeyLimit) zones.clear();
+  return *zones.emplace(std::string(zoneId), zoneNamed(zoneId)).first->second;
 }
 
 icu::SimpleDateFormat* formatterFor(DateHelper::Formatter which) {
@@ -251,22 +320,9 @@ void DateHelper::setDeviceTimeZone(std::string_view zoneId) {
 }
 
 std::int64_t DateHelper::localDayNumber(Date date) {
-  auto& calendar = threadFormatters().dayCalendar;
-  UErrorCode status = U_ZERO_ERROR;
-  if (!calendar) {
-    auto made = std::make_unique<icu::GregorianCalendar>(deviceZone().release(),
-                                                         fixedPatternLocale(), status);
-    if (U_SUCCESS(status)) {
-      makeProleptic(*made);
-      calendar = std::move(made);
-    }
-  }
-  const auto utcDays = std::chrono::floor<std::chrono::days>(date).time_since_epoch().count();
-  if (!calendar) return utcDays;
-  status = U_ZERO_ERROR;
-  calendar->setTime(toUDate(date), status);
-  const std::int32_t day = calendar->get(UCAL_JULIAN_DAY, status);
-  return U_SUCCESS(status) ? day : utcDays;
+  const UDate ms = toUDate(date);
+  if (const auto day = threadFormatters().days.dayNumber(ms)) return *day;
+  return std::chrono::floor<std::chrono::days>(date).time_since_epoch().count();
 }
 
 std::optional<std::int64_t> DateHelper::completedYears(Date from, Date to) {
@@ -309,7 +365,7 @@ std::string shortStyleDate(Date date, std::string_view zoneId) {
     cache.relativeLocale = locale.getName();
   }
   if (!cache.relative) return {};
-  cache.relative->adoptTimeZone(zoneNamed(zoneId).release());
+  cache.relative->setTimeZone(threadZone(zoneId));
   icu::UnicodeString out;
   cache.relative->format(toUDate(date), out);
   return utf8(out);
@@ -345,7 +401,7 @@ icu::DateFormat* formatterByKey(const std::string& key, Make make) {
 
 std::string formatIn(icu::DateFormat* formatter, Date date, std::string_view zoneId) {
   if (formatter == nullptr) return {};
-  formatter->adoptTimeZone(zoneNamed(zoneId).release());
+  formatter->setTimeZone(threadZone(zoneId));
   icu::UnicodeString out;
   formatter->format(toUDate(date), out);
   return utf8(out);

@@ -65,7 +65,8 @@ class DateHelper {
   static std::string deviceTimeZone();
   // The number of the day that `date` falls on in the device's zone (Gregorian calendar): two
   // dates get the same number exactly when their year, month and day there agree. Each thread
-  // reuses one calendar, made again when the device zone changes.
+  // keeps the zone's offset between two of its transitions, learnt again when the device zone
+  // changes, so a list of dates costs an offset lookup per transition, not a calendar per date.
   static std::int64_t localDayNumber(Date date);
 
   // The whole years from `from` to `to` on the Gregorian calendar in the device's zone: a year

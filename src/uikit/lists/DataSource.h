@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,11 +18,13 @@ namespace halvoran::uikit {
 
 // The rows of a sectioned list: each row a model and the reuse identifier of the cell that shows
 // it. A list changes only by replacing a whole section; sections are never removed, and sections
-// below the highest one may stay empty. Main thread only.
-template <std::equality_comparable T>
+// below the highest one may stay empty. A list whose identifiers are a few constants may hold them
+// as `std::string_view`s of those constants (static storage), so that a long list's rows own no
+// text of their own. Main thread only.
+template <std::equality_comparable T, class Identifier = std::string>
 class DataSource {
  public:
-  using Row = std::pair<T, std::string>;
+  using Row = std::pair<T, Identifier>;
   using Section = std::vector<Row>;
 
   const std::vector<Section>& items() const { return items_; }

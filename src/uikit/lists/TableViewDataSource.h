@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/ui/table/TableView.h"
@@ -15,14 +17,14 @@ namespace halvoran::uikit {
 // requests from them, handing each row to the presenter. A screen installs it as its table's data
 // source, or answers the table itself and forwards the row count and the cell of the section that
 // shows this list (the list keeps its rows in the section of that number).
-template <class T, TableViewPresenter P>
+template <class T, TableViewPresenter P, class Identifier = std::string>
 requires std::same_as<typename P::Model, T>
 class TableViewDataSource final : public ui::TableViewDataSource {
  public:
   explicit TableViewDataSource(P presenter) : presenter_(std::move(presenter)) {}
 
-  DataSource<T>& dataSource() { return dataSource_; }
-  const DataSource<T>& dataSource() const { return dataSource_; }
+  DataSource<T, Identifier>& dataSource() { return dataSource_; }
+  const DataSource<T, Identifier>& dataSource() const { return dataSource_; }
   P& presenter() { return presenter_; }
 
   std::size_t numberOfSections(ui::TableView&) override { return dataSource_.items().size(); }
@@ -38,14 +40,17 @@ class TableViewDataSource final : public ui::TableViewDataSource {
                                                   ui::IndexPath indexPath) override {
     const auto* row = dataSource_.item(indexPath);
     if (row == nullptr) return std::make_shared<ui::TableViewCell>();
-    auto dequeued = tableView.dequeueReusableCell(row->second);
+    auto dequeued = tableView.dequeueReusableCell(text(row->second));
     if (!dequeued) return std::make_shared<ui::TableViewCell>();
     const auto table = std::static_pointer_cast<ui::TableView>(tableView.sharedView());
     return presenter_.cell(row->first, TableViewProperties{std::move(dequeued), indexPath, table});
   }
 
  private:
-  DataSource<T> dataSource_;
+  static const std::string& text(const std::string& identifier) { return identifier; }
+  static std::string text(std::string_view identifier) { return std::string(identifier); }
+
+  DataSource<T, Identifier> dataSource_;
   P presenter_;
 };
 
