@@ -1,12 +1,11 @@
 #include "platform/graphics/PixelContext.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
+#include "platform/graphics/PixelMemory.h"
 #include "platform/graphics/PixelResampler.h"
 
 namespace halvoran::platform {
@@ -105,22 +104,6 @@ long long pixelsIn(const std::vector<CoverageRun>& runs) {
   return total;
 }
 
-// `size` zero bytes in `pixels`. A large canvas is backed by huge pages where the system offers
-// them on request: faulting in a 4096 x 2731 canvas a small page at a time costs more than
-// painting it.
-void allocateZeroed(std::vector<std::uint8_t>& pixels, std::size_t size) {
-  pixels.reserve(size);
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(pixels.data());
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
-  // Only a hint: where it is refused the pages come small, as without it.
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
-  pixels.assign(size, 0);
-}
-
 // Straight alpha from premultiplied, in place, rounding to the nearest level.
 void unpremultiply(std::uint8_t* pixels, std::size_t size) {
   for (std::size_t i = 0; i < size; i += 4) {
@@ -147,7 +130,7 @@ PixelContext::PixelContext(double width, double height, double scale, bool opaqu
   width_ = w;
   height_ = h;
   const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  detail::allocateZeroed(pixels_, count * 4);
+  pixels_ = zeroedPixels(count * 4);
   if (opaque_) {
     for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
   }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/graphics/PixelMemory.h"
+
 namespace halvoran::platform {
 namespace rasterizer_detail {
 
@@ -161,8 +163,7 @@ std::optional<Bitmap> rasterizeStrokes(std::span<const RasterStroke> strokes, in
   if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) {
     return std::nullopt;
   }
-  Bitmap bitmap{width, height,
-                std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0), scale};
+  Bitmap bitmap{width, height, zeroedPixels(static_cast<std::size_t>(width) * height * 4), scale};
   for (const auto& stroke : strokes) rasterizer_detail::paint(bitmap, stroke);
   return bitmap;
 }
