@@ -137,8 +137,6 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(DateHelper::Formatter which
   return formatter;
 }
 
-// ICU formatters keep mutable calendars, so each thread uses formatters of its own, made on first
-// use and remade when the device zone changes.
 // Day numbers in the device's zone, as a Gregorian calendar's Julian day field counts them (the
 // local time, UTC plus the zone's offset at that moment, in whole days), without the calendar's
 // field arithmetic: the offset is kept for the span between the zone's transitions around the
@@ -186,6 +184,8 @@ class DayCounter {
   UDate until_ = -kForever;
 };
 
+// ICU formatters keep mutable calendars, so each thread uses formatters of its own, made on first
+// use and remade when the device zone changes.
 struct ThreadFormatters {
   std::uint64_t generation = 0;
   std::array<std::unique_ptr<icu::SimpleDateFormat>, kSpecs.size()> formatters;

@@ -111,6 +111,10 @@ pixman_f_transform transformOf(const Scaling& scaling) {
   return t;
 }
 
+Scaling scalingOf(const Resampling& resampling) {
+  return {resampling.stepX, resampling.offsetX, resampling.stepY, resampling.offsetY};
+}
+
 bool toFixed(const Scaling& scaling, pixman_transform& out) {
   const auto t = transformOf(scaling);
   return pixman_transform_from_pixman_f_transform(&out, &t) != 0;
@@ -119,8 +123,7 @@ bool toFixed(const Scaling& scaling, pixman_transform& out) {
 // Canvas coordinates to stored picture coordinates.
 pixman_f_transform canvasToPicture(const Bitmap& picture, ImageOrientation orientation,
                                    const Resampling& resampling) {
-  const auto toUpright =
-      transformOf({resampling.stepX, resampling.offsetX, resampling.stepY, resampling.offsetY});
+  const auto toUpright = transformOf(scalingOf(resampling));
   const auto toStored = turnTransform(turnOf(orientation), picture.width, picture.height);
   pixman_f_transform whole;
   pixman_f_transform_multiply(&whole, &toStored, &toUpright);
@@ -378,10 +381,8 @@ bool resampleOver(std::vector<std::uint8_t>& canvas, int width, int height, cons
     resampler::ScaledPicture source(picture);
     const auto target = resampler::wrap(canvas.data(), width, height);
     return source.isValid() && target &&
-           source.paint(
-               op, target.get(),
-               {resampling.stepX, resampling.offsetX, resampling.stepY, resampling.offsetY},
-               resampling.rows, resampling.columns);
+           source.paint(op, target.get(), resampler::scalingOf(resampling), resampling.rows,
+                        resampling.columns);
   }
   return resampler::paintTurned(canvas, width, height, picture, orientation, resampling, blank);
 }
