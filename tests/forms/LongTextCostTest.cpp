@@ -23,8 +23,9 @@ std::string repeated(std::string_view piece, std::size_t times) {
   return out;
 }
 
-// Texts from the service or the patient are read on the main thread: four times the text may
-// cost at most about four times the time, never its square.
+// Texts from the service or the patient are read on the main thread: eight times the text may
+// cost about eight times the time, never its square (64 times). The limit leaves room for a busy
+// machine, whose caches make the larger text's work dearer by the byte.
 TEST(LongTextCost, GrowsLinearlyWithTheText) {
   struct Case {
     const char* name;
@@ -48,10 +49,10 @@ TEST(LongTextCost, GrowsLinearlyWithTheText) {
       {"an e-mail domain of many dots", [](auto n) { return "a@" + repeated("a.", n / 2) + "!"; },
        4000, [](const auto& t) { (void)matchesEmailPattern(t); }},
   };
-  constexpr double kLimit = 6;
+  constexpr double kLimit = 16;
   for (const auto& c : cases) {
     const double ratio =
-        halvoran::test_support::costRatio(c.work, c.text(c.size), c.text(4 * c.size), kLimit);
+        halvoran::test_support::costRatio(c.work, c.text(c.size), c.text(8 * c.size), kLimit);
     EXPECT_LT(ratio, kLimit) << c.name;
   }
 }

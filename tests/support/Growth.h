@@ -1,34 +1,49 @@
 #pragma once
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
 
 namespace halvoran::test_support {
 
-// How much more `work` costs on `large` than on `small`, measured in the same run: the fastest of
-// a few rounds of each (the least disturbed by a busy machine), every call repeated until the
-// smaller input takes a few milliseconds, so that the clock's grain does not count.
+// The processor time this thread has used, in seconds: unlike the wall clock, it does not count
+// the time the thread waits while other programs run on a busy machine.
+inline double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// How much more `work` costs on `large` than on `small`, measured in the same run in the thread's
+// processor time: the fastest of a few rounds of each (the least disturbed by a busy machine).
+// Each round calls `work` on the small input as many times more often as the large input is
+// longer, so that both measurements last about as long when the cost is linear and a busy
+// machine's interruptions (cold caches after another program ran) weigh on both alike; calls are
+// repeated until a round of the small input takes a few milliseconds, so that the clock's grain
+// does not count.
 inline double costRatio(const std::function<void(const std::string&)>& work,
                         const std::string& small, const std::string& large, double passingRatio) {
-  using Clock = std::chrono::steady_clock;
+  const int lengthRatio = static_cast<int>(
+      std::max<std::size_t>(1, large.size() / std::max<std::size_t>(1, small.size())));
   int repeats = 1;
-  const auto seconds = [&](const std::string& input) {
-    const auto start = Clock::now();
-    for (int i = 0; i < repeats; ++i) work(input);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+  const auto seconds = [&](const std::string& input, int times) {
+    const double start = threadSeconds();
+    for (int i = 0; i < times; ++i) work(input);
+    return (threadSeconds() - start) / times;
   };
-  while (repeats < 4096 && seconds(small) < 0.004) repeats *= 2;
+  while (repeats < 4096 && seconds(small, repeats) * repeats < 0.004) repeats *= 2;
   double fastestSmall = std::numeric_limits<double>::infinity();
   double fastestLarge = fastestSmall;
-  for (int round = 0; round < 8; ++round) {
-    fastestSmall = std::min(fastestSmall, seconds(small));
-    fastestLarge = std::min(fastestLarge, seconds(large));
+  for (int round = 0; round < 16; ++round) {
+    fastestSmall = std::min(fastestSmall, seconds(small, repeats * lengthRatio));
+    fastestLarge = std::min(fastestLarge, seconds(large, repeats));
     // Further rounds only help an input that looks slow, and not one that is slow by far.
     if (round >= 1 && fastestLarge < passingRatio * fastestSmall) break;
-    if (fastestLarge > 4 * passingRatio * fastestSmall && fastestLarge > 1.0) break;
+    if (fastestLarge > 4 * passingRatio * fastestSmall && fastestLarge * repeats > 1.0) break;
   }
   return fastestLarge / fastestSmall;
 }
