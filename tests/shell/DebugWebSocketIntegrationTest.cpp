@@ -32,8 +32,9 @@ using namespace halvoran::test_support;
 struct DebugWebSocketIntegration : socket_testing::LiveSocketFixture {};
 
 // The press ends the socket without a status (the peer sees 1005, never the protocol error 1002),
-// the disconnect is reduced, and the usual back-off opens a new socket. A second press before
-// that finds no socket and only says so.
+// the disconnect is reduced, and the usual back-off opens a new socket (the first retry is at
+// once, so no time passes: a jump of the clock would find the new socket silent and close it). A
+// second press before that finds no socket and only says so.
 TEST_F(DebugWebSocketIntegration, SimulatedErrorEndsTheSocketAndTheChannelReconnects) {
   monitor->connect(runtime()->dateProvider()->now(), peer->url());
   ASSERT_TRUE(peer->take("open", pump));
@@ -68,7 +69,6 @@ TEST_F(DebugWebSocketIntegration, SimulatedErrorEndsTheSocketAndTheChannelReconn
   ASSERT_TRUE(pumpUntil(pump, [&] {
     return std::find(seen.begin(), seen.end(), std::pair{false, 1}) != seen.end();
   }));
-  runtime()->advance(10s);
   ASSERT_TRUE(peer->take("open", pump));
   ASSERT_TRUE(authenticated(true));
   EXPECT_FALSE(peer->take("closed", pump, 100ms));
