@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -10,12 +11,13 @@
 
 namespace halvoran::test_support {
 
-// The processor time this thread has used, in seconds: unlike the wall clock, it does not count
-// the time the thread waits while other programs run on a busy machine.
-inline double threadSeconds() {
+// The processor time the calling thread has used: unlike the wall clock, it does not grow while
+// a busy machine runs other work.
+inline std::chrono::duration<double> threadCpuTime() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  return std::chrono::duration<double>(static_cast<double>(now.tv_sec) +
+                                       static_cast<double>(now.tv_nsec) * 1e-9);
 }
 
 // How much more `work` costs on `large` than on `small`, measured in the same run in the thread's
@@ -31,9 +33,9 @@ inline double costRatio(const std::function<void(const std::string&)>& work,
       std::max<std::size_t>(1, large.size() / std::max<std::size_t>(1, small.size())));
   int repeats = 1;
   const auto seconds = [&](const std::string& input, int times) {
-    const double start = threadSeconds();
+    const auto start = threadCpuTime();
     for (int i = 0; i < times; ++i) work(input);
-    return (threadSeconds() - start) / times;
+    return (threadCpuTime() - start).count() / times;
   };
   while (repeats < 4096 && seconds(small, repeats) * repeats < 0.004) repeats *= 2;
   double fastestSmall = std::numeric_limits<double>::infinity();

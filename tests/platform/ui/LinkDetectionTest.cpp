@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/ui/app/Application.h"
 #include "platform/ui/view/DataDetector.h"
 #include "platform/ui/view/TextView.h"
+#include "support/Growth.h"
 #include "support/Layers.h"
 #include "support/core/SmallStack.h"
 #include "support/ui/LinkDriver.h"
@@ -146,23 +146,15 @@ std::string repeated(std::string_view piece, std::size_t length) {
   return text;
 }
 
-// The CPU time the calling thread has used: unlike the wall clock, it does not grow while a busy
-// machine runs other work.
-std::chrono::duration<double> threadCpuTime() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return std::chrono::duration<double>(static_cast<double>(now.tv_sec) +
-                                       static_cast<double>(now.tv_nsec) * 1e-9);
-}
-
 // The shortest of five scans of `text` in CPU time, on the stack a host's thread may have.
 std::chrono::duration<double> scanTime(const std::string& text) {
   std::chrono::duration<double> best{1e9};
   halvoran::test_support::onSmallStack(256 * 1024, [&] {
     for (int round = 0; round < 5; ++round) {
-      const auto start = threadCpuTime();
+      const auto start = halvoran::test_support::threadCpuTime();
       const auto links = detectLinks(text, dataDetectorAll);
-      best = std::min<std::chrono::duration<double>>(best, threadCpuTime() - start);
+      best = std::min<std::chrono::duration<double>>(
+          best, halvoran::test_support::threadCpuTime() - start);
       EXPECT_LE(links.size(), text.size());
     }
   });
