@@ -246,8 +246,8 @@ class HeldSession final : public net::NetworkURLSession {
 };
 
 // The load holds the viewer weakly: closed during the fetch, it is released, the HUD still goes,
-// the body is still stored and the delegate hears nothing.
-TEST_F(PDFViewerTest, AViewerClosedDuringTheFetchIsReleasedAndTheBodyStillStored) {
+// the body is still stored, and the delegate still hears that the document failed, once.
+TEST_F(PDFViewerTest, AViewerClosedDuringTheFetchIsReleasedAndItsFailureStillTold) {
   const auto held = std::make_shared<HeldSession>();
   installDocumentSession(held);
   auto viewer = PDFViewController::make(kDocumentUrl, "name", false);
@@ -261,7 +261,7 @@ TEST_F(PDFViewerTest, AViewerClosedDuringTheFetchIsReleasedAndTheBodyStillStored
   drive::settle();
   EXPECT_EQ(hud_->calls, (std::vector<std::string>{"show", "dismiss"}));
   EXPECT_EQ(textOf(*documents_->data(kDocumentUrl)), "<html>late</html>");
-  EXPECT_TRUE(delegate_->calls.empty());
+  EXPECT_EQ(delegate_->calls, std::vector<std::string>{"didFail after dismiss, not dismissed"});
 }
 
 // Share writes "<fileName>.pdf" owner-only into the caches directory and offers its file URL;

@@ -13,6 +13,8 @@
 #include "platform/dispatch/Runtime.h"
 #include "platform/texts/SharedTexts.h"
 #include "platform/ui/animation/Animator.h"
+#include "platform/ui/app/NotificationCenter.h"
+#include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/ActivityViewController.h"
 #include "platform/ui/controller/PopoverPresentationController.h"
 #include "platform/ui/controller/PresentationStyle.h"
@@ -48,6 +50,19 @@ std::string fileURL(const std::filesystem::path& file) {
     }
   }
   return url;
+}
+
+// Runs `work` once `presented` (our viewer, or the controller that holds it) has been dismissed.
+// A dismissal the toolkit gave up leaves it waiting for the next one.
+void afterDismissal(const ui::ViewControllerPtr& presented, std::function<void()> work) {
+  auto& center = ui::NotificationCenter::defaultCenter();
+  const auto token = std::make_shared<ui::NotificationCenter::Token>();
+  *token = center.addObserver(
+      ui::notifications::viewControllerDidDismiss, presented.get(),
+      [token, watched = std::weak_ptr(presented), work = std::move(work)](const ui::Notification&) {
+        ui::NotificationCenter::defaultCenter().removeObserver(*token);
+        if (!watched.expired()) work();  // not another controller at a reused address
+      });
 }
 
 }  // namespace pdf_viewer_detail
@@ -128,16 +143,15 @@ void PDFViewController::load() {
     show(std::move(cached));
     return;
   }
-  downloadPDF(urlToDisplay_, [weakSelf = std::weak_ptr(self())](auto document) {
-    const auto viewer = weakSelf.lock();
-    if (!viewer) {
-      pdf_viewer_detail::dismissHud();
-    } else if (document) {
-      viewer->show(std::move(document));
-    } else {
-      viewer->fail();
-    }
-  });
+  downloadPDF(urlToDisplay_,
+              [weakSelf = std::weak_ptr(self()), report = failureReport()](auto document) {
+                if (const auto viewer = weakSelf.lock()) {
+                  return document ? viewer->show(std::move(document)) : viewer->fail();
+                }
+                pdf_viewer_detail::dismissHud();
+                // Closed and released before its document failed: its screen still hears of it.
+                if (!document) report();
+              });
 }
 
 void PDFViewController::downloadPDF(
@@ -160,18 +174,21 @@ void PDFViewController::fail() {
   dismissReportingFailure();
 }
 
-// The delegate answers with an alert of its own, which its screen can present only once the
-// viewer is gone: it hears of the failure when the dismissal completed, or at once when the viewer
-// is not on screen to be dismissed.
-void PDFViewController::dismissReportingFailure() {
-  auto report = [delegate = delegate_] {
+std::function<void()> PDFViewController::failureReport() const {
+  return [delegate = delegate_] {
     if (const auto strong = delegate.lock()) strong->pdfViewControllerDidFail();
   };
-  if (!presentingViewController() || isBeingDismissed()) {
-    dismiss(uikit::transitionsAnimate());
-    return report();
-  }
-  dismiss(uikit::transitionsAnimate(), std::move(report));
+}
+
+// The delegate answers with an alert of its own, which its screen can present only once the
+// viewer is gone: it hears of the failure when the viewer's dismissal has completed, whoever
+// started it (this failure, or the patient's Close already under way), or at once when the viewer
+// is no longer presented.
+void PDFViewController::dismissReportingFailure() {
+  const auto presenter = presentingViewController();
+  if (!presenter) return failureReport()();
+  pdf_viewer_detail::afterDismissal(presenter->presentedViewController(), failureReport());
+  dismiss(uikit::transitionsAnimate());
 }
 
 void PDFViewController::close() {

@@ -12,8 +12,8 @@
 
 namespace halvoran::records {
 
-// Told when the document viewer gives up; on the main queue, after the viewer asked to be
-// dismissed. Held weakly.
+// Told when the document viewer gives up; on the main queue, once the viewer is gone (dismissed,
+// by itself or by the patient, or released before its document failed). Held weakly.
 class PDFViewControllerDelegate {
  public:
   virtual ~PDFViewControllerDelegate() = default;
@@ -69,6 +69,8 @@ class PDFViewController : public ui::ViewController {
   void load();
   void show(std::shared_ptr<const ui::PDFDocument> document);
   void fail();
+  // Tells the delegate, if it is still there, that the document cannot be shown.
+  std::function<void()> failureReport() const;
   // Dismisses the viewer and then tells the delegate that the document cannot be shown.
   void dismissReportingFailure();
   void presentShareSheet(const std::filesystem::path& file);
