@@ -187,12 +187,13 @@ TEST_F(GoalsListTest, TheFirstPageShowsRowsOrTheEmptyStateAndAFailureKeepsTheRow
     net::DataResult answer;
     std::vector<std::string> rows;
     bool emptyShown;
+    std::optional<int> nextPage;
   };
   const Case cases[] = {
-      {"rows", httpAnswer(200, page("in_progress", {"b1", "b2"})), {"b1", "b2"}, false},
-      {"an empty group", httpAnswer(200, page("in_progress", {}, 2)), {"a1", "a2", "a3"}, true},
-      {"no group", httpAnswer(200, "{}"), {"a1", "a2", "a3"}, true},
-      {"failure", kFailure, {"a1", "a2", "a3"}, false},
+      {"rows", httpAnswer(200, page("in_progress", {"b1", "b2"})), {"b1", "b2"}, false, {}},
+      {"an empty group", httpAnswer(200, page("in_progress", {}, 7)), {"a1", "a2", "a3"}, true, 2},
+      {"no group", httpAnswer(200, "{}"), {"a1", "a2", "a3"}, true, 2},
+      {"failure", kFailure, {"a1", "a2", "a3"}, false, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,14 +210,55 @@ TEST_F(GoalsListTest, TheFirstPageShowsRowsOrTheEmptyStateAndAFailureKeepsTheRow
     EXPECT_FALSE(screen_->refreshControl()->isRefreshing());
     // The request's own progress and the list's take-down of it.
     EXPECT_EQ(hud_->calls, (std::vector<std::string>{"dismiss", "dismiss"}));
-    // An empty answer pages the rows under it no further.
-    if (c.emptyShown) {
-      EXPECT_EQ(screen_->pageNumber(), std::nullopt);
-    }
+    // Only rows set the page to ask for next; an empty answer leaves it as it was.
+    EXPECT_EQ(screen_->pageNumber(), c.nextPage);
   }
   EXPECT_EQ(screen_->emptyStateTitleLabel()->text(), "Health Goals");
   EXPECT_EQ(screen_->emptyStateBodyLabel()->text(), "Set goals with your care team.");
   EXPECT_TRUE(screen_->emptyStateImageView()->image().has_value());
+}
+
+// An empty first page, after a pull or on another segment, keeps the page to ask for next: the last
+// row of the rows left under the empty state asks for it, of the status shown now. The next first
+// page with rows sets it anew.
+TEST_F(GoalsListTest, AnEmptyFirstPageKeepsThePageToAskForNext) {
+  struct Case {
+    const char* name;
+    void (*restartList)(GoalsListTest&);
+    std::string empty;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"pull, an empty group", [](GoalsListTest& t) { ASSERT_TRUE(t.pull()); },
+       page("in_progress", {}, 7), "in_progress"},
+      {"pull, no group", [](GoalsListTest& t) { ASSERT_TRUE(t.pull()); }, "{}", "in_progress"},
+      {"segment switch, an empty group", [](GoalsListTest& t) { ASSERT_TRUE(t.selectSegment(1)); },
+       page("initiated", {}), "initiated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (held_->held() == 0) {
+      ASSERT_TRUE(pull());
+    }
+    showFirstPage();
+    c.restartList(*this);
+    answer(0, c.empty);
+    EXPECT_FALSE(screen_->emptyStateView()->isHidden());
+    EXPECT_EQ(screen_->pageNumber(), 2);
+    lastRowShows();
+    ASSERT_EQ(held_->held(), 1U);
+    EXPECT_EQ(held_->query(0), std::string("page=2&status=") + c.status);
+    answer(0, page(c.status, {"p1"}, 3));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a1", "a2", "a3", "p1"}));
+    // A first page with rows: its next page is the one.
+    ASSERT_TRUE(pull());
+    answer(0, page(c.status, {"b1"}, 5));
+    EXPECT_TRUE(screen_->emptyStateView()->isHidden());
+    lastRowShows();
+    ASSERT_EQ(held_->held(), 1U);
+    EXPECT_EQ(held_->query(0), std::string("page=5&status=") + c.status);
+    answer(0, page(c.status, {}));
+  }
 }
 
 TEST_F(GoalsListTest, EachSegmentAsksForItsStatus) {

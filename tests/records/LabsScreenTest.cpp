@@ -149,15 +149,55 @@ TEST_F(LabsScreenTest, ResultsPageOnceEachAndALateOrStalePageIsNotTaken) {
   answer(1, labs({{"o1"}}, {{}}));
   answer(0, labs(std::nullopt, {{"late"}}, 9));
   EXPECT_EQ(results(), std::vector<std::string>{"labResultsEmptyId"});
-  // A full load with empty results leaves no old page to ask for.
-  EXPECT_EQ(screen_->labResultsPageNumber(), std::nullopt);
+  // A full load with empty results leaves the page to ask for next as it was.
+  EXPECT_EQ(screen_->labResultsPageNumber(), 4);
   lastResultShows();
-  EXPECT_EQ(held_->held(), 0U);
+  ASSERT_EQ(held_->held(), 1U);
+  EXPECT_EQ(held_->query(0), "page=4&status=lab_results");
+  answer(0, labs(std::nullopt, {{}}));
   // Without a next page, paging ends.
   ASSERT_TRUE(pull());
   answer(0, labs({{"o1"}}, {{"r1"}}));
   lastResultShows();
   EXPECT_EQ(held_->held(), 0U);
+}
+
+// A full load without results keeps the results page to ask for next, whatever it brings instead:
+// the last results row still asks for the page of the earlier load (after the rows left under the
+// empty state, or after the placeholder), and the next full load with results sets it anew.
+TEST_F(LabsScreenTest, AnEmptyFullLoadKeepsTheResultsPageToAskForNext) {
+  struct Case {
+    const char* name;
+    std::string empty;
+    std::vector<std::string> paged;
+  } const cases[] = {
+      {"two empty groups", labs({{}}, {{}}, 7), {"r1", "r2"}},
+      {"results missing", labs({{"o2"}}, std::nullopt), {"r1", "r2"}},
+      {"orders only", labs({{"o2"}}, {{}}, 7), {"labResultsEmptyId", "r2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (held_->held() == 0) {
+      ASSERT_TRUE(pull());
+    }
+    answer(0, labs({{"o1"}}, {{"r1"}}, 2));
+    ASSERT_TRUE(pull());
+    answer(0, c.empty);
+    EXPECT_EQ(screen_->labResultsPageNumber(), 2);
+    lastResultShows();
+    ASSERT_EQ(held_->held(), 1U);
+    EXPECT_EQ(held_->query(0), "page=2&status=lab_results");
+    answer(0, labs(std::nullopt, {{"r2"}}, 3));
+    EXPECT_EQ(results(), c.paged);
+    // A full load with results: its next page is the one.
+    ASSERT_TRUE(pull());
+    answer(0, labs({{"o1"}}, {{"r4"}}, 5));
+    EXPECT_EQ(results(), std::vector<std::string>{"r4"});
+    lastResultShows();
+    ASSERT_EQ(held_->held(), 1U);
+    EXPECT_EQ(held_->query(0), "page=5&status=lab_results");
+    answer(0, labs(std::nullopt, {{}}));
+  }
 }
 
 // The document of the tapped card, named after the time it is opened in the device's zone by the

@@ -119,9 +119,9 @@ void PatientGoalsViewController::fetchPatientGoals(std::optional<Page> page, Loa
 void PatientGoalsViewController::showGoals(const model::PatientGoals& goals) {
   const auto* decides = goals_list_detail::firstPresent(goals);
   if (!decides || decides->data.empty()) {
-    // The rows of an earlier load stay under the empty state, but are paged no further.
+    // Nothing else changes: the rows of an earlier load stay under the empty state, and so does
+    // the page to ask for next.
     empty_.view->setHidden(false);
-    loader_.setNextPage(std::nullopt);
     return;
   }
   empty_.view->setHidden(true);

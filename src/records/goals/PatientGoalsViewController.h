@@ -97,8 +97,8 @@ class PatientGoalsViewController : public ui::ViewController,
   // Loads the first page of the current status, superseding every load on its way.
   void fetchInitialPatientGoals();
   // Shows a first page: the rows of its groups in place of the list, or the empty state when its
-  // first group is missing or empty (the rows stay under it, paged no further). Sets the page to
-  // ask for next before the rows show.
+  // first group is missing or empty (the rows and the page to ask for next stay as they were).
+  // Sets the page to ask for next before the rows show.
   void showGoals(const model::PatientGoals& goals);
   // Shows a next page after `rows`, the rows shown when it was asked for, and sets the page to ask
   // for next before they show; an answer without a group leaves it, to be asked for again.

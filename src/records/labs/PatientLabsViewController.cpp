@@ -166,14 +166,15 @@ void PatientLabsViewController::fetchNextLabsPage(std::optional<Page> page, Load
 void PatientLabsViewController::showLabs(const model::PatientLabs& labs) {
   namespace detail = labs_screen_detail;
   const bool missing = !labs.labOrders || !labs.labResults;
+  // An empty load changes neither the rows nor the results page to ask for next: a page left
+  // from an earlier load is still asked for when the last results row shows.
   if (missing || (labs.labOrders->data.empty() && labs.labResults->data.empty())) {
     empty_.view->setHidden(false);
-    loader_.setNextPage(std::nullopt);  // the rows under it are paged no further
     return;
   }
   empty_.view->setHidden(true);
   const auto& results = *labs.labResults;
-  loader_.setNextPage(results.data.empty() ? std::nullopt : labs_screen_detail::nextOf(results));
+  if (!results.data.empty()) loader_.setNextPage(labs_screen_detail::nextOf(results));
   const auto& orders = labs.labOrders->data;
   orders_->dataSource().replace(
       0, orders.empty() ? detail::placeholder(

@@ -97,7 +97,8 @@ class PatientLabsViewController : public ui::ViewController,
 
   // Loads both sections again (the refresh control's action).
   void fetchInitialPatientLabs();
-  // Shows a full load, after setting the results page to ask for next.
+  // Shows a full load, after setting the results page to ask for next from results it brought;
+  // without results it leaves that page as it was.
   void showLabs(const model::PatientLabs& labs);
   // Shows a results page after `rows`, the results shown when it was asked for, after setting the
   // page to ask for next; an answer without results leaves it, to be asked for again.
