@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "EventTableFixture.h"
+#include "conversation/EncounterViewController.h"
 #include "conversation/banners/StreamBannerView.h"
+#include "conversation/panels/StreamInactiveView.h"
 #include "core/analytics/AnalyticsSender.h"
 #include "core/state/app/AppAction.h"
 #include "model/Customer.h"
+#include "model/MembershipStream.h"
 #include "model/Patient.h"
 #include "platform/ui/animation/Animator.h"
 #include "shell/banner/PinnedBanner.h"
 #include "shell/banner/PinnedBannerModal.h"
+#include "support/ui/ControllerDriver.h"
 #include "support/ui/GestureDriver.h"
 #include "support/ui/UiDriver.h"
 
@@ -231,25 +235,95 @@ TEST_F(EventTableBannerTest, AnUnfinishedHideLeavesTheBanner) {
   drive::advance(1);
   EXPECT_EQ(screen->hieBanner(), banner);
   EXPECT_EQ(banner->superview(), screen->view());
+  EXPECT_EQ(screen->hieBannerTop()->constant(), 20) << "back in sight";
   EXPECT_FALSE(screen->bannerClosed());
 }
 
-// Whatever the table does while the banner slides out (rows come and go under it), the close
-// ends with the banner gone; the next stream that needs the review shows it again.
-TEST_F(EventTableBannerTest, AClosedBannerGoesWhateverTheTableDoesWhileItSlidesOut) {
-  struct Case {
+// The banner over the conversation screen's event table, with the screen's keyboard lift and
+// inactive panel beside it.
+class ConversationBannerTest : public EventTableBannerTest {
+ protected:
+  // The conversation pushed and shown; the table and the inactive panel's message get the frames
+  // their constraints would give them.
+  void openConversation() {
+    conversation = EncounterViewController::make();
+    screen = conversation->eventStream();
+    screen->setRequests(requests.requests());
+    screen->setAnalytics(analytics);
+    conversation->streamInactiveView()->stackViewContainer()->setFrame({0, 0, 390, 300});
+    navigation->pushViewController(conversation, false);
+    window = drive::makeKeyWindow(navigation);
+    drive::pump();
+    screen->tableView()->setFrame({0, 0, 375, 700});
+  }
+
+  // Every stream of the family has ended, so the inactive panel stands in for the input.
+  void endEveryStream() {
+    const auto everyCard = store->state()->models->streamViewModels.value();
+    for (const auto& [person, cards] : everyCard) {
+      for (const auto& card : cards) {
+        auto ended = std::make_shared<model::MembershipStream>(*card.stream);
+        ended->state = model::MembershipStream::State::inactive;
+        ended->plan.config.inactiveMessage = "Your plan has ended.";
+        dispatch(Action::updateStream(std::move(ended)));
+      }
+    }
+  }
+
+  std::string openStream() const { return store->state()->activeStream->stream.value()->id; }
+
+  // Messages of the open stream with ids from `first` to `last`.
+  std::vector<event_table_fixture::EventPtr> messages(std::int64_t first, std::int64_t last) const {
+    std::vector<event_table_fixture::EventPtr> page;
+    for (auto id = first; id <= last; ++id) {
+      auto event = std::make_shared<model::StreamEvent>(*message(id));
+      event->streamId = openStream();
+      page.push_back(std::move(event));
+    }
+    return page;
+  }
+
+  void loadPage(std::int64_t first, std::int64_t last, bool allLoaded) {
+    dispatch(Action::serverLoadedEvents(messages(first, last), allLoaded, openStream()));
+  }
+
+  std::shared_ptr<EncounterViewController> conversation;
+};
+
+// Whatever else moves while the banner slides (rows come and go under it, the keyboard lifts the
+// screen, the inactive panel springs), the banner ends removed exactly when the patient closed it
+// on the stream open at the end, and shown wherever that stream needs the review; a new message
+// changes neither.
+TEST_F(ConversationBannerTest, TheBannerEndsAsThePatientLeftItWhateverMovesWhileItSlides) {
+  struct Patient {
     const char* name;
-    std::function<void()> meanwhile;
-    bool closesTheOpenStream;
+    // "close" taps the banner's close button; anything else opens that stream. The steps come a
+    // tenth of a second apart, the first starting the slide.
+    std::vector<std::string> steps;
   };
-  const Case cases[] = {
-      {"a new message", [this] { dispatch(core::EventStream::Action::eventCreated(message(40))); },
-       true},
-      {"a page of older events",
+  const Patient patients[] = {
+      {"close", {"close"}},
+      {"close, a switch away and back", {"close", "s4", "s1"}},
+      {"close, a switch to a stream that needs it", {"close", "s2"}},
+      {"close, a switch to one that does not", {"close", "s4"}},
+      {"a switch away and back", {"s4", "s1"}},
+      {"a switch to a stream that needs it", {"s2"}},
+      {"a switch to one that does not", {"s4"}},
+  };
+  struct Meanwhile {
+    const char* name;
+    std::function<void()> act;
+    bool endedStreams;
+  };
+  const Meanwhile meanwhile[] = {
+      {"nothing", [] {}, false},
+      {"a new message", [this] { dispatch(Action::eventCreated(messages(40, 40)[0])); }, false},
+      {"a page of older events", [this] { loadPage(-20, -1, false); }, false},
+      {"the keyboard", [] { drive::showKeyboard(300); }, false},
+      {"the inactive panel",
        [this] {
-         std::vector<event_table_fixture::EventPtr> older;
-         for (std::int64_t id = -20; id < 0; ++id) older.push_back(message(id));
-         load(std::move(older), false);
+         ASSERT_FALSE(conversation->streamInactiveView()->isHidden());
+         ASSERT_EQ(drive::fireTap(*conversation->streamInactiveView()->topBarView()).size(), 1U);
        },
        true},
       {"a scroll",
@@ -257,32 +331,51 @@ TEST_F(EventTableBannerTest, AClosedBannerGoesWhateverTheTableDoesWhileItSlidesO
          screen->tableView()->setContentOffset({0, 400});
          screen->tableView()->layoutIfNeeded();
        },
-       true},
-      {"a stream switch", [this] { switchTo("s2"); }, false},
+       false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    startWith("s1");
-    openWithAnalytics();
-    screen->tableView()->setFrame({0, 0, 375, 700});
-    std::vector<event_table_fixture::EventPtr> page;
-    for (std::int64_t id = 1; id <= 20; ++id) page.push_back(message(id));
-    load(std::move(page), true);
-    const auto banner = screen->hieBanner();
-    ASSERT_TRUE(banner);
-    ASSERT_FALSE(screen->tableView()->visibleCells().empty());
-    ASSERT_TRUE(drive::tap(*banner->btnClose()));
-    drive::advance(0.1);
-    c.meanwhile();
-    drive::advance(0.4);
-    EXPECT_FALSE(screen->hieBanner());
-    EXPECT_EQ(banner->superview(), nullptr);
-    EXPECT_EQ(screen->bannerClosed(), c.closesTheOpenStream);
+  const auto needsTheReview = [](const std::string& stream) { return stream != "s4"; };
+  for (const auto& patient : patients) {
+    for (const auto& m : meanwhile) {
+      SCOPED_TRACE(std::string(patient.name) + " × " + m.name);
+      startWith("s1");
+      openConversation();
+      if (m.endedStreams) endEveryStream();
+      loadPage(1, 20, true);
+      drive::advance(0.4);
+      const auto banner = screen->hieBanner();
+      ASSERT_TRUE(banner);
+      ASSERT_FALSE(screen->tableView()->visibleCells().empty());
 
-    const std::string next = c.closesTheOpenStream ? "s2" : "s1";
-    switchTo(next);
-    dispatch(core::EventStream::Action::serverLoadedEvents({message(50)}, true, next));
-    EXPECT_TRUE(screen->hieBanner()) << "the next stream needing the review";
+      bool closed = false;
+      for (std::size_t i = 0; i < patient.steps.size(); ++i) {
+        const auto& step = patient.steps[i];
+        if (step == "close") {
+          ASSERT_TRUE(drive::tap(*screen->hieBanner()->btnClose()));
+          closed = true;
+        } else {
+          switchTo(step);
+        }
+        drive::advance(0.1);
+        if (i == 0) m.act();
+      }
+      drive::advance(1);
+
+      const auto open = openStream();
+      const bool closedHere = closed && open == "s1";
+      const bool shown = needsTheReview(open) && !closedHere;
+      EXPECT_EQ(screen->bannerClosed(), closedHere);
+      EXPECT_EQ(static_cast<bool>(screen->hieBanner()), shown);
+      if (shown && screen->hieBanner()) {
+        EXPECT_EQ(screen->hieBanner()->superview(), screen->view());
+        EXPECT_EQ(screen->hieBannerTop()->constant(), EventStreamViewController::kBannerShownTop);
+      }
+      if (screen->hieBanner() != banner) {
+        EXPECT_EQ(banner->superview(), nullptr);
+      }
+
+      dispatch(Action::eventCreated(messages(50, 50)[0]));
+      EXPECT_EQ(static_cast<bool>(screen->hieBanner()), shown) << "after a new message";
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "conversation/eventtable/EventStreamViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "conversation/banners/StreamBannerView.h"
 #include "conversation/cells/CacheableCell.h"
@@ -554,8 +555,9 @@ void EventStreamViewController::updateHIEBanner() {
   }
   const bool needed = needsHIEConsent();
   if (hieBanner_) {
-    // A banner of a stream whose patient needs no consent would open someone else's form.
-    if (!needed) hideHIEBanner();
+    // A banner of a stream whose patient needs no consent would open someone else's form. Nobody
+    // closed it, so the stream it came from shows it again.
+    if (!needed) slideHIEBannerOut();
     return;
   }
   if (needed) showHIEBanner();
@@ -577,7 +579,6 @@ void EventStreamViewController::showHIEBanner() {
                                                                  kBannerMaximumHeightShare),
   });
   const std::weak_ptr<EventStreamViewController> weak = self();
-  bannerStreamId_ = event_table_detail::currentOpenStreamId();
   banner->configure(
       texts::localized(texts::EventStreamStrings::hieBannerMessage,
                        "We\xE2\x80\x99ve updated our HIE Data Sharing Policy"),
@@ -595,8 +596,15 @@ void EventStreamViewController::showHIEBanner() {
   sendBannerEvent(std::nullopt);
 }
 
-// Only the end of the latest slide-out counts: one started meanwhile takes the banner over.
+// A close: once the banner has slid out, it stays away from the stream open now.
 void EventStreamViewController::hideHIEBanner() {
+  if (!hieBanner_) return;
+  bannerClosedOn_ = event_table_detail::currentOpenStreamId();
+  slideHIEBannerOut();
+}
+
+// Only the end of the latest slide-out counts: one started meanwhile takes the banner over.
+void EventStreamViewController::slideHIEBannerOut() {
   if (!hieBanner_) return;
   const std::weak_ptr<EventStreamViewController> weak = self();
   const auto hide = ++bannerHides_;
@@ -617,10 +625,11 @@ void EventStreamViewController::layoutAfterBannerUpdate() {
 }
 
 // A slide-out never leaves the banner out of sight yet still there: an interrupted one brings it
-// back. The banner counts as closed only for the stream it was shown on; a hide that a switch of
-// stream started leaves the new stream free to show its own.
+// back. The banner counts as closed only when it was closed on the stream open as it ends, and
+// whatever that stream needs shows at once instead of at its next render.
 void EventStreamViewController::hieBannerClosed(bool finished) {
   if (!hieBanner_) return;
+  const auto closedOn = std::exchange(bannerClosedOn_, std::nullopt);
   if (!finished) {
     hieBannerTop_->setConstant(kBannerShownTop);
     view()->layoutIfNeeded();
@@ -629,7 +638,8 @@ void EventStreamViewController::hieBannerClosed(bool finished) {
   hieBanner_->removeFromSuperview();
   hieBanner_.reset();
   hieBannerTop_.reset();
-  bannerClosed_ = bannerStreamId_ == event_table_detail::currentOpenStreamId();
+  bannerClosed_ = closedOn == event_table_detail::currentOpenStreamId();
+  if (!cancellables_.empty()) updateHIEBanner();
 }
 
 void EventStreamViewController::currentUserChanged(const core::App::State&) {

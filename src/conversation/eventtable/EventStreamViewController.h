@@ -136,12 +136,14 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   // Whether the patient of the open stream (the signed-in patient or a dependent) still has to
   // review the data-sharing policy.
   bool needsHIEConsent() const;
-  // Slides the banner out when there is one; it is gone when the slide finishes.
+  // Closes the banner when there is one: it slides out, is gone when the slide finishes, and stays
+  // away from the stream it was closed on.
   void hideHIEBanner();
   // The slide-out's step: the banner's top above the view, laid out.
   void layoutAfterBannerUpdate();
-  // The end of the slide-out: a finished one removes the banner and marks it closed when it was
-  // the open stream's; an unfinished one slides nothing and puts the banner back in sight.
+  // The end of the slide-out: a finished one removes the banner, marks it closed when it was
+  // closed on the open stream and shows what that stream needs; an unfinished one slides nothing
+  // and puts the banner back in sight.
   void hieBannerClosed(bool finished);
   // Loads the open stream's consent form under the HUD and presents it.
   void showHIEConsentForm();
@@ -186,6 +188,8 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   void setUpPinnedBanner();
   void currentUserChanged(const core::App::State& state);
   void showHIEBanner();
+  // Slides the banner out without closing it.
+  void slideHIEBannerOut();
   void sendBannerEvent(std::optional<std::string> buttonType);
   void consentFormLoaded(std::int64_t patientId, const std::optional<model::ActionMessages>& form);
 
@@ -198,8 +202,9 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   std::shared_ptr<StreamBannerView> hieBanner_;
   std::shared_ptr<shell::PinnedBanner> pinnedBanner_;
   bool bannerClosed_ = false;
-  // The stream the consent banner was shown on, and the number of its slide-outs so far.
-  std::string bannerStreamId_;
+  // The stream open when the banner sliding out was last closed, and the number of its slide-outs
+  // so far.
+  std::optional<std::string> bannerClosedOn_;
   std::uint64_t bannerHides_ = 0;
   const std::shared_ptr<ui::View> welcomeScrollContentView_;
   const std::shared_ptr<MessageView> welcomeView_ = MessageView::make(ui::Rect{});

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/view/View.h"
@@ -90,12 +91,13 @@ TEST(Animation, CancelledAnimationsFinishFalse) {
   }
 }
 
-// A row whose layout pass places its label, as a table cell does.
+// A row whose layout pass places its label, as a table cell does, `top` below its own top.
 class LaidOutRow final : public View {
  public:
   LaidOutRow() : label(std::make_shared<View>()) {}
-  void layoutSubviews() override { label->setFrame({8, 4, bounds().width() - 16, 20}); }
+  void layoutSubviews() override { label->setFrame({8, top, bounds().width() - 16, 20}); }
   std::shared_ptr<View> label;
+  CGFloat top = 4;
 };
 
 // A block that fades one view and lays out its whole hierarchy: a view that leaves takes only its
@@ -138,6 +140,116 @@ TEST(Animation, ALeavingViewEndsOnlyTheAnimationsOfItsOwnSubtree) {
     c.remove(*faded, *list, *row);
     advance(0.5);
     EXPECT_EQ(outcome.finished, c.finished);
+  }
+}
+
+// A block takes over an animation only where both change the same property themselves. What a
+// layout pass sets (the keyboard lifting the whole screen, a panel springing open) holds nothing
+// of a block, so it takes over neither a fade nor a slide made by laying a view out anew.
+TEST(Animation, OnlyAPropertyBothBlocksChangeThemselvesIsTakenOver) {
+  struct Fixture {
+    std::shared_ptr<View> root = std::make_shared<View>();
+    std::shared_ptr<View> faded = std::make_shared<View>();
+    std::shared_ptr<LaidOutRow> row = std::make_shared<LaidOutRow>();
+    Fixture() {
+      root->addSubview(faded);
+      root->addSubview(row);
+      row->addSubview(row->label);
+    }
+    void layOutAgain(CGFloat top) const {
+      row->top = top;
+      row->setNeedsLayout();
+      root->setNeedsLayout();
+      root->layoutIfNeeded();
+    }
+  };
+  struct First {
+    const char* name;
+    std::function<void(const Fixture&)> run;
+    bool fades;
+  };
+  const First first[] = {
+      {"a fade that lays the screen out",
+       [](const Fixture& f) {
+         f.faded->setAlpha(0);
+         f.layOutAgain(4);
+       },
+       true},
+      {"a slide made by layout alone", [](const Fixture& f) { f.layOutAgain(-100); }, false},
+  };
+  struct Later {
+    const char* name;
+    std::function<void(const Fixture&)> run;
+    bool takesTheFadeOver;
+  };
+  const Later later[] = {
+      {"a layout of the same screen", [](const Fixture& f) { f.layOutAgain(-100); }, false},
+      {"a layout moving the same label", [](const Fixture& f) { f.layOutAgain(30); }, false},
+      {"a fade of another view", [](const Fixture& f) { f.row->setAlpha(0.5); }, false},
+      {"a fade of the same view", [](const Fixture& f) { f.faded->setAlpha(1); }, true},
+  };
+  for (const auto& a : first) {
+    for (const auto& b : later) {
+      SCOPED_TRACE(std::string(a.name) + ", then " + b.name);
+      UiEnvironment env;
+      const Fixture f;
+      Outcome outcome;
+      View::animate(
+          0.4, 0, 0.7, 0, animationOptionNone, [&] { a.run(f); }, outcome.record());
+      advance(0.1);
+      View::animate(0.25, [&] { b.run(f); });
+      advance(0.5);
+      EXPECT_EQ(outcome.finished, !(a.fades && b.takesTheFadeOver));
+    }
+  }
+}
+
+// A row whose layout pass fades its label out, as a cell may on being placed.
+class FadingRow final : public View {
+ public:
+  FadingRow() : label(std::make_shared<View>()) {}
+  void layoutSubviews() override {
+    View::animate(
+        0.3, [this] { label->setAlpha(0); }, fade.record());
+  }
+  std::shared_ptr<View> label;
+  Outcome fade;
+};
+
+// A block's own changes are its own wherever it starts, even inside a layout pass (itself maybe
+// inside another block): the view it fades leaving ends it, and a later fade takes it over.
+TEST(Animation, ABlockBegunInsideALayoutPassOwnsItsChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(FadingRow& row)> meanwhile;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"nothing", [](FadingRow&) {}, true},
+      {"the faded label leaves", [](FadingRow& row) { row.label->removeFromSuperview(); }, false},
+      {"a later fade of the label",
+       [](FadingRow& row) { View::animate(0.2, [&] { row.label->setAlpha(1); }); }, false},
+  };
+  for (const bool insideABlock : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (insideABlock ? ", laid out inside a block" : ""));
+      UiEnvironment env;
+      const auto root = std::make_shared<View>();
+      const auto row = std::make_shared<FadingRow>();
+      root->addSubview(row);
+      row->addSubview(row->label);
+      row->setNeedsLayout();
+      if (insideABlock) {
+        View::animate(0.25, [&] { root->layoutIfNeeded(); });
+      } else {
+        root->layoutIfNeeded();
+      }
+      ASSERT_EQ(row->label->alpha(), 0);
+      advance(0.1);
+      c.meanwhile(*row);
+      advance(0.5);
+      EXPECT_EQ(row->fade.finished, c.finished);
+    }
   }
 }
 

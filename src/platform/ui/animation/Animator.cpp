@@ -22,6 +22,12 @@ struct Key {
   bool operator==(const Key& o) const { return view == o.view && property == o.property; }
 };
 
+// Views merely laid out inside a block (as every cell of a table it lays out), and whatever their
+// layout passes set, hold nothing of it: only what the block changes itself is its own.
+bool changesAProperty(const Key& k) {
+  return k.property != kLayoutProperty && !k.laidOut;
+}
+
 // The block being run: the changes it makes and, for keyframes, its keyframes.
 struct Context {
   std::vector<Key> keys;
@@ -99,15 +105,29 @@ std::string describe(const Key& key) {
   return (v ? v->layoutName() : std::string("<gone>")) + "." + key.property;
 }
 
+// The block's changes are its own even when it starts inside a layout pass.
+Context runBlock(const Animator::Animations& animations) {
+  Context context;
+  Context* const outer = gCurrent;
+  const int outerDepth = gLayoutDepth;
+  gCurrent = &context;
+  gLayoutDepth = 0;
+  struct Leave {
+    Context* outer;
+    int depth;
+    ~Leave() {
+      gCurrent = outer;
+      gLayoutDepth = depth;
+    }
+  } leave{outer, outerDepth};
+  if (animations) animations();
+  return context;
+}
+
 }  // namespace
 
 void Animator::run(const Parameters& p, const Animations& animations, Completion completion) {
-  Context context;
-  Context* const outer = gCurrent;
-  gCurrent = &context;
-  if (animations) animations();
-  gCurrent = outer;
-
+  Context context = runBlock(animations);
   auto& s = animatorState();
   const std::uint64_t id = s.next++;
   if (s.recording) {
@@ -117,9 +137,11 @@ void Animator::run(const Parameters& p, const Animations& animations, Completion
     for (const auto& k : context.keys) record.changes.push_back(describe(k));
     keepRecord(std::move(record));
   }
-  // A later animation of the same property takes it over.
+  // A later animation of a property takes it over where both change it themselves.
   cancelWhere([&](const Key& k) {
-    return std::find(context.keys.begin(), context.keys.end(), k) != context.keys.end();
+    return changesAProperty(k) &&
+           std::any_of(context.keys.begin(), context.keys.end(),
+                       [&](const Key& own) { return own == k && changesAProperty(own); });
   });
   Pending pending{std::move(context.keys), std::move(completion), 0};
   if ((p.options & animationRepeat) != 0) {
@@ -171,16 +193,11 @@ void Animator::layOut(View& view, const std::function<void()>& pass) {
 }
 
 // A view that leaves takes its own animations and its subviews' with it; the rest of a block goes
-// on. Views merely laid out inside a block (as every cell of a table it lays out), and whatever
-// their layout passes set, hold nothing of it. A block ends unfinished once the last view whose
-// properties it changes itself has left.
+// on. A block ends unfinished once the last view whose properties it changes itself has left.
 void Animator::viewRemoved(const View& subtree) {
   const auto leaving = [&](const Key& k) {
     const auto v = k.weak.lock();
     return v && v->isDescendant(subtree);
-  };
-  const auto changesAProperty = [](const Key& k) {
-    return k.property != kLayoutProperty && !k.laidOut;
   };
   std::vector<std::uint64_t> ended;
   for (auto& [id, p] : animatorState().pending) {

@@ -50,7 +50,8 @@ struct AnimationRecord {
 // the completion runs with finished == true once delay + duration have passed on the scheduler
 // (on the next main-queue turn when that is zero), or with false when the animation is cancelled:
 // a later animation changes one of the same properties, a view it changes leaves its hierarchy,
-// or a test cancels it. Repeating animations never finish.
+// or a test cancels it. Only what a block changes itself counts, wherever the block starts: what
+// the layout passes it runs set holds nothing of it. Repeating animations never finish.
 class Animator {
  public:
   using Animations = std::function<void()>;
