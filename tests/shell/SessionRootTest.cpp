@@ -31,6 +31,7 @@
 #include "platform/ui/view/Window.h"
 #include "settings/SettingsTableViewController.h"
 #include "settings/support/DeleteMyAccountViewController.h"
+#include "shell/header/UserHeaderViewController.h"
 #include "shell/home/PatientStreamPickerViewController.h"
 #include "shell/root/MainSplitViewController.h"
 #include "shell/root/SessionViewController.h"
@@ -42,6 +43,7 @@
 #include "support/net/FakeURLSession.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
+#include "support/ui/GestureDriver.h"
 #include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/UiDriver.h"
@@ -224,26 +226,28 @@ TEST_F(SessionRootTest, ALogOutShowsTheSignedOutContentAndPreparesANewHome) {
   EXPECT_NE(contentChild(), home);
 }
 
-// A sign-out or sign-in met while the application is inactive shows once it is active again.
+// A sign-out or sign-in met while the application is inactive shows once it is active again;
+// the signed-in content of a sign-out does not wait for it.
 TEST_F(SessionRootTest, AnAccessChangeWhileInactiveShowsWhenActiveAgain) {
   struct Case {
     const char* name;
     Access from;
     core::App::Action change;
+    std::string whileInactive;
     std::string shown;
   };
   const std::vector<Case> cases{
-      {"sign-out", Access::authenticated, core::App::Action::logOut(), "signed out"},
+      // The signed-in content goes at once; the signed-out one waits for the application.
+      {"sign-out", Access::authenticated, core::App::Action::logOut(), "none", "signed out"},
       {"sign-in", Access::unauthenticated,
-       core::App::Action::accessGranted(fixtures::makePatient(101)), "home"},
+       core::App::Action::accessGranted(fixtures::makePatient(101)), "signed out", "home"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     start(withAccess(c.from));
-    const auto before = content();
     dispatch(core::App::Action::appChangedActive(Active::inactive));
     dispatch(c.change);
-    EXPECT_EQ(content(), before) << "nothing changes while inactive";
+    EXPECT_EQ(content(), c.whileInactive);
     dispatch(core::App::Action::appChangedActive(Active::active));
     EXPECT_EQ(content(), c.shown);
     expectStripOnTop();
@@ -695,11 +699,18 @@ TEST_F(SessionRootBackArrowTest, InsideTheSplitTheConversationOffersNoArrow) {
   EXPECT_FALSE(root_->navigationItem()->leftBarButtonItem()) << "nor on the host's bar";
 }
 
-// ---- signing out
+// ---- the end of a session
 
 enum class Cause { settingsList, unauthorisedAlert, host, deletion };
-// When the application is inactive, and when the log-out's reset arrives.
-enum class Timing { active, inactiveResetBeforeActive, inactiveResetAfterActive };
+// When the application is active, and when the next patient signs in.
+enum class Timing {
+  active,
+  inactiveSignInBeforeActive,  // the next sign-in comes while the application is still inactive
+  signInWithinFade,            // the next sign-in comes while the signed-out content fades in
+  inactiveResetAfterActive,    // the log-out's reset comes once the application is active again
+};
+// The device, and what the patient has open over the pad's home column or the host's navigation.
+enum class Layout { phone, padNotificationCentre, padFamilyPicker, padSettingsSheet };
 
 class SessionRootSignOutTest : public SessionRootBackArrowTest {
  protected:
@@ -708,6 +719,7 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
   // The root and its window go while the rig still stands, so that whatever they still had in
   // flight arrives before the next case replaces the rig.
   void closeCase() {
+    hostScreen_.reset();
     window_.reset();
     navigation_.reset();
     root_.reset();
@@ -717,24 +729,27 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
   // Long enough for a request that nothing answers to have tried again and given up.
   static constexpr double kRequestsEnded = 10;
 
-  // Signed in with stream "s1" open and an unsent draft in its input bar: pushed on a phone, in
-  // the split on a pad. Log-out and deletion are allowed.
+  // Signed in as 101 with stream "s1" open and an unsent draft in its input bar: pushed on a
+  // phone, in the split on a pad. Log-out, deletion, settings, family and notifications are on.
   std::shared_ptr<conversation::EncounterViewController> openDraft(bool pad) {
     driver::setIdiom(pad ? ui::UserInterfaceIdiom::pad : ui::UserInterfaceIdiom::phone);
     auto config = std::make_shared<HalvoranConfig>();
     config->setEnableUserLogOut(true);
     config->setAccountDeletionEnabled(true);
+    config->setEnableSettings(true);
+    config->setEnableDependents(true);
     auto state = withOneStream();
     state.config = core::Version<State::ConfigPtr>(config);
     auto customer = std::make_shared<model::Customer>();
     customer->deleteAccountLegalText = "Deleting removes your records.";
+    customer->inAppNotificationsEnabled = true;
+    customer->isDependentLinkingEnabled = true;
     state.customer = core::Version<State::CustomerPtr>(customer);
     start(std::move(state));
     uikit::setHostNavigationProvider([navigation = navigation_] { return navigation; });
     std::shared_ptr<conversation::EncounterViewController> shown;
     if (pad) {
-      const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
-      if (split) {
+      if (const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild())) {
         shown = std::dynamic_pointer_cast<conversation::EncounterViewController>(
             split->viewControllers().back());
       }
@@ -749,19 +764,51 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
     return shown;
   }
 
-  // The settings as the header opens them: pushed on the host's navigation on a phone, in a form
-  // sheet of their own on a pad.
-  std::shared_ptr<settings::SettingsTableViewController> openSettings(bool pad) {
-    auto list = std::make_shared<settings::SettingsTableViewController>();
-    if (pad) {
-      const auto sheet = uikit::styled(navigation_, list);
-      sheet->setModalPresentationStyle(ui::ModalPresentationStyle::formSheet);
-      navigation_->present(sheet, false);
-    } else {
-      navigation_->pushViewController(list, false);
+  std::shared_ptr<UserHeaderViewController> header() const {
+    auto home = std::dynamic_pointer_cast<PatientStreamPickerViewController>(contentChild());
+    if (const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild())) {
+      home = std::dynamic_pointer_cast<PatientStreamPickerViewController>(
+          split->viewControllers().front());
+    }
+    return home ? home->header() : nullptr;
+  }
+
+  // What the patient opens from the header: on a pad the bell's centre and the family picker
+  // open over the home column, the settings in a sheet over the host's navigation.
+  void openFromHeader(Layout layout) {
+    const auto bar = header();
+    ASSERT_TRUE(bar);
+    switch (layout) {
+      case Layout::phone:
+        return;
+      case Layout::padNotificationCentre:
+        EXPECT_TRUE(driver::tap(*bar->notificationBadgeButton()));
+        break;
+      case Layout::padFamilyPicker:
+        driver::fireTap(*bar->tapArea());
+        break;
+      case Layout::padSettingsSheet:
+        EXPECT_TRUE(driver::tap(*bar->settingsButton()));
+        break;
     }
     driver::settle();
-    return list;
+  }
+
+  // The settings list as the header's gear opens it: pushed on the host's navigation on a phone,
+  // in its sheet on a pad.
+  std::shared_ptr<settings::SettingsTableViewController> openSettings(Layout layout) {
+    if (layout != Layout::padSettingsSheet) {
+      const auto bar = header();
+      if (!bar) return nullptr;
+      EXPECT_TRUE(driver::tap(*bar->settingsButton()));
+      driver::settle();
+    }
+    ui::ViewControllerPtr top = navigation_->topViewController();
+    if (const auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(
+            navigation_->presentedViewController())) {
+      top = sheet->topViewController();
+    }
+    return std::dynamic_pointer_cast<settings::SettingsTableViewController>(top);
   }
 
   static void select(settings::SettingsTableViewController& list, const std::string& title) {
@@ -774,12 +821,17 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
     driver::settle();
   }
 
-  void signOut(Cause cause, bool pad) {
+  // The patient or the host ends the session; nothing more runs than what that takes.
+  void signOut(Cause cause, Layout layout) {
     switch (cause) {
-      case Cause::settingsList:
-        select(*openSettings(pad), "Sign Out");
+      case Cause::settingsList: {
+        const auto list = openSettings(layout);
+        ASSERT_TRUE(list);
+        select(*list, "Sign Out");
         ASSERT_TRUE(driver::tapAlertAction("YES"));
+
         break;
+      }
       case Cause::unauthorisedAlert:
         dispatch(core::App::Action::error(errorWith(net::HTTPStatus::unauthorized)));
         ASSERT_TRUE(driver::tapAlertAction("Sign Out"));
@@ -788,7 +840,8 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
         rig_->store->dispatch(core::App::Action::logOut());
         break;
       case Cause::deletion: {
-        const auto list = openSettings(pad);
+        const auto list = openSettings(layout);
+        ASSERT_TRUE(list);
         select(*list, "Delete my account");
         const auto deletion = std::dynamic_pointer_cast<settings::DeleteMyAccountViewController>(
             list->navigationController()->topViewController());
@@ -798,46 +851,117 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
         break;
       }
     }
+    // Only as long as the log-out takes to reach the screens (an alert's action runs once the
+    // alert is gone), so that the fade that follows has only begun.
+    for (int step = 0; step < kSteps && signedIn(); ++step) driver::advance(kStep);
+    driver::pump();
+    ASSERT_FALSE(signedIn());
+  }
+  static constexpr double kStep = 0.01;
+  static constexpr int kSteps = 100;
+  bool signedIn() const {
+    return rig_->store->state()->access.value() == core::App::Access::authenticated;
+  }
+
+  // A screen of the host's own over its navigation, where the library does not need the context
+  // for its settings sheet; the library's alerts show over it.
+  void hostPresents(Cause cause, Layout layout) {
+    const bool settingsSheet =
+        layout == Layout::padSettingsSheet ||
+        (layout != Layout::phone && (cause == Cause::settingsList || cause == Cause::deletion));
+    if (settingsSheet) return;
+    hostScreen_ = std::make_shared<ui::ViewController>();
+    hostScreen_->setModalPresentationStyle(ui::ModalPresentationStyle::formSheet);
+    navigation_->present(hostScreen_, false);
     driver::settle();
   }
+
+  // Nothing of the previous session on the host's navigation, presented anywhere in the window
+  // or among the root's children; what the host presented is still there.
+  void expectNothingOf(const ui::ViewControllerPtr& content,
+                       const std::vector<ui::ViewControllerPtr>& screens) {
+    EXPECT_EQ(navigation_->viewControllers(), std::vector<ui::ViewControllerPtr>{root_});
+    std::vector<ui::ViewControllerPtr> presented;
+    navigation_->forEachPresentation(
+        [&](const ui::ViewControllerPtr&, const ui::ViewControllerPtr& shown) {
+          presented.push_back(shown);
+        });
+    EXPECT_EQ(presented,
+              hostScreen_ ? std::vector{hostScreen_} : std::vector<ui::ViewControllerPtr>{});
+    if (hostScreen_) {
+      EXPECT_EQ(hostScreen_->presentingViewController(), navigation_);
+    }
+    EXPECT_EQ(content->parent(), nullptr);
+    for (const auto& screen : screens) {
+      const auto view = screen->viewIfLoaded();
+      EXPECT_FALSE(view && view->window()) << screen->description() << " still in the window";
+    }
+  }
+
+  // Everything that shows the patient: the content, the pushed or presented screens.
+  std::vector<ui::ViewControllerPtr> patientScreens(const ui::ViewControllerPtr& content) const {
+    std::vector<ui::ViewControllerPtr> screens{content};
+    const auto& stack = navigation_->viewControllers();
+    screens.insert(screens.end(), stack.begin() + 1, stack.end());
+    navigation_->forEachPresentation(
+        [&](const ui::ViewControllerPtr&, const ui::ViewControllerPtr& shown) {
+          if (shown != hostScreen_) screens.push_back(shown);
+        });
+    return screens;
+  }
+
+  std::shared_ptr<ui::ViewController> hostScreen_;
 };
 
-// Whoever signs the patient out and whenever the application comes back, the next patient finds
-// a new content with an empty input bar, nothing of the library on the host's stack or presented
-// over it, and the host was told once of a sign-out it did not ask for itself.
-TEST_F(SessionRootSignOutTest, NothingOfThePatientOutlivesTheirSignOut) {
-  for (const bool pad : {false, true}) {
+// Whoever ends the session, whenever the application comes back and whenever the next patient
+// signs in, the screens of the session close and its content goes at once, wherever they were
+// presented; what the host presented stays; the next patient finds a new content with an empty
+// input bar, and the host was told once of a sign-out it did not ask for itself.
+TEST_F(SessionRootSignOutTest, NothingOfThePatientOutlivesTheirSession) {
+  for (const auto layout : {Layout::phone, Layout::padNotificationCentre, Layout::padFamilyPicker,
+                            Layout::padSettingsSheet}) {
     for (const auto cause :
          {Cause::settingsList, Cause::unauthorisedAlert, Cause::host, Cause::deletion}) {
-      for (const auto timing :
-           {Timing::active, Timing::inactiveResetBeforeActive, Timing::inactiveResetAfterActive}) {
+      for (const auto timing : {Timing::active, Timing::inactiveSignInBeforeActive,
+                                Timing::signInWithinFade, Timing::inactiveResetAfterActive}) {
         SCOPED_TRACE(testing::Message()
-                     << (pad ? "pad" : "phone") << " cause " << static_cast<int>(cause)
-                     << " timing " << static_cast<int>(timing));
+                     << "layout " << static_cast<int>(layout) << " cause "
+                     << static_cast<int>(cause) << " timing " << static_cast<int>(timing));
+        const bool pad = layout != Layout::phone;
         const auto draft = openDraft(pad);
         ASSERT_TRUE(draft);
-        const auto before = contentChild();
-        delegate_->loggedOut = 0;
-        if (timing != Timing::active)
-          dispatch(core::App::Action::appChangedActive(Active::inactive));
-        signOut(cause, pad);
+        openFromHeader(layout);
         ASSERT_FALSE(HasFatalFailure());
-        // The service's answer to the log-out resets the state.
-        if (timing == Timing::inactiveResetAfterActive) {
-          dispatch(core::App::Action::appChangedActive(Active::active));
-        }
-        dispatch(core::App::Action::loggedOut());
-        if (timing == Timing::inactiveResetBeforeActive) {
-          EXPECT_EQ(rig_->store->state()->appActiveState.value(), Active::inactive);
-          dispatch(core::App::Action::appChangedActive(Active::active));
-        }
-        EXPECT_EQ(content(), "signed out");
-        EXPECT_EQ(navigation_->viewControllers(), std::vector<ui::ViewControllerPtr>{root_});
-        EXPECT_FALSE(navigation_->presentedViewController());
-        EXPECT_EQ(delegate_->loggedOut, cause == Cause::host ? 0 : 1);
+        hostPresents(cause, layout);
+        const auto before = contentChild();
+        const bool inactive = timing == Timing::inactiveSignInBeforeActive ||
+                              timing == Timing::inactiveResetAfterActive;
+        delegate_->loggedOut = 0;
+        if (inactive) dispatch(core::App::Action::appChangedActive(Active::inactive));
+        const auto screens = patientScreens(before);
+        signOut(cause, layout);
+        ASSERT_FALSE(HasFatalFailure());
+        expectNothingOf(before, screens);
 
-        auto next = std::make_shared<model::Patient>(*fixtures::makePatient(202));
-        dispatch(core::App::Action::accessGranted(next));
+        // The service's answer to the log-out resets the state; then the next patient signs in.
+        const auto next = std::make_shared<model::Patient>(*fixtures::makePatient(202));
+        if (timing == Timing::signInWithinFade) {
+          EXPECT_EQ(root_->unauthenticatedVC()->parent(), root_) << "still fading in";
+          rig_->store->dispatch(core::App::Action::loggedOut());
+          rig_->store->dispatch(core::App::Action::accessGranted(next));
+          driver::settle();
+        } else {
+          if (timing == Timing::inactiveResetAfterActive) {
+            dispatch(core::App::Action::appChangedActive(Active::active));
+          }
+          dispatch(core::App::Action::loggedOut());
+          dispatch(core::App::Action::accessGranted(next));
+          if (timing == Timing::inactiveSignInBeforeActive) {
+            EXPECT_EQ(rig_->store->state()->appActiveState.value(), Active::inactive);
+            dispatch(core::App::Action::appChangedActive(Active::active));
+          }
+        }
+        EXPECT_EQ(delegate_->loggedOut, cause == Cause::host ? 0 : 1);
         ASSERT_EQ(content(), pad ? "split" : "home");
         EXPECT_NE(contentChild(), before) << "a new instance";
         if (pad) {
@@ -848,8 +972,9 @@ TEST_F(SessionRootSignOutTest, NothingOfThePatientOutlivesTheirSignOut) {
           EXPECT_NE(input, draft);
           EXPECT_EQ(input->eventInput()->eventInputView()->textView()->text(), "");
         }
-        EXPECT_EQ(navigation_->viewControllers(), std::vector<ui::ViewControllerPtr>{root_});
-        EXPECT_FALSE(navigation_->presentedViewController());
+        EXPECT_EQ(contentChild()->view()->alpha(), 1);
+        expectStripOnTop();
+        expectNothingOf(before, screens);
         closeCase();
       }
     }

@@ -1,5 +1,6 @@
 #include "shell/root/SessionViewController.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@
 #include "shell/status/GlobalStatusViewController.h"
 #include "shell/unauthenticated/UnauthenticatedViewController.h"
 #include "uikit/alerts/AlertBuilder.h"
+#include "uikit/alerts/AlertWaitQueue.h"
+#include "uikit/controllers/LibraryPresentations.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
@@ -136,9 +139,9 @@ void SessionViewController::observeStore() {
 void SessionViewController::handle(const StatePtr& state) {
   const auto me = self();
   core::DoWithVersion(me, state->access, [&] {
-    // Nothing of the patient who signs out stays over the root, even while the application is
-    // inactive: the content itself is switched once it is active.
-    if (state->access.value() == core::App::Access::loggedOut) closeLibraryScreens();
+    const bool signedIn = state->access.value() == core::App::Access::authenticated;
+    if (signedIn_ && !signedIn) endSession();
+    signedIn_ = signedIn;
     showChild(*state);
   });
   // An access change met while the application was inactive is shown once it is active again.
@@ -163,21 +166,102 @@ void SessionViewController::showChild(const core::App::State& state) {
   const bool signedIn = state.access.value() == core::App::Access::authenticated;
   const ui::ViewControllerPtr target =
       signedIn ? rootViewController() : ui::ViewControllerPtr(unauthenticatedVC());
-  const auto& current = children();
-  if (!current.empty() && current.back() == target) return;
-  switchChild(target, !signedIn);
+  // A content that a later switch began to fade out is faded in again.
+  if (content() == target && target->view()->alpha() == 1) return;
+  switchChild(target);
 }
 
-// What the library pushed on the host's navigation or presented over it goes with the patient.
+ui::ViewControllerPtr SessionViewController::content() const {
+  const auto& all = children();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (*it != statusController_) return *it;
+  }
+  return nullptr;
+}
+
+// Nothing of the patient waits for a fade, a transition or the application's return; only the
+// signed-out content that follows does.
+void SessionViewController::endSession() {
+  uikit::AlertWaitQueue::shared().dropWaitingFrom(*this);
+  closeLibraryScreens();
+  discardSignedInContent();
+}
+
+namespace session_view_controller_detail {
+
+// The controller at the bottom of everything `controller` is shown in: the window's root.
+ui::ViewControllerPtr outermost(ui::ViewControllerPtr controller) {
+  while (true) {
+    auto up = controller->parent();
+    if (!up) up = controller->presentingViewController();
+    if (!up) return controller;
+    controller = std::move(up);
+  }
+}
+
+// The root and what is pushed above it on the host's navigation.
+std::vector<ui::ViewControllerPtr> libraryStack(const ui::ViewControllerPtr& root) {
+  const auto navigation = root->navigationController();
+  if (!navigation) return {root};
+  const auto& stack = navigation->viewControllers();
+  const auto at = std::find(stack.begin(), stack.end(), root);
+  if (at == stack.end()) return {root};
+  return {at, stack.end()};
+}
+
+}  // namespace session_view_controller_detail
+
+bool SessionViewController::isLibraryScreen(const ui::ViewControllerPtr& presented,
+                                            const std::vector<ui::ViewControllerPtr>& library) {
+  for (auto controller = presented; controller;) {
+    if (std::find(library.begin(), library.end(), controller) != library.end()) return true;
+    if (auto up = controller->parent()) {
+      controller = std::move(up);
+      continue;
+    }
+    if (uikit::presentedByLibrary(*controller)) return true;
+    controller = controller->presentationSource();
+  }
+  return false;
+}
+
+// Every presentation context of the window is walked, the host's and the library's own (the pad's
+// home column presents its sheets from itself); the host's navigation goes down to its first
+// screen. What the host presented itself stays. Without animation: nothing waits.
 void SessionViewController::closeLibraryScreens() {
-  const bool animated = uikit::transitionsAnimate();
-  if (presentedViewController()) dismiss(animated);
-  if (const auto navigation = navigationController()) navigation->popToRootViewController(animated);
+  const auto library = session_view_controller_detail::libraryStack(self());
+  std::vector<std::pair<ui::ViewControllerPtr, ui::ViewControllerPtr>> shown;
+  session_view_controller_detail::outermost(self())->forEachPresentation(
+      [&](const ui::ViewControllerPtr& presenter, const ui::ViewControllerPtr& presented) {
+        if (isLibraryScreen(presented, library)) shown.emplace_back(presenter, presented);
+      });
+  // The highest first, so that what a closing screen presents from its own tree goes too.
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    const auto& [presenter, presented] = *it;
+    if (presenter->presentedViewController() == presented) presenter->dismiss(false);
+  }
+  if (const auto navigation = navigationController()) navigation->popToRootViewController(false);
+}
+
+// Every content but the signed-out one leaves, also one still fading out after a text-size change.
+// The next sign-in makes a new home in the next configuration's colours.
+void SessionViewController::discardSignedInContent() {
+  rootViewController_ = nullptr;
+  const auto all = children();
+  for (const auto& child : all) {
+    if (child == statusController_ || child == unauthenticatedVC_) continue;
+    child->willMove(nullptr);
+    if (const auto& shown = child->viewIfLoaded()) shown->removeFromSuperview();
+    child->removeFromParent();
+  }
+  uikit::Styles::emptyColorCache();
 }
 
 // The new content fades in under the strip over 0.25 s while the old one fades out and leaves.
-void SessionViewController::switchChild(const ui::ViewControllerPtr& controller, bool signedOut) {
+void SessionViewController::switchChild(const ui::ViewControllerPtr& controller) {
   const auto& root = view();
+  // Coming back while it fades out, the controller goes to the end of the children again.
+  if (controller->parent() == self()) controller->removeFromParent();
   const auto& incoming = controller->view();
   incoming->setAlpha(0);
   root->addSubview(incoming);
@@ -193,7 +277,7 @@ void SessionViewController::switchChild(const ui::ViewControllerPtr& controller,
 
   ui::ViewControllerPtr old;
   for (const auto& child : children()) {
-    if (!std::dynamic_pointer_cast<GlobalStatusViewController>(child)) {
+    if (child != statusController_) {
       old = child;
       break;
     }
@@ -208,18 +292,14 @@ void SessionViewController::switchChild(const ui::ViewControllerPtr& controller,
         if (outgoing) outgoing->setAlpha(0);
         incoming->setAlpha(1);
       },
-      [weak = std::weak_ptr(self()), old, outgoing, controller, signedOut](bool) {
-        if (outgoing) outgoing->removeFromSuperview();
-        if (old) old->removeFromParent();
+      [weak = std::weak_ptr(self()), old, outgoing, controller](bool) {
         const auto screen = weak.lock();
-        if (!screen) return;
-        controller->didMove(screen);
-        if (signedOut) {
-          // However the patient left (a log-out met while inactive reaches here as a plain
-          // sign-out), the next sign-in makes a new home in the next configuration's colours.
-          screen->rootViewController_ = nullptr;
-          uikit::Styles::emptyColorCache();
+        // A later switch may have made the old content the content again.
+        if (!screen || screen->content() != old) {
+          if (outgoing) outgoing->removeFromSuperview();
+          if (old) old->removeFromParent();
         }
+        if (screen && controller->parent() == screen) controller->didMove(screen);
       });
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/state/app/AppState.h"
 #include "model/UserType.h"
@@ -66,15 +67,24 @@ class SessionViewController : public ui::ViewController {
   std::shared_ptr<SessionViewController> self();
   void observeStore();
   void handle(const StatePtr& state);
-  // `signedOut`: the switch goes to the signed-out content, and the signed-in one is discarded.
-  void switchChild(const ui::ViewControllerPtr& controller, bool signedOut);
-  // Dismisses what is presented over the root and pops the host's navigation to its first screen.
+  void switchChild(const ui::ViewControllerPtr& controller);
+  // The content child: the last child that is not the strip; none before the first content.
+  ui::ViewControllerPtr content() const;
+  // The moment access leaves `authenticated`, whether or not the application is active: every
+  // screen the library opened goes and the signed-in content is let go.
+  void endSession();
   void closeLibraryScreens();
+  void discardSignedInContent();
+  // Whether `presented` is one of the library's screens: presented by the library itself, or from
+  // one of `library`'s controllers (the root, what is pushed above it) or their descendants.
+  static bool isLibraryScreen(const ui::ViewControllerPtr& presented,
+                              const std::vector<ui::ViewControllerPtr>& library);
 
   std::shared_ptr<GlobalStatusViewController> statusController_;
   std::shared_ptr<UnauthenticatedViewController> unauthenticatedVC_;
   ui::ViewControllerPtr rootViewController_;
   platform::CancellableSet cancellables_;
+  bool signedIn_ = false;  // access was `authenticated` at its last version
 };
 
 }  // namespace halvoran::shell

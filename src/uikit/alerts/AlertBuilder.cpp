@@ -4,6 +4,7 @@
 
 #include "platform/texts/SharedTexts.h"
 #include "uikit/alerts/AlertWaitQueue.h"
+#include "uikit/controllers/LibraryPresentations.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -63,6 +64,7 @@ void AlertBuilder::present() {
   }
   const auto origin = originatingVC();
   if (!origin) return;
+  markPresentedByLibrary(shown);
   const auto top = topMostPresented(origin);
   auto& queue = AlertWaitQueue::shared();
   if (const auto onTop = std::dynamic_pointer_cast<ui::AlertController>(top)) {

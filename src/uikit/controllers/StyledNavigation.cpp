@@ -1,6 +1,7 @@
 #include "uikit/controllers/StyledNavigation.h"
 
 #include "uikit/HostNavigation.h"
+#include "uikit/controllers/LibraryPresentations.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
@@ -61,6 +62,7 @@ std::shared_ptr<ui::NavigationController> styled(
     const std::shared_ptr<ui::NavigationController>& lookOf,
     const ui::ViewControllerPtr& rootViewController) {
   auto navigation = ui::NavigationController::make(rootViewController);
+  markPresentedByLibrary(navigation);
   if (lookOf) {
     copyLook(*navigation, *lookOf);
   } else {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ControllerFixture.h"
 #include "platform/ui/controller/PresentationLog.h"
@@ -219,6 +221,41 @@ TEST(ControllerLifecycle, PresentationChainAnswersFromEveryControllerOfTheContex
   hidden->present(sheet, false);
   EXPECT_EQ(sheet->presentingViewController(), s.nav);
   EXPECT_EQ(s.c->presentedViewController(), sheet);
+}
+
+// Every presentation of a window is reached from its root, in every context, and names the
+// controller that asked for it until it is dismissed.
+TEST(ControllerLifecycle, EveryPresentationIsVisitedWithTheControllerThatAskedForIt) {
+  using Pairs = std::vector<std::pair<ViewControllerPtr, ViewControllerPtr>>;
+  UiEnvironment env;
+  Scene s;
+  s.nav = NavigationController::make(s.b);
+  s.window = makeKeyWindow(s.nav);
+  const auto column = std::make_shared<ViewController>();
+  s.b->addChild(column);
+  s.b->view()->addSubview(column->view());
+  column->didMove(s.b);
+  column->setDefinesPresentationContext(true);
+  const auto sheet = std::make_shared<ViewController>();
+  const auto overSheet = std::make_shared<ViewController>();
+  const auto inColumn = std::make_shared<ViewController>();
+  s.b->present(sheet, false);  // in the window's context
+  sheet->present(overSheet, false);
+  column->present(inColumn, false);  // in the column's own
+  Pairs visited;
+  s.nav->forEachPresentation(
+      [&](const ViewControllerPtr& presenter, const ViewControllerPtr& shown) {
+        visited.emplace_back(presenter, shown);
+      });
+  EXPECT_EQ(visited, (Pairs{{s.nav, sheet}, {sheet, overSheet}, {column, inColumn}}));
+  EXPECT_EQ(sheet->presentationSource(), s.b);
+  EXPECT_EQ(sheet->presentingViewController(), s.nav);
+  EXPECT_EQ(inColumn->presentationSource(), column);
+
+  s.nav->dismiss(false);
+  EXPECT_EQ(sheet->presentationSource(), nullptr);
+  EXPECT_EQ(overSheet->presentationSource(), nullptr);
+  EXPECT_EQ(inColumn->presentationSource(), column) << "another context";
 }
 
 TEST(ControllerLifecycle, MovingFlagsHoldDuringTheTransitionOnly) {

@@ -108,6 +108,14 @@ class ViewController : public TraitEnvironment,
   void dismiss(bool animated, Completion completion = {});
   ViewControllerPtr presentedViewController() const;
   ViewControllerPtr presentingViewController() const;
+  // While we are presented: the controller whose present() showed us. It may differ from the
+  // presenting controller, which is the context that controller belonged to.
+  ViewControllerPtr presentationSource() const { return presentationSource_.lock(); }
+  using PresentationVisitor =
+      std::function<void(const ViewControllerPtr& presenter, const ViewControllerPtr& presented)>;
+  // Visits every presentation made from our tree: from us and our descendants, and, through
+  // each presented controller, from its own tree; a presenter before the presentations above it.
+  void forEachPresentation(const PresentationVisitor& visit);
   bool isBeingPresented() const { return beingPresented_; }
   bool isBeingDismissed() const { return beingDismissed_; }
   ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
@@ -209,6 +217,7 @@ class ViewController : public TraitEnvironment,
 
   ViewControllerPtr presented_;
   std::weak_ptr<ViewController> presenting_;
+  std::weak_ptr<ViewController> presentationSource_;
   std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
   std::weak_ptr<Window> rootOf_;
   bool beingPresented_ = false;

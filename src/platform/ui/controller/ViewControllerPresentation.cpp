@@ -90,6 +90,15 @@ ViewControllerPtr ViewController::presentingViewController() const {
   return nullptr;
 }
 
+void ViewController::forEachPresentation(const PresentationVisitor& visit) {
+  if (const auto shown = presented_) {
+    visit(shared_from_this(), shown);
+    shown->forEachPresentation(visit);
+  }
+  const auto children = children_;  // the visitor may change them
+  for (const auto& child : children) child->forEachPresentation(visit);
+}
+
 void ViewController::present(const ViewControllerPtr& controller, bool animated,
                              Completion completion) {
   assertUiThread("present");
@@ -102,6 +111,7 @@ void ViewController::present(const ViewControllerPtr& controller, bool animated,
     return;
   }
   context->link(controller, animated);
+  controller->presentationSource_ = weak_from_this();
   const auto animator = context->animatorForPresenting(controller, shared_from_this(), animated);
   const bool hides = !animator && hidesPresenter(controller->presentationStyle_) &&
                      (context->appearance_ == Appearance::appeared ||
@@ -163,6 +173,7 @@ void ViewController::undoPresentation(const ViewControllerPtr& controller) {
   controller->beingPresented_ = false;
   if (presented_ == controller) presented_.reset();
   controller->presenting_.reset();
+  controller->presentationSource_.reset();
 }
 
 void ViewController::dismiss(bool animated, Completion completion) {
@@ -221,6 +232,7 @@ void ViewController::finishDismissal(const std::vector<ViewControllerPtr>& chain
     if (c->view_ && !(viewsMoved && c == chain.front())) c->view_->removeFromSuperview();
     c->presented_.reset();
     c->presenting_.reset();
+    c->presentationSource_.reset();
     c->beingDismissed_ = false;
     c->hidPresenter_ = false;
     PresentationLog::record({PresentationLog::Kind::dismissed, c->description(), description(),
