@@ -26,6 +26,7 @@
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/InstalledHud.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/helpers/TextSize.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -483,8 +484,24 @@ void PatientSatSurveyViewController::textInputQuestion(TextInputQuestionViewCont
 
 // ---- DONE and Skip
 
+// A free text still being typed is finished first, so it is sent before the survey is closed, and
+// the survey is closed only while its required answers stand as the pages show them.
 void PatientSatSurveyViewController::doneButtonTapped() {
+  if (!uikit::readyToSend(*this, [this] { return requiredAnswersShown(); })) {
+    doneButton_->setEnabled(false);
+    return;
+  }
   submit(false, "is_completed_mobile");
+}
+
+bool PatientSatSurveyViewController::requiredAnswersShown() const {
+  const auto& questions = patientSatSurvey_.questions;
+  if (!allRequiredQuestionsAnswered(questions)) return false;
+  return std::ranges::all_of(userInputViews_, [&questions](const auto& page) {
+    const auto question = std::ranges::find(questions, page->questionName(), &Question::name);
+    const bool required = question != questions.end() && question->isRequired;
+    return !required || !page->userInputView()->leftBlank();
+  });
 }
 
 void PatientSatSurveyViewController::skipButtonTapped() {

@@ -132,6 +132,9 @@ class PatientSatSurveyViewController : public ui::ViewController,
   void applyFooterFont();
   void applyLargeTextLayout();
   void updateDoneButton();
+  // Every required question saved, and none of them left blank on its page: a free text the
+  // patient has emptied no longer answers its question, whatever the service holds.
+  bool requiredAnswersShown() const;
   void submit(bool skip, const std::string& key);
   void submissionAnswered(bool taken);
   void settleSubmission();

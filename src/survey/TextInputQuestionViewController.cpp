@@ -115,11 +115,17 @@ void UserInputView::textViewDidBeginEditing(ui::TextView& view) {
 
 // The answer is the text as typed, its outer spaces included; only a blank text is not one.
 void UserInputView::textViewDidEndEditing(ui::TextView& view) {
-  if (model::strip(view.text()).empty()) {
+  leftBlank_ = model::strip(view.text()).empty();
+  if (leftBlank_) {
     view.setText(placeholderText_);
     return;
   }
   if (const auto d = delegate()) d->userInputView(*this, view.text());
+}
+
+void UserInputView::showAnswer(const std::string& text) {
+  textView_->setText(text);
+  leftBlank_ = false;
 }
 
 // ---- the page
@@ -217,7 +223,7 @@ void TextInputQuestionViewController::configure(const std::string& title,
                                                 const std::optional<std::string>& text) {
   titleLabel_->setText(title);
   titleLabel_->setAccessibilityLabel(title);
-  if (text) userInputView_->textView()->setText(*text);
+  if (text) userInputView_->showAnswer(*text);
 }
 
 void TextInputQuestionViewController::questionDidChange(const Question& question) {

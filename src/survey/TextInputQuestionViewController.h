@@ -48,6 +48,11 @@ class UserInputView : public ui::View, public ui::TextViewDelegate {
   const std::shared_ptr<ui::ImageView>& iconView() const { return iconView_; }
   const std::shared_ptr<ui::View>& underlineView() const { return underlineView_; }
   const std::shared_ptr<ui::Toolbar>& toolbar() const { return toolbar_; }
+  // Whether the patient's last edit left the field blank, so that it shows its placeholder again
+  // and no answer, until a text is finished or a saved one shown.
+  bool leftBlank() const { return leftBlank_; }
+  // Shows a saved answer, without a report.
+  void showAnswer(const std::string& text);
 
   void doneButtonAction();
   void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
@@ -63,6 +68,7 @@ class UserInputView : public ui::View, public ui::TextViewDelegate {
   const std::shared_ptr<ui::TextView> textView_ = std::make_shared<ui::TextView>();
   std::weak_ptr<UserInputViewDelegate> delegate_;
   std::string placeholderText_;
+  bool leftBlank_ = false;
   const std::shared_ptr<ui::ImageView> iconView_ = std::make_shared<ui::ImageView>();
   const std::shared_ptr<ui::View> underlineView_ = std::make_shared<ui::View>();
   const std::shared_ptr<ui::Toolbar> toolbar_ = std::make_shared<ui::Toolbar>();

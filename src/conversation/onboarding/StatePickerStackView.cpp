@@ -10,6 +10,7 @@
 #include "platform/ui/navigation/Toolbar.h"
 #include "platform/ui/view/LayoutConstraint.h"
 #include "platform/ui/view/Responder.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/theme/Styles.h"
 
 namespace halvoran::conversation {
@@ -135,9 +136,9 @@ void StatePickerStackView::preselect(const std::optional<std::string>& stateCode
   }
 }
 
+// The state sent is the one the wheel shows once its editing has ended; none is not sent.
 void StatePickerStackView::submit(std::function<void()> done) {
-  if (selected_) {
-    inputTextField_->resignFirstResponder();
+  if (uikit::readyToSend(*this, [this] { return selected_.has_value(); })) {
     if (const auto d = delegate()) return d->statePickerDidSubmit(selected_->code, std::move(done));
   }
   if (done) done();

@@ -25,6 +25,7 @@
 #include "platform/ui/values/Font.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/helpers/ViewHelpers.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -301,8 +302,16 @@ void SubscriberIDCaptureViewController::presentMailComposer(
   present(composer, uikit::transitionsAnimate());
 }
 
+// The ID checked is the one the field shows once its editing has ended, as typed (not trimmed);
+// a blank one is not sent.
 void SubscriberIDCaptureViewController::didTapVerifyButton() {
-  if (!subscriberID_ || !loadingMessageLabel_ || !verifyButton_) return;
+  if (!subscriberIDTextField_ || !loadingMessageLabel_ || !verifyButton_) return;
+  const auto revalidate = [this] {
+    enableVerifyForText(subscriberIDTextField_->text());
+    return !subscriber_capture_detail::isBlank(subscriberIDTextField_->text());
+  };
+  if (!uikit::readyToSend(*this, revalidate)) return;
+  subscriberID_ = subscriberIDTextField_->text();
   showVerifying();
   auto params = std::make_shared<boost::json::object>();
   (*params)["subscriber_id"] = *subscriberID_;

@@ -17,10 +17,10 @@
 #include "platform/ui/controller/AlertController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/view/LayoutConstraint.h"
-#include "platform/ui/view/Responder.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
@@ -288,11 +288,12 @@ void AssessmentsViewController::updateButtonStates() {
 // A field of the shown page still being edited reports its text before a button acts, and the
 // buttons follow; a page left or sent is the page the patient sees.
 bool AssessmentsViewController::endEditingAndCheckPage() {
-  if (const auto shown = shownIndex(); shown && pages_[*shown]->isViewLoaded()) {
-    ui::endEditing(*pages_[*shown]->view(), true);
-  }
-  updateButtonStates();
-  return shownPageAnswered().value_or(false);
+  const auto revalidate = [this] {
+    updateButtonStates();
+    return shownPageAnswered().value_or(false);
+  };
+  const auto shown = shownIndex();
+  return shown ? uikit::readyToSend(*pages_[*shown], revalidate) : revalidate();
 }
 
 void AssessmentsViewController::showPage(std::size_t index,

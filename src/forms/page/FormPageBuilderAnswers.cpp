@@ -4,7 +4,7 @@
 #include "forms/model/ActionMessageFormModel.h"
 #include "forms/page/FormPageBuilder.h"
 #include "platform/foundation/TestSuite.h"
-#include "platform/ui/view/Responder.h"
+#include "uikit/helpers/ReadyToSend.h"
 
 namespace halvoran::forms {
 
@@ -100,16 +100,18 @@ bool FormPageBuilder::screenPassesCheck() const {
 
 std::optional<FormPageBuilder::Screen::Button> FormPageBuilder::buttonAllowedToAct(
     const ui::Control& sender) {
-  if (const auto host = host_.lock(); host && host->isViewLoaded()) {
-    ui::endEditing(*host->view(), true);
-  }
-  updateButtonStates();
+  const auto revalidate = [this] {
+    updateButtonStates();
+    return screenPassesCheck();
+  };
+  const auto host = host_.lock();
+  const bool passes = host ? uikit::readyToSend(*host, revalidate) : revalidate();
   const auto& identifier = sender.accessibilityIdentifier();
   if (!identifier || !page_.screen) return std::nullopt;
   const auto& entries = page_.screen->buttons;
   const auto entry = std::ranges::find(entries, *identifier, &Screen::Button::action);
   if (entry == entries.end()) return std::nullopt;
-  if (!entry->skipValidation && !screenPassesCheck()) return std::nullopt;
+  if (!entry->skipValidation && !passes) return std::nullopt;
   return *entry;
 }
 

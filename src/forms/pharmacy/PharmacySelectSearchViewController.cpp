@@ -17,13 +17,13 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/values/Font.h"
 #include "platform/ui/view/LayoutConstraint.h"
-#include "platform/ui/view/Responder.h"
 #include "uikit/HostNavigation.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/InstalledHud.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/helpers/ViewHelpers.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -277,7 +277,8 @@ void PharmacySelectSearchViewController::cancelButtonTapped() {
 // answer comes, whatever it is; a failure keeps every value.
 void PharmacySelectSearchViewController::search() {
   if (searchButton_->loading()) return;
-  ui::endEditing(*view(), true);
+  // Every value may be absent: the search refuses nothing.
+  uikit::readyToSend(*this);
   searchButton_->setLoading(true);
   if (const auto hud = uikit::installedHud()) hud->showThemed(true);
   core::searchPharmacies(uikit::ThemeConfiguration::container(), uikit::installedEffectPorts(),

@@ -22,6 +22,7 @@
 #include "uikit/controllers/ViewControllerUtilities.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/helpers/InstalledHud.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/helpers/ViewHelpers.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
@@ -332,17 +333,20 @@ void AddMinorDependentViewController::updateUserAgreementText() {
 }
 
 void AddMinorDependentViewController::validateForm() {
-  using namespace add_minor_dependent_detail;
   updateUserAgreementText();
+  addDependentButton_->setEnabled(formIsValid());
+}
+
+bool AddMinorDependentViewController::formIsValid() const {
+  using namespace add_minor_dependent_detail;
   const auto* first = textAt(apiParameters_, "first_name");
   const auto* last = textAt(apiParameters_, "last_name");
   const auto* dob = textAt(apiParameters_, "dob");
   const auto* zip = textAt(apiParameters_, "zipcode");
-  const bool valid = first && last && dob && zip && model::characterCount(*first) >= 1 &&
-                     model::characterCount(*last) >= 1 && model::characterCount(*dob) >= 2 &&
-                     model::characterCount(*zip) == kZipCodeLength && userAgreementView_ &&
-                     userAgreementView_->config().isSelected;
-  addDependentButton_->setEnabled(valid);
+  return first && last && dob && zip && model::characterCount(*first) >= 1 &&
+         model::characterCount(*last) >= 1 && model::characterCount(*dob) >= 2 &&
+         model::characterCount(*zip) == kZipCodeLength && userAgreementView_ &&
+         userAgreementView_->config().isSelected;
 }
 
 void AddMinorDependentViewController::resetForm() {
@@ -359,9 +363,15 @@ void AddMinorDependentViewController::dismissKeyboard() {
 }
 
 // Taps are ignored while the request runs; the answer lets the form decide again, so after a
-// failure the values stay and "Add" works again.
+// failure the values stay and "Add" works again. A field still being edited gives its value first,
+// and the form is sent only if it still holds: what goes out is what the fields show.
 void AddMinorDependentViewController::submitForm() {
   if (addDependentButton_->loading()) return;
+  const auto revalidate = [this] {
+    validateForm();
+    return formIsValid();
+  };
+  if (!uikit::readyToSend(*this, revalidate)) return;
   core::SegmentPayload payload;
   payload.eventName = "product_patient_dependent_linking";
   payload.metadata = core::SegmentPayload::Metadata{};

@@ -25,7 +25,8 @@
 namespace halvoran::settings {
 
 // The form that adds a minor dependent to the patient's account: first and last name, date of
-// birth, ZIP code and the guardian's consent. A value counts once its field ends editing; "Add" is
+// birth, ZIP code and the guardian's consent. A value counts once its field ends editing, which a
+// tap on "Add" makes happen before the form is checked and sent; "Add" is
 // enabled while every value is there and the box is ticked, and shows its loading state (ignoring
 // taps) while the request runs. The outcome comes in an alert: go back or add another one, or write
 // to support.
@@ -105,6 +106,8 @@ class AddMinorDependentViewController : public ui::ViewController,
   void setupUserAgreement();
   void setupAddButton();
   void applyLabelFonts();
+  // Every value there and the consent box ticked.
+  bool formIsValid() const;
   void showOutcome(bool added);
   std::shared_ptr<AddMinorDependentViewController> self();
 

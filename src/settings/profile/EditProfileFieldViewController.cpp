@@ -10,6 +10,7 @@
 #include "platform/texts/SharedTexts.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "uikit/controllers/ViewControllerUtilities.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/theme/Styles.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
@@ -224,7 +225,9 @@ void EditProfileFieldViewController::place(const std::shared_ptr<ui::View>& edit
   });
 }
 
+// The row takes what the editor shows once its editing has ended; no value is refused.
 void EditProfileFieldViewController::saveFieldValues() {
+  uikit::readyToSend(*this);
   if (auto value = editedValue()) field_->setFieldType(std::move(*value));
   if (const auto d = delegate()) d->didUpdateField();
   dismiss(uikit::transitionsAnimate());

@@ -11,6 +11,7 @@
 #include "platform/ui/controller/ViewController.h"
 #include "uikit/alerts/AlertBuilder.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
+#include "uikit/helpers/ReadyToSend.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
 namespace halvoran::settings {
@@ -42,6 +43,8 @@ void ProfileUpdateButton::didTapSave() {
 void ProfileUpdateButton::startSave(std::function<void(bool)> done) {
   // A second save while one runs would send the same values twice.
   if (saving_) return;
+  // The rows refuse nothing; a field being edited on the screen still gives its value first.
+  uikit::readyToSend(*mainView_);
   saving_ = true;
   setEnabled(false);
   auto sent = collection_->parameters();
