@@ -252,13 +252,19 @@ std::vector<RootCase> deviceAndEnvironmentCases() {
        Action::configUpdated(config),
        {"config"},
        [config](const auto&, const auto& after) { EXPECT_EQ(after.config.value(), config); }},
-      {"logOut",
+      {"logOut ends the session",
        patientSignedIn,
        Action::logOut(),
-       {"access"},
-       [](const auto&, const auto& after) {
+       {"access", "session"},
+       [](const auto& before, const auto& after) {
          EXPECT_EQ(after.access.value(), App::Access::loggedOut);
+         EXPECT_EQ(after.session, before.session + 1);
        }},
+      {"logOut during a sign-in ends the session the sign-in began in",
+       signedOut,
+       Action::logOut(),
+       {"access", "session"},
+       [](const auto& before, const auto& after) { EXPECT_EQ(after.session, before.session + 1); }},
       {"userChangedSystemFont renews access with its value",
        patientSignedIn,
        Action::userChangedSystemFont(),
@@ -348,6 +354,16 @@ TEST_F(RootReducerTest, SuccessiveDisconnectsCountUpAndTheTimestampFollowsTheClo
   const auto after = reducer.handle(Action::webSocketUpdateLastReceivedTimestamp(), state);
   EXPECT_EQ(changedFields(state, after), Fields{"webSocketLastReceivedTimestamp"});
   EXPECT_EQ(after.webSocketLastReceivedTimestamp, clock->now());
+}
+
+// The reset after a log-out keeps the session's number, which the log-out advanced; a reset of a
+// signed-in state ends that session itself.
+TEST_F(RootReducerTest, TheResetCountsSessionsOnFromTheLogOut) {
+  auto signedIn = patientSignedIn();
+  signedIn.session = 3;
+  const auto loggedOut = reducer.handle(Action::logOut(), signedIn);
+  EXPECT_EQ(reducer.handle(Action::loggedOut(), loggedOut).session, 4u);
+  EXPECT_EQ(reducer.handle(Action::loggedOut(), signedIn).session, 4u);
 }
 
 TEST_F(RootReducerTest, LoggedOutResetsEverythingButConfigLaunchOptionsReachabilityAndActivity) {

@@ -160,8 +160,12 @@ TEST(VideoConnectionThreads, TileAndAttendeeEventsFromTwoThreadsMeetMainQueueRea
 
 // The patient hangs up while the meeting client is still starting something (each start takes
 // 300 ms): the screen disconnects and the pool takes the connection over, as after an end-call
-// tap. The stop wins: the client's last calls are stops, the camera is off, nothing reports a
-// connection, and the pool lets the connection go.
+// tap. The stop wins: the camera is off, nothing reports a connection, and the pool lets the
+// connection go. The client's start blocks and cannot be interrupted, and the wrapper's check that
+// no stop came cannot be one step with its call into the client unless the hang-up waited on the
+// main thread for a whole start. So one start whose check passed just before the stop may reach
+// the client just after it; that start is stopped as soon as it returns, and no other start
+// follows: the best this client allows.
 TEST(VideoConnectionThreads, AHangUpWinsOverEveryStartOnItsWay) {
   ui::claimUiThread();
   struct Case {
@@ -223,11 +227,15 @@ TEST(VideoConnectionThreads, AHangUpWinsOverEveryStartOnItsWay) {
       runtime->stop();
 
       const auto calls = client->calls();
-      const auto lastStart = std::find_if(
-          calls.rbegin(), calls.rend(), [](const auto& call) { return call.starts_with("start"); });
-      ASSERT_NE(lastStart, calls.rend());
-      for (auto it = calls.rbegin(); it != lastStart; ++it) {
-        EXPECT_TRUE(it->starts_with("stop")) << *it << " after the last start";
+      const auto hangUp = std::find(calls.begin(), calls.end(), "stop");
+      ASSERT_NE(hangUp, calls.end());
+      const auto late = std::find_if(hangUp, calls.end(),
+                                     [](const auto& call) { return call.starts_with("start"); });
+      if (late != calls.end()) {
+        EXPECT_TRUE(std::all_of(std::next(late), calls.end(), [](const auto& call) {
+          return call.starts_with("stop");
+        })) << "only the start past its check reaches the client after the stop, stopped again";
+        EXPECT_NE(std::next(late), calls.end());
       }
       EXPECT_EQ(calls.back(), "stop");
       EXPECT_FALSE(connection->isCameraOn());

@@ -7,16 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "net/ApiService.h"
-#include "net/RequestEnvironment.h"
-
 namespace halvoran::core {
+
+class EffectRun;
 
 using UnreadCounts = std::map<std::string, std::int64_t>;
 
 // GET the unread counters of a patient, silent; nothing when the call failed.
-void requestUnreadCounts(const net::ApiService& service, const net::RequestEnvironment& environment,
-                         std::int64_t patientId,
+void requestUnreadCounts(const EffectRun& run, std::int64_t patientId,
                          std::function<void(std::optional<UnreadCounts>)> then);
 
 }  // namespace halvoran::core

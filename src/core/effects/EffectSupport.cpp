@@ -10,11 +10,13 @@ namespace {
 constexpr double kSuccessNoticeSeconds = 2.0;
 }
 
-EffectRun::EffectRun(const DI& container, const EffectPorts& ports)
+EffectRun::EffectRun(const DI& container, const EffectPorts& ports, Answers answers)
     : container_(container),
       ports_(ports),
       store_(container.resolve<AppStore>(DI::Name::mainStore)),
-      service_(container.resolve<net::ApiService>(DI::Name::apiService)) {}
+      service_(container.resolve<net::ApiService>(DI::Name::apiService)),
+      session_(store_->state()->session),
+      answers_(answers) {}
 
 std::shared_ptr<net::HalvoranApiRequest> EffectRun::request(net::HTTPMethod method,
                                                             net::ApiEndpoint endpoint,
@@ -26,10 +28,22 @@ std::shared_ptr<net::HalvoranApiRequest> EffectRun::request(net::HTTPMethod meth
 
 void EffectRun::onMain(std::function<void()> work) const {
   if (ports_.mainQueue) {
-    ports_.mainQueue->async(std::move(work));
+    ports_.mainQueue->async([run = *this, work = std::move(work)] { run.deliver(work); });
   } else {
-    work();
+    deliver(work);
   }
+}
+
+void EffectRun::deliver(const std::function<void()>& work) const {
+  if (answers_ == Answers::always) return work();
+  if (store_->state()->session != session_) return;
+  const AppStore::Condition lasting(
+      *store_, [session = session_](const App::State& state) { return state.session == session; });
+  work();
+}
+
+void EffectRun::reportFailure(const net::CError& error) const {
+  if (const auto callback = service_->defaultFailureCallback()) callback(error);
 }
 
 void EffectRun::showProgress() const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/di/DI.h"
@@ -22,15 +25,28 @@ using AppStore = Store<App::State>;
 
 namespace halvoran::core {
 
+// Whose answers a run delivers: those that come while the session it began in lasts (every
+// effect), or every answer (the request that finishes a log-out, sent once the end had begun).
+enum class Answers { whileItsSessionLasts, always };
+
 // What every effect shares: one request built from the container's live environment (the state
 // snapshot of this moment included), one ApiService call, and HUD work posted to the main queue.
+//
+// A run belongs to the session it began in. Its answer, and whatever it posts to the main queue,
+// arrive only while that session lasts: an answer that comes after the session has ended writes
+// nothing into the state and shows nothing (no error, no HUD, no navigation), and its callback is
+// not called. What an answer dispatches is reduced only while the session still lasts at the
+// action's turn, so a log-out dispatched meanwhile is never followed by it.
 class EffectRun {
  public:
-  EffectRun(const DI& container, const EffectPorts& ports);
+  EffectRun(const DI& container, const EffectPorts& ports,
+            Answers answers = Answers::whileItsSessionLasts);
 
   const std::shared_ptr<AppStore>& store() const { return store_; }
   const std::shared_ptr<net::ApiService>& service() const { return service_; }
   const EffectPorts& ports() const { return ports_; }
+  // The number of the session the run began in.
+  std::uint64_t session() const { return session_; }
 
   std::shared_ptr<net::HalvoranApiRequest> request(net::HTTPMethod method,
                                                    net::ApiEndpoint endpoint,
@@ -39,8 +55,14 @@ class EffectRun {
   template <model::json::JsonReadable T>
   void send(net::HTTPMethod method, net::ApiEndpoint endpoint, net::Parameters params, bool silent,
             std::function<void(net::NetworkResponse<T>)> then) const {
-    service_->request<T>(request(method, std::move(endpoint), std::move(params)), silent,
-                         std::move(then));
+    call<T>(request(method, std::move(endpoint), std::move(params)), silent, std::move(then));
+  }
+
+  // A request made elsewhere (one signed with other credentials, say), answered as every other.
+  template <model::json::JsonReadable T>
+  void call(std::shared_ptr<const net::ApiRequest> request, bool silent,
+            std::function<void(net::NetworkResponse<T>)> then) const {
+    service_->request<T>(std::move(request), true, answering<T>(silent, std::move(then)));
   }
 
   // The request as a JPEG upload of `image` under `field` when there is an image, else as it is.
@@ -48,25 +70,52 @@ class EffectRun {
   void sendOrUpload(std::shared_ptr<net::HalvoranApiRequest> request, const platform::Bitmap* image,
                     std::string field, bool silent,
                     std::function<void(net::NetworkResponse<T>)> then) const {
-    if (image) {
-      service_->upload<T>(std::move(request), *image, std::move(field), silent, std::move(then));
-    } else {
-      service_->request<T>(std::move(request), silent, std::move(then));
-    }
+    if (!image) return call<T>(std::move(request), silent, std::move(then));
+    service_->upload<T>(std::move(request), *image, std::move(field), true,
+                        answering<T>(silent, std::move(then)));
+  }
+
+  // The request as a multipart upload of PNG images, one part per field name.
+  template <model::json::JsonReadable T>
+  void uploadPNG(std::shared_ptr<net::HalvoranApiRequest> request,
+                 std::map<std::string, platform::Bitmap> images, bool silent,
+                 std::function<void(net::NetworkResponse<T>)> then) const {
+    service_->uploadPNG<T>(std::move(request), std::move(images), true,
+                           answering<T>(silent, std::move(then)));
   }
 
   // Unawaited main-queue work on the HUD; nothing when there is no HUD.
   void showProgress() const;
   void dismissProgress() const;
   void showSuccess(std::string text) const;
-  // Runs `work` on the main queue (at once when there is none).
+  // Runs `work` on the main queue (at once when there is none), if the run's session still lasts.
   void onMain(std::function<void()> work) const;
+  // Runs `work` now if the run's session still lasts, every action it dispatches on the way
+  // reduced only while the session lasts at that action's turn; does nothing otherwise.
+  void deliver(const std::function<void()>& work) const;
 
  private:
+  // The ApiService is always asked silently: a failure of a loud call is reported here, inside the
+  // delivery, so that an error of an ended session never reaches the state.
+  template <class T>
+  std::function<void(net::NetworkResponse<T>)> answering(
+      bool silent, std::function<void(net::NetworkResponse<T>)> then) const {
+    return [run = *this, silent, then = std::move(then)](net::NetworkResponse<T> response) {
+      run.deliver([&] {
+        const auto* error = std::get_if<net::CError>(&response);
+        if (error && !silent) run.reportFailure(*error);
+        then(std::move(response));
+      });
+    };
+  }
+  void reportFailure(const net::CError& error) const;
+
   const DI& container_;
   EffectPorts ports_;
   std::shared_ptr<AppStore> store_;
   std::shared_ptr<net::ApiService> service_;
+  std::uint64_t session_;
+  Answers answers_;
 };
 
 // The id of the open conversation's stream; empty when none is open.

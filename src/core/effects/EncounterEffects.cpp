@@ -2,8 +2,7 @@
 
 #include <boost/json.hpp>
 
-#include "core/di/DI.h"
-#include "core/di/LiveServices.h"
+#include "core/effects/EffectSupport.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/encounters/EncountersAction.h"
@@ -16,11 +15,9 @@ using EncounterResponse = net::NetworkResponse<model::Encounter>;
 
 void requestEncounter(const DI& container, net::HTTPMethod method, const std::string& id,
                       net::Parameters params, std::function<void(EncounterResponse)> then) {
-  auto request = std::make_shared<net::HalvoranApiRequest>(method, net::Endpoint::encounter(id),
-                                                           std::move(params), std::nullopt,
-                                                           liveRequestEnvironment(container));
-  container.resolve(DI::Name::apiService)
-      ->request<model::Encounter>(std::move(request), false, std::move(then));
+  const EffectRun run(container, EffectPorts{});
+  run.send<model::Encounter>(method, net::Endpoint::encounter(id), std::move(params), false,
+                             std::move(then));
 }
 
 void finish(const std::function<void()>& done) {

@@ -2,8 +2,9 @@
 
 #include <halvoran/HalvoranDelegate.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/effects/EffectSupport.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
+#include "core/storage/SecStore.h"
 #include "model/Customer.h"
 #include "net/GetProfileApiResponse.h"
 #include "platform/texts/AccountTexts.h"
@@ -43,26 +45,65 @@ net::Parameters wrappedForUpload(const net::Parameters& fields) {
   return wrapped;
 }
 
-// The sign-ins on their way, by store (held weakly: a store that went is no longer signing in),
-// with everyone waiting for each.
-using SignInWaiters = std::vector<std::function<void(SignInOutcome)>>;
-std::mutex signInMutex;
-std::map<std::weak_ptr<AppStore>, SignInWaiters, std::owner_less<>> signIns;
+// What a sign-in is: one store's, in one session, with one token and credential of the secure
+// store (held weakly, so that a sign-in whose token or store is gone is nobody's to join).
+struct SignInKey {
+  std::weak_ptr<AppStore> store;
+  std::uint64_t session = 0;
+  std::weak_ptr<const net::HalvoranJWT> token;
+  std::weak_ptr<const net::SDKCredential> credential;
+};
 
-// Adds `done` to the sign-in of `store`: true when none was on its way, so this one sends.
-bool joinSignIn(const std::shared_ptr<AppStore>& store, std::function<void(SignInOutcome)> done) {
-  const std::lock_guard lock(signInMutex);
-  std::erase_if(signIns, [](const auto& entry) { return entry.first.expired(); });
-  const auto [entry, first] = signIns.try_emplace(store);
-  entry->second.push_back(std::move(done));
-  return first;
+template <class T>
+bool sameOwner(const std::weak_ptr<T>& a, const std::weak_ptr<T>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
 }
 
-// Ends the sign-in of `store`, answering who waited for it.
-SignInWaiters takeSignIn(const std::shared_ptr<AppStore>& store) {
+bool operator==(const SignInKey& a, const SignInKey& b) {
+  return sameOwner(a.store, b.store) && a.session == b.session && sameOwner(a.token, b.token) &&
+         sameOwner(a.credential, b.credential);
+}
+
+SignInKey signInOf(const DI& container, const EffectRun& run) {
+  const auto& secure = container.resolve(DI::Name::secStore);
+  return {run.store(), run.session(), secure ? secure->jwt() : nullptr,
+          secure ? secure->credential() : nullptr};
+}
+
+// The sign-ins on their way, with everyone waiting for each.
+using SignInWaiters = std::vector<std::function<void(SignInOutcome)>>;
+struct SignIn {
+  SignInKey key;
+  SignInWaiters waiting;
+};
+std::mutex signInMutex;
+std::vector<SignIn> signIns;
+
+// Adds `done` to the sign-in `key`: true when none was on its way, so this one sends. A sign-in of
+// the same store in another session is forgotten: its session has ended and its answer never comes.
+bool joinSignIn(const SignInKey& key, std::function<void(SignInOutcome)> done) {
   const std::lock_guard lock(signInMutex);
-  auto node = signIns.extract(store);
-  return node ? std::move(node.mapped()) : SignInWaiters{};
+  std::erase_if(signIns, [&key](const SignIn& entry) {
+    return entry.key.store.expired() ||
+           (sameOwner(entry.key.store, key.store) && entry.key.session != key.session);
+  });
+  const auto entry = std::ranges::find(signIns, key, &SignIn::key);
+  if (entry != signIns.end()) {
+    entry->waiting.push_back(std::move(done));
+    return false;
+  }
+  signIns.push_back({key, {std::move(done)}});
+  return true;
+}
+
+// Ends the sign-in `key`, answering who waited for it.
+SignInWaiters takeSignIn(const SignInKey& key) {
+  const std::lock_guard lock(signInMutex);
+  const auto entry = std::ranges::find(signIns, key, &SignIn::key);
+  if (entry == signIns.end()) return {};
+  auto waiting = std::move(entry->waiting);
+  signIns.erase(entry);
+  return waiting;
 }
 
 }  // namespace
@@ -83,9 +124,10 @@ bool operator==(const ProfileAttributes& a, const ProfileAttributes& b) {
 void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
                              std::function<void(SignInOutcome)> done) {
   const EffectRun run(container, ports);
-  if (!joinSignIn(run.store(), std::move(done))) return;
-  sendProfileGet(run, [run](ProfileResponse response) {
-    const auto waiting = takeSignIn(run.store());
+  const auto key = signInOf(container, run);
+  if (!joinSignIn(key, std::move(done))) return;
+  sendProfileGet(run, [run, key](ProfileResponse response) {
+    const auto waiting = takeSignIn(key);
     const auto tell = [&waiting](SignInOutcome outcome) {
       for (const auto& done : waiting) answer(done, outcome);
     };

@@ -25,8 +25,9 @@ enum class SignInOutcome { signedIn, noUser, failed };
 // GET the profile, silent. Success: accessGranted with the answer's user (present or not), then
 // updateStreamViewModels, then the host's userLoggedIn when there is a user (called from this
 // effect's thread). Failure: accessDenied with the error. `done` hears the outcome after that.
-// A sign-in asked for while another one of the same store is on its way sends nothing: it takes
-// that one's outcome, so the profile is fetched and access granted once.
+// A sign-in asked for while another one is on its way in the same session, with the same token
+// and credential, sends nothing: it takes that one's outcome, so the profile is fetched and access
+// granted once. One asked for after a log-out is a sign-in of its own.
 void authenticateCurrentUser(const DI& container, const EffectPorts& ports,
                              std::function<void(SignInOutcome)> done = nullptr);
 

@@ -100,10 +100,10 @@ void submitHIEConsent(const DI& container, const EffectPorts& ports, std::int64_
     answer(done, recordOf(std::move(response)));
   };
   if (images.empty()) {
-    run.service()->request<net::EmptyApiResponse>(std::move(request), false, std::move(then));
+    run.call<net::EmptyApiResponse>(std::move(request), false, std::move(then));
   } else {
-    run.service()->uploadPNG<net::EmptyApiResponse>(std::move(request), std::move(images), false,
-                                                    std::move(then));
+    run.uploadPNG<net::EmptyApiResponse>(std::move(request), std::move(images), false,
+                                         std::move(then));
   }
 }
 

@@ -26,10 +26,23 @@ void tellLoggedOut(const EffectPorts& ports) {
   if (auto delegate = ports.delegate()) delegate->userLoggedOut();
 }
 
+// Pops the root's navigation to its first screen on the main queue.
+void leaveScreens(const EffectPorts& ports) {
+  const auto& navigation = ports.navigation;
+  if (!navigation) return;
+  const auto pop = [navigation, animated = ports.animated] { navigation->popToRoot(animated); };
+  if (ports.mainQueue) {
+    ports.mainQueue->async(pop);
+  } else {
+    pop();
+  }
+}
+
 }  // namespace
 
+// The log-out's request finishes an end that began before it was sent: its answer always resets.
 void destroySession(const DI& container, const EffectPorts& ports, std::function<void()> done) {
-  const EffectRun run(container, ports);
+  const EffectRun run(container, ports, Answers::always);
   run.send<net::EmptyApiResponse>(
       net::HTTPMethod::delete_, net::Endpoint::session(), nullptr, true,
       [store = run.store(), done = std::move(done)](const EmptyResponse&) {
@@ -38,6 +51,8 @@ void destroySession(const DI& container, const EffectPorts& ports, std::function
       });
 }
 
+// The deletion's answer comes in the patient's session and ends it; what follows the end (telling
+// the host, leaving the screens) belongs to the deletion, not to the session it ended.
 void deleteAccount(const DI& container, const EffectPorts& ports, std::function<void()> done) {
   const EffectRun run(container, ports);
   run.showProgress();
@@ -48,11 +63,7 @@ void deleteAccount(const DI& container, const EffectPorts& ports, std::function<
                                     if (std::holds_alternative<net::EmptyApiResponse>(response)) {
                                       run.store()->dispatch(App::Action::logOut());
                                       tellLoggedOut(run.ports());
-                                      if (auto navigation = run.ports().navigation) {
-                                        run.onMain([navigation, animated = run.ports().animated] {
-                                          navigation->popToRoot(animated);
-                                        });
-                                      }
+                                      leaveScreens(run.ports());
                                     }
                                     answer(done);
                                   });
@@ -85,7 +96,7 @@ void deregisterDeviceToken(const DI& container, const EffectPorts& ports, const 
   auto request = std::make_shared<net::DestroyHalvoranApiRequest>(
       net::HTTPMethod::delete_, net::Endpoint::deviceToken(token), nullptr, std::nullopt,
       sharedSecret, jwt, liveRequestEnvironment(container));
-  run.service()->request<net::EmptyApiResponse>(
+  run.call<net::EmptyApiResponse>(
       std::move(request), true,
       [store = run.store(), done = std::move(done)](const EmptyResponse&) {
         store->dispatch(App::Action::deviceTokenStateChanged(App::DeviceTokenRegistration::none()));
@@ -104,13 +115,12 @@ void trackSegmentEvent(const DI& container, const EffectPorts& ports, net::Param
 void fetchNotificationCount(const DI& container, const EffectPorts& ports, std::int64_t patientId,
                             std::function<void()> done) {
   const EffectRun run(container, ports);
-  requestUnreadCounts(*run.service(), liveRequestEnvironment(container), patientId,
-                      [store = run.store(), done = std::move(done)](auto counts) {
-                        if (counts) {
-                          store->dispatch(App::Action::updateNotificationCount(*std::move(counts)));
-                        }
-                        answer(done);
-                      });
+  requestUnreadCounts(run, patientId, [store = run.store(), done = std::move(done)](auto counts) {
+    if (counts) {
+      store->dispatch(App::Action::updateNotificationCount(*std::move(counts)));
+    }
+    answer(done);
+  });
 }
 
 }  // namespace halvoran::core

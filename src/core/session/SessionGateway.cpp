@@ -102,6 +102,8 @@ void SessionGateway::disconnectAndPurgeCaches() {
 
 void SessionGateway::logOutSequence() {
   disconnectAndPurgeCaches();
+  // The answers of the ended session's requests never come to take their progress down.
+  if (const auto& hud = ports().hud) hud->dismissThemed();
   const auto* di = container();
   // A signed-out patient's phone must stop receiving their notices: the saved token is
   // deregistered, signed with the session's token while it is still held, before it is forgotten.

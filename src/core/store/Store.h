@@ -51,10 +51,35 @@ class Store : public std::enable_shared_from_this<Store<S>> {
         describe_(describe ? std::move(describe)
                            : [](const S& state) { return platform::describeValue(state); }) {}
 
+  using Holds = std::function<bool(const S&)>;
+
+  // While one lives on a thread, whatever that thread dispatches to its store is reduced only if
+  // `holds` is true of the state at the action's turn on the store's queue, and is dropped
+  // otherwise: the answer to a request changes the state only while what it was asked in stands,
+  // whichever code on its way dispatches.
+  class Condition {
+   public:
+    Condition(const Store& store, Holds holds)
+        : store_(store), holds_(std::move(holds)), outer_(condition_) {
+      condition_ = this;
+    }
+    ~Condition() { condition_ = outer_; }
+    Condition(const Condition&) = delete;
+    Condition& operator=(const Condition&) = delete;
+
+   private:
+    friend class Store;
+    const Store& store_;
+    const Holds holds_;
+    const Condition* const outer_;
+  };
+
   // Returns at once; the action is processed later on the store's queue, in dispatch order.
   void dispatch(Action action) {
     stateQueue_->async(
-        [self = this->shared_from_this(), action = std::move(action)] { self->process(action); });
+        [self = this->shared_from_this(), action = std::move(action), holds = conditionHere()] {
+          if (!holds || holds(*self->state())) self->process(action);
+        });
   }
 
   StatePtr state() const { return published_.value(); }
@@ -76,6 +101,13 @@ class Store : public std::enable_shared_from_this<Store<S>> {
   const platform::QueuePtr& stateQueue() const noexcept { return stateQueue_; }
 
  private:
+  // The condition of this thread's innermost Condition over this store; none without one.
+  Holds conditionHere() const {
+    for (auto* c = condition_; c; c = c->outer_) {
+      if (&c->store_ == this) return c->holds_;
+    }
+    return nullptr;
+  }
   void process(const Action& action);
   void logReduction(const Action& action, const S& oldState, const S& newState,
                     std::chrono::steady_clock::time_point start) const;
@@ -91,6 +123,7 @@ class Store : public std::enable_shared_from_this<Store<S>> {
   const std::vector<ReactionPtr<S>> reactions_;
   const StateDescriber describe_;
   std::uint64_t changes_ = 0;
+  static inline thread_local const Condition* condition_ = nullptr;
 };
 
 template <class S>

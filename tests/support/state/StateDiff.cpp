@@ -1,5 +1,6 @@
 #include "support/state/StateDiff.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "core/state/conversation/EventStreamState.h"
@@ -22,6 +23,9 @@ bool same(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
   return a == b;
 }
 bool same(bool a, bool b) {
+  return a == b;
+}
+bool same(std::uint64_t a, std::uint64_t b) {
   return a == b;
 }
 bool same(platform::Date a, platform::Date b) {

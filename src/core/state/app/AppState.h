@@ -3,6 +3,7 @@
 #include <halvoran/HalvoranConfig.h>
 #include <halvoran/HalvoranResult.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -55,6 +56,9 @@ struct State {
   static State initial(const platform::DateProvider& clock) { return State(clock.now()); }
 
   Version<Access> access{Access::unauthenticated};
+  // The number of the session: a log-out starts the next one, and the reset after it keeps the
+  // count. What a request sent in an earlier session answers is never applied (see EffectRun).
+  std::uint64_t session = 0;
   std::shared_ptr<const StreamIds> cachedEventStreams = std::make_shared<const StreamIds>();
   Version<UserPtr> currentUser{nullptr};
   Version<DependentPtr> currentDependent{nullptr};
@@ -90,6 +94,7 @@ struct State {
   static constexpr auto fields() {
     return std::tuple{
         field("access", &State::access),
+        field("session", &State::session),
         field("cachedEventStreams", &State::cachedEventStreams),
         field("currentUser", &State::currentUser),
         field("currentDependent", &State::currentDependent),

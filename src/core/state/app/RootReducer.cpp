@@ -59,6 +59,7 @@ App::State loggedOut(const App::State& old, platform::Date now) {
   fresh.reachable = old.reachable;
   // The application is where it was: a log-out finished in the background stays inactive.
   fresh.appActiveState = old.appActiveState;
+  fresh.session = old.session;
   return fresh;
 }
 
@@ -169,11 +170,16 @@ App::State RootReducer::handleAccessGranted(const A::UserPtr& user, App::State s
 }
 
 App::State RootReducer::apply(const A& action, App::State state) const {
+  const bool signedIn = state.access.value() == App::Access::authenticated;
   std::visit(Overloaded{accountCases(*this, *clock_, state), environmentCases(state),
                         notificationCases(*clock_, state), webSocketCases(*clock_, state),
                         // The card models are rebuilt by the reducers after this one.
                         ignoring<A::UpdateStreamViewModels>()},
              action.value());
+  // A session ends when access leaves `authenticated`; a log-out always ends one, so that a
+  // sign-in on its way when it came belongs to the ended session too.
+  const bool leftSignedIn = signedIn && state.access.value() != App::Access::authenticated;
+  if (leftSignedIn || std::holds_alternative<A::LogOut>(action.value())) ++state.session;
   return state;
 }
 

@@ -1,0 +1,220 @@
+// Answers that arrive after the patient who asked has signed out and the next one has signed in.
+#include <boost/json.hpp>
+
+#include "EffectsFixture.h"
+#include "NotificationListCall.h"
+#include "core/effects/EventStreamEffects.h"
+#include "core/effects/ProfileEffects.h"
+#include "core/effects/RecordsEffects.h"
+#include "core/effects/SessionEffects.h"
+#include "core/effects/VideoEffects.h"
+#include "core/state/conversation/EventStreamState.h"
+#include "core/storage/SecStore.h"
+#include "model/Patient.h"
+#include "model/PatientGoals.h"
+#include "support/Layers.h"
+#include "support/core/EffectContainer.h"
+#include "support/model/Fixtures.h"
+#include "support/net/HeldURLSession.h"
+#include "support/net/TokenFixtures.h"
+#include "support/state/StateFixtures.h"
+
+namespace halvoran::testing_effects {
+namespace {
+
+namespace bj = boost::json;
+using testing_net::httpAnswer;
+using Done = std::function<void()>;
+
+// Patient 202 as the profile answers them.
+std::string nextPatient() {
+  auto patient = bj::parse(fixtures::kPatient).as_object();
+  patient["id"] = 202;
+  patient["credential_id"] = 9002;
+  patient["name"] = "Grace Hopper";
+  return bj::serialize(patient);
+}
+
+std::string eventsPage() {
+  return bj::serialize(
+      bj::object{{"data", bj::array{bj::parse(fixtures::kEvent)}}, {"links", {{"next", 2}}}});
+}
+
+// Every request waits until the test answers it, so an answer can be kept back past a log-out.
+class EndedSessionTest : public EffectsTest {
+ protected:
+  // Starts over from `state` with every request held.
+  void start(App::State state) {
+    reset(std::move(state));
+    held_ = std::make_shared<testing_net::HeldURLSession>(session_);
+    service_ = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
+        held_, runtime_->scheduler(), runtime_->globalQueue()));
+    service_->setDefaultFailureCallback(
+        [store = store_](const CError& error) { store->dispatch(App::Action::error(error)); });
+    container_ = test_support::makeEffectContainer(runtime_, store_, service_);
+  }
+
+  // Patient 101 signed in, stream "s-1" open.
+  App::State firstPatient() const {
+    auto state = test_support::signedIn(test_support::makePatient(101));
+    state.activeStream = EventStream::State(test_support::makeStream("s-1", 101));
+    return state;
+  }
+
+  void answerLast(net::DataResult answer) {
+    ASSERT_GT(held_->held(), 0u);
+    held_->answer(held_->held() - 1, std::move(answer));
+    runtime_->runUntilIdle();
+  }
+
+  // The log-out as the session gateway runs it: the session's DELETE, whose answer resets the
+  // state and then empties the secure store.
+  void logOut() {
+    store_->dispatch(App::Action::logOut());
+    runtime_->runUntilIdle();
+    const auto secure = container_->resolve(DI::Name::secStore);
+    core::destroySession(*container_, ports_, [secure] {
+      secure->setJwt(nullptr);
+      secure->setCredential(nullptr);
+    });
+    runtime_->runUntilIdle();
+    answerLast(httpAnswer(204));
+  }
+
+  // The next patient's configuration (a token and credential of their own) and sign-in; what the
+  // sign-in heard.
+  std::vector<core::SignInOutcome> signInNext() {
+    const auto secure = container_->resolve(DI::Name::secStore);
+    secure->setJwt(std::make_shared<const HalvoranJWT>(
+        testing_net::tokenWithRoot("https://api.example.test/")));
+    secure->setCredential(std::make_shared<const SDKCredential>(
+        SDKCredential{"the next patient's secret", testing_net::signerCertificate()}));
+    std::vector<core::SignInOutcome> heard;
+    core::authenticateCurrentUser(
+        *container_, ports_, [&heard](core::SignInOutcome outcome) { heard.push_back(outcome); });
+    runtime_->runUntilIdle();
+    if (held_->held() == 2) answerLast(httpAnswer(200, nextPatient()));
+    return heard;
+  }
+
+  std::shared_ptr<testing_net::HeldURLSession> held_;
+};
+
+struct Case {
+  std::string name;
+  std::function<void(const DI&, const core::EffectPorts&, Done)> effect;
+  net::DataResult answer;
+  bool signedInBefore = true;
+};
+
+// Whatever effect of patient 101 answers after 101 signed out and 202 signed in, the answer is
+// applied nowhere: no action reaches the store, 202's state stays as it was, no error (so no
+// alert), no HUD, no announcement, no navigation and no host call; the caller hears nothing.
+TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
+  using Ports = core::EffectPorts;
+  const std::vector<Case> cases = {
+      {"101's sign-in",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::authenticateCurrentUser(di, ports, [done](core::SignInOutcome) { done(); });
+       },
+       httpAnswer(200, std::string(fixtures::kPatient)), false},
+      {"the profile",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::fetchCurrentUser(di, ports, [done](bool) { done(); });
+       },
+       httpAnswer(200, std::string(fixtures::kPatient))},
+      {"the open stream and the cards",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::fetchActiveStream(di, ports, done);
+       },
+       httpAnswer(200, std::string(fixtures::kStream))},
+      {"a page of events",
+       [](const DI& di, const Ports& ports, Done done) { core::fetchEvents(di, ports, done); },
+       httpAnswer(200, eventsPage())},
+      {"a page of notifications",
+       [](const DI& di, const Ports& ports, Done done) {
+         fetchNotificationList(di, ports, 101, nullptr, [done](bool) { done(); });
+       },
+       httpAnswer(200, R"({"data": [], "links": {}})")},
+      {"a page of notifications that fails loudly",
+       [](const DI& di, const Ports& ports, Done done) {
+         fetchNotificationList(di, ports, 101, nullptr, [done](bool) { done(); });
+       },
+       httpAnswer(500)},
+      {"the goals, failing loudly",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::fetchGoals(di, ports, 101, nullptr,
+                          [done](const std::optional<model::PatientGoals>&) { done(); });
+       },
+       httpAnswer(500)},
+      {"a video visit that cannot start",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::startVideoSession(di, ports, "s-1", done);
+       },
+       httpAnswer(500)},
+      {"the profile update's notice",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::updateProfile(di, ports, {params({{"first_name", "Ada"}}), {}}, false,
+                             [done](const auto&) { done(); });
+       },
+       httpAnswer(200, std::string(fixtures::kPatient))},
+      {"the unread counts",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::fetchNotificationCount(di, ports, 101, done);
+       },
+       httpAnswer(200, R"({"counts": {"101": 3}})")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(c.signedInBefore ? firstPatient() : App::State::initial(*runtime_->dateProvider()));
+    bool heard = false;
+    c.effect(*container_, ports_, [&heard] { heard = true; });
+    runtime_->runUntilIdle();
+    ASSERT_EQ(held_->held(), 1u) << "the effect's request is on its way";
+
+    logOut();
+    ASSERT_EQ(signInNext(), std::vector{core::SignInOutcome::signedIn});
+    ASSERT_EQ(state().currentUser.value()->id, 202);
+    const auto next = store_->state();
+    const auto actionsBefore = actions();
+    calls_.clear();
+
+    answerLast(c.answer);
+    runtime_->advance(std::chrono::seconds(30));
+    runtime_->runUntilIdle();
+
+    EXPECT_FALSE(heard) << "the caller shows nothing of it";
+    EXPECT_EQ(actions(), actionsBefore) << "nothing reaches the store";
+    EXPECT_EQ(store_->state(), next) << "202's state is as it was";
+    EXPECT_FALSE(state().error) << "no alert";
+    EXPECT_EQ(calls_, Calls{}) << "no HUD, announcement, navigation or host call";
+  }
+}
+
+// 101's sign-in is still on its way when 101 signs out and 202 signs in with a token and secret
+// of their own: 202's sign-in sends its own profile request, signed with 202's credential, and is
+// the only one heard; 101's answer signs nobody in.
+TEST_F(EndedSessionTest, ASignInAfterALogOutSendsItsOwnProfileRequestWithItsOwnToken) {
+  start(App::State::initial(*runtime_->dateProvider()));
+  std::vector<core::SignInOutcome> first;
+  core::authenticateCurrentUser(
+      *container_, ports_, [&first](core::SignInOutcome outcome) { first.push_back(outcome); });
+  runtime_->runUntilIdle();
+  logOut();
+
+  EXPECT_EQ(signInNext(), std::vector{core::SignInOutcome::signedIn});
+  answerLast(httpAnswer(200, std::string(fixtures::kPatient)));
+
+  const auto requests = session_->requests();
+  ASSERT_EQ(requests.size(), 3u) << "DELETE sessions, 202's profile, 101's profile";
+  EXPECT_EQ(requests[1].url, requests[2].url);
+  EXPECT_NE(requests[1].value("Authorization"), requests[2].value("Authorization"));
+  EXPECT_EQ(first, std::vector<core::SignInOutcome>{});
+  EXPECT_EQ(state().currentUser.value()->id, 202);
+  EXPECT_EQ(actions(), (std::vector<std::string>{"logOut", "loggedOut", "accessGranted",
+                                                 "updateStreamViewModels"}));
+  EXPECT_EQ(calls_, Calls{"delegate.userLoggedIn:9002,trk-1"});
+}
+
+}  // namespace
+}  // namespace halvoran::testing_effects
