@@ -2,6 +2,7 @@
 
 #include "core/state/MainStore.h"
 #include "core/state/conversation/EventStreamState.h"
+#include "core/storage/SecStore.h"
 #include "model/MembershipStream.h"
 
 namespace halvoran::core {
@@ -16,7 +17,12 @@ EffectRun::EffectRun(const DI& container, const EffectPorts& ports, Answers answ
       store_(container.resolve<AppStore>(DI::Name::mainStore)),
       service_(container.resolve<net::ApiService>(DI::Name::apiService)),
       session_(store_->state()->session),
-      answers_(answers) {}
+      answers_(answers) {
+  if (answers_ != Answers::untilTheNextSignIn) return;
+  const auto& secure = container.resolve(DI::Name::secStore);
+  token_ = secure->jwt();
+  credential_ = secure->credential();
+}
 
 std::shared_ptr<net::HalvoranApiRequest> EffectRun::request(net::HTTPMethod method,
                                                             net::ApiEndpoint endpoint,
@@ -34,8 +40,20 @@ void EffectRun::onMain(std::function<void()> work) const {
   }
 }
 
+// A sign-in has begun since the run began when the secure store holds a token or credential other
+// than the run's own (an emptied store is still the signed-out time that followed the run's start).
+bool EffectRun::answerable() const {
+  const auto& secure = container_.resolve(DI::Name::secStore);
+  const auto token = secure->jwt();
+  const auto credential = secure->credential();
+  return (!token || token == token_) && (!credential || credential == credential_);
+}
+
 void EffectRun::deliver(const std::function<void()>& work) const {
-  if (answers_ == Answers::always) return work();
+  if (answers_ == Answers::untilTheNextSignIn) {
+    if (answerable()) work();
+    return;
+  }
   if (store_->state()->session != session_) return;
   const AppStore::Condition lasting(
       *store_, [session = session_](const App::State& state) { return state.session == session; });

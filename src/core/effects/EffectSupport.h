@@ -26,8 +26,9 @@ using AppStore = Store<App::State>;
 namespace halvoran::core {
 
 // Whose answers a run delivers: those that come while the session it began in lasts (every
-// effect), or every answer (the request that finishes a log-out, sent once the end had begun).
-enum class Answers { whileItsSessionLasts, always };
+// effect), or those that come before the next sign-in begins (the requests that finish a log-out,
+// sent once the end had begun: they end their own session, never the next one).
+enum class Answers { whileItsSessionLasts, untilTheNextSignIn };
 
 // What every effect shares: one request built from the container's live environment (the state
 // snapshot of this moment included), one ApiService call, and HUD work posted to the main queue.
@@ -109,6 +110,7 @@ class EffectRun {
     };
   }
   void reportFailure(const net::CError& error) const;
+  bool answerable() const;
 
   const DI& container_;
   EffectPorts ports_;
@@ -116,6 +118,10 @@ class EffectRun {
   std::shared_ptr<net::ApiService> service_;
   std::uint64_t session_;
   Answers answers_;
+  // The token and credential of the secure store when the run began: a sign-in begins by handing
+  // over others.
+  std::shared_ptr<const net::HalvoranJWT> token_;
+  std::shared_ptr<const net::SDKCredential> credential_;
 };
 
 // The id of the open conversation's stream; empty when none is open.

@@ -40,9 +40,10 @@ void leaveScreens(const EffectPorts& ports) {
 
 }  // namespace
 
-// The log-out's request finishes an end that began before it was sent: its answer always resets.
+// The log-out's request finishes an end that began before it was sent: its answer resets, unless
+// the next patient's sign-in has begun meanwhile.
 void destroySession(const DI& container, const EffectPorts& ports, std::function<void()> done) {
-  const EffectRun run(container, ports, Answers::always);
+  const EffectRun run(container, ports, Answers::untilTheNextSignIn);
   run.send<net::EmptyApiResponse>(
       net::HTTPMethod::delete_, net::Endpoint::session(), nullptr, true,
       [store = run.store(), done = std::move(done)](const EmptyResponse&) {
@@ -92,7 +93,9 @@ void registerDeviceToken(const DI& container, const EffectPorts& ports, const st
 void deregisterDeviceToken(const DI& container, const EffectPorts& ports, const std::string& token,
                            const net::HalvoranJWT& jwt, const std::string& sharedSecret,
                            std::function<void()> done) {
-  const EffectRun run(container, ports);
+  // Sent by the log-out: its answer belongs to the signed-out time that follows, not to the next
+  // patient's session.
+  const EffectRun run(container, ports, Answers::untilTheNextSignIn);
   auto request = std::make_shared<net::DestroyHalvoranApiRequest>(
       net::HTTPMethod::delete_, net::Endpoint::deviceToken(token), nullptr, std::nullopt,
       sharedSecret, jwt, liveRequestEnvironment(container));

@@ -108,11 +108,13 @@ void SessionGateway::logOutSequence() {
   // A signed-out patient's phone must stop receiving their notices: the saved token is
   // deregistered, signed with the session's token while it is still held, before it is forgotten.
   unregisterDeviceToken(*di);
-  // The session is ended while the token is still held, so the request is still signed.
-  destroySession(*di, ports(), [secStore = di->resolve(DI::Name::secStore)] {
-    secStore->setJwt(nullptr);
-    secStore->setCredential(nullptr);
-  });
+  // The session is ended while the token is still held, so the request is still signed; only
+  // that token and credential are forgotten.
+  const auto& secStore = di->resolve(DI::Name::secStore);
+  destroySession(*di, ports(),
+                 [secStore, jwt = secStore->jwt(), credential = secStore->credential()] {
+                   secStore->forget(jwt, credential);
+                 });
 }
 
 void SessionGateway::registerDeviceTokenIfNeeded(const App::State& state) {

@@ -22,6 +22,13 @@ void SecStore::setCredential(std::shared_ptr<const net::SDKCredential> credentia
   credential_ = std::move(credential);
 }
 
+void SecStore::forget(const std::shared_ptr<const net::HalvoranJWT>& jwt,
+                      const std::shared_ptr<const net::SDKCredential>& credential) {
+  const std::lock_guard lock(mutex_);
+  if (jwt_ == jwt) jwt_ = nullptr;
+  if (credential_ == credential) credential_ = nullptr;
+}
+
 bool SecStore::isConfigured() const {
   const std::lock_guard lock(mutex_);
   return jwt_ && credential_;

@@ -20,6 +20,11 @@ class SecStore {
   std::shared_ptr<const net::SDKCredential> credential() const;
   void setCredential(std::shared_ptr<const net::SDKCredential> credential);
 
+  // Forgets the token and the credential, each only while it is still the one given, so that a
+  // late end of a session never forgets those of the next.
+  void forget(const std::shared_ptr<const net::HalvoranJWT>& jwt,
+              const std::shared_ptr<const net::SDKCredential>& credential);
+
   // Both a token and a credential are held; the two are read together.
   bool isConfigured() const;
 

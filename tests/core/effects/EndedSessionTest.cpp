@@ -40,6 +40,17 @@ std::string eventsPage() {
       bj::object{{"data", bj::array{bj::parse(fixtures::kEvent)}}, {"links", {{"next", 2}}}});
 }
 
+// The log-out's completion as the session gateway gives it: forget the token and credential the
+// log-out was signed with; then `then`.
+Done forgettingItsToken(
+    const DI& di, Done then = [] {}) {
+  const auto& secure = di.resolve(DI::Name::secStore);
+  return [secure, token = secure->jwt(), credential = secure->credential(), then] {
+    secure->forget(token, credential);
+    then();
+  };
+}
+
 // Every request waits until the test answers it, so an answer can be kept back past a log-out.
 class EndedSessionTest : public EffectsTest {
  protected:
@@ -72,11 +83,12 @@ class EndedSessionTest : public EffectsTest {
   void logOut() {
     store_->dispatch(App::Action::logOut());
     runtime_->runUntilIdle();
-    const auto secure = container_->resolve(DI::Name::secStore);
-    core::destroySession(*container_, ports_, [secure] {
-      secure->setJwt(nullptr);
-      secure->setCredential(nullptr);
-    });
+    endSession();
+  }
+
+  // The DELETE of a log-out whose action is already reduced, answered at once.
+  void endSession() {
+    core::destroySession(*container_, ports_, forgettingItsToken(*container_));
     runtime_->runUntilIdle();
     answerLast(httpAnswer(204));
   }
@@ -105,6 +117,9 @@ struct Case {
   std::function<void(const DI&, const core::EffectPorts&, Done)> effect;
   net::DataResult answer;
   bool signedInBefore = true;
+  // Sent by 101's log-out after its action; the session's DELETE (another, for the log-out row:
+  // two log-outs in a row) is answered before 202 signs in.
+  bool byTheLogOut = false;
 };
 
 // Whatever effect of patient 101 answers after 101 signed out and 202 signed in, the answer is
@@ -163,19 +178,38 @@ TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
          core::fetchNotificationCount(di, ports, 101, done);
        },
        httpAnswer(200, R"({"counts": {"101": 3}})")},
+      {"101's log-out, with the reset and the forgetting of the token",
+       [](const DI& di, const Ports& ports, Done done) {
+         core::destroySession(di, ports, forgettingItsToken(di, done));
+       },
+       httpAnswer(204), true, true},
+      {"the unregistration of 101's device token",
+       [](const DI& di, const Ports& ports, Done done) {
+         const auto& secure = di.resolve(DI::Name::secStore);
+         core::deregisterDeviceToken(di, ports, "0a0b", *secure->jwt(),
+                                     secure->credential()->sharedSecret, done);
+       },
+       httpAnswer(204), true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     start(c.signedInBefore ? firstPatient() : App::State::initial(*runtime_->dateProvider()));
+    if (c.byTheLogOut) {
+      store_->dispatch(App::Action::logOut());
+      runtime_->runUntilIdle();
+    }
     bool heard = false;
     c.effect(*container_, ports_, [&heard] { heard = true; });
     runtime_->runUntilIdle();
     ASSERT_EQ(held_->held(), 1u) << "the effect's request is on its way";
 
-    logOut();
+    c.byTheLogOut ? endSession() : logOut();
     ASSERT_EQ(signInNext(), std::vector{core::SignInOutcome::signedIn});
     ASSERT_EQ(state().currentUser.value()->id, 202);
     const auto next = store_->state();
+    const auto secure = container_->resolve(DI::Name::secStore);
+    const auto token = secure->jwt();
+    const auto credential = secure->credential();
     const auto actionsBefore = actions();
     calls_.clear();
 
@@ -188,6 +222,8 @@ TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
     EXPECT_EQ(store_->state(), next) << "202's state is as it was";
     EXPECT_FALSE(state().error) << "no alert";
     EXPECT_EQ(calls_, Calls{}) << "no HUD, announcement, navigation or host call";
+    EXPECT_EQ(secure->jwt(), token) << "202's token is kept";
+    EXPECT_EQ(secure->credential(), credential) << "202's credential is kept";
   }
 }
 
