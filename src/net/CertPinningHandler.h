@@ -43,6 +43,10 @@ struct PinningEnvironment {
 // Certificate pinning: a server's chain must lead to one of the pinned certificates (the bundle's
 // certificate files plus the two recovery files, never the verification certificate) and be
 // valid for the host. A failed chain first repairs the pinned set from the recovery servers.
+// Pinned are the requests to the service's API and its real-time socket. Pictures, documents and
+// the recovery downloads themselves are fetched trusting the system's roots and the host name: a
+// downloaded certificate is kept only when its signature verifies with the verification
+// certificate.
 //
 // The three switches count only in a staging host application; they are written from the host's
 // thread and read inside handshakes on other threads, hence atomic.

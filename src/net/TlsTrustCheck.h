@@ -1,7 +1,7 @@
 #pragma once
 
-// The pinned chain check of every TLS connection the library opens, for the .cpp files of the TLS
-// code; never include from a header.
+// The chain check of every TLS connection the library opens with a trust evaluator (the pinned
+// ones), for the .cpp files of the TLS code; never include from a header.
 #include <openssl/types.h>
 
 #include <memory>

@@ -23,6 +23,7 @@
 #include "support/service/LiveScreenTest.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/GestureDriver.h"
+#include "support/ui/PictureFixtures.h"
 #include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
 #include "support/ui/ValueDriver.h"
@@ -171,8 +172,10 @@ TEST_F(ActionMessageFormScreenIntegrationTest, OptInSendsTheAnswersAndTheDrawnSi
   ASSERT_EQ(images.size(), 1U);
   EXPECT_EQ(images[0].at("name").as_string(), "hie_consent_decision[sig]");
   EXPECT_EQ(images[0].at("content_type").as_string(), "image/png");
-  const auto decoded =
-      platform::decodeImage(bytesOf(std::string(images[0].at("body_hex").as_string())));
+  const auto png = bytesOf(std::string(images[0].at("body_hex").as_string()));
+  EXPECT_EQ(halvoran::test_support::pngPreamble(png), (std::vector<std::string>{"IHDR", "sRGB 0"}))
+      << "the signature says its colours are sRGB";
+  const auto decoded = platform::decodeImage(png);
   ASSERT_TRUE(std::holds_alternative<platform::Bitmap>(decoded));
   const auto& bitmap = std::get<platform::Bitmap>(decoded);
   const auto scale = ui::Screen::main().scale();

@@ -2,12 +2,15 @@
 
 #include <boost/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "net/GatewayError.h"
 #include "net/Multipart.h"
 #include "platform/graphics/ImageEncoding.h"
 #include "support/Layers.h"
 #include "support/net/PythonPeer.h"
+#include "support/ui/PictureFixtures.h"
 
 namespace halvoran {
 namespace {
@@ -219,6 +222,7 @@ TEST(ImageEncoding, EncodersWriteTheirFormatsAndRefuseBrokenBitmaps) {
             (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
   EXPECT_EQ((*png)[19], 16);  // IHDR width, low byte
   EXPECT_EQ((*png)[23], 9);   // IHDR height, low byte
+  EXPECT_EQ(test_support::pngPreamble(*png), (std::vector<std::string>{"IHDR", "sRGB 0"}));
 
   const platform::Bitmap broken[] = {{0, 0, {}, 1.0}, {2, 2, {1, 2, 3}, 1.0}, {-1, 4, {}, 1.0}};
   for (const auto& b : broken) {

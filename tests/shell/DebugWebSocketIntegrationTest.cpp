@@ -31,10 +31,11 @@ using namespace halvoran::test_support;
 // The main store and the live monitor over a WebSocket peer (see the fixture).
 struct DebugWebSocketIntegration : socket_testing::LiveSocketFixture {};
 
-// The press ends the socket without a status (the peer sees 1005, never the protocol error 1002),
-// the disconnect is reduced, and the usual back-off opens a new socket (the first retry is at
-// once, so no time passes: a jump of the clock would find the new socket silent and close it). A
-// second press before that finds no socket and only says so.
+// The press ends the socket with the abnormal-closure code 1006, which no close frame may carry:
+// the peer sees a normal closure (1000, never the protocol error 1002). The disconnect is reduced,
+// and the usual back-off opens a new socket (the first retry is at once, so no time passes: a jump
+// of the clock would find the new socket silent and close it). A second press before that finds no
+// socket and only says so.
 TEST_F(DebugWebSocketIntegration, SimulatedErrorEndsTheSocketAndTheChannelReconnects) {
   monitor->connect(runtime()->dateProvider()->now(), peer->url());
   ASSERT_TRUE(peer->take("open", pump));
@@ -65,7 +66,7 @@ TEST_F(DebugWebSocketIntegration, SimulatedErrorEndsTheSocketAndTheChannelReconn
 
   const auto closed = peer->take("closed", pump);
   ASSERT_TRUE(closed);
-  EXPECT_EQ(closed->at("code").as_int64(), 1000);  // 1006 may not travel: normal closure
+  EXPECT_EQ(closed->at("code").as_int64(), 1000);
   ASSERT_TRUE(pumpUntil(pump, [&] {
     return std::find(seen.begin(), seen.end(), std::pair{false, 1}) != seen.end();
   }));

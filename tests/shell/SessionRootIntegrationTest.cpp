@@ -7,12 +7,16 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "HomeCardTitles.h"
 #include "core/state/app/AppAction.h"
+#include "core/state/app/AppState.h"
+#include "core/state/conversation/EventStreamAction.h"
+#include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -50,6 +54,38 @@ class SessionRootIntegrationTest : public testing_service::LiveScreenTest {
     const auto home = std::dynamic_pointer_cast<Home>(content());
     if (!home || !home->isViewLoaded()) return {};
     return home_cards::cardTitles(*home);
+  }
+
+  // The root on screen as the host shows it, in its navigation controller in a key window.
+  void showRoot() {
+    onMain([this] {
+      root_ = std::dynamic_pointer_cast<SessionViewController>(facade_->viewController());
+      window_ = ui::test_support::makeKeyWindow(ui::NavigationController::make(root_));
+    });
+  }
+  // Signs the patient in while the network is found reachable: the sign-in and the root's own
+  // check after reachability ask for the profile together. Returns the sign-in's result.
+  HalvoranResult signInWhileTheNetworkTurnsReachable() {
+    std::promise<HalvoranResult> heard;
+    facade_->configureWithToken(service_->token(), service_->secret(),
+                                [&heard](HalvoranResult r) { heard.set_value(r); });
+    store().dispatch(core::App::Action::reachabilityChanged(true));
+    auto result = heard.get_future();
+    if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << "the sign-in never answered";
+      return HalvoranResult::invalidToken;
+    }
+    return result.get();
+  }
+  // How many requests of `method` to `path` the service took, and with `query` where one is given.
+  std::size_t received(const std::string& method, const std::string& path,
+                       const std::optional<std::string>& query = std::nullopt) const {
+    std::size_t found = 0;
+    for (const auto& request : service_->received()) {
+      found +=
+          request.method == method && request.path == path && (!query || request.query == *query);
+    }
+    return found;
   }
 
   const std::shared_ptr<std::atomic<int>> offMainChanges_ = std::make_shared<std::atomic<int>>(0);
@@ -95,29 +131,44 @@ TEST_F(SessionRootIntegrationTest, TheHostsRootTurnsFromSignedOutToTheHomeOnTheM
 TEST_F(SessionRootIntegrationTest, SigningInWhileTheNetworkTurnsReachableFetchesTheProfileOnce) {
   start();
   ASSERT_FALSE(HasFatalFailure());
-  onMain([this] {
-    root_ = std::dynamic_pointer_cast<SessionViewController>(facade_->viewController());
-    window_ = ui::test_support::makeKeyWindow(ui::NavigationController::make(root_));
-  });
-  std::promise<HalvoranResult> heard;
-  facade_->configureWithToken(service_->token(), service_->secret(),
-                              [&heard](HalvoranResult r) { heard.set_value(r); });
-  store().dispatch(core::App::Action::reachabilityChanged(true));
-  auto result = heard.get_future();
-  ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-  EXPECT_EQ(result.get(), HalvoranResult::success);
-  const auto count = [this](const std::string& method, const std::string& path) {
-    std::size_t found = 0;
-    for (const auto& request : service_->received()) {
-      if (request.method == method && request.path == path) ++found;
-    }
-    return found;
-  };
+  showRoot();
+  EXPECT_EQ(signInWhileTheNetworkTurnsReachable(), HalvoranResult::success);
   ASSERT_TRUE(waiter().waitFor(
       [](const core::App::State& s) { return !s.models->streamViewModels.value().empty(); }));
   // Long enough for a second answer to have come.
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  EXPECT_EQ(count("GET", "/api/sdk/v2/profile"), 1U);
+  EXPECT_EQ(received("GET", "/api/sdk/v2/profile"), 1U);
+  onMain([this] { root_.reset(); });
+}
+
+// The same sign-in with the real-time socket in the library: it opens one socket, which stays
+// open while the patient opens a conversation, and only the log-out closes it, with a normal
+// closure. The service records each socket's upgrade and, when it ends, the code it was closed
+// with.
+TEST_F(SessionRootIntegrationTest, ASignInOpensOneSocketThatOnlyTheLogOutClosesNormally) {
+  start({}, testing_service::LibraryOnService::Socket::live);
+  ASSERT_FALSE(HasFatalFailure());
+  showRoot();
+  ASSERT_EQ(signInWhileTheNetworkTurnsReachable(), HalvoranResult::success);
+  ASSERT_TRUE(waiter().waitFor([](const core::App::State& s) {
+    return !s.models->streamViewModels.value().empty() && s.webSocketAuthenticated.value();
+  }));
+  store().dispatch(core::EventStream::Action::setActiveStream("stream-primary"));
+  ASSERT_TRUE(waiter().waitFor([](const core::App::State& s) {
+    return !s.activeStream->events->empty() && !s.activeStream->fetchingEvents.value();
+  }));
+  const std::string socket = "/cable/v2";
+  EXPECT_EQ(received("GET", socket), 1U) << "one upgrade";
+  EXPECT_EQ(received("CLOSE", socket), 0U) << "no close before the log-out";
+
+  facade_->logOut();
+  EXPECT_TRUE(eventually([&] { return received("CLOSE", socket) > 0; }));
+  ASSERT_TRUE(waiter().waitFor([](const core::App::State& s) {
+    return s.access.value() == core::App::Access::unauthenticated;
+  }));
+  EXPECT_EQ(received("GET", socket), 1U);
+  EXPECT_EQ(received("CLOSE", socket), 1U);
+  EXPECT_EQ(received("CLOSE", socket, "code=1000"), 1U) << "a normal closure";
   onMain([this] { root_.reset(); });
 }
 

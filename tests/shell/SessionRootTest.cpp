@@ -2,9 +2,13 @@
 // in a key window, over the real store and effects on a scripted session.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,16 +22,19 @@
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
 #include "core/storage/SecStore.h"
+#include "core/versions/VersionRegistry.h"
 #include "halvoran/HalvoranConfig.h"
 #include "logging/Logger.h"
 #include "model/Customer.h"
 #include "model/Patient.h"
+#include "model/StreamEvent.h"
 #include "platform/foundation/ResourceBundle.h"
 #include "platform/foundation/SystemFacts.h"
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/values/Utf16.h"
 #include "platform/ui/view/Window.h"
 #include "settings/SettingsTableViewController.h"
 #include "settings/support/DeleteMyAccountViewController.h"
@@ -40,12 +47,14 @@
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/SilentHostDelegate.h"
+#include "support/model/TestDates.h"
 #include "support/net/FakeURLSession.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/GestureDriver.h"
 #include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
+#include "support/ui/TextDriver.h"
 #include "support/ui/UiDriver.h"
 #include "uikit/HostNavigation.h"
 #include "uikit/buttons/FancyButton.h"
@@ -697,6 +706,87 @@ TEST_F(SessionRootBackArrowTest, InsideTheSplitTheConversationOffersNoArrow) {
   EXPECT_FALSE(shown->backButton()->navigationItem()->leftBarButtonItem());
   EXPECT_FALSE(shown->navigationItem()->leftBarButtonItem());
   EXPECT_FALSE(root_->navigationItem()->leftBarButtonItem()) << "nor on the host's bar";
+}
+
+// What a long session could pile up: the store's observers, the observers the version registry
+// remembers, the screens in the window's tree, the views on screen and the animations in flight.
+struct Held {
+  std::size_t storeObservers, versionObservers, screens, views, animations;
+  bool operator==(const Held&) const = default;
+};
+
+void PrintTo(const Held& h, std::ostream* out) {
+  *out << "{store observers " << h.storeObservers << ", version observers " << h.versionObservers
+       << ", screens " << h.screens << ", views " << h.views << ", animations " << h.animations
+       << "}";
+}
+
+std::size_t screensFrom(const ui::ViewController& screen) {
+  std::size_t count = 1;
+  for (const auto& child : screen.children()) count += screensFrom(*child);
+  if (const auto presented = screen.presentedViewController()) count += screensFrom(*presented);
+  return count;
+}
+
+std::size_t viewsFrom(const ui::View& view) {
+  std::size_t count = 1;
+  for (const auto& subview : view.subviews()) count += viewsFrom(*subview);
+  return count;
+}
+
+// A message of the care team in "s1"; later ids come later.
+std::shared_ptr<const model::StreamEvent> teamMessage(std::int64_t id) {
+  auto event = std::make_shared<model::StreamEvent>();
+  event->id = id;
+  event->localId = "team-" + std::to_string(id);
+  event->streamId = "s1";
+  event->position = static_cast<double>(id);
+  event->type = model::StreamEventType::message;
+  event->author.id = 7;
+  event->author.type = model::UserType::provider;
+  event->body = "Answer " + std::to_string(id);
+  event->createdAt = testing_support::utc(2024, 3, 5, 10) + std::chrono::seconds(30 * id);
+  return event;
+}
+
+// A pad keeps the conversation open beside the home for the whole session. Through a long one,
+// the care team's messages and typing notices, the patient's typing and the socket's pongs, the
+// store keeps the observers it had after the first stretch, and the window its screens and views.
+TEST_F(SessionRootBackArrowTest, ALongSessionOnAPadHoldsNoMoreThanAfterItsFirstStretch) {
+  driver::setIdiom(ui::UserInterfaceIdiom::pad);
+  start(withOneStream());
+  const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
+  ASSERT_TRUE(split);
+  const std::weak_ptr<ui::ViewController> shown = split->viewControllers().back();
+  const auto conversation = std::dynamic_pointer_cast<conversation::EncounterViewController>(
+      split->viewControllers().back());
+  ASSERT_TRUE(conversation);
+  const auto draft = conversation->eventInput()->eventInputView()->textView();
+  std::int64_t sent = 0;
+  const auto stretch = [&](int messages) {
+    for (int i = 0; i < messages; ++i) {
+      dispatch(core::EventStream::Action::participantsTyping("s1", {"Dr Who"}, true));
+      driver::type(*draft, "ok ");
+      dispatch(core::EventStream::Action::eventCreated(teamMessage(++sent)));
+      dispatch(core::EventStream::Action::participantsTyping("s1", {"Dr Who"}, false));
+      dispatch(core::App::Action::webSocketUpdateLastReceivedTimestamp());
+      driver::advance(3);
+      if (sent % 20 == 0) driver::replace(*draft, {0, ui::utf16Length(draft->text())}, "");
+    }
+    driver::settle();
+  };
+  const auto held = [&] {
+    core::VersionRegistry::shared().prune();
+    return Held{rig_->store->observerCount(), core::VersionRegistry::shared().observerCount(),
+                screensFrom(*window_->rootViewController()), viewsFrom(*window_),
+                ui::Animator::pendingCount()};
+  };
+  stretch(50);
+  const auto first = held();
+  stretch(1500);
+  EXPECT_EQ(held(), first);
+  EXPECT_EQ(split->viewControllers().back(), shown.lock()) << "the same conversation all along";
+  EXPECT_EQ(rig_->store->state()->activeStream->events->size(), 1550U);
 }
 
 // ---- the end of a session

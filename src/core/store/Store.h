@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,8 @@ class Store : public std::enable_shared_from_this<Store<S>> {
 
   // The published state: the current one at once, then every new one, on the store's queue.
   platform::AnyPublisher<StatePtr> publisher() const { return published_.publisher(); }
+  // How many subscriptions to the published state are live now.
+  std::size_t observerCount() const { return published_.subscriberCount(); }
 
   // Fires (with a running count) before each new state is stored.
   platform::AnyPublisher<std::uint64_t> objectWillChange() const {

@@ -120,6 +120,8 @@ bool compressPng(const Bitmap& image, PngSink& sink) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The pixels are the screen's sRGB values; saying so keeps a viewer from guessing the colours.
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   chooseFastSettings(png);
   png_write_info(png, info);
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;

@@ -14,8 +14,9 @@ namespace pixel_context_detail {
 // Samples per pixel side when measuring how much of a pixel a curved edge covers.
 constexpr int kClipSamples = 4;
 // Below this many covered pixels a picture is drawn one pixel at a time: the rasteriser's 7-bit
-// bilinear weights round differently by a level or two, which matters only where a picture is
-// small enough to be looked at pixel by pixel, and there the cost is nothing.
+// bilinear weights round differently, by up to 3 levels at scale 1 and up to 5 where a picture is
+// enlarged three times and more (its tests allow 6), which matters only where a picture is small
+// enough to be looked at pixel by pixel, and there the cost is nothing.
 constexpr long long kExactDrawPixels = 256 * 256;
 
 std::uint8_t toByte(double value) {

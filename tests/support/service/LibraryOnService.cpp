@@ -8,6 +8,7 @@
 
 #include "core/di/LiveServices.h"
 #include "core/storage/ArchiverStore.h"
+#include "realtime/LiveMonitor.h"
 #include "support/core/QueueWait.h"
 #include "uikit/theme/ThemeConfiguration.h"
 
@@ -15,13 +16,23 @@ namespace halvoran::testing_service {
 
 using namespace std::chrono_literals;
 
-LibraryOnService::LibraryOnService(LocalService::Options options) : service_(std::move(options)) {
+LibraryOnService::LibraryOnService(LocalService::Options options, Socket socket)
+    : service_(std::move(options)) {
   std::filesystem::copy_file(service_.caDer(), resources_.path() / "local-ca.der");
   core::setHostCertificateDirectory(resources_.path());
   previousRuntime_ = platform::Runtime::install(runtime_);
   runtime_->runMainOnOwnThread();
+  auto registrations = core::DI::registrations();
+  if (socket == Socket::live) {
+    registrations.push_back(core::DI::service(
+        realtime::webSocketMonitorKey, core::kRealtimeConnection,
+        [this](const core::DI::Context& context) {
+          return realtime::makeLiveWebSocketMonitor(
+              context, [this]() -> const core::DI& { return *container_; }, [] { return false; });
+        }));
+  }
   container_ = std::make_unique<core::DI>(
-      core::DI::registrations(),
+      registrations,
       core::DI::Context{runtime_, std::make_shared<core::ArchiverStore>(archive_.path())});
   facade_ = std::make_shared<Facade>(*container_, runtime_->mainQueue());
   uikit::ThemeConfiguration::useContainer(container_.get());

@@ -21,7 +21,11 @@ namespace halvoran::testing_service {
 // `pythonAvailable()`.
 class LibraryOnService {
  public:
-  explicit LibraryOnService(LocalService::Options options = {});
+  // Whether the container holds the real-time socket, which then connects to the service while
+  // the patient is signed in; without it nothing opens a socket.
+  enum class Socket { none, live };
+
+  explicit LibraryOnService(LocalService::Options options = {}, Socket socket = Socket::none);
   ~LibraryOnService();
   LibraryOnService(const LibraryOnService&) = delete;
   LibraryOnService& operator=(const LibraryOnService&) = delete;

@@ -8,9 +8,9 @@
 
 namespace halvoran::testing_service {
 
-void LiveScreenTest::start(LocalService::Options options) {
+void LiveScreenTest::start(LocalService::Options options, LibraryOnService::Socket socket) {
   ASSERT_TRUE(testing_net::pythonAvailable());
-  library_.emplace(std::move(options));
+  library_.emplace(std::move(options), socket);
   service_ = &library_->service();
   container_ = &library_->container();
   facade_ = library_->facade();

@@ -24,7 +24,8 @@ namespace halvoran::testing_service {
 // the runtime's main thread. A test calls start() (with the service's options) before anything.
 class LiveScreenTest : public ::testing::Test {
  protected:
-  void start(LocalService::Options options = {});
+  void start(LocalService::Options options = {},
+             LibraryOnService::Socket socket = LibraryOnService::Socket::none);
   void TearDown() override;
 
   // Signs the service's patient in and waits until the streams arrived.

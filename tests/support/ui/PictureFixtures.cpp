@@ -2,6 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
 #include "platform/graphics/ImageEncoding.h"
 
 namespace halvoran::test_support {
@@ -47,6 +52,28 @@ Bytes jpegClaiming(std::uint16_t width, std::uint16_t height) {
     }
   }
   return jpeg;
+}
+
+std::vector<std::string> pngPreamble(const Bytes& png) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::string> preamble;
+  if (png.size() < sizeof kSignature ||
+      !std::equal(std::begin(kSignature), std::end(kSignature), png.begin())) {
+    return preamble;
+  }
+  // Each chunk: a big-endian length, the type, the data and a checksum.
+  for (std::size_t at = sizeof kSignature; at + 12 <= png.size();) {
+    const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                               std::size_t{png[at + 2]} << 8 | png[at + 3];
+    if (length > png.size() - at - 12) break;
+    std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                     png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    if (type == "IDAT") break;
+    if (type == "sRGB" && length == 1) type += " " + std::to_string(png[at + 8]);
+    preamble.push_back(std::move(type));
+    at += length + 12;
+  }
+  return preamble;
 }
 
 }  // namespace halvoran::test_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
@@ -17,5 +18,9 @@ platform::Bitmap gradient(int width, int height);
 Bytes pngClaiming(std::uint32_t width, std::uint32_t height);
 // A small JPEG whose frame header claims `width` x `height`.
 Bytes jpegClaiming(std::uint16_t width, std::uint16_t height);
+
+// What a PNG file says before its pixels: the types of its chunks before the first image data, in
+// order, an sRGB chunk with its rendering intent ("sRGB 0" for perceptual). Nothing for no PNG.
+std::vector<std::string> pngPreamble(const Bytes& png);
 
 }  // namespace halvoran::test_support
