@@ -19,7 +19,8 @@
 #define HALVORAN_TEST_SANITIZER_HEAP 1
 #endif
 #ifdef HALVORAN_TEST_SANITIZER_HEAP
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' runtime counts what its allocator holds (g++ ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace halvoran::test_support {
