@@ -1,5 +1,6 @@
 #pragma once
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -9,7 +10,40 @@
 #include <limits>
 #include <string>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HALVORAN_TEST_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HALVORAN_TEST_SANITIZER_HEAP 1
+#endif
+#ifdef HALVORAN_TEST_SANITIZER_HEAP
+// The sanitizers' runtime counts what its allocator holds (g++ ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace halvoran::test_support {
+
+// The bytes the program holds on its heap now, as the allocator in use counts them.
+inline std::size_t heapBytesInUse() {
+#ifdef HALVORAN_TEST_SANITIZER_HEAP
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// From here on the heap keeps what the program frees, large blocks included, instead of giving
+// it back to the system (a sanitizer's allocator ignores this and keeps its own). Otherwise a
+// large input's blocks are fresh pages on every call while a small input's come from the heap:
+// the large input would pay the system's first touch of its memory each time, the small never.
+inline void keepFreedMemory() {
+  constexpr int kLargestHeapBlock = 32 << 20;  // the most the allocator takes from its heap
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
 
 // The processor time the calling thread has used: unlike the wall clock, it does not grow while
 // a busy machine runs other work.
@@ -27,8 +61,12 @@ inline std::chrono::duration<double> threadCpuTime() {
 // machine's interruptions (cold caches after another program ran) weigh on both alike; calls are
 // repeated until a round of the small input takes a few milliseconds, so that the clock's grain
 // does not count.
+// Both inputs run on the same warm heap: one untimed call on the large input first, and freed
+// memory kept.
 inline double costRatio(const std::function<void(const std::string&)>& work,
                         const std::string& small, const std::string& large, double passingRatio) {
+  keepFreedMemory();
+  work(large);
   const int lengthRatio = static_cast<int>(
       std::max<std::size_t>(1, large.size() / std::max<std::size_t>(1, small.size())));
   int repeats = 1;

@@ -234,6 +234,33 @@ TEST(LinkDetection, TenThousandLinksAreFoundOnceForDisplayAndTaps) {
   EXPECT_EQ(view->linkScans(), 2U);
 }
 
+// An attributed text of `count` links, each between plain words.
+AttributedString linkedWords(std::size_t count) {
+  AttributedString text;
+  TextAttributes target;
+  for (std::size_t i = 0; i < count; ++i) {
+    target.link = "https://example.org/" + std::to_string(i % 4);
+    text.append(AttributedString("see ", {}));
+    text.append(AttributedString("this", target));
+  }
+  return text;
+}
+
+// The links an attributed text carries take the link look in one pass, however many there are:
+// eight times the links cost about eight times the time, not their square.
+TEST(LinkDetection, ManyLinksOfTheAttributedTextShowInLinearTime) {
+  test_support::UiEnvironment env;
+  const auto view = readOnlyTextView("");
+  const auto show = [&](const std::string& text) {
+    view->setAttributedText(linkedWords(text.size()));
+    (void)view->displayedText();
+  };
+  constexpr double kLimit = 16;
+  EXPECT_LT(halvoran::test_support::costRatio(show, std::string(250, 'x'), std::string(2000, 'x'),
+                                              kLimit),
+            kLimit);
+}
+
 // A link the attributed text carries shows in the link look and opens on a tap, like a detected
 // one.
 TEST(LinkDetection, LinksOfTheAttributedTextShowAndOpen) {

@@ -61,6 +61,33 @@ TEST(AttributedString, RangesOutsideTheTextOrInsideASurrogatePairAreRefused) {
   EXPECT_TRUE(s.addAttributes(withColor(Color::black()), {1, 2}));
 }
 
+// Runs share their attribute sets; whatever order the sets came in, texts with the same runs are
+// equal, and a set no run carries any more leaves no trace.
+TEST(AttributedString, TextsWithTheSameRunsAreEqualHoweverTheyWereMade) {
+  const auto bold = withFont(Font::boldSystemFont(12));
+  const auto black = withColor(Color::black());
+  AttributedString appended("a", bold);
+  appended.append(AttributedString("b", black));
+  appended.append(AttributedString("a", bold));
+  AttributedString changed("aba", black);
+  ASSERT_TRUE(changed.setAttributes(withColor(Color::gray()), {0, 3}));
+  ASSERT_TRUE(changed.setAttributes(black, {0, 3}));
+  ASSERT_TRUE(changed.setAttributes(bold, {0, 1}));
+  ASSERT_TRUE(changed.setAttributes(bold, {2, 1}));
+  EXPECT_EQ(changed, appended);
+  EXPECT_EQ(changed.runs(), appended.runs());
+  ASSERT_TRUE(changed.addAttributes(black, {1, 1}));
+  EXPECT_EQ(changed, appended);
+  ASSERT_TRUE(changed.addAttributes(withColor(Color::gray()), {1, 1}));
+  EXPECT_NE(changed, appended);
+
+  AttributedString twice = appended;
+  twice.append(twice);
+  EXPECT_EQ(twice.string(), "abaaba");
+  EXPECT_EQ(twice.runs().size(), 5U);
+  EXPECT_EQ(twice.attributes(4)->foregroundColor, Color::black());
+}
+
 TEST(AttributedString, BoundingSizeWrapsAtTheWidth) {
   const AttributedString s("abcdef", withFont(Font::systemFont(10)));  // 5 pt per character
   EXPECT_EQ(s.boundingSize(1000), (Size{30, 12}));

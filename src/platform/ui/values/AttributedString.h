@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/values/Color.h"
@@ -95,19 +97,56 @@ class AttributedString {
   // with the fonts of the runs (17-point system font where none is set).
   Size boundingSize(CGFloat maxWidth) const;
 
-  friend bool operator==(const AttributedString&, const AttributedString&) = default;
+  // Calls `visit(range, attributes)` for each run, in order, without copying its attributes.
+  template <class Visit>
+  void forEachRun(Visit&& visit) const {
+    for (const Span& span : spans_) visit(span.range, sets_.at(span.set));
+  }
+
+  friend bool operator==(const AttributedString& a, const AttributedString& b);
 
  private:
+  // The distinct attribute sets of one text, each held once however many runs carry it, so that
+  // a run costs a range and an index.
+  class AttributeSets {
+   public:
+    using Index = std::uint32_t;
+    // The index of a set equal to `attributes`, added when there is none.
+    Index intern(const TextAttributes& attributes);
+    const TextAttributes& at(Index index) const { return entries_[index].attributes; }
+    std::size_t hashAt(Index index) const { return entries_[index].hash; }
+    std::size_t size() const { return entries_.size(); }
+    // Keeps the sets `used` marks, in order; returns each old index's new one.
+    std::vector<Index> keepOnly(const std::vector<bool>& used);
+
+   private:
+    struct Entry {
+      TextAttributes attributes;
+      std::size_t hash = 0;
+    };
+    std::vector<Entry> entries_;
+    std::unordered_multimap<std::size_t, Index> byHash_;
+  };
+
+  struct Span {
+    Range16 range;
+    AttributeSets::Index set = 0;
+  };
+
   bool isValidRange(Range16 range) const;
   bool areValidInOrder(const std::vector<Addition>& changes) const;
   template <class Change>
   void changeRange(Range16 range, Change change);
+  // The first run that ends after `index`.
+  std::vector<Span>::const_iterator spanAfter(std::size_t index) const;
   void splitAt(std::size_t index);
   void coalesce();
+  void dropUnusedSets();
 
   std::string text_;
   std::size_t length_ = 0;
-  std::vector<Run> runs_;
+  std::vector<Span> spans_;
+  AttributeSets sets_;
 };
 
 }  // namespace halvoran::ui

@@ -181,6 +181,18 @@ std::string Color::hexString() const {
   return cgColor().hexString();
 }
 
+std::size_t Color::hash() const {
+  if (const auto* provider = std::get_if<SharedProvider>(&value_)) {
+    return std::hash<const void*>{}(provider->get());
+  }
+  const auto& c = std::get<ResolvedColor>(value_);
+  std::size_t seed = 0;
+  for (const double component : {c.red, c.green, c.blue, c.alpha}) {
+    seed = seed * 31 + std::hash<double>{}(component);
+  }
+  return seed;
+}
+
 bool operator==(const Color& a, const Color& b) {
   return a.value_ == b.value_;
 }

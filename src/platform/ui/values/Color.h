@@ -74,6 +74,9 @@ class Color {
   // "#RRGGBB" of the colour resolved now.
   std::string hexString() const;
 
+  // Equal colours hash alike.
+  std::size_t hash() const;
+
   friend bool operator==(const Color& a, const Color& b);
 
  private:

@@ -58,9 +58,12 @@ AttributedString TextView::displayedText() const {
     shown.addAttributes(base, {0, shown.length()});
   }
   if (!editable_) {
-    for (const auto& run : shown.runs()) {
-      if (run.attributes.link) shown.addAttributes(linkAttributes_, run.range);
-    }
+    // All the linked runs in one pass, however many there are.
+    std::vector<AttributedString::Addition> linked;
+    shown.forEachRun([&](Range16 range, const TextAttributes& attributes) {
+      if (attributes.link) linked.push_back({range, linkAttributes_});
+    });
+    shown.addAttributesInOrder(linked);
   }
   std::vector<AttributedString::Addition> changes;
   for (const auto& link : detectedLinks()) {
