@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -152,6 +154,44 @@ TEST(ThreadedRuntime, RealTimerFiresOnItsQueueAndCancelStopsRepeats) {
   ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return probed; }));
   EXPECT_EQ(ticks, atCancel);
   EXPECT_TRUE(onQueue);
+}
+
+// A timer's task may hold what only its queue's thread may let go (a screen and its views): it is
+// let go on its queue, whether it fired or was cancelled, whichever thread drops the timer last.
+TEST(ThreadedRuntime, ATimersTaskIsLetGoOnItsQueue) {
+  struct Case {
+    const char* what;
+    Duration delay;
+    bool cancel;
+  };
+  for (const auto& c : {Case{"fired", Duration(0), false},
+                        Case{"cancelled before it fired", std::chrono::hours(1), true}}) {
+    SCOPED_TRACE(c.what);
+    const auto runtime = Runtime::makeThreaded(2);
+    const auto queue = runtime->makeSerialQueue("owner");
+    std::mutex m;
+    std::condition_variable cv;
+    std::optional<bool> letGoOnQueue;
+    struct Held {
+      std::function<void()> onRelease;
+      ~Held() { onRelease(); }
+    };
+    auto held = std::make_shared<Held>();
+    held->onRelease = [&] {
+      const std::lock_guard lock(m);
+      letGoOnQueue = queue->isCurrent();
+      cv.notify_all();
+    };
+    auto timer = runtime->scheduler()->after(c.delay, queue, [held] {});
+    held.reset();
+    if (c.cancel) timer.cancel();
+    std::unique_lock lock(m);
+    ASSERT_TRUE(
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return letGoOnQueue.has_value(); }));
+    EXPECT_TRUE(*letGoOnQueue);
+    lock.unlock();
+    runtime->stop();
+  }
 }
 
 // A host ends the runtime before it exits: its threads are joined, work queued later never runs,

@@ -78,6 +78,14 @@ class AsioScheduler final : public Scheduler {
   struct Timer {
     explicit Timer(std::shared_ptr<Pool> p)
         : pool(std::move(p)), strand(pool->get_executor()), timer(strand) {}
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    // The task may hold what only its queue's thread may let go (a screen, its views): the pool's
+    // handler often drops the timer last, after the queue ran it or once it was cancelled, so the
+    // task is let go on its queue whoever drops the timer.
+    ~Timer() {
+      if (task && queue) queue->async([task = std::move(task)] {});
+    }
     std::shared_ptr<Pool> pool;  // outlives the strand and the timer
     asio::strand<asio::thread_pool::executor_type> strand;
     asio::steady_timer timer;
