@@ -301,9 +301,13 @@ TEST_F(MonitorIntegration, CloseFrameFollowedByTheConnectionsCloseIsStillTheReje
     before.message = "before";
     store->dispatch(App::Action::error(before));
     peer->command({{"close", 4001}, {"drop", true}});
-    ASSERT_TRUE(authenticated(false));
-    const auto& error = store->state()->error;
-    if (error && error->value().message == "Unauthorized. Please log in and try again.") {
+    // The reconnect is at once: the next socket may be signed in again before a look at the
+    // state finds it signed out, so the close is seen by the error it leaves, which only the next
+    // round replaces.
+    if (pumpUntil(pump, [&] {
+          const auto& error = store->state()->error;
+          return error && error->value().message == "Unauthorized. Please log in and try again.";
+        })) {
       ++unauthorised;
     }
   }
