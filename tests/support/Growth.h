@@ -10,30 +10,9 @@
 #include <limits>
 #include <string>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define HALVORAN_TEST_SANITIZER_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define HALVORAN_TEST_SANITIZER_HEAP 1
-#endif
-#ifdef HALVORAN_TEST_SANITIZER_HEAP
-// The sanitizers' runtime counts what its allocator holds (g++ ships no header declaring it).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
+#include "support/core/HeapMeter.h"
 
 namespace halvoran::test_support {
-
-// The bytes the program holds on its heap now, as the allocator in use counts them.
-inline std::size_t heapBytesInUse() {
-#ifdef HALVORAN_TEST_SANITIZER_HEAP
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const auto info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
 
 // From here on the heap keeps what the program frees, large blocks included, instead of giving
 // it back to the system (a sanitizer's allocator ignores this and keeps its own). Otherwise a
