@@ -44,10 +44,12 @@ std::function<void(const std::string&)> measuringItsLabel() {
   };
 }
 
+class LongTextCost : public halvoran::test_support::CostCheck {};
+
 // Texts from the service or the patient are read on the main thread: eight times the text may
 // cost about eight times the time, never its square (64 times). The limit leaves room for a busy
 // machine, whose caches make the larger text's work dearer by the byte.
-TEST(LongTextCost, GrowsLinearlyWithTheText) {
+TEST_F(LongTextCost, GrowsLinearlyWithTheText) {
   struct Case {
     const char* name;
     std::function<std::string(std::size_t)> text;
@@ -82,7 +84,7 @@ TEST(LongTextCost, GrowsLinearlyWithTheText) {
 
 // A styled text is held at about the size of its text, however many runs it has: each run costs a
 // range, and the runs share their attributes.
-TEST(LongTextCost, RenderedMarkdownIsHeldAtAboutTheSizeOfItsText) {
+TEST(LongTextSize, RenderedMarkdownIsHeldAtAboutTheSizeOfItsText) {
   constexpr std::size_t kText = 96 * 1024;
   constexpr std::size_t kLimit = 3 << 20;
   const std::string text = alternatingEmphasis(kText);

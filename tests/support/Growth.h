@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <malloc.h>
 #include <time.h>
 
@@ -12,7 +13,38 @@
 
 #include "support/core/HeapMeter.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define HALVORAN_UNDER_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HALVORAN_UNDER_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace halvoran::test_support {
+
+inline bool& insideACostCheck() {
+  static bool inside = false;
+  return inside;
+}
+
+// The fixture of every check that times how a cost grows (`costRatio` refuses to run outside
+// one). Under ThreadSanitizer such a check is skipped: there it would time the sanitizer (its
+// shadow memory, its allocator mapping a large input's buffers afresh on every call), not the
+// code. Every other build runs it.
+class CostCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef HALVORAN_UNDER_THREAD_SANITIZER
+    GTEST_SKIP() << "ThreadSanitizer's time is not the code's";
+#else
+    insideACostCheck() = true;
+#endif
+  }
+  void TearDown() override {
+    insideACostCheck() = false;
+  }
+};
 
 // From here on the heap keeps what the program frees, large blocks included, instead of giving
 // it back to the system (a sanitizer's allocator ignores this and keeps its own). Otherwise a
@@ -44,6 +76,10 @@ inline std::chrono::duration<double> threadCpuTime() {
 // memory kept.
 inline double costRatio(const std::function<void(const std::string&)>& work,
                         const std::string& small, const std::string& large, double passingRatio) {
+  if (!insideACostCheck()) {
+    ADD_FAILURE() << "a cost is timed in a test whose fixture is CostCheck";
+    return std::numeric_limits<double>::infinity();
+  }
   keepFreedMemory();
   work(large);
   const int lengthRatio = static_cast<int>(

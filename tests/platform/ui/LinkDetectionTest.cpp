@@ -246,9 +246,11 @@ AttributedString linkedWords(std::size_t count) {
   return text;
 }
 
+class LinkDetectionCost : public halvoran::test_support::CostCheck {};
+
 // The links an attributed text carries take the link look in one pass, however many there are:
 // eight times the links cost about eight times the time, not their square.
-TEST(LinkDetection, ManyLinksOfTheAttributedTextShowInLinearTime) {
+TEST_F(LinkDetectionCost, ManyLinksOfTheAttributedTextShowInLinearTime) {
   test_support::UiEnvironment env;
   const auto view = readOnlyTextView("");
   const auto show = [&](const std::string& text) {
