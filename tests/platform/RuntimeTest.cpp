@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -221,6 +222,51 @@ TEST(ThreadedRuntime, StopEndsItsThreadsAndLaterWorkNeverRuns) {
   runtime->stop();
   // The threads are joined: nothing is left that could run the later work.
   EXPECT_EQ(ran.load(), 1);
+}
+
+// Threads that are not the runtime's own (a transport's loop) hand it work and start timers while
+// it stops, or handed it work that still waits when it stops: each hand-over either reaches the
+// runtime before the stop or is let go of, and the stop empties the contexts only after every
+// hand-over under way has ended. Nothing runs once the stop has returned.
+TEST(Runtime, WorkHandedOverFromOtherThreadsBeforeOrWhileItStopsIsTakenOrLetGo) {
+  for (const bool threaded : {false, true}) {
+    for (const bool throughTheStop : {false, true}) {
+      SCOPED_TRACE(std::string(threaded ? "threaded" : "manual") +
+                   (throughTheStop ? ", handing over through the stop" : ", handed over once"));
+      // Nobody runs the main queue: what is handed to it waits there until the stop.
+      const auto runtime = threaded ? Runtime::makeThreaded(2) : Runtime::makeManual();
+      const auto serial = runtime->makeSerialQueue("posting");
+      std::atomic<int> ran{0};
+      std::atomic<bool> stopped{false};
+      const auto handOver = [&] {
+        runtime->mainQueue()->async([&] { ++ran; });
+        runtime->globalQueue()->async([&] { ++ran; });
+        serial->async([&] { ++ran; });
+        // (The manual runtime's timers belong to the test's thread alone.)
+        if (threaded) {
+          (void)runtime->scheduler()->after(Duration(0), runtime->globalQueue(), [&] { ++ran; });
+        }
+      };
+      std::vector<std::thread> posters;
+      for (int p = 0; p < (throughTheStop ? 3 : 1); ++p) {
+        posters.emplace_back([&] {
+          // Only the flag's own value passes between the threads: no other ordering.
+          if (!throughTheStop) handOver();
+          while (!stopped.load(std::memory_order_relaxed)) {
+            if (throughTheStop) handOver();
+            std::this_thread::yield();
+          }
+        });
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      runtime->stop();
+      const int ranBeforeTheStopReturned = ran.load();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      stopped.store(true, std::memory_order_relaxed);
+      for (auto& poster : posters) poster.join();
+      EXPECT_EQ(ran.load(), ranBeforeTheStopReturned);
+    }
+  }
 }
 
 // Work that will never run is let go of when the runtime stops, or when it is given after, so a

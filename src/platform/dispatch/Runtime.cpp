@@ -9,6 +9,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 
 namespace halvoran::platform {
@@ -27,9 +28,32 @@ struct Pool final : asio::thread_pool {
   using asio::thread_pool::shutdown;
 };
 
-// Set when the runtime stops: from then on queues and timers take no work, which would otherwise
-// wait in the stopped contexts for good, with all it holds.
-using EndedFlag = std::shared_ptr<const std::atomic<bool>>;
+// Closed when the runtime stops: from then on queues and timers take no work, which would otherwise
+// wait in the stopped contexts for good, with all it holds. Work is handed to a context only while
+// the gate is open, under its shared lock, and closing waits for hand-overs under way: a thread of
+// the runtime's own or of anyone else's (a transport's loop) that posts while the runtime stops
+// never reaches a context that is being emptied.
+class EndGate {
+ public:
+  // Runs `handOver` unless the gate is closed; says whether it ran.
+  template <class HandOver>
+  bool ifOpen(HandOver&& handOver) const {
+    const std::shared_lock lock(mutex_);
+    if (closed_) return false;
+    std::forward<HandOver>(handOver)();
+    return true;
+  }
+  void close() {
+    const std::unique_lock lock(mutex_);
+    closed_ = true;
+  }
+
+ private:
+  mutable std::shared_mutex mutex_;
+  bool closed_ = false;
+};
+
+using EndedFlag = std::shared_ptr<const EndGate>;
 
 template <class Executor>
 class ExecutorQueue final : public Queue {
@@ -41,7 +65,8 @@ class ExecutorQueue final : public Queue {
         executor_(std::move(executor)),
         label_(std::move(label)) {}
   void async(Task task) override {
-    if (!ended_->load()) asio::post(executor_, std::move(task));
+    // A task the runtime no longer takes is let go of here, after the gate's lock.
+    ended_->ifOpen([&] { asio::post(executor_, std::move(task)); });
   }
   bool isCurrent() const override { return executor_.running_in_this_thread(); }
   const std::string& label() const override { return label_; }
@@ -109,15 +134,18 @@ class AsioScheduler final : public Scheduler {
   }
 
   Cancellable start(Duration first, Duration interval, QueuePtr queue, Task task) {
-    if (ended_->load()) return {};
-    auto t = std::make_shared<Timer>(pool_);
-    t->interval = interval;
-    t->queue = std::move(queue);
-    t->task = std::move(task);
-    asio::post(t->strand, [t, first] {
-      t->timer.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(first));
-      arm(t);
+    std::shared_ptr<Timer> t;
+    ended_->ifOpen([&] {
+      t = std::make_shared<Timer>(pool_);
+      t->interval = interval;
+      t->queue = std::move(queue);
+      t->task = std::move(task);
+      asio::post(t->strand, [t, first] {
+        t->timer.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(first));
+        arm(t);
+      });
     });
+    if (!t) return {};
     return Cancellable([weak = std::weak_ptr<Timer>(t)] {
       if (auto timer = weak.lock()) {
         timer->cancelled.store(true);
@@ -145,7 +173,7 @@ struct Runtime::Impl {
   virtual void ownMainThread() {}
   virtual void stop() {}
 
-  const std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+  const std::shared_ptr<EndGate> ended = std::make_shared<EndGate>();
 };
 
 namespace {
@@ -167,7 +195,7 @@ struct ThreadedImpl final : Runtime::Impl {
   }
   void stop() override {
     if (stopped.exchange(true)) return;
-    ended->store(true);
+    ended->close();
     guard.reset();
     mainContext->stop();
     if (mainThread.joinable()) mainThread.join();
@@ -206,11 +234,12 @@ struct ManualImpl final : Runtime::Impl {
     manual->setSettle([this] { pump(); });
   }
   ~ManualImpl() override {
+    ended->close();
     manual->setSettle(nullptr);
     context->shutdown();
   }
   void stop() override {
-    ended->store(true);
+    ended->close();
     manual->setSettle(nullptr);
     manual->end();
     context->shutdown();
