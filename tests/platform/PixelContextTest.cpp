@@ -179,11 +179,25 @@ int largestDifference(const Bitmap& a, const Bitmap& b) {
 
 // The scales of the screens a picture is drawn for.
 constexpr double kScreenScales[] = {1, 2, 3};
+
+// The photo and the rectangle of a case drawn at `scale`: the photo has 1/scale of its 600 x 400
+// pixels on a side and the rectangle 1/scale of its points, so the photo is enlarged `scale` times
+// more than at scale 1, as on a screen of that scale, on a canvas of as many pixels as at scale 1
+// (the full-size canvas at scale 3 has nine times the pixels and shows nothing more).
+struct ScaledCase {
+  int photoWidth, photoHeight;
+  PixelRect rect;
+};
+ScaledCase atScale(const PixelRect& rect, double scale) {
+  return {static_cast<int>(600 / scale),
+          static_cast<int>(400 / scale),
+          {rect.x / scale, rect.y / scale, rect.width / scale, rect.height / scale}};
+}
 // How far, in levels, the rasteriser's drawing of a large picture may stray from the
 // pixel-by-pixel one: its bilinear weights have 7 bits, so a colour between two far-apart source
 // pixels rounds a few levels away, the more so the more the picture is enlarged. The photos below
-// stray by up to 3 levels at scale 1, 4 at scale 2 and 5 at scale 3 (enlarged three times and
-// more).
+// stray by up to 3 levels at scales 1 and 2 and 4 at scale 3; the full-size photos on full-size
+// canvases, by up to 3, 4 and 5.
 constexpr int kRasteriserTolerance = 6;
 
 // A canvas of `width` x `height` points at `scale`, painted first where `painted`, with `picture`
@@ -219,17 +233,18 @@ TEST(PixelContext, LargePicturesLookAsWhenDrawnPixelByPixel) {
   for (const double scale : kScreenScales) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", scale " + std::to_string(int(scale)));
-      const Bitmap picture = photo(600, 400, c.alpha);
-      const double width = c.rect.x + c.rect.width, height = c.rect.y + c.rect.height;
+      const auto [photoWidth, photoHeight, rect] = atScale(c.rect, scale);
+      const Bitmap picture = photo(photoWidth, photoHeight, c.alpha);
+      const double width = rect.x + rect.width, height = rect.y + rect.height;
       const Bitmap a =
-          drawnPicture(picture, c.rect, c.orientation, width, height, scale, false, false, false);
+          drawnPicture(picture, rect, c.orientation, width, height, scale, false, false, false);
       const Bitmap b =
-          drawnPicture(picture, c.rect, c.orientation, width, height, scale, false, false, true);
+          drawnPicture(picture, rect, c.orientation, width, height, scale, false, false, true);
       ASSERT_EQ(a.width, b.width);
       ASSERT_EQ(a.height, b.height);
       EXPECT_LE(largestDifference(a, b), kRasteriserTolerance);
       // Nothing is painted outside the drawn rectangle.
-      EXPECT_EQ(pixelAt(a, 0, 0)[3], c.rect.x > 0 ? 0 : int{c.alpha});
+      EXPECT_EQ(pixelAt(a, 0, 0)[3], rect.x > 0 ? 0 : int{c.alpha});
     }
   }
 }
@@ -314,17 +329,19 @@ TEST(PixelContext, PartlyClearPicturesAndPaintedCanvasesLookAsWhenDrawnPixelByPi
   for (const double scale : kScreenScales) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", scale " + std::to_string(int(scale)));
-      Bitmap picture = photo(600, 400, 255);
-      for (int y = c.clearFirst; y <= c.clearLast; ++y) {
+      const auto [photoWidth, photoHeight, rect] = atScale(c.rect, scale);
+      Bitmap picture = photo(photoWidth, photoHeight, 255);
+      // The rows are given for the full-size photo.
+      for (int y = c.clearFirst * photoHeight / 400; y <= c.clearLast * photoHeight / 400; ++y) {
         for (int x = 0; x < picture.width; ++x) {
           picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] = c.clearAlpha;
         }
       }
-      const double width = c.rect.x + c.rect.width + 5;
-      const double height = c.rect.y + c.rect.height + 5;
-      const Bitmap a = drawnPicture(picture, c.rect, c.orientation, width, height, scale, c.opaque,
+      const double width = rect.x + rect.width + 5;
+      const double height = rect.y + rect.height + 5;
+      const Bitmap a = drawnPicture(picture, rect, c.orientation, width, height, scale, c.opaque,
                                     c.painted, false);
-      const Bitmap b = drawnPicture(picture, c.rect, c.orientation, width, height, scale, c.opaque,
+      const Bitmap b = drawnPicture(picture, rect, c.orientation, width, height, scale, c.opaque,
                                     c.painted, true);
       ASSERT_EQ(a.width, b.width);
       ASSERT_EQ(a.height, b.height);
