@@ -193,6 +193,7 @@ ScaledCase atScale(const PixelRect& rect, double scale) {
           static_cast<int>(400 / scale),
           {rect.x / scale, rect.y / scale, rect.width / scale, rect.height / scale}};
 }
+
 // How far, in levels, the rasteriser's drawing of a large picture may stray from the
 // pixel-by-pixel one: its bilinear weights have 7 bits, so a colour between two far-apart source
 // pixels rounds a few levels away, the more so the more the picture is enlarged. The photos below

@@ -77,7 +77,7 @@ inline std::chrono::duration<double> threadCpuTime() {
 inline double costRatio(const std::function<void(const std::string&)>& work,
                         const std::string& small, const std::string& large, double passingRatio) {
   if (!insideACostCheck()) {
-    ADD_FAILURE() << "a cost is timed in a test whose fixture is CostCheck";
+    ADD_FAILURE() << "a cost is timed only in a test whose fixture is CostCheck";
     return std::numeric_limits<double>::infinity();
   }
   keepFreedMemory();

@@ -35,13 +35,11 @@ struct Pool final : asio::thread_pool {
 // never reaches a context that is being emptied.
 class EndGate {
  public:
-  // Runs `handOver` unless the gate is closed; says whether it ran.
+  // Runs `handOver` unless the gate is closed.
   template <class HandOver>
-  bool ifOpen(HandOver&& handOver) const {
+  void ifOpen(HandOver&& handOver) const {
     const std::shared_lock lock(mutex_);
-    if (closed_) return false;
-    std::forward<HandOver>(handOver)();
-    return true;
+    if (!closed_) std::forward<HandOver>(handOver)();
   }
   void close() {
     const std::unique_lock lock(mutex_);
