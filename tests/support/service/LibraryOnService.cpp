@@ -55,7 +55,7 @@ bool LibraryOnService::eventually(const std::function<bool()>& check) {
     bool holds = false;
     if (!onMain([&] { holds = check(); })) return false;
     if (holds) return true;
-    std::this_thread::yield();
+    std::this_thread::sleep_for(1ms);
   }
   return false;
 }

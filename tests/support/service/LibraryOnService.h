@@ -38,7 +38,9 @@ class LibraryOnService {
   // Runs `work` on the main thread and waits for it; false when it did not run within 30 s. On
   // the main thread already (inside a check of `eventually`), it runs `work` at once.
   bool onMain(const std::function<void()>& work);
-  // Asks `check` on the main thread until it holds or ten seconds pass.
+  // Asks `check` on the main thread until it holds or ten seconds pass, a millisecond apart: what
+  // it waits for comes from the service's process and the library's own threads, which a
+  // waiter asking without pause would starve of the processor on a small machine.
   bool eventually(const std::function<bool()>& check);
   // Configures the facade with the service's token and waits for the answer (none after 30 s).
   std::optional<HalvoranResult> signIn();
