@@ -183,8 +183,9 @@ TEST(ThreadedRuntime, ATimersTaskIsLetGoOnItsQueue) {
       letGoOnQueue = queue->isCurrent();
       cv.notify_all();
     };
-    auto timer = runtime->scheduler()->after(c.delay, queue, [held] {});
-    held.reset();
+    // The task holds the only reference: a copy the test let go of after the timer fired would
+    // be the last one, let go on the test's thread.
+    auto timer = runtime->scheduler()->after(c.delay, queue, [held = std::move(held)] {});
     if (c.cancel) timer.cancel();
     std::unique_lock lock(m);
     ASSERT_TRUE(
@@ -225,47 +226,81 @@ TEST(ThreadedRuntime, StopEndsItsThreadsAndLaterWorkNeverRuns) {
 }
 
 // Threads that are not the runtime's own (a transport's loop) hand it work and start timers while
-// it stops, or handed it work that still waits when it stops: each hand-over either reaches the
-// runtime before the stop or is let go of, and the stop empties the contexts only after every
-// hand-over under way has ended. Nothing runs once the stop has returned.
+// it stops, handed it work that still waits when it stops, or cancel timers they started before it
+// while it stops: each hand-over, a cancel included, either reaches the runtime before the stop or
+// is let go of, and the stop empties the contexts only after every hand-over under way has ended.
+// Nothing runs once the stop has returned.
 TEST(Runtime, WorkHandedOverFromOtherThreadsBeforeOrWhileItStopsIsTakenOrLetGo) {
-  for (const bool threaded : {false, true}) {
-    for (const bool throughTheStop : {false, true}) {
-      SCOPED_TRACE(std::string(threaded ? "threaded" : "manual") +
-                   (throughTheStop ? ", handing over through the stop" : ", handed over once"));
-      // Nobody runs the main queue: what is handed to it waits there until the stop.
-      const auto runtime = threaded ? Runtime::makeThreaded(2) : Runtime::makeManual();
-      const auto serial = runtime->makeSerialQueue("posting");
-      std::atomic<int> ran{0};
-      std::atomic<bool> stopped{false};
-      const auto handOver = [&] {
-        runtime->mainQueue()->async([&] { ++ran; });
-        runtime->globalQueue()->async([&] { ++ran; });
-        serial->async([&] { ++ran; });
-        // (The manual runtime's timers belong to the test's thread alone.)
-        if (threaded) {
-          (void)runtime->scheduler()->after(Duration(0), runtime->globalQueue(), [&] { ++ran; });
-        }
-      };
-      std::vector<std::thread> posters;
-      for (int p = 0; p < (throughTheStop ? 3 : 1); ++p) {
-        posters.emplace_back([&] {
-          // Only the flag's own value passes between the threads: no other ordering.
-          if (!throughTheStop) handOver();
-          while (!stopped.load(std::memory_order_relaxed)) {
-            if (throughTheStop) handOver();
-            std::this_thread::yield();
-          }
-        });
+  enum class Others { handOverOnce, handOverThroughTheStop, cancelTimersThroughTheStop };
+  struct Case {
+    const char* what;
+    bool threaded;
+    Others others;
+  };
+  // (The manual runtime's timers belong to the test's thread alone.)
+  const Case cases[] = {
+      {"manual, handed over once", false, Others::handOverOnce},
+      {"manual, handing over through the stop", false, Others::handOverThroughTheStop},
+      {"threaded, handed over once", true, Others::handOverOnce},
+      {"threaded, handing over through the stop", true, Others::handOverThroughTheStop},
+      {"threaded, cancelling timers started before it through the stop", true,
+       Others::cancelTimersThroughTheStop},
+  };
+  constexpr int kThreads = 3;
+  constexpr int kTimersEach = 200;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Nobody runs the main queue: what is handed to it waits there until the stop.
+    const auto runtime = c.threaded ? Runtime::makeThreaded(2) : Runtime::makeManual();
+    const auto serial = runtime->makeSerialQueue("posting");
+    std::atomic<int> ran{0};
+    std::atomic<int> ready{0};
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> stopped{false};
+    const auto handOver = [&] {
+      runtime->mainQueue()->async([&] { ++ran; });
+      runtime->globalQueue()->async([&] { ++ran; });
+      serial->async([&] { ++ran; });
+      if (c.threaded) {
+        (void)runtime->scheduler()->after(Duration(0), runtime->globalQueue(), [&] { ++ran; });
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      runtime->stop();
-      const int ranBeforeTheStopReturned = ran.load();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      stopped.store(true, std::memory_order_relaxed);
-      for (auto& poster : posters) poster.join();
-      EXPECT_EQ(ran.load(), ranBeforeTheStopReturned);
+    };
+    const auto cancelThroughTheStop = [&] {
+      std::vector<Cancellable> timers;
+      for (int t = 0; t < kTimersEach; ++t) {
+        timers.push_back(
+            runtime->scheduler()->after(std::chrono::hours(1), serial, [&] { ++ran; }));
+      }
+      ++ready;
+      while (!stopping.load(std::memory_order_relaxed)) std::this_thread::yield();
+      // Half are cancelled, half dropped: both hand the cancel over.
+      for (int t = 0; t < kTimersEach; ++t) {
+        if (t % 2 == 0) timers[t].cancel();
+        timers[t] = Cancellable();
+      }
+    };
+    std::vector<std::thread> others;
+    for (int p = 0; p < (c.others == Others::handOverOnce ? 1 : kThreads); ++p) {
+      others.emplace_back([&] {
+        // Only the flags' own values pass between the threads: no other ordering.
+        if (c.others == Others::cancelTimersThroughTheStop) return cancelThroughTheStop();
+        if (c.others == Others::handOverOnce) handOver();
+        ++ready;
+        while (!stopped.load(std::memory_order_relaxed)) {
+          if (c.others == Others::handOverThroughTheStop) handOver();
+          std::this_thread::yield();
+        }
+      });
     }
+    while (ready.load() < static_cast<int>(others.size())) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stopping.store(true, std::memory_order_relaxed);
+    runtime->stop();
+    const int ranBeforeTheStopReturned = ran.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stopped.store(true, std::memory_order_relaxed);
+    for (auto& other : others) other.join();
+    EXPECT_EQ(ran.load(), ranBeforeTheStopReturned);
   }
 }
 

@@ -144,10 +144,11 @@ class AsioScheduler final : public Scheduler {
       });
     });
     if (!t) return {};
-    return Cancellable([weak = std::weak_ptr<Timer>(t)] {
+    // The cancel is a hand-over too: once the gate is closed the timer never fires anyway.
+    return Cancellable([weak = std::weak_ptr<Timer>(t), ended = ended_] {
       if (auto timer = weak.lock()) {
         timer->cancelled.store(true);
-        asio::post(timer->strand, [timer] { timer->timer.cancel(); });
+        ended->ifOpen([&] { asio::post(timer->strand, [timer] { timer->timer.cancel(); }); });
       }
     });
   }
