@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <halvoran/HalvoranDelegate.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "core/di/DI.h"
+#include "core/effects/EffectPorts.h"
 #include "core/effects/ProfileEffects.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
@@ -102,20 +104,31 @@ void configure(SecStore& secure, const std::string& sharedSecret) {
       SDKCredential{sharedSecret, testing_net::signerCertificate()}));
 }
 
+// The store and client of a sign-in on a threaded runtime, configured with the fixture's token,
+// every answer held until the test releases them, the first one patient 101's profile.
+class SignInConcurrency : public ::testing::Test {
+ protected:
+  SignInConcurrency() {
+    configure(*signing.secure, testing_net::fixtureSharedSecret());
+    fake->hold();
+    fake->script(testing_net::httpAnswer(200, patientText(101)));
+  }
+
+  const std::shared_ptr<platform::Runtime> runtime = platform::Runtime::makeThreaded(3);
+  const std::shared_ptr<testing_net::FakeURLSession> fake =
+      std::make_shared<testing_net::FakeURLSession>(runtime);
+  const std::shared_ptr<CountingSession> session = std::make_shared<CountingSession>(fake);
+  const Signing signing = signingOn(runtime, session);
+  test_support::StateWaiter waiter{*signing.store};
+};
+
 // On a threaded runtime: patient 101's sign-in is on its way when the host logs out and signs
 // patient 202 in with a token of their own. 202's sign-in sends its own request; both answers
 // then come on the client's queue, off the store's and the test's threads. Only 202 is signed in,
 // only 202's caller hears, and the sanitizer sees no race between the answers, the store's queue
 // and the sign-ins.
-TEST(SignInConcurrency, ASignInAfterALogOutIsItsOwnWhileTheEarlierAnswerRaces) {
-  const auto runtime = platform::Runtime::makeThreaded(3);
-  const auto fake = std::make_shared<testing_net::FakeURLSession>(runtime);
-  const auto session = std::make_shared<CountingSession>(fake);
-  const auto [answers, store, container, secure] = signingOn(runtime, session);
-  configure(*secure, testing_net::fixtureSharedSecret());
-  test_support::StateWaiter waiter(*store);
-  fake->hold();
-  fake->script(testing_net::httpAnswer(200, patientText(101)));
+TEST_F(SignInConcurrency, ASignInAfterALogOutIsItsOwnWhileTheEarlierAnswerRaces) {
+  const auto& [answers, store, container, secure] = signing;
   fake->script(testing_net::httpAnswer(200, patientText(202)));
   std::atomic<int> firstHeard{0};
   std::atomic<int> secondSignedIn{0};
@@ -146,6 +159,56 @@ TEST(SignInConcurrency, ASignInAfterALogOutIsItsOwnWhileTheEarlierAnswerRaces) {
   EXPECT_EQ(user->id, 202);
   EXPECT_EQ(secondSignedIn, 1);
   EXPECT_EQ(firstHeard, 0);
+}
+
+// The host's delegate, counting what it is told of sign-ins from any thread.
+class CountingHost final : public HalvoranDelegate {
+ public:
+  std::shared_ptr<ui::View> viewForError(HalvoranResult) override { return nullptr; }
+  std::shared_ptr<ui::View> viewForLoggedOut() override { return nullptr; }
+  void userLoggedIn(std::int64_t, const std::string&) override { ++loggedIn; }
+  void userLoggedOut() override {}
+  void errorReceived(const NSError&, const std::optional<Attributes>&) override {}
+  void videoSessionConnectionStatus(const std::optional<Attributes>&) override {}
+  void requestInAppReview() override {}
+  std::atomic<int> loggedIn{0};
+};
+
+// On a threaded runtime: patient 101's sign-in is on its way when the host logs out while the
+// store's queue is busy, and the sign-in's answer comes before the store has reduced the log-out.
+// The session ended at the host's call: neither the sign-in's caller nor the host hears of a
+// sign-in, and the state ends logged out with no user.
+TEST_F(SignInConcurrency, AnAnswerBetweenTheHostsLogOutAndItsReductionSignsNobodyIn) {
+  const auto& [answers, store, container, secure] = signing;
+  const auto host = std::make_shared<CountingHost>();
+  core::EffectPorts ports;
+  ports.delegate = [host]() -> std::shared_ptr<HalvoranDelegate> { return host; };
+  std::atomic<int> heard{0};
+  core::authenticateCurrentUser(*container, ports, [&](core::SignInOutcome) { ++heard; });
+  ASSERT_TRUE(eventually([&] { return fake->requests().size() == 1; }));
+
+  std::atomic<bool> storeHeld{true};
+  store->stateQueue()->async([&storeHeld] {
+    while (storeHeld.load()) std::this_thread::yield();
+  });
+  store->dispatch(App::Action::logOut());
+  fake->release();
+  ASSERT_TRUE(eventually([&] { return session->answered == 1; }));
+  std::atomic<bool> behindAnswer{false};
+  answers->async([&behindAnswer] { behindAnswer = true; });
+  ASSERT_TRUE(eventually([&] { return behindAnswer.load(); })) << "the answer was delivered";
+  EXPECT_EQ(store->state()->access.value(), App::Access::unauthenticated) << "not reduced yet";
+  storeHeld = false;
+  ASSERT_TRUE(waiter.waitFor(
+      [](const App::State& s) { return s.access.value() == App::Access::loggedOut; }));
+  store->dispatch(App::Action::reachabilityChanged(true));
+  ASSERT_TRUE(waiter.waitFor([](const App::State& s) { return s.reachable.value() == true; }));
+  runtime->stop();
+
+  EXPECT_EQ(heard, 0);
+  EXPECT_EQ(host->loggedIn, 0);
+  EXPECT_EQ(store->state()->access.value(), App::Access::loggedOut);
+  EXPECT_FALSE(store->state()->currentUser.value());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ EffectRun::EffectRun(const DI& container, const EffectPorts& ports, Answers answ
       store_(container.resolve<AppStore>(DI::Name::mainStore)),
       service_(container.resolve<net::ApiService>(DI::Name::apiService)),
       session_(store_->state()->session),
+      endings_(store_->endingsDispatched()),
       answers_(answers) {
   if (answers_ != Answers::untilTheNextSignIn) return;
   const auto& secure = container.resolve(DI::Name::secStore);
@@ -49,12 +50,17 @@ bool EffectRun::answerable() const {
   return (!token || token == token_) && (!credential || credential == credential_);
 }
 
+// The run's session lasts until a log-out is asked for, or the state moves on to another session.
+bool EffectRun::sessionLasts() const {
+  return store_->endingsDispatched() == endings_ && store_->state()->session == session_;
+}
+
 void EffectRun::deliver(const std::function<void()>& work) const {
   if (answers_ == Answers::untilTheNextSignIn) {
     if (answerable()) work();
     return;
   }
-  if (store_->state()->session != session_) return;
+  if (!sessionLasts()) return;
   const AppStore::Condition lasting(
       *store_, [session = session_](const App::State& state) { return state.session == session; });
   work();

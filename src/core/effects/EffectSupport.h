@@ -36,8 +36,11 @@ enum class Answers { whileItsSessionLasts, untilTheNextSignIn };
 // A run belongs to the session it began in. Its answer, and whatever it posts to the main queue,
 // arrive only while that session lasts: an answer that comes after the session has ended writes
 // nothing into the state and shows nothing (no error, no HUD, no navigation), and its callback is
-// not called. What an answer dispatches is reduced only while the session still lasts at the
-// action's turn, so a log-out dispatched meanwhile is never followed by it.
+// not called. The session ends for a run as soon as a log-out is dispatched, before the store has
+// reduced it: an answer that comes between the two does nothing either, so the host never hears
+// of a sign-in or of anything else of a session it has just ended. What an answer dispatches is
+// reduced only while the session still lasts at the action's turn, so a log-out dispatched
+// meanwhile is never followed by it.
 class EffectRun {
  public:
   EffectRun(const DI& container, const EffectPorts& ports,
@@ -111,12 +114,15 @@ class EffectRun {
   }
   void reportFailure(const net::CError& error) const;
   bool answerable() const;
+  bool sessionLasts() const;
 
   const DI& container_;
   EffectPorts ports_;
   std::shared_ptr<AppStore> store_;
   std::shared_ptr<net::ApiService> service_;
   std::uint64_t session_;
+  // The store's count of log-outs asked for when the run began.
+  std::uint64_t endings_;
   Answers answers_;
   // The token and credential of the secure store when the run began: a sign-in begins by handing
   // over others.

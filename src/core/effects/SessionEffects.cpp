@@ -26,16 +26,34 @@ void tellLoggedOut(const EffectPorts& ports) {
   if (auto delegate = ports.delegate()) delegate->userLoggedOut();
 }
 
+// Runs `work` on the main queue (at once when there is none), whether the session lasts or not:
+// what follows the end a deletion asked for belongs to the deletion, not to the session it ended.
+void afterTheEnd(const EffectPorts& ports, std::function<void()> work) {
+  if (ports.mainQueue) {
+    ports.mainQueue->async(std::move(work));
+  } else {
+    work();
+  }
+}
+
 // Pops the root's navigation to its first screen on the main queue.
 void leaveScreens(const EffectPorts& ports) {
-  const auto& navigation = ports.navigation;
-  if (!navigation) return;
-  const auto pop = [navigation, animated = ports.animated] { navigation->popToRoot(animated); };
-  if (ports.mainQueue) {
-    ports.mainQueue->async(pop);
-  } else {
-    pop();
+  if (const auto& navigation = ports.navigation) {
+    afterTheEnd(ports,
+                [navigation, animated = ports.animated] { navigation->popToRoot(animated); });
   }
+}
+
+void takeDownProgress(const EffectPorts& ports) {
+  if (auto hud = ports.hud) afterTheEnd(ports, [hud] { hud->dismissThemed(); });
+}
+
+// The deletion ends the session; the progress, the host's notice and the screens follow.
+void endDeletedAccountsSession(const EffectRun& run) {
+  takeDownProgress(run.ports());
+  run.store()->dispatch(App::Action::logOut());
+  tellLoggedOut(run.ports());
+  leaveScreens(run.ports());
 }
 
 }  // namespace
@@ -60,11 +78,10 @@ void deleteAccount(const DI& container, const EffectPorts& ports, std::function<
   run.send<net::EmptyApiResponse>(net::HTTPMethod::delete_, net::Endpoint::profile(), nullptr,
                                   false,
                                   [run, done = std::move(done)](const EmptyResponse& response) {
-                                    run.dismissProgress();
                                     if (std::holds_alternative<net::EmptyApiResponse>(response)) {
-                                      run.store()->dispatch(App::Action::logOut());
-                                      tellLoggedOut(run.ports());
-                                      leaveScreens(run.ports());
+                                      endDeletedAccountsSession(run);
+                                    } else {
+                                      run.dismissProgress();
                                     }
                                     answer(done);
                                   });

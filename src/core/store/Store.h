@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,13 @@
 #include "platform/publisher/Published.h"
 
 namespace halvoran::core {
+
+// A state that names the actions ending what it stands for (a log-out ends a patient's session):
+// the store counts those as they are dispatched, before their turn on its queue.
+template <class S>
+concept WithEndingActions = requires(const Action& action) {
+  { S::endsAtDispatch(action) } -> std::convertible_to<bool>;
+};
 
 // The one holder of a state value. Actions are queued on the store's serial queue; there each runs
 // through the middleware (any may drop it), then through the reducer chain; the reactions see the
@@ -77,6 +86,9 @@ class Store : public std::enable_shared_from_this<Store<S>> {
 
   // Returns at once; the action is processed later on the store's queue, in dispatch order.
   void dispatch(Action action) {
+    if constexpr (WithEndingActions<S>) {
+      if (S::endsAtDispatch(action)) ++endingsDispatched_;
+    }
     stateQueue_->async(
         [self = this->shared_from_this(), action = std::move(action), holds = conditionHere()] {
           if (!holds || holds(*self->state())) self->process(action);
@@ -84,6 +96,10 @@ class Store : public std::enable_shared_from_this<Store<S>> {
   }
 
   StatePtr state() const { return published_.value(); }
+
+  // How many ending actions have been dispatched, reduced or not: work that must not outlast such
+  // an end learns of it here from the moment it is asked for, whatever the queue still holds.
+  std::uint64_t endingsDispatched() const noexcept { return endingsDispatched_.load(); }
 
   platform::Uuid stateHash() const {
     const std::lock_guard lock(hashMutex_);
@@ -126,6 +142,7 @@ class Store : public std::enable_shared_from_this<Store<S>> {
   const std::vector<ReactionPtr<S>> reactions_;
   const StateDescriber describe_;
   std::uint64_t changes_ = 0;
+  std::atomic<std::uint64_t> endingsDispatched_{0};
   static inline thread_local const Condition* condition_ = nullptr;
 };
 

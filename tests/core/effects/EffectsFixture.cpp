@@ -82,7 +82,7 @@ void EffectsTest::reset(App::State state) {
   session_ = std::make_shared<testing_net::FakeURLSession>(runtime_);
   store_ = std::make_shared<AppStore>(
       makeMainReducers(runtime_->dateProvider()), std::move(state), "halvoran.state.sync",
-      std::vector<MiddlewarePtr>{std::make_shared<Recorder>(seen_)}, false, runtime_);
+      std::vector<MiddlewarePtr>{std::make_shared<Recorder>(seen_)}, false, storeRuntime_);
   service_ = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
       session_, runtime_->scheduler(), runtime_->globalQueue()));
   service_->setDefaultFailureCallback(

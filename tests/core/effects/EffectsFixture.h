@@ -101,6 +101,9 @@ class EffectsTest : public ::testing::Test {
   const App::State& state() const { return *store_->state(); }
 
   std::shared_ptr<platform::Runtime> runtime_ = platform::Runtime::makeManual();
+  // Where the store reduces: on the test's runtime, unless a test keeps the store's queue apart to
+  // hold it while the rest runs (set before `reset`).
+  std::shared_ptr<platform::Runtime> storeRuntime_ = runtime_;
   std::shared_ptr<testing_net::FakeURLSession> session_;
   std::shared_ptr<AppStore> store_;
   std::shared_ptr<net::ApiService> service_;

@@ -1,4 +1,5 @@
-// Answers that arrive after the patient who asked has signed out and the next one has signed in.
+// Answers that arrive after the patient who asked has signed out (the next one signed in, or the
+// log-out only asked for).
 #include <boost/json.hpp>
 
 #include "EffectsFixture.h"
@@ -72,24 +73,30 @@ class EndedSessionTest : public EffectsTest {
     return state;
   }
 
+  // Runs the test's queues and the store's until neither has work left.
+  void settle() {
+    while (runtime_->runUntilIdle() + storeRuntime_->runUntilIdle() > 0) {
+    }
+  }
+
   void answerLast(net::DataResult answer) {
     ASSERT_GT(held_->held(), 0u);
     held_->answer(held_->held() - 1, std::move(answer));
-    runtime_->runUntilIdle();
+    settle();
   }
 
   // The log-out as the session gateway runs it: the session's DELETE, whose answer resets the
   // state and then empties the secure store.
   void logOut() {
     store_->dispatch(App::Action::logOut());
-    runtime_->runUntilIdle();
+    settle();
     endSession();
   }
 
   // The DELETE of a log-out whose action is already reduced, answered at once.
   void endSession() {
     core::destroySession(*container_, ports_, forgettingItsToken(*container_));
-    runtime_->runUntilIdle();
+    settle();
     answerLast(httpAnswer(204));
   }
 
@@ -104,7 +111,7 @@ class EndedSessionTest : public EffectsTest {
     std::vector<core::SignInOutcome> heard;
     core::authenticateCurrentUser(
         *container_, ports_, [&heard](core::SignInOutcome outcome) { heard.push_back(outcome); });
-    runtime_->runUntilIdle();
+    settle();
     if (held_->held() == 2) answerLast(httpAnswer(200, nextPatient()));
     return heard;
   }
@@ -122,12 +129,10 @@ struct Case {
   bool byTheLogOut = false;
 };
 
-// Whatever effect of patient 101 answers after 101 signed out and 202 signed in, the answer is
-// applied nowhere: no action reaches the store, 202's state stays as it was, no error (so no
-// alert), no HUD, no announcement, no navigation and no host call; the caller hears nothing.
-TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
+// Effects of patient 101, each with the answer its request gets.
+std::vector<Case> effectsOfTheFirstPatient() {
   using Ports = core::EffectPorts;
-  const std::vector<Case> cases = {
+  return {
       {"101's sign-in",
        [](const DI& di, const Ports& ports, Done done) {
          core::authenticateCurrentUser(di, ports, [done](core::SignInOutcome) { done(); });
@@ -191,16 +196,22 @@ TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
        },
        httpAnswer(204), true, true},
   };
-  for (const auto& c : cases) {
+}
+
+// Whatever effect of patient 101 answers after 101 signed out and 202 signed in, the answer is
+// applied nowhere: no action reaches the store, 202's state stays as it was, no error (so no
+// alert), no HUD, no announcement, no navigation and no host call; the caller hears nothing.
+TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
+  for (const auto& c : effectsOfTheFirstPatient()) {
     SCOPED_TRACE(c.name);
     start(c.signedInBefore ? firstPatient() : App::State::initial(*runtime_->dateProvider()));
     if (c.byTheLogOut) {
       store_->dispatch(App::Action::logOut());
-      runtime_->runUntilIdle();
+      settle();
     }
     bool heard = false;
     c.effect(*container_, ports_, [&heard] { heard = true; });
-    runtime_->runUntilIdle();
+    settle();
     ASSERT_EQ(held_->held(), 1u) << "the effect's request is on its way";
 
     c.byTheLogOut ? endSession() : logOut();
@@ -215,7 +226,7 @@ TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
 
     answerLast(c.answer);
     runtime_->advance(std::chrono::seconds(30));
-    runtime_->runUntilIdle();
+    settle();
 
     EXPECT_FALSE(heard) << "the caller shows nothing of it";
     EXPECT_EQ(actions(), actionsBefore) << "nothing reaches the store";
@@ -227,6 +238,42 @@ TEST_F(EndedSessionTest, AnAnswerOfTheEndedSessionChangesNothingOfTheNext) {
   }
 }
 
+// The host asks for 101's log-out while the store's queue is still busy, and the answer of an
+// effect of 101 comes before the store has reduced the log-out: the session ended at the host's
+// call, so the answer is heard nowhere (no host call, no HUD, no announcement, no navigation, no
+// callback) and nothing it dispatches reaches the store; then the log-out is reduced alone.
+TEST_F(EndedSessionTest, AnAnswerBetweenTheLogOutsDispatchAndItsReductionIsHeardNowhere) {
+  for (const auto& c : effectsOfTheFirstPatient()) {
+    if (c.byTheLogOut) continue;  // sent only once the log-out is reduced
+    SCOPED_TRACE(c.name);
+    storeRuntime_ = platform::Runtime::makeManual();
+    start(c.signedInBefore ? firstPatient() : App::State::initial(*runtime_->dateProvider()));
+    bool heard = false;
+    c.effect(*container_, ports_, [&heard] { heard = true; });
+    settle();
+    ASSERT_EQ(held_->held(), 1u) << "the effect's request is on its way";
+    const auto access = state().access.value();
+    const auto actionsBefore = actions();
+    calls_.clear();
+
+    store_->dispatch(App::Action::logOut());
+    held_->answer(0, c.answer);
+    runtime_->advance(std::chrono::seconds(30));
+    EXPECT_EQ(state().access.value(), access) << "the log-out still waits for the store's queue";
+    EXPECT_FALSE(heard) << "the caller shows nothing of it";
+    EXPECT_EQ(calls_, Calls{}) << "no HUD, announcement, navigation or host call";
+
+    settle();
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(calls_, Calls{});
+    auto loggedOut = actionsBefore;
+    loggedOut.push_back("logOut");
+    EXPECT_EQ(actions(), loggedOut) << "nothing of the answer reaches the store";
+    EXPECT_EQ(state().access.value(), App::Access::loggedOut);
+    EXPECT_FALSE(state().error) << "no alert";
+  }
+}
+
 // 101's sign-in is still on its way when 101 signs out and 202 signs in with a token and secret
 // of their own: 202's sign-in sends its own profile request, signed with 202's credential, and is
 // the only one heard; 101's answer signs nobody in.
@@ -235,7 +282,7 @@ TEST_F(EndedSessionTest, ASignInAfterALogOutSendsItsOwnProfileRequestWithItsOwnT
   std::vector<core::SignInOutcome> first;
   core::authenticateCurrentUser(
       *container_, ports_, [&first](core::SignInOutcome outcome) { first.push_back(outcome); });
-  runtime_->runUntilIdle();
+  settle();
   logOut();
 
   EXPECT_EQ(signInNext(), std::vector{core::SignInOutcome::signedIn});

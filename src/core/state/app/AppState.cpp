@@ -1,8 +1,10 @@
 #include "core/state/app/AppState.h"
 
 #include "core/state/DateText.h"
+#include "core/state/app/AppAction.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
+#include "core/store/Action.h"
 #include "model/Patient.h"
 #include "model/VideoSession.h"
 
@@ -39,6 +41,11 @@ State::State(platform::Date createdAt) : webSocketLastReceivedTimestamp(createdA
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+bool State::endsAtDispatch(const core::Action& action) {
+  const auto* app = action.as<Action>();
+  return app && std::holds_alternative<Action::LogOut>(app->value());
+}
 
 std::string State::debugDescription(std::optional<platform::Date> heldTokenExpiry) const {
   // A line per shown field under its name in the field table; the open conversation and the

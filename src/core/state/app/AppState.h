@@ -32,6 +32,7 @@ struct VideoSession;
 
 namespace halvoran::core {
 
+class Action;
 struct Models;
 namespace EventStream {
 struct State;
@@ -54,6 +55,8 @@ struct State {
   // real-time channel.
   explicit State(platform::Date createdAt);
   static State initial(const platform::DateProvider& clock) { return State(clock.now()); }
+  // A log-out ends the session as soon as it is asked for (see Store::endingsDispatched).
+  static bool endsAtDispatch(const core::Action& action);
 
   Version<Access> access{Access::unauthenticated};
   // The number of the session: a log-out starts the next one, and the reset after it keeps the
