@@ -26,11 +26,14 @@
 #include "halvoran/HalvoranConfig.h"
 #include "logging/Logger.h"
 #include "model/Customer.h"
+#include "model/Encounter.h"
 #include "model/Patient.h"
 #include "model/StreamEvent.h"
+#include "model/VideoSession.h"
 #include "platform/foundation/ResourceBundle.h"
 #include "platform/foundation/SystemFacts.h"
 #include "platform/ui/animation/Animator.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -47,6 +50,7 @@
 #include "support/Layers.h"
 #include "support/core/CapturedLog.h"
 #include "support/core/SilentHostDelegate.h"
+#include "support/meeting/ScriptedMeetingClient.h"
 #include "support/model/TestDates.h"
 #include "support/net/FakeURLSession.h"
 #include "support/state/StateFixtures.h"
@@ -62,6 +66,8 @@
 #include "uikit/controllers/StyledNavigation.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/Styles.h"
+#include "video/pool/VideoConnectionPool.h"
+#include "video/screen/VideoSessionViewController.h"
 
 namespace halvoran::shell {
 namespace session_root_test {
@@ -1067,6 +1073,67 @@ TEST_F(SessionRootSignOutTest, NothingOfThePatientOutlivesTheirSession) {
         expectNothingOf(before, screens);
         closeCase();
       }
+    }
+  }
+}
+
+// What the patient has of a video visit when the session ends.
+enum class Visit {
+  onTheNavigation,  // its screen on the host's navigation, connected
+  handedToThePool,  // its screen gone without hanging up: the pool holds the live connection
+};
+
+// A visit of 101's with the scripted meeting client, its screen pushed on the host's navigation;
+// the screen, or nothing once `visit` is `handedToThePool`.
+std::shared_ptr<video::VideoSessionViewController> openVisit(ui::NavigationController& navigation,
+                                                             Visit visit) {
+  auto session = std::make_shared<model::VideoSession>();
+  session->id = 41;
+  session->meetingId = "meeting-1";
+  session->attendeeId = "attendee-2";
+  session->externalUserId = "user-3";
+  session->joinToken = "token-4";
+  session->videoURLs = model::VideoURLs{.audioFallback = "wss://fallback.example.test",
+                                        .audioHost = "audio.example.test:3478",
+                                        .signaling = "wss://signal.example.test",
+                                        .turnControl = "https://turn.example.test"};
+  session->streamId = "s1";
+  auto screen = video::VideoSessionViewController::make(session, ui::Application::shared(), "s1",
+                                                        model::Encounter{}, {});
+  navigation.pushViewController(screen, false);
+  driver::settle();
+  if (visit == Visit::onTheNavigation) return screen;
+  navigation.popViewController(false);
+  screen.reset();
+  driver::settle();
+  return nullptr;
+}
+
+// Whoever ends the session, the visit's camera and microphone go off the moment it ends, before
+// the service has answered the log-out (its reset has not come): every connection of the pool is
+// disconnected and nothing is left for the patient who signed out to be seen or heard through.
+TEST_F(SessionRootSignOutTest, AVideoVisitEndsTheMomentTheSessionEnds) {
+  const test_support::InstalledScriptedMeetingClient client;
+  for (const auto cause : {Cause::host, Cause::unauthorisedAlert, Cause::deletion}) {
+    for (const auto visit : {Visit::onTheNavigation, Visit::handedToThePool}) {
+      SCOPED_TRACE(testing::Message()
+                   << "cause " << static_cast<int>(cause) << " visit " << static_cast<int>(visit));
+      ASSERT_TRUE(openDraft(false));
+      const auto screen = openVisit(*navigation_, visit);
+      const auto& pool = rig_->container->resolve(video::videoConnectionPoolKey);
+      ASSERT_EQ(pool->pool().size(), 1U);
+      const auto connection = pool->pool().front();
+      ASSERT_TRUE(connection->isCameraOn()) << "the visit is live, the camera on";
+      client->clearJournal();
+
+      signOut(cause, Layout::phone);
+      ASSERT_FALSE(HasFatalFailure());
+      EXPECT_EQ(rig_->store->state()->access.value(), Access::loggedOut)
+          << "the service has not answered the log-out";
+      // The client's stop ends the camera's video and the audio with the meeting.
+      EXPECT_EQ(client->calls(), Strings{"stop"}) << "disconnected once";
+      EXPECT_TRUE(pool->pool().empty());
+      closeCase();
     }
   }
 }

@@ -182,7 +182,9 @@ TEST_F(VideoConnectionPoolTest, AConnectionsEndRemovesItOnlyWhenThePoolHoldsIt) 
   }
 }
 
-TEST_F(VideoConnectionPoolTest, OnlyANewUnauthenticatedAccessDisconnectsTheKeptConnections) {
+// The connections end the moment access leaves `authenticated`: a log-out as soon as it is
+// reduced, before the service has answered it; the reset that follows is the same end.
+TEST_F(VideoConnectionPoolTest, OnlyLeavingTheAuthenticatedAccessDisconnectsTheKeptConnections) {
   struct Case {
     const char* name;
     std::vector<App::Action> actions;
@@ -192,8 +194,11 @@ TEST_F(VideoConnectionPoolTest, OnlyANewUnauthenticatedAccessDisconnectsTheKeptC
   const Case cases[] = {
       {"another field changes", {App::Action::appChangedActive(App::AppActiveState::inactive)}, 0},
       {"a new authenticated access", {App::Action::accessGranted(patient)}, 0},
-      {"logging out", {App::Action::logOut()}, 0},
-      {"logged out: a new unauthenticated access", {App::Action::loggedOut()}, 1},
+      {"logging out, the service's answer still to come", {App::Action::logOut()}, 1},
+      {"logging out, then the service's answer resets",
+       {App::Action::logOut(), App::Action::loggedOut()},
+       1},
+      {"a reset from signed in", {App::Action::loggedOut()}, 1},
       {"logged out, then another field",
        {App::Action::loggedOut(), App::Action::appChangedActive(App::AppActiveState::inactive)},
        1},

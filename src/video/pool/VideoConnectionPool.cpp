@@ -62,9 +62,15 @@ void VideoConnectionPool::observeMainStore() {
   cancellables_.insert(std::move(subscription));
 }
 
+// The camera and the microphone go off the moment the patient's access leaves `authenticated` (a
+// log-out asked for, a deletion, a reset), not once the service has answered the log-out: no
+// patient who signed out stays seen and heard for that round trip with no screen to say so. The
+// reset that follows a log-out is the same end and disconnects nothing again.
 void VideoConnectionPool::stateDidChange(const core::App::State& state) {
   core::DoWithVersion(shared_from_this(), state.access, [&] {
-    if (state.access.value() == core::App::Access::unauthenticated) disconnectAll();
+    const bool signedIn = state.access.value() == core::App::Access::authenticated;
+    const bool wasSignedOut = std::exchange(signedOut_, !signedIn).value_or(false);
+    if (!signedIn && !wasSignedOut) disconnectAll();
   });
 }
 

@@ -21,8 +21,8 @@ namespace halvoran::video {
 
 // The process's owner of the live video connections. Once a new connection is made, the older
 // ones are disconnected; a connection whose screen has gone stays held until it reports its end
-// to the pool; and every connection is disconnected when the patient's access becomes
-// unauthenticated (also the state after log-out).
+// to the pool; and every connection is disconnected when the patient's access leaves
+// authenticated (a log-out as soon as it is reduced, before the service has answered it).
 //
 // The pool watches the main store from its first connection on, through exactly one subscription.
 // Every change of the connections and of the subscription happens on the main queue: call
@@ -74,6 +74,8 @@ class VideoConnectionPool final : public ChimeDelegate,
   mutable std::mutex mutex_;  // guards the two below; never held while a connection runs
   std::vector<std::shared_ptr<VideoConnection>> pool_;
   platform::CancellableSet cancellables_;
+  // Whether the last access the pool saw was not `authenticated`; main queue only.
+  std::optional<bool> signedOut_;
 };
 
 inline constexpr core::DI::Key<VideoConnectionPool> videoConnectionPoolKey{

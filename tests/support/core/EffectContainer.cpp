@@ -36,13 +36,14 @@ std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>
 
 StoreContainer makeStoreContainer(const std::shared_ptr<platform::Runtime>& runtime,
                                   App::State state, std::shared_ptr<net::NetworkURLSession> session,
-                                  std::vector<MiddlewarePtr> middleware) {
+                                  std::vector<MiddlewarePtr> middleware,
+                                  std::vector<DI::Registration> more) {
   auto store =
       std::make_shared<AppStore>(makeMainReducers(runtime->dateProvider()), std::move(state),
                                  "halvoran.state.sync", std::move(middleware), false, runtime);
   auto service = std::make_shared<net::ApiService>(std::make_shared<net::NetworkApiGateway>(
       std::move(session), runtime->scheduler(), runtime->globalQueue()));
-  auto container = makeEffectContainer(runtime, store, std::move(service));
+  auto container = makeEffectContainer(runtime, store, std::move(service), std::move(more));
   return {std::move(store), std::move(container)};
 }
 

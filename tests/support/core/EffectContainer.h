@@ -21,13 +21,14 @@ std::unique_ptr<DI> makeEffectContainer(const std::shared_ptr<platform::Runtime>
                                         std::vector<DI::Registration> more = {});
 
 // The real main store, starting from `state` on the runtime with `middleware`, and an effect
-// container whose REST client sends through `session`.
+// container whose REST client sends through `session`, with `more` services.
 struct StoreContainer {
   std::shared_ptr<AppStore> store;
   std::unique_ptr<DI> container;
 };
 StoreContainer makeStoreContainer(const std::shared_ptr<platform::Runtime>& runtime,
                                   App::State state, std::shared_ptr<net::NetworkURLSession> session,
-                                  std::vector<MiddlewarePtr> middleware = {});
+                                  std::vector<MiddlewarePtr> middleware = {},
+                                  std::vector<DI::Registration> more = {});
 
 }  // namespace halvoran::test_support

@@ -6,6 +6,7 @@
 #include "support/core/EffectContainer.h"
 #include "uikit/helpers/InstalledEffectPorts.h"
 #include "uikit/theme/ThemeConfiguration.h"
+#include "video/pool/VideoConnectionPool.h"
 
 namespace halvoran::test_support {
 
@@ -16,7 +17,8 @@ constexpr std::string_view kApiRoot = "https://api.example.test/sdk/v2/";
 ScriptedScreenRig::ScriptedScreenRig(const std::shared_ptr<platform::Runtime>& runtime,
                                      App::State state)
     : session(std::make_shared<testing_net::FakeURLSession>(runtime)) {
-  auto made = makeStoreContainer(runtime, std::move(state), session);
+  auto made = makeStoreContainer(runtime, std::move(state), session, {},
+                                 {video::videoConnectionPoolRegistration()});
   store = std::move(made.store);
   container = std::move(made.container);
   uikit::ThemeConfiguration::useContainer(container.get());

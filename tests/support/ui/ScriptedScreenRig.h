@@ -14,8 +14,9 @@
 namespace halvoran::test_support {
 
 // What a screen under test reaches: the real main store (with `state`) and REST client over a
-// scripted session on the installed manual runtime, as the container the UI kit reads, and effect
-// ports on the main queue without animation. Both are given back when the rig goes.
+// scripted session on the installed manual runtime, with the video connection pool, as the
+// container the UI kit reads, and effect ports on the main queue without animation. Both are given
+// back when the rig goes.
 class ScriptedScreenRig {
  public:
   ScriptedScreenRig(const std::shared_ptr<platform::Runtime>& runtime, App::State state);
