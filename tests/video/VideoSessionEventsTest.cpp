@@ -8,6 +8,7 @@
 #include "platform/foundation/TestSuite.h"
 #include "platform/ui/animation/Animator.h"
 #include "platform/ui/controller/AlertController.h"
+#include "support/ui/ValueDriver.h"
 #include "uikit/theme/Styles.h"
 #include "video/VideoSessionFixture.h"
 
@@ -304,6 +305,43 @@ TEST_F(VideoSessionEventsTest, UnderTheTestSuiteThePoolTakesOverAtOnce) {
   ui::test_support::pump();
   EXPECT_EQ(screen->connection()->delegate(), pool());
   platform::setRunningTestSuite(false);
+}
+
+// The patient taps end call while a start the wrapper queued in the background has not begun: the
+// manual runtime runs that start only after the tap. Nothing but the stop reaches the meeting
+// client, the camera stays off and the host hears of no connection.
+TEST_F(VideoSessionEventsTest, AnEndCallTapBeforeAQueuedStartBeganKeepsItFromTheClient) {
+  struct Case {
+    const char* name;
+    bool cameraAgain;  // connected first, the patient turns the camera off and on again
+  };
+  const Case cases[] = {
+      {"before the session's start", false},
+      {"after the camera was turned on, before its start", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto screen = makeScreen();
+    navigation->pushViewController(screen, false);  // appears and queues the session's start
+    const auto& bar = *screen->controlBar();
+    if (c.cameraAgain) {
+      settle();
+      for (int turn = 0; turn < 2; ++turn) {  // off at once, then on in the background
+        ASSERT_TRUE(ui::test_support::tap(*bar.settingsButton()));
+        ASSERT_TRUE(
+            ui::test_support::chooseMenuAction(*bar.settingsButton(), "Turn video on or off"));
+      }
+    }
+    client->clearJournal();
+    host->calls.clear();
+    ASSERT_TRUE(ui::test_support::tap(*bar.dismissButton()));
+    settle();
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_EQ(client->calls(), Strings{"stop"});
+    EXPECT_FALSE(screen->connection()->isCameraOn());
+    EXPECT_EQ(host->calls,
+              (Strings{status("Base Session disconnected"), status("Base Session disconnected")}));
+  }
 }
 
 TEST_F(VideoSessionEventsTest, AnAlertsOKEndsTheVisitAndClosesTheScreen) {
