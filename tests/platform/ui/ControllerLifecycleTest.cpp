@@ -38,7 +38,16 @@ struct Case {
   std::function<void(Scene&)> action;  // animated
   CallLog atOnce;                      // before virtual time moves
   CallLog afterTransition;             // once the 0.3 s have passed
+  // The controller that runs the transition, for a stack change or a dismissal.
+  std::function<ViewControllerPtr(Scene&)> runner;
 };
+
+ViewControllerPtr navigationOf(Scene& s) {
+  return s.nav;
+}
+ViewControllerPtr presenterOf(Scene& s) {
+  return s.a;
+}
 
 void inNavigation(Scene& s, std::vector<ViewControllerPtr> stack) {
   s.nav = NavigationController::make();
@@ -56,21 +65,24 @@ const Case kCases[] = {
      [](Scene& s) { inNavigation(s, {s.a}); },
      [](Scene& s) { s.nav->pushViewController(s.b, true); },
      {"B.willMove(parent)", "A.willDisappear", "B.load", "B.willAppear"},
-     {"A.didDisappear", "B.didAppear", "B.didMove(parent)"}},
+     {"A.didDisappear", "B.didAppear", "B.didMove(parent)"},
+     navigationOf},
     {"pop",
      [](Scene& s) {
        inNavigation(s, {s.a, s.b});
      },
      [](Scene& s) { s.nav->popViewController(true); },
      {"B.willMove(nil)", "B.willDisappear", "A.load", "A.willAppear"},
-     {"B.didDisappear", "A.didAppear", "B.didMove(nil)"}},
+     {"B.didDisappear", "A.didAppear", "B.didMove(nil)"},
+     navigationOf},
     {"popToRoot",
      [](Scene& s) {
        inNavigation(s, {s.a, s.b, s.c});
      },
      [](Scene& s) { s.nav->popToRootViewController(true); },
      {"B.willMove(nil)", "C.willMove(nil)", "C.willDisappear", "A.load", "A.willAppear"},
-     {"C.didDisappear", "A.didAppear", "B.didMove(nil)", "C.didMove(nil)"}},
+     {"C.didDisappear", "A.didAppear", "B.didMove(nil)", "C.didMove(nil)"},
+     navigationOf},
     {"setViewControllers",
      [](Scene& s) { inNavigation(s, {s.a}); },
      [](Scene& s) {
@@ -78,27 +90,32 @@ const Case kCases[] = {
      },
      {"A.willMove(nil)", "B.willMove(parent)", "C.willMove(parent)", "A.willDisappear", "C.load",
       "C.willAppear"},
-     {"A.didDisappear", "C.didAppear", "A.didMove(nil)", "B.didMove(parent)", "C.didMove(parent)"}},
+     {"A.didDisappear", "C.didAppear", "A.didMove(nil)", "B.didMove(parent)", "C.didMove(parent)"},
+     navigationOf},
     {"present full screen",
      [](Scene& s) { presenting(s, ModalPresentationStyle::fullScreen); },
      [](Scene& s) { s.a->present(s.b, true, s.done()); },
      {"B.load", "A.willDisappear", "B.willAppear"},
-     {"A.didDisappear", "B.didAppear", "completion"}},
+     {"A.didDisappear", "B.didAppear", "completion"},
+     nullptr},
     {"present form sheet",
      [](Scene& s) { presenting(s, ModalPresentationStyle::formSheet); },
      [](Scene& s) { s.a->present(s.b, true, s.done()); },
      {"B.load", "B.willAppear"},
-     {"B.didAppear", "completion"}},
+     {"B.didAppear", "completion"},
+     nullptr},
     {"present page sheet",
      [](Scene& s) { presenting(s, ModalPresentationStyle::pageSheet); },
      [](Scene& s) { s.a->present(s.b, true, s.done()); },
      {"B.load", "B.willAppear"},
-     {"B.didAppear", "completion"}},
+     {"B.didAppear", "completion"},
+     nullptr},
     {"present over current context",
      [](Scene& s) { presenting(s, ModalPresentationStyle::overCurrentContext); },
      [](Scene& s) { s.a->present(s.b, true, s.done()); },
      {"B.load", "B.willAppear"},
-     {"B.didAppear", "completion"}},
+     {"B.didAppear", "completion"},
+     nullptr},
     {"dismiss a chain of two from its root",
      [](Scene& s) {
        presenting(s, ModalPresentationStyle::fullScreen);
@@ -108,7 +125,8 @@ const Case kCases[] = {
      },
      [](Scene& s) { s.a->dismiss(true, s.done()); },
      {"C.willDisappear", "B.willDisappear", "A.willAppear"},
-     {"C.didDisappear", "B.didDisappear", "A.didAppear", "completion"}},
+     {"C.didDisappear", "B.didDisappear", "A.didAppear", "completion"},
+     presenterOf},
     {"dismiss from inside a presented navigation controller",
      [](Scene& s) {
        s.window = makeKeyWindow(s.a);
@@ -118,7 +136,8 @@ const Case kCases[] = {
      },
      [](Scene& s) { s.b->dismiss(true, s.done()); },
      {"B.willDisappear", "A.willAppear"},
-     {"B.didDisappear", "A.didAppear", "completion"}},
+     {"B.didDisappear", "A.didAppear", "completion"},
+     presenterOf},
     {"add a child and show its view",
      [](Scene& s) { s.window = makeKeyWindow(s.a); },
      [](Scene& s) {
@@ -127,7 +146,8 @@ const Case kCases[] = {
        s.b->didMove(s.a);
      },
      {"B.willMove(parent)", "B.load", "B.willAppear", "B.didAppear", "B.didMove(parent)"},
-     {}},
+     {},
+     nullptr},
     {"show a view, then add its controller as a child",
      [](Scene& s) { s.window = makeKeyWindow(s.a); },
      [](Scene& s) {
@@ -136,7 +156,8 @@ const Case kCases[] = {
        s.b->didMove(s.a);
      },
      {"B.load", "B.willMove(parent)", "B.willAppear", "B.didAppear", "B.didMove(parent)"},
-     {}},
+     {},
+     nullptr},
     {"remove a shown child",
      [](Scene& s) {
        s.window = makeKeyWindow(s.a);
@@ -150,7 +171,8 @@ const Case kCases[] = {
        s.b->removeFromParent();
      },
      {"B.willMove(nil)", "B.willDisappear", "B.didDisappear", "B.didMove(nil)"},
-     {}},
+     {},
+     nullptr},
 };
 
 TEST(ControllerLifecycle, CallbackSequences) {
@@ -166,6 +188,26 @@ TEST(ControllerLifecycle, CallbackSequences) {
     scene.log->clear();
     advance(Transitions::duration());
     EXPECT_EQ(*scene.log, c.afterTransition) << dumpControllers(*scene.window);
+  }
+}
+
+// A stack change or dismissal that its controller finishes now does at once what its end does, and
+// nothing more when its time is up.
+TEST(ControllerLifecycle, ARunningTransitionFinishedNowEndsAtOnceAndOnlyOnce) {
+  for (const auto& c : kCases) {
+    if (!c.runner) continue;
+    SCOPED_TRACE(c.name);
+    UiEnvironment env;
+    Scene scene;
+    c.setUp(scene);
+    settle();
+    c.action(scene);
+    scene.log->clear();
+    Transitions::finishNow(*c.runner(scene));
+    EXPECT_EQ(*scene.log, c.afterTransition) << dumpControllers(*scene.window);
+    scene.log->clear();
+    advance(Transitions::duration());
+    EXPECT_EQ(*scene.log, CallLog{});
   }
 }
 

@@ -1,6 +1,7 @@
 // How a navigation controller changes its stack: containment calls, the appearance of the old
 // and new top, the bar's items and the delegate, timed like every controller transition.
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/app/UiThread.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -53,7 +54,7 @@ void NavigationController::replaceStack(std::vector<ViewControllerPtr> next, boo
     if (newTop) newTop->beginAppearanceTransition(true, animate);
   }
   if (topChanges && newTop) showTop(newTop);
-  Transitions::run(animate, [self, oldTop, newTop, added, removed, topChanges, shown, animate] {
+  auto finish = [self, oldTop, newTop, added, removed, topChanges, shown, animate] {
     if (topChanges && shown) {
       if (oldTop) oldTop->endAppearanceTransition();
       if (newTop) newTop->endAppearanceTransition();
@@ -74,7 +75,8 @@ void NavigationController::replaceStack(std::vector<ViewControllerPtr> next, boo
     }
     const auto d = self->delegate();
     if (topChanges && newTop && d) d->didShow(*self, *newTop, animate);
-  });
+  };
+  Transitions::run(animate, *this, std::move(finish));
 }
 
 }  // namespace halvoran::ui

@@ -206,7 +206,7 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
     self->finishDismissal(chain, reappears, animated, viewsMoved);
     if (completion) completion();
   };
-  if (!animator) return Transitions::run(animated, std::move(finish));
+  if (!animator) return Transitions::run(animated, *this, std::move(finish));
   animator->animateTransition(
       std::make_shared<TransitionContext>(first, shared_from_this(), windowOf(*this),
                                           [chain, finish = std::move(finish)](bool didComplete) {
