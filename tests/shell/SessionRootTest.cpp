@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -37,6 +38,7 @@
 #include "platform/ui/app/NotificationCenter.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/Transitions.h"
 #include "platform/ui/values/Utf16.h"
 #include "platform/ui/view/Window.h"
 #include "settings/SettingsTableViewController.h"
@@ -808,6 +810,22 @@ enum class Timing {
 // The device, and what the patient has open over the pad's home column or the host's navigation.
 enum class Layout { phone, padNotificationCentre, padFamilyPicker, padSettingsSheet };
 
+// Pops the navigation controller holding the root screen to its first screen, as the facade's
+// port does for the effects.
+class RootScreenNavigation final : public core::RootNavigation {
+ public:
+  explicit RootScreenNavigation(std::weak_ptr<ui::ViewController> root) : root_(std::move(root)) {}
+  void popToRoot(bool animated) override {
+    const auto root = root_.lock();
+    if (const auto navigation = root ? root->navigationController() : nullptr) {
+      navigation->popToRootViewController(animated);
+    }
+  }
+
+ private:
+  std::weak_ptr<ui::ViewController> root_;
+};
+
 class SessionRootSignOutTest : public SessionRootBackArrowTest {
  protected:
   ~SessionRootSignOutTest() override { uikit::setHostNavigationProvider({}); }
@@ -842,6 +860,11 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
     customer->isDependentLinkingEnabled = true;
     state.customer = core::Version<State::CustomerPtr>(customer);
     start(std::move(state));
+    // The effects leave the screens through the root's navigation, animated, as under the facade.
+    auto ports = uikit::installedEffectPorts();
+    ports.navigation = std::make_shared<RootScreenNavigation>(root_);
+    ports.animated = true;
+    uikit::installEffectPorts(ports);
     uikit::setHostNavigationProvider([navigation = navigation_] { return navigation; });
     std::shared_ptr<conversation::EncounterViewController> shown;
     if (pad) {
@@ -918,14 +941,14 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
   }
 
   // The patient or the host ends the session; nothing more runs than what that takes.
-  void signOut(Cause cause, Layout layout) {
+  // `justBeforeEnd` runs once the cause has done its part, before the end reaches the screens.
+  void signOut(Cause cause, Layout layout, const std::function<void()>& justBeforeEnd) {
     switch (cause) {
       case Cause::settingsList: {
         const auto list = openSettings(layout);
         ASSERT_TRUE(list);
         select(*list, "Sign Out");
         ASSERT_TRUE(driver::tapAlertAction("YES"));
-
         break;
       }
       case Cause::unauthorisedAlert:
@@ -947,6 +970,11 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
         break;
       }
     }
+    // An alert's action ends the session once the alert is gone, a transition's time after the tap.
+    if (cause == Cause::settingsList || cause == Cause::unauthorisedAlert) {
+      driver::advance(ui::Transitions::duration() - kStep);
+    }
+    justBeforeEnd();
     // Only as long as the log-out takes to reach the screens (an alert's action runs once the
     // alert is gone), so that the fade that follows has only begun.
     for (int step = 0; step < kSteps && signedIn(); ++step) driver::advance(kStep);
@@ -994,6 +1022,17 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
     }
   }
 
+  // The sheet the header opened over the pad's home column or the host's navigation; none on a
+  // phone.
+  ui::ViewControllerPtr headerSheet() const {
+    ui::ViewControllerPtr sheet;
+    navigation_->forEachPresentation(
+        [&](const ui::ViewControllerPtr&, const ui::ViewControllerPtr& shown) {
+          if (!sheet) sheet = shown;
+        });
+    return sheet;
+  }
+
   // Everything that shows the patient: the content, the pushed or presented screens.
   std::vector<ui::ViewControllerPtr> patientScreens(const ui::ViewControllerPtr& content) const {
     std::vector<ui::ViewControllerPtr> screens{content};
@@ -1011,8 +1050,10 @@ class SessionRootSignOutTest : public SessionRootBackArrowTest {
 
 // Whoever ends the session, whenever the application comes back and whenever the next patient
 // signs in, the screens of the session close and its content goes at once, wherever they were
-// presented; what the host presented stays; the next patient finds a new content with an empty
-// input bar, and the host was told once of a sign-out it did not ask for itself.
+// presented: those the cause itself opened and closes, and a sheet the patient was already closing,
+// leave the window with the session, not when their animations end. What the host presented
+// stays; the next patient finds a new content with an empty input bar, and the host was told once
+// of a sign-out it did not ask for itself.
 TEST_F(SessionRootSignOutTest, NothingOfThePatientOutlivesTheirSession) {
   for (const auto layout : {Layout::phone, Layout::padNotificationCentre, Layout::padFamilyPicker,
                             Layout::padSettingsSheet}) {
@@ -1020,58 +1061,69 @@ TEST_F(SessionRootSignOutTest, NothingOfThePatientOutlivesTheirSession) {
          {Cause::settingsList, Cause::unauthorisedAlert, Cause::host, Cause::deletion}) {
       for (const auto timing : {Timing::active, Timing::inactiveSignInBeforeActive,
                                 Timing::signInWithinFade, Timing::inactiveResetAfterActive}) {
-        SCOPED_TRACE(testing::Message()
-                     << "layout " << static_cast<int>(layout) << " cause "
-                     << static_cast<int>(cause) << " timing " << static_cast<int>(timing));
-        const bool pad = layout != Layout::phone;
-        const auto draft = openDraft(pad);
-        ASSERT_TRUE(draft);
-        openFromHeader(layout);
-        ASSERT_FALSE(HasFatalFailure());
-        hostPresents(cause, layout);
-        const auto before = contentChild();
-        const bool inactive = timing == Timing::inactiveSignInBeforeActive ||
-                              timing == Timing::inactiveResetAfterActive;
-        delegate_->loggedOut = 0;
-        if (inactive) dispatch(core::App::Action::appChangedActive(Active::inactive));
-        const auto screens = patientScreens(before);
-        signOut(cause, layout);
-        ASSERT_FALSE(HasFatalFailure());
-        expectNothingOf(before, screens);
+        // Whether the patient began closing the header's sheet, animated, as the session ends;
+        // a phone opens none.
+        for (const bool closingSheet : {false, true}) {
+          if (closingSheet && layout == Layout::phone) continue;
+          SCOPED_TRACE(testing::Message()
+                       << "layout " << static_cast<int>(layout) << " cause "
+                       << static_cast<int>(cause) << " timing " << static_cast<int>(timing)
+                       << " closing sheet " << closingSheet);
+          const bool pad = layout != Layout::phone;
+          const auto draft = openDraft(pad);
+          ASSERT_TRUE(draft);
+          openFromHeader(layout);
+          ASSERT_FALSE(HasFatalFailure());
+          const auto sheet = closingSheet ? headerSheet() : nullptr;
+          ASSERT_EQ(sheet != nullptr, closingSheet);
+          hostPresents(cause, layout);
+          const auto before = contentChild();
+          const bool inactive = timing == Timing::inactiveSignInBeforeActive ||
+                                timing == Timing::inactiveResetAfterActive;
+          delegate_->loggedOut = 0;
+          if (inactive) dispatch(core::App::Action::appChangedActive(Active::inactive));
+          std::vector<ui::ViewControllerPtr> screens;
+          signOut(cause, layout, [&] {
+            screens = patientScreens(before);
+            if (sheet) sheet->presentingViewController()->dismiss(true);
+          });
+          ASSERT_FALSE(HasFatalFailure());
+          expectNothingOf(before, screens);
 
-        // The service's answer to the log-out resets the state; then the next patient signs in.
-        const auto next = std::make_shared<model::Patient>(*fixtures::makePatient(202));
-        if (timing == Timing::signInWithinFade) {
-          EXPECT_EQ(root_->unauthenticatedVC()->parent(), root_) << "still fading in";
-          rig_->store->dispatch(core::App::Action::loggedOut());
-          rig_->store->dispatch(core::App::Action::accessGranted(next));
-          driver::settle();
-        } else {
-          if (timing == Timing::inactiveResetAfterActive) {
-            dispatch(core::App::Action::appChangedActive(Active::active));
+          // The service's answer to the log-out resets the state; then the next patient signs in.
+          const auto next = std::make_shared<model::Patient>(*fixtures::makePatient(202));
+          if (timing == Timing::signInWithinFade) {
+            EXPECT_EQ(root_->unauthenticatedVC()->parent(), root_) << "still fading in";
+            rig_->store->dispatch(core::App::Action::loggedOut());
+            rig_->store->dispatch(core::App::Action::accessGranted(next));
+            driver::settle();
+          } else {
+            if (timing == Timing::inactiveResetAfterActive) {
+              dispatch(core::App::Action::appChangedActive(Active::active));
+            }
+            dispatch(core::App::Action::loggedOut());
+            dispatch(core::App::Action::accessGranted(next));
+            if (timing == Timing::inactiveSignInBeforeActive) {
+              EXPECT_EQ(rig_->store->state()->appActiveState.value(), Active::inactive);
+              dispatch(core::App::Action::appChangedActive(Active::active));
+            }
           }
-          dispatch(core::App::Action::loggedOut());
-          dispatch(core::App::Action::accessGranted(next));
-          if (timing == Timing::inactiveSignInBeforeActive) {
-            EXPECT_EQ(rig_->store->state()->appActiveState.value(), Active::inactive);
-            dispatch(core::App::Action::appChangedActive(Active::active));
+          EXPECT_EQ(delegate_->loggedOut, cause == Cause::host ? 0 : 1);
+          ASSERT_EQ(content(), pad ? "split" : "home");
+          EXPECT_NE(contentChild(), before) << "a new instance";
+          if (pad) {
+            const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
+            const auto input = std::dynamic_pointer_cast<conversation::EncounterViewController>(
+                split->viewControllers().back());
+            ASSERT_TRUE(input);
+            EXPECT_NE(input, draft);
+            EXPECT_EQ(input->eventInput()->eventInputView()->textView()->text(), "");
           }
+          EXPECT_EQ(contentChild()->view()->alpha(), 1);
+          expectStripOnTop();
+          expectNothingOf(before, screens);
+          closeCase();
         }
-        EXPECT_EQ(delegate_->loggedOut, cause == Cause::host ? 0 : 1);
-        ASSERT_EQ(content(), pad ? "split" : "home");
-        EXPECT_NE(contentChild(), before) << "a new instance";
-        if (pad) {
-          const auto split = std::dynamic_pointer_cast<MainSplitViewController>(contentChild());
-          const auto input = std::dynamic_pointer_cast<conversation::EncounterViewController>(
-              split->viewControllers().back());
-          ASSERT_TRUE(input);
-          EXPECT_NE(input, draft);
-          EXPECT_EQ(input->eventInput()->eventInputView()->textView()->text(), "");
-        }
-        EXPECT_EQ(contentChild()->view()->alpha(), 1);
-        expectStripOnTop();
-        expectNothingOf(before, screens);
-        closeCase();
       }
     }
   }

@@ -24,6 +24,7 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/UiNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/Transitions.h"
 #include "settings/SettingsTableViewController.h"
 #include "shell/home/PatientStreamPickerViewController.h"
 #include "shell/root/MainSplitViewController.h"
@@ -227,7 +228,9 @@ bool SessionViewController::isLibraryScreen(const ui::ViewControllerPtr& present
 
 // Every presentation context of the window is walked, the host's and the library's own (the pad's
 // home column presents its sheets from itself); the host's navigation goes down to its first
-// screen. What the host presented itself stays. Without animation: nothing waits.
+// screen. What the host presented itself stays. Without animation: nothing waits, and a screen
+// already on its way out (a sheet the patient is closing, a pop) is gone now too, not when its
+// animation ends.
 void SessionViewController::closeLibraryScreens() {
   const auto library = session_view_controller_detail::libraryStack(self());
   std::vector<std::pair<ui::ViewControllerPtr, ui::ViewControllerPtr>> shown;
@@ -239,8 +242,12 @@ void SessionViewController::closeLibraryScreens() {
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
     const auto& [presenter, presented] = *it;
     if (presenter->presentedViewController() == presented) presenter->dismiss(false);
+    ui::Transitions::finishNow(*presenter);
   }
-  if (const auto navigation = navigationController()) navigation->popToRootViewController(false);
+  if (const auto navigation = navigationController()) {
+    navigation->popToRootViewController(false);
+    ui::Transitions::finishNow(*navigation);
+  }
 }
 
 // Every content but the signed-out one leaves, also one still fading out after a text-size change.
