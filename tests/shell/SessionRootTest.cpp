@@ -2,6 +2,7 @@
 // in a key window, over the real store and effects on a scripted session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +17,14 @@
 #include "conversation/EncounterViewController.h"
 #include "conversation/eventtable/EventStreamViewController.h"
 #include "conversation/input/StreamEventInputViewController.h"
+#include "core/session/SessionGateway.h"
 #include "core/state/MainStore.h"
 #include "core/state/app/AppAction.h"
 #include "core/state/app/AppState.h"
 #include "core/state/conversation/EventStreamAction.h"
 #include "core/state/conversation/EventStreamState.h"
 #include "core/state/models/Models.h"
+#include "core/storage/ArchiverStore.h"
 #include "core/storage/SecStore.h"
 #include "core/versions/VersionRegistry.h"
 #include "halvoran/HalvoranConfig.h"
@@ -1161,9 +1164,13 @@ std::shared_ptr<video::VideoSessionViewController> openVisit(ui::NavigationContr
   return nullptr;
 }
 
-// Whoever ends the session, the visit's camera and microphone go off the moment it ends, before
-// the service has answered the log-out (its reset has not come): every connection of the pool is
-// disconnected and nothing is left for the patient who signed out to be seen or heard through.
+bool endsTheSession(const URLRequest& request) {
+  return request.httpMethod == "DELETE" && request.url.ends_with("/sessions");
+}
+
+// Whoever ends the session, the visit's camera and microphone go off the moment it ends, while
+// the service has not yet answered the log-out's DELETE (held here): every connection of the pool
+// is disconnected and nothing is left for the patient who signed out to be seen or heard through.
 TEST_F(SessionRootSignOutTest, AVideoVisitEndsTheMomentTheSessionEnds) {
   const test_support::InstalledScriptedMeetingClient client;
   for (const auto cause : {Cause::host, Cause::unauthorisedAlert, Cause::deletion}) {
@@ -1171,6 +1178,11 @@ TEST_F(SessionRootSignOutTest, AVideoVisitEndsTheMomentTheSessionEnds) {
       SCOPED_TRACE(testing::Message()
                    << "cause " << static_cast<int>(cause) << " visit " << static_cast<int>(visit));
       ASSERT_TRUE(openDraft(false));
+      // The log-out's own requests, as the library sends them once its action is reduced.
+      const auto gateway = std::make_shared<core::SessionGateway>(
+          env_.runtime(), std::make_shared<core::ArchiverStore>());
+      gateway->observeState(*rig_->container, uikit::installedEffectPorts());
+      rig_->session->hold(endsTheSession);
       const auto screen = openVisit(*navigation_, visit);
       const auto& pool = rig_->container->resolve(video::videoConnectionPoolKey);
       ASSERT_EQ(pool->pool().size(), 1U);
@@ -1178,13 +1190,16 @@ TEST_F(SessionRootSignOutTest, AVideoVisitEndsTheMomentTheSessionEnds) {
       ASSERT_TRUE(connection->isCameraOn()) << "the visit is live, the camera on";
       client->clearJournal();
 
-      signOut(cause, Layout::phone);
+      signOut(cause, Layout::phone, [] {});
       ASSERT_FALSE(HasFatalFailure());
+      ASSERT_TRUE(std::ranges::any_of(rig_->session->requests(), endsTheSession))
+          << "the log-out's DELETE is sent";
       EXPECT_EQ(rig_->store->state()->access.value(), Access::loggedOut)
-          << "the service has not answered the log-out";
+          << "the service has not answered it";
       // The client's stop ends the camera's video and the audio with the meeting.
       EXPECT_EQ(client->calls(), Strings{"stop"}) << "disconnected once";
       EXPECT_TRUE(pool->pool().empty());
+      rig_->session->release();
       closeCase();
     }
   }

@@ -15,7 +15,7 @@ void FakeURLSession::data(const URLRequest& request, net::DataCompletion complet
       answer = std::move(answers_.front());
       answers_.pop_front();
     }
-    if (held_) {
+    if (held_ && (!heldWhich_ || heldWhich_(request))) {
       waiting_.emplace_back(std::move(completion), std::move(answer));
       return;
     }
@@ -30,9 +30,10 @@ void FakeURLSession::deliver(net::DataCompletion completion, net::DataResult ans
       });
 }
 
-void FakeURLSession::hold() {
+void FakeURLSession::hold(std::function<bool(const URLRequest&)> which) {
   const std::lock_guard lock(mutex_);
   held_ = true;
+  heldWhich_ = std::move(which);
 }
 
 void FakeURLSession::release() {

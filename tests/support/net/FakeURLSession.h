@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,8 +28,9 @@ class FakeURLSession final : public net::NetworkURLSession {
   }
   void data(const URLRequest& request, net::DataCompletion completion) override;
   // While held, the answers of the requests sent wait, in order, until release() delivers them
-  // (as usual, on the global queue); a test sees a request that is still running.
-  void hold();
+  // (as usual, on the global queue); a test sees a request that is still running. Given `which`,
+  // only the answers of the requests it picks wait.
+  void hold(std::function<bool(const URLRequest&)> which = {});
   void release();
 
   std::vector<URLRequest> requests() const;
@@ -43,6 +45,7 @@ class FakeURLSession final : public net::NetworkURLSession {
   std::vector<URLRequest> requests_;
   std::vector<platform::Duration> times_;
   bool held_ = false;
+  std::function<bool(const URLRequest&)> heldWhich_;
   std::vector<std::pair<net::DataCompletion, net::DataResult>> waiting_;
 };
 
