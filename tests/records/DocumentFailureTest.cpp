@@ -21,6 +21,7 @@
 #include "support/Layers.h"
 #include "support/net/FakeURLSession.h"
 #include "support/net/HeldURLSession.h"
+#include "support/records/TestDocuments.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/ScriptedScreenRig.h"
@@ -122,15 +123,19 @@ class DocumentFailureTest : public ::testing::Test {
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(drive::tap(*viewer->closeButton()));
   }
+  // The controllers that presented each alert shown since the log was cleared.
   static std::vector<std::string> alertsShown() {
-    std::vector<std::string> shown;
+    std::vector<std::string> presenters;
     for (const auto& entry : ui::PresentationLog::entries()) {
       if (entry.kind == ui::PresentationLog::Kind::presented &&
           entry.controller.find("AlertController") != std::string::npos) {
-        shown.push_back(entry.controller);
+        presenters.push_back(entry.presenter);
       }
     }
-    return shown;
+    return presenters;
+  }
+  static std::shared_ptr<PDFViewController> viewerOver(const ui::ViewControllerPtr& screen) {
+    return std::dynamic_pointer_cast<PDFViewController>(screen->presentedViewController());
   }
 
   const drive::UiEnvironment env_;
@@ -180,6 +185,76 @@ TEST_F(DocumentFailureTest, AFailedDocumentShowsTheScreensAlertOnceWhereverTheVi
       drive::settle();
       EXPECT_EQ(drive::presentedAlert(), nullptr);
       EXPECT_EQ(alertsShown().size(), 1U);
+      navigation_->popViewController(false);
+      drive::settle();
+    }
+  }
+}
+
+// How the download of the viewer opened again ends.
+enum class Second { loads, fails, loading };
+
+// The patient opens a document, closes the viewer during its download and opens the document
+// again. However the second download ends, and whenever the first one fails, no alert comes up
+// over a viewer, a viewer that failed is gone, and the screen's alert shows over the screen, once,
+// when the second viewer fails: the closed viewer's failure is not told, as the patient closed it
+// and the newer viewer tells its own outcome.
+TEST_F(DocumentFailureTest, AClosedViewersLateFailureNeverCoversTheViewerOpenedAfterIt) {
+  struct Case {
+    const char* name;
+    Second second;
+    bool firstFailsBefore;  // before the second's outcome, else after it
+  } const cases[] = {
+      {"the second loads, the first fails before", Second::loads, true},
+      {"the second loads, the first fails after", Second::loads, false},
+      {"the second fails, the first fails before", Second::fails, true},
+      {"the second fails, the first fails after", Second::fails, false},
+      {"the second still loads when the first fails", Second::loading, true},
+  };
+  const auto failFirst = [this] {
+    documents_->answer(0, httpAnswer(404, "<html>Not Found</html>"));
+    drive::settle();
+  };
+  for (const auto& opener : kOpeners) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(opener.name) + ", " + c.name);
+      const auto screen = open(opener);
+      tapClose(screen);
+      drive::settle();
+      ASSERT_EQ(screen->presentedViewController(), nullptr);
+      ui::PresentationLog::clear();
+      opener.openDocument(screen);
+      drive::settle();
+      const std::weak_ptr<PDFViewController> second = viewerOver(screen);
+      ASSERT_FALSE(second.expired());
+      ASSERT_EQ(documents_->held(), 2U);
+      if (c.firstFailsBefore) failFirst();
+      if (c.second != Second::loading) {
+        documents_->answer(documents_->held() - 1, c.second == Second::loads
+                                                       ? net::DataResult(net::DataAnswer{
+                                                             testing_records::onePagePdf(), {200}})
+                                                       : httpAnswer(404, "<html>Not Found</html>"));
+        drive::settle();
+      }
+      if (!c.firstFailsBefore) failFirst();
+
+      const bool failed = c.second == Second::fails;
+      EXPECT_EQ(alertsShown(),
+                failed ? std::vector{navigation_->description()} : std::vector<std::string>{});
+      EXPECT_EQ(viewerOver(screen), failed ? nullptr : second.lock());
+      if (!failed) {
+        EXPECT_EQ(second.lock()->pdfView()->document() != nullptr, c.second == Second::loads);
+        navigation_->dismiss(false);
+      } else {
+        const auto alert = drive::presentedAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), opener.alert);
+        ASSERT_TRUE(drive::tapAlertAction("OK"));
+      }
+      drive::settle();
+      EXPECT_EQ(drive::presentedAlert(), nullptr);
+      EXPECT_EQ(alertsShown().size(), failed ? 1U : 0U);
+      documents_->drop();
       navigation_->popViewController(false);
       drive::settle();
     }

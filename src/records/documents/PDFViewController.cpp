@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cctype>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -63,6 +64,14 @@ void afterDismissal(const ui::ViewControllerPtr& presented, std::function<void()
         ui::NotificationCenter::defaultCenter().removeObserver(*token);
         if (!watched.expired()) work();  // not another controller at a reused address
       });
+}
+
+// The number of viewers that have started loading (main thread). A viewer the patient closed
+// reports its late failure only while none has started since: a newer one tells its own outcome,
+// and the alert would otherwise come up over it.
+std::uint64_t& loadsStarted() {
+  static std::uint64_t started = 0;
+  return started;
 }
 
 }  // namespace pdf_viewer_detail
@@ -137,21 +146,23 @@ void PDFViewController::traitCollectionDidChange(
 }
 
 void PDFViewController::load() {
+  const auto loadNumber = ++pdf_viewer_detail::loadsStarted();
   pdf_viewer_detail::showHud();
   const auto& cache = uikit::ThemeConfiguration::container().resolve(core::DI::Name::pdfCache);
   if (auto cached = cache ? ui::PDFDocument::fromData(cache->data(urlToDisplay_)) : nullptr) {
     show(std::move(cached));
     return;
   }
-  downloadPDF(urlToDisplay_,
-              [weakSelf = std::weak_ptr(self()), report = failureReport()](auto document) {
-                if (const auto viewer = weakSelf.lock()) {
-                  return document ? viewer->show(std::move(document)) : viewer->fail();
-                }
-                pdf_viewer_detail::dismissHud();
-                // Closed and released before its document failed: its screen still hears of it.
-                if (!document) report();
-              });
+  downloadPDF(urlToDisplay_, [weakSelf = std::weak_ptr(self()), report = failureReport(),
+                              loadNumber](auto document) {
+    if (const auto viewer = weakSelf.lock()) {
+      return document ? viewer->show(std::move(document)) : viewer->fail();
+    }
+    pdf_viewer_detail::dismissHud();
+    // Closed and released before its document failed: its screen still hears of it, unless the
+    // patient has opened another viewer since.
+    if (!document && loadNumber == pdf_viewer_detail::loadsStarted()) report();
+  });
 }
 
 void PDFViewController::downloadPDF(

@@ -13,7 +13,8 @@
 namespace halvoran::records {
 
 // Told when the document viewer gives up; on the main queue, once the viewer is gone (dismissed,
-// by itself or by the patient, or released before its document failed). Held weakly.
+// by itself or by the patient, or released before its document failed). A viewer released before
+// its failure tells nothing once another viewer has opened. Held weakly.
 class PDFViewControllerDelegate {
  public:
   virtual ~PDFViewControllerDelegate() = default;
