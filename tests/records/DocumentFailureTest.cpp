@@ -27,6 +27,7 @@
 #include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/TableDriver.h"
 #include "support/ui/UiDriver.h"
+#include "uikit/alerts/AlertBuilder.h"
 
 namespace halvoran::records {
 namespace document_failure_test {
@@ -258,6 +259,36 @@ TEST_F(DocumentFailureTest, AClosedViewersLateFailureNeverCoversTheViewerOpenedA
       navigation_->popViewController(false);
       drive::settle();
     }
+  }
+}
+
+// A viewer that fails leaves the screen with whatever it presents, an alert of the app shown over
+// it meanwhile too; the screen's alert then shows over the screen.
+TEST_F(DocumentFailureTest, AFailedViewerLeavesWithWhatItPresents) {
+  for (const auto& opener : kOpeners) {
+    SCOPED_TRACE(opener.name);
+    const auto screen = open(opener);
+    const std::weak_ptr<PDFViewController> viewer = viewerOver(screen);
+    ASSERT_FALSE(viewer.expired());
+    uikit::alertBuilder()
+        ->init(screen, "Offline", "The service cannot be reached", ui::AlertControllerStyle::alert)
+        ->present();
+    drive::settle();
+    ASSERT_NE(drive::presentedAlert(), nullptr);
+    ASSERT_EQ(drive::presentedAlert()->presentingViewController(), viewer.lock());
+    ui::PresentationLog::clear();
+    documents_->answer(0, httpAnswer(404, "<html>Not Found</html>"));
+    drive::settle();
+    EXPECT_EQ(viewerOver(screen), nullptr);
+    const auto alert = drive::presentedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), opener.alert);
+    EXPECT_EQ(alertsShown(), std::vector{navigation_->description()});
+    ASSERT_TRUE(drive::tapAlertAction("OK"));
+    drive::settle();
+    EXPECT_EQ(drive::presentedAlert(), nullptr);
+    navigation_->popViewController(false);
+    drive::settle();
   }
 }
 

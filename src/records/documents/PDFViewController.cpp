@@ -194,12 +194,13 @@ std::function<void()> PDFViewController::failureReport() const {
 // The delegate answers with an alert of its own, which its screen can present only once the
 // viewer is gone: it hears of the failure when the viewer's dismissal has completed, whoever
 // started it (this failure, or the patient's Close already under way), or at once when the viewer
-// is no longer presented.
+// is no longer presented. The presenter dismisses, so that the viewer goes with whatever it
+// presents rather than only that.
 void PDFViewController::dismissReportingFailure() {
   const auto presenter = presentingViewController();
   if (!presenter) return failureReport()();
   pdf_viewer_detail::afterDismissal(presenter->presentedViewController(), failureReport());
-  dismiss(uikit::transitionsAnimate());
+  presenter->dismiss(uikit::transitionsAnimate());
 }
 
 void PDFViewController::close() {
