@@ -291,9 +291,10 @@ class ConversationBannerTest : public EventTableBannerTest {
 };
 
 // Whatever else moves while the banner slides (rows come and go under it, the keyboard lifts the
-// screen, the inactive panel springs), the banner ends removed exactly when the patient closed it
-// on the stream open at the end, and shown wherever that stream needs the review; a new message
-// changes neither.
+// screen, the inactive panel springs, the profile is refreshed), the banner ends removed exactly
+// when the patient closed it on the stream open at the end, and shown wherever that stream needs
+// the review; a new message changes neither, and a stream the patient did not close shows the
+// banner once its patient needs the review.
 TEST_F(ConversationBannerTest, TheBannerEndsAsThePatientLeftItWhateverMovesWhileItSlides) {
   struct Patient {
     const char* name;
@@ -332,6 +333,8 @@ TEST_F(ConversationBannerTest, TheBannerEndsAsThePatientLeftItWhateverMovesWhile
          screen->tableView()->layoutIfNeeded();
        },
        false},
+      {"a profile refresh",
+       [this] { dispatch(AppAction::updateCurrentUser(family(true, true, false))); }, false},
   };
   const auto needsTheReview = [](const std::string& stream) { return stream != "s4"; };
   for (const auto& patient : patients) {
@@ -375,6 +378,11 @@ TEST_F(ConversationBannerTest, TheBannerEndsAsThePatientLeftItWhateverMovesWhile
 
       dispatch(Action::eventCreated(messages(50, 50)[0]));
       EXPECT_EQ(static_cast<bool>(screen->hieBanner()), shown) << "after a new message";
+
+      // Later in the visit every patient of the family needs the review.
+      dispatch(AppAction::updateCurrentUser(family(true, true, true)));
+      dispatch(Action::eventCreated(messages(51, 51)[0]));
+      EXPECT_EQ(static_cast<bool>(screen->hieBanner()), !closedHere) << "once it is needed";
     }
   }
 }

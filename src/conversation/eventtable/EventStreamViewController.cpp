@@ -606,6 +606,7 @@ void EventStreamViewController::hideHIEBanner() {
 // Only the end of the latest slide-out counts: one started meanwhile takes the banner over.
 void EventStreamViewController::slideHIEBannerOut() {
   if (!hieBanner_) return;
+  bannerLeaving_ = true;
   const std::weak_ptr<EventStreamViewController> weak = self();
   const auto hide = ++bannerHides_;
   ui::View::animate(
@@ -629,6 +630,7 @@ void EventStreamViewController::layoutAfterBannerUpdate() {
 // whatever that stream needs shows at once instead of at its next render.
 void EventStreamViewController::hieBannerClosed(bool finished) {
   if (!hieBanner_) return;
+  bannerLeaving_ = false;
   const auto closedOn = std::exchange(bannerClosedOn_, std::nullopt);
   if (!finished) {
     hieBannerTop_->setConstant(kBannerShownTop);
@@ -642,8 +644,11 @@ void EventStreamViewController::hieBannerClosed(bool finished) {
   if (!cancellables_.empty()) updateHIEBanner();
 }
 
+// Consent given closes the banner. A banner already sliding out (a close, or a switch to a stream
+// that needs none) ends as its slide began: a refresh of the profile within it would close the
+// banner on the stream open now, which never showed it.
 void EventStreamViewController::currentUserChanged(const core::App::State&) {
-  if (!hieBanner_ || needsHIEConsent()) return;
+  if (!hieBanner_ || bannerLeaving_ || needsHIEConsent()) return;
   hideHIEBanner();
 }
 

@@ -206,6 +206,8 @@ class EventStreamViewController : public ui::ViewController, public ui::TableVie
   // so far.
   std::optional<std::string> bannerClosedOn_;
   std::uint64_t bannerHides_ = 0;
+  // Whether the banner is sliding out; it is gone, or back in sight, when the slide ends.
+  bool bannerLeaving_ = false;
   const std::shared_ptr<ui::View> welcomeScrollContentView_;
   const std::shared_ptr<MessageView> welcomeView_ = MessageView::make(ui::Rect{});
   const std::shared_ptr<shell::FullScreenFader> fadeTransitioner_;
