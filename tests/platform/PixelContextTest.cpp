@@ -195,11 +195,13 @@ ScaledCase atScale(const PixelRect& rect, double scale) {
 }
 
 // How far, in levels, the rasteriser's drawing of a large picture may stray from the
-// pixel-by-pixel one: its bilinear weights have 7 bits, so a colour between two far-apart source
-// pixels rounds a few levels away, the more so the more the picture is enlarged. The photos below
-// stray by up to 3 levels at scales 1 and 2 and 4 at scale 3; the full-size photos on full-size
-// canvases, by up to 3, 4 and 5.
-constexpr int kRasteriserTolerance = 6;
+// pixel-by-pixel one at `scale`: its bilinear weights have 7 bits, so a colour between two
+// far-apart source pixels rounds a few levels away, the more so the more the picture is enlarged.
+// The photos below stray by up to 3 levels at scales 1 and 2 and 4 at scale 3 (the full-size
+// photos on full-size canvases, by up to 3, 4 and 5), and are held to exactly that.
+int rasteriserTolerance(double scale) {
+  return scale < 3 ? 3 : 4;
+}
 
 // A canvas of `width` x `height` points at `scale`, painted first where `painted`, with `picture`
 // drawn into `rect`: by the rasteriser, or pixel by pixel where `exact` (through a clip that keeps
@@ -243,7 +245,7 @@ TEST(PixelContext, LargePicturesLookAsWhenDrawnPixelByPixel) {
           drawnPicture(picture, rect, c.orientation, width, height, scale, false, false, true);
       ASSERT_EQ(a.width, b.width);
       ASSERT_EQ(a.height, b.height);
-      EXPECT_LE(largestDifference(a, b), kRasteriserTolerance);
+      EXPECT_LE(largestDifference(a, b), rasteriserTolerance(scale));
       // Nothing is painted outside the drawn rectangle.
       EXPECT_EQ(pixelAt(a, 0, 0)[3], rect.x > 0 ? 0 : int{c.alpha});
     }
@@ -346,7 +348,7 @@ TEST(PixelContext, PartlyClearPicturesAndPaintedCanvasesLookAsWhenDrawnPixelByPi
                                     c.painted, true);
       ASSERT_EQ(a.width, b.width);
       ASSERT_EQ(a.height, b.height);
-      EXPECT_LE(largestDifference(a, b), kRasteriserTolerance);
+      EXPECT_LE(largestDifference(a, b), rasteriserTolerance(scale));
       // Nothing is painted beyond the drawn rectangle.
       EXPECT_EQ(pixelAt(a, a.width - 1, a.height - 1), pixelAt(b, b.width - 1, b.height - 1));
     }

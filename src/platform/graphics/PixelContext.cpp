@@ -15,8 +15,9 @@ namespace pixel_context_detail {
 constexpr int kClipSamples = 4;
 // Below this many covered pixels a picture is drawn one pixel at a time: the rasteriser's 7-bit
 // bilinear weights round differently, by up to 3 levels at scale 1 and up to 5 where a picture is
-// enlarged three times and more (its tests allow 6), which matters only where a picture is small
-// enough to be looked at pixel by pixel, and there the cost is nothing.
+// enlarged three times and more (its tests hold it to 3 at scales 1 and 2 and 4 at scale 3), which
+// matters only where a picture is small enough to be looked at pixel by pixel, and there the cost
+// is nothing.
 constexpr long long kExactDrawPixels = 256 * 256;
 
 std::uint8_t toByte(double value) {
