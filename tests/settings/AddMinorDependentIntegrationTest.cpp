@@ -2,7 +2,6 @@
 // local service.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "settings/family/AddMinorDependentViewController.h"
 #include "support/Layers.h"
+#include "support/model/TestDates.h"
 #include "support/service/LiveScreenTest.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/TextDriver.h"
@@ -27,7 +27,6 @@ namespace halvoran::settings {
 namespace add_minor_dependent_integration_test {
 
 namespace drive = ui::test_support;
-using namespace std::chrono;
 
 bool holdsJune(const App::State& state) {
   const auto& patient = state.currentUser.value();
@@ -65,7 +64,7 @@ class AddMinorDependentIntegrationTest : public testing_service::LiveScreenTest 
       enter(*screen_->firstNameField(), "June");
       enter(*screen_->lastNameField(), "Lovelace");
       ASSERT_TRUE(drive::focus(*screen_->dateOfBirthField()->textField()));
-      screen_->dateOfBirthField()->datePicker()->userPick(sys_days{2019y / June / 1} + hours(12));
+      screen_->dateOfBirthField()->datePicker()->userPick(testing_support::localNoon(2019, 6, 1));
       drive::endEditing(*window_);
       enter(*screen_->zipcodeField(), "02139");
       screen_->userAgreementView()->checkButtonTapped();

@@ -17,6 +17,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "settings/family/AddMinorDependentViewController.h"
 #include "support/Layers.h"
+#include "support/model/TestDates.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/RecordingHud.h"
@@ -68,7 +69,7 @@ class AddMinorDependentTest : public ::testing::Test {
   void fill(AddMinorDependentViewController& screen, const std::string& zip = "12345") {
     enter(*screen.firstNameField(), "Ann");
     enter(*screen.lastNameField(), "Lee");
-    pick(screen, sys_days{2019y / June / 1} + hours(12));
+    pick(screen, testing_support::localNoon(2019, 6, 1));
     enter(*screen.zipcodeField(), zip);
     screen.userAgreementView()->checkButtonTapped();
   }
@@ -112,7 +113,7 @@ TEST_F(AddMinorDependentTest, AddIsEnabledOnlyForACompleteFormWithTheBoxTicked) 
     EXPECT_FALSE(screen->addDependentButton()->isEnabled());
     enter(*screen->firstNameField(), c.first);
     enter(*screen->lastNameField(), "Lee");
-    pick(*screen, sys_days{2019y / June / 1} + hours(12));
+    pick(*screen, testing_support::localNoon(2019, 6, 1));
     enter(*screen->zipcodeField(), c.zip);
     if (c.tick) screen->userAgreementView()->checkButtonTapped();
     EXPECT_EQ(text(*screen, "first_name"), c.storedFirst);
@@ -134,7 +135,7 @@ TEST_F(AddMinorDependentTest, ValuesCountOnlyOnceTheirFieldEndsEditing) {
   const auto screen = open();
   enter(*screen->firstNameField(), "Ann");
   enter(*screen->lastNameField(), "Lee");
-  pick(*screen, sys_days{2019y / June / 1} + hours(12));
+  pick(*screen, testing_support::localNoon(2019, 6, 1));
   screen->userAgreementView()->checkButtonTapped();
   ASSERT_TRUE(drive::focus(*screen->zipcodeField()->textField()));
   drive::type(*screen->zipcodeField()->textField(), "12345");

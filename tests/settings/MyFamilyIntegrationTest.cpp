@@ -3,7 +3,6 @@
 // Save goes to the service.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "settings/profile/ProfileUpdateButton.h"
 #include "settings/profile/ProfileViewController.h"
 #include "support/Layers.h"
+#include "support/model/TestDates.h"
 #include "support/service/LiveScreenTest.h"
 #include "support/ui/ControllerDriver.h"
 #include "support/ui/TableDriver.h"
@@ -32,7 +32,6 @@ namespace halvoran::settings {
 namespace my_family_integration_test {
 
 namespace drive = ui::test_support;
-using namespace std::chrono;
 
 // The service's patient signed in, the family list opened from a screen of the host.
 class MyFamilyIntegrationTest : public testing_service::LiveScreenTest {
@@ -82,7 +81,7 @@ class MyFamilyIntegrationTest : public testing_service::LiveScreenTest {
     enter(*form.firstNameField(), "June");
     enter(*form.lastNameField(), "Lovelace");
     ASSERT_TRUE(drive::focus(*form.dateOfBirthField()->textField()));
-    form.dateOfBirthField()->datePicker()->userPick(sys_days{2019y / June / 1} + hours(12));
+    form.dateOfBirthField()->datePicker()->userPick(testing_support::localNoon(2019, 6, 1));
     drive::endEditing(*window_);
     enter(*form.zipcodeField(), "02139");
     form.userAgreementView()->checkButtonTapped();
