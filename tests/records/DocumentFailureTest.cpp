@@ -24,6 +24,7 @@
 #include "support/records/TestDocuments.h"
 #include "support/state/StateFixtures.h"
 #include "support/ui/ControllerDriver.h"
+#include "support/ui/RecordingHud.h"
 #include "support/ui/ScriptedScreenRig.h"
 #include "support/ui/TableDriver.h"
 #include "support/ui/UiDriver.h"
@@ -140,6 +141,7 @@ class DocumentFailureTest : public ::testing::Test {
   }
 
   const drive::UiEnvironment env_;
+  const drive::InstalledRecordingHud hud_;
   test_support::ScriptedScreenRig rig_{env_.runtime(),
                                        test_support::signedIn(test_support::makePatient(101))};
   const std::shared_ptr<testing_net::HeldURLSession> documents_ =
@@ -239,6 +241,9 @@ TEST_F(DocumentFailureTest, AClosedViewersLateFailureNeverCoversTheViewerOpenedA
       }
       if (!c.firstFailsBefore) failFirst();
 
+      if (c.second == Second::loading) {
+        EXPECT_EQ(hud_->calls.back(), "show") << "the second viewer's progress stays";
+      }
       const bool failed = c.second == Second::fails;
       EXPECT_EQ(alertsShown(),
                 failed ? std::vector{navigation_->description()} : std::vector<std::string>{});

@@ -66,9 +66,9 @@ void afterDismissal(const ui::ViewControllerPtr& presented, std::function<void()
       });
 }
 
-// The number of viewers that have started loading (main thread). A viewer the patient closed
-// reports its late failure only while none has started since: a newer one tells its own outcome,
-// and the alert would otherwise come up over it.
+// The number of viewers that have started loading (main thread). A viewer the patient closed ends
+// the progress and reports its late failure only while none has started since: a newer one shows
+// its own progress and tells its own outcome, and the alert would otherwise come up over it.
 std::uint64_t& loadsStarted() {
   static std::uint64_t started = 0;
   return started;
@@ -158,10 +158,12 @@ void PDFViewController::load() {
     if (const auto viewer = weakSelf.lock()) {
       return document ? viewer->show(std::move(document)) : viewer->fail();
     }
+    // Closed and released before its document came: once the patient has opened another viewer,
+    // the progress and the outcome on screen are that one's, and nothing of this one is told.
+    if (loadNumber != pdf_viewer_detail::loadsStarted()) return;
     pdf_viewer_detail::dismissHud();
-    // Closed and released before its document failed: its screen still hears of it, unless the
-    // patient has opened another viewer since.
-    if (!document && loadNumber == pdf_viewer_detail::loadsStarted()) report();
+    // Else its screen still hears of its failure.
+    if (!document) report();
   });
 }
 
